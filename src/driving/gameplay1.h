@@ -1,0 +1,109 @@
+#pragma once
+// The level controller on the controller object of "Kovel gamePlay 1": holds the scene
+// references every driving script uses, sets the scene up for LevelNO, answers the driving
+// scene's buttons and owns the failure sequence that the car's rules start.
+#include "platform/Object.h"
+#include "platform/Ref.h"
+#include "platform/Script.h"
+#include "platform/Sequence.h"
+#include "platform/Sound.h"
+
+namespace kovel {
+
+class gameplay1 : public Script {
+ public:
+  static constexpr const char* kTypeName = "gameplay1";
+
+  // Per-level lists: index = LevelNO (21 entries) unless noted.
+  RefList<Object> Levels;
+  RefList<Object> Start_pos;
+  RefList<Object> Get_pos;
+  RefList<Object> Instructionpanels;  // index = story level - 1
+  RefList<Object> ParkingArrow;
+  RefList<Object> Checkpoints;        // entries 10 to 58 are the checkpoint chains
+  RefList<Object> TrafficLights;      // five, shown by the "TLight1".."TLight5" triggers
+  RefList<Object> EnginePanel;        // two engine-start panels
+  RefList<Object> LvlImg;             // index = story level - 1
+  RefList<Object> CanvasStars;        // three stars
+  RefList<Object> Particles;
+  RefList<Object> AnimCars;           // index = story level - 1, story levels 1 to 9
+  RefList<Object> EndIdleChr;
+  RefList<Object> EndAnimChr;
+  RefList<Object> Traffic;            // entry 0: the traffic of story level 7
+  RefList<Object> Parking;            // wired, unused
+  RefList<Object> Animchr;            // wired, unused
+
+  Ref<Object> DriveCanvas;
+  Ref<Object> PlayerCar;
+  Ref<Object> Completepanel;
+  Ref<Object> Failpanel;
+  Ref<Object> DriveCam;
+  Ref<Object> ControllerButtons;
+  Ref<Object> CompleteParkingcam;
+  Ref<Object> CanvasCam;
+  Ref<Object> RoundPng;
+  Ref<Object> GOpng;
+  Ref<Object> STOPpng;
+  Ref<Object> TrafficImg;
+  Ref<Object> YieldSignPng;
+  Ref<Object> Dontenterpng;
+  Ref<Object> Hitpng;
+  Ref<Object> DbleLanepng;
+  Ref<Object> RbendSignL;
+  Ref<Object> RbendSignR;
+  Ref<Object> NoUTurnSign;
+  Ref<Object> NoLeftpng;
+  Ref<Object> NoRightpng;
+  Ref<Object> RoundAboutPng;
+  Ref<Object> SunShine;
+  Ref<Object> EngineButton;
+  Ref<Object> Healthbar;
+  Ref<Object> RedLitL4;
+  Ref<Object> Healthbar2;
+
+  Ref<Sound> Goodjob;
+  Ref<Sound> CheckpSound;
+  Ref<Sound> Stop;
+  Ref<Sound> DontUTURN;
+  Ref<Sound> DontLftTrn;
+  Ref<Sound> Lightahd;
+  Ref<Sound> DntEntr;
+  Ref<Sound> LetsGo;
+  Ref<Sound> wrngsid;
+  Ref<Sound> Slowdown;
+  Ref<Sound> Clap;
+  Ref<Sound> LaneChage;
+  Ref<Sound> DontRightTrn;
+  Ref<Sound> Roundabout;
+  Ref<Sound> TurnLeft;   // wired, unused
+  Ref<Sound> TurnRight;  // wired, unused
+
+  void start() override;  // set-up for LevelNO
+
+  // Buttons.
+  void Next();
+  void Resume();
+  void Rstart();
+  void Home();
+  void pause();
+  void EngineStart();
+  void Touch();
+  void Steering();
+  void tilt();
+
+  // Timed sequences.
+  Sequence Level1();
+  Sequence Level2();
+  Sequence Level3();
+  Sequence Level4();
+  Sequence Level5();
+  Sequence Level6();
+  Sequence Level7();
+  Sequence Level8();
+  Sequence Level9();
+  Sequence Level10();
+  Sequence levelFailed();
+  Sequence StartButton();
+};
+
+}  // namespace kovel

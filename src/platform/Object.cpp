@@ -1,0 +1,120 @@
+#include "platform/Object.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Format.h"
+#include "platform/SceneFault.h"
+#include "platform/World.h"
+
+namespace kovel {
+
+namespace {
+ObjectId nextId() {
+  static ObjectId id = 0;
+  return ++id;
+}
+}  // namespace
+
+World& Component::world() const { return object_->world(); }
+
+Object::Object(World& world, std::string name) : world_(&world), id_(nextId()), name_(std::move(name)) {
+  world_->registerObject(*this);
+}
+
+Object::~Object() {
+  components_.clear();  // scripts first: they may look at children while they go
+  children_.clear();
+  world_->unregisterObject(*this);
+}
+
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+
+bool Object::shown() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->shown_) return false;
+  return true;
+}
+
+void Object::setShown(bool shown) {
+  world_->emit(shown ? "show" : "hide", path());
+  bool was = this->shown();
+  shown_ = shown;
+  world_->objectVisibilityChanged(*this, was);
+}
+
+void Object::show() { setShown(true); }
+void Object::hide() { setShown(false); }
+
+Object& Object::child(std::size_t index) const {
+  if (index >= children_.size())
+    throw SceneFault(path() + " has no child " + std::to_string(index) + " (it has " +
+                     std::to_string(children_.size()) + ")");
+  return *children_[index];
+}
+
+Object& Object::addChild(std::unique_ptr<Object> child) {
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  return *children_.back();
+}
+
+Object* Object::findChild(const std::string& name) const {
+  for (auto& c : children_)
+    if (c->name_ == name) return c.get();
+  return nullptr;
+}
+
+void Object::setLocalPose(Vec3 position, Quat rotation) {
+  position_ = position;
+  rotation_ = rotation;
+}
+
+Vec3 Object::position() const {
+  if (!parent_) return position_;
+  return parent_->position() + parent_->rotation() * (parent_->localScale() * position_);
+}
+
+Quat Object::rotation() const { return parent_ ? parent_->rotation() * rotation_ : rotation_; }
+
+void Object::setPosition(Vec3 p) {
+  if (parent_) {
+    Vec3 local = glm::inverse(parent_->rotation()) * (p - parent_->position());
+    position_ = local / parent_->localScale();
+  } else {
+    position_ = p;
+  }
+  world_->emit("move", path() + " " + formatNumber(p.x) + " " + formatNumber(p.y) + " " + formatNumber(p.z));
+}
+
+void Object::setRotation(Quat r) { rotation_ = parent_ ? glm::inverse(parent_->rotation()) * r : r; }
+
+void Object::moveTo(const Object& other) {
+  setPosition(other.position());
+  setRotation(other.rotation());
+}
+
+void Object::turnY(float degrees) {
+  rotation_ = rotation_ * glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0));
+}
+
+void Object::remove() {
+  if (removeRequested_) return;
+  removeRequested_ = true;
+  world_->requestRemoval(*this);
+}
+
+void Object::keepAcrossLoads() {
+  Object* root = this;
+  while (root->parent_) root = root->parent_;
+  world_->requestKeep(*root);
+}
+
+Component& Object::addComponent(std::unique_ptr<Component> c) {
+  c->object_ = this;
+  components_.push_back(std::move(c));
+  return *components_.back();
+}
+
+void Object::visibilityChanged(bool) {}
+
+}  // namespace kovel

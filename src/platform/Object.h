@@ -1,0 +1,113 @@
+#pragma once
+// A scene object: named, tagged, shown or hidden, placed, with children and components.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace kovel {
+
+class World;
+class Scene;
+
+// Stable id for backends (physics, renderer) that must not hold pointers. Never 0.
+using ObjectId = unsigned;
+
+class Object {
+ public:
+  Object(World& world, std::string name);
+  ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectId id() const { return id_; }
+  World& world() const { return *world_; }
+  const std::string& name() const { return name_; }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  // Path from the scene root, names joined by '/'.
+  std::string path() const;
+
+  // Own flag, and whether the object and all its parents are shown.
+  bool shownSelf() const { return shown_; }
+  bool shown() const;
+  void show();
+  void hide();
+  void setShown(bool shown);
+  // For the scene loader: the flag as the file gives it, before anything runs.
+  void setInitiallyShown(bool shown) { shown_ = shown; }
+
+  Object* parent() const { return parent_; }
+  std::size_t childCount() const { return children_.size(); }
+  // Child by index; an index past the end is a scene fault that ends the running step.
+  Object& child(std::size_t index) const;
+  const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+  Object& addChild(std::unique_ptr<Object> child);
+  Object* findChild(const std::string& name) const;
+
+  // Local placement, relative to the parent.
+  Vec3 localPosition() const { return position_; }
+  Quat localRotation() const { return rotation_; }
+  Vec3 localScale() const { return scale_; }
+  void setLocalScale(Vec3 s) { scale_ = s; }
+  void setLocalPose(Vec3 position, Quat rotation);
+  // Placement in the world.
+  Vec3 position() const;
+  Quat rotation() const;
+  void setPosition(Vec3 worldPosition);
+  void setRotation(Quat worldRotation);
+  // Takes the other object's world position and rotation.
+  void moveTo(const Object& other);
+  // Turns about the object's own vertical axis, in degrees.
+  void turnY(float degrees);
+
+  // Requests removal at the end of the frame; the object and its children then go.
+  void remove();
+  bool removalRequested() const { return removeRequested_; }
+  // Survives scene loads (applies to the object's root).
+  void keepAcrossLoads();
+
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getAll() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  Component& addComponent(std::unique_ptr<Component> c);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Visits this object and every descendant, parents first.
+  template <class F>
+  void forEach(F&& f) {
+    f(*this);
+    for (auto& c : children_) c->forEach(f);
+  }
+
+ private:
+  friend class World;
+  void visibilityChanged(bool wasShown);
+
+  World* world_;
+  ObjectId id_;
+  std::string name_;
+  std::string tag_;
+  bool shown_ = true;
+  bool removeRequested_ = false;
+  Object* parent_ = nullptr;
+  Vec3 position_{0.0f};
+  Quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 scale_{1.0f};
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace kovel

@@ -1,0 +1,47 @@
+#include "platform/Settings.h"
+
+#include "platform/Format.h"
+
+namespace kovel {
+
+int Settings::getInt(const std::string& key, int fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* v = std::get_if<long long>(&it->second)) return static_cast<int>(*v);
+  return fallback;
+}
+
+float Settings::getFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* v = std::get_if<double>(&it->second)) return static_cast<float>(*v);
+  return fallback;
+}
+
+std::string Settings::getString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return fallback;
+}
+
+void Settings::write(const std::string& key, SettingValue v) {
+  std::string problem = persist(key, &v);
+  if (!problem.empty() && reportError_) reportError_(problem);
+  values_[key] = v;
+  if (observer_) observer_(key, v);
+}
+
+void Settings::remove(const std::string& key) {
+  std::string problem = persist(key, nullptr);
+  if (!problem.empty() && reportError_) reportError_(problem);
+  values_.erase(key);
+}
+
+std::string formatSetting(const SettingValue& v) {
+  if (auto* i = std::get_if<long long>(&v)) return std::to_string(*i);
+  if (auto* d = std::get_if<double>(&v)) return formatNumber(*d);
+  return std::get<std::string>(v);
+}
+
+}  // namespace kovel

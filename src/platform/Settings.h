@@ -1,0 +1,52 @@
+#pragma once
+// Stored settings: integers, floats and strings by key, with the reader's default.
+// Reads come from an in-memory cache; subclasses make writes durable.
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace kovel {
+
+using SettingValue = std::variant<long long, double, std::string>;
+
+class Settings {
+ public:
+  virtual ~Settings() = default;
+
+  int getInt(const std::string& key, int fallback = 0) const;
+  float getFloat(const std::string& key, float fallback = 0.0f) const;
+  std::string getString(const std::string& key, const std::string& fallback = "") const;
+  bool has(const std::string& key) const { return values_.count(key) != 0; }
+  void remove(const std::string& key);
+
+  void setInt(const std::string& key, int value) { write(key, static_cast<long long>(value)); }
+  void setFloat(const std::string& key, float value) { write(key, static_cast<double>(value)); }
+  void setString(const std::string& key, const std::string& value) { write(key, value); }
+
+  // Told of every write after it is stored (the trace uses it).
+  void setObserver(std::function<void(const std::string&, const SettingValue&)> f) { observer_ = std::move(f); }
+  // Told when a write could not be made durable (the value still holds for this run).
+  void setErrorReporter(std::function<void(const std::string&)> f) { reportError_ = std::move(f); }
+  const std::map<std::string, SettingValue>& values() const { return values_; }
+
+ protected:
+  // Durable backends store the value before it counts as written.
+  // Returns an empty string, or why the write could not be made durable.
+  virtual std::string persist(const std::string& /*key*/, const SettingValue* /*value or null to remove*/) { return {}; }
+  // For backends that load what is on disk into the cache.
+  void preload(const std::string& key, SettingValue v) { values_[key] = std::move(v); }
+
+ private:
+  void write(const std::string& key, SettingValue v);
+  std::map<std::string, SettingValue> values_;
+  std::function<void(const std::string&, const SettingValue&)> observer_;
+  std::function<void(const std::string&)> reportError_;
+};
+
+// Kept in memory only: tests and `--settings :memory:`.
+class MemorySettings : public Settings {};
+
+std::string formatSetting(const SettingValue& v);
+
+}  // namespace kovel

@@ -1,0 +1,111 @@
+#include "runner/Options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace kovel {
+
+const char* usageText() {
+  return R"(Usage: kovel [options]
+
+Kovel Driving School. With no options the game opens a window and plays.
+
+Game options:
+  --fullscreen             start fullscreen (F11 toggles while playing)
+  --size WxH               window size, default 1280x720
+  --screenshot PATH        write a PNG of the window...
+  --after SECONDS          ...after this many seconds of play, then quit (default 0)
+  --quit-after SECONDS     quit after this many seconds (for timed runs)
+
+Shared options:
+  --scenes DIR             folder of scene files (default: the game's)
+  --scene NAME             first scene (default: splash)
+  --level N                the level number before the first scene opens
+  --settings PATH          stored settings file; ":memory:" for a store that is not kept
+                           (default: the per-user data folder; headless: ":memory:")
+
+Headless runner:
+  --headless               run the frame loop with no window and no sound
+  --step SECONDS           frame time, default 1/60
+  --script FILE            commands to run, "-" for standard input
+  --trace FILE             trace of every observable effect, "-" for standard output
+  -h, --help               this text
+
+Script commands (one per line, '#' starts a comment):
+  run SECONDS | frames N | press PATH | slide PATH VALUE | type PATH TEXT
+  call PATH SCRIPT.OPERATION [ARG] | enter PATH OTHER | exit PATH OTHER | collide PATH OTHER
+  pointer down | pointer up | pointer move DX | set KEY int|float|string VALUE
+)";
+}
+
+namespace {
+bool toNumber(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0';
+}
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = std::string(a) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    double d = 0;
+    if (a == "-h" || a == "--help") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--scenes") {
+      if (!value(o.scenesDir)) return false;
+    } else if (a == "--scene") {
+      if (!value(o.firstScene)) return false;
+    } else if (a == "--settings") {
+      if (!value(o.settingsPath)) return false;
+    } else if (a == "--script") {
+      if (!value(o.scriptPath)) return false;
+    } else if (a == "--trace") {
+      if (!value(o.tracePath)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotPath)) return false;
+    } else if (a == "--level") {
+      if (!value(v)) return false;
+      if (!toNumber(v, d) || d != static_cast<int>(d)) {
+        error = "--level takes a whole number, not \"" + v + "\"";
+        return false;
+      }
+      o.level = static_cast<int>(d);
+    } else if (a == "--step" || a == "--after" || a == "--quit-after") {
+      if (!value(v)) return false;
+      if (!toNumber(v, d) || d < 0 || (a == "--step" && d <= 0)) {
+        error = std::string(a) + " takes a positive number of seconds, not \"" + v + "\"";
+        return false;
+      }
+      (a == "--step" ? o.step : a == "--after" ? o.screenshotAfter : o.quitAfter) = d;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      int w = 0, h = 0;
+      if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 160 || h < 120) {
+        error = "--size takes WIDTHxHEIGHT, at least 160x120, not \"" + v + "\"";
+        return false;
+      }
+      o.width = w;
+      o.height = h;
+    } else {
+      error = "unknown option " + std::string(a) + " (see --help)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace kovel

@@ -1,0 +1,248 @@
+#include "runner/Session.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "driving/LevelState.h"
+#include "platform/ScriptType.h"
+#include "platform/Widgets.h"
+#include "runner/GameScripts.h"
+#include "runner/Options.h"
+#include "store/SqliteSettings.h"
+
+namespace kovel {
+
+Session::Session(std::string scenesDir, std::unique_ptr<Settings> settings, double step, const ScriptRegistry& scripts,
+                 bool echoLog)
+    : services_(settings ? std::move(settings) : std::make_unique<MemorySettings>(), "", echoLog),
+      scenes_(std::move(scenesDir), scripts),
+      step_(secondsToTicks(step)) {
+  world_ = std::make_unique<World>(services_.services(), scenes_);
+}
+
+Session::~Session() {
+  services_.analytics.join();
+  world_.reset();
+}
+
+bool Session::open(const std::string& scene, std::optional<int> level) {
+  if (level) LevelNO = *level;
+  return world_->openScene(scene);
+}
+
+void Session::frames(long long n) {
+  for (long long i = 0; i < n && !world_->quitRequested(); ++i) {
+    world_->input().pointerHeld = pointerHeld_;
+    world_->frame(step_);
+  }
+}
+
+namespace {
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  std::string s;
+  while (in >> s) w.push_back(s);
+  return w;
+}
+
+bool number(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && *end == '\0' && std::isfinite(out);
+}
+
+bool integer(const std::string& s, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return !s.empty() && *end == '\0';
+}
+
+// Everything after the first `n` words, as written.
+std::string rest(const std::string& line, int n) {
+  std::size_t pos = 0;
+  for (int i = 0; i < n; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+  }
+  pos = line.find_first_not_of(" \t", pos);
+  return pos == std::string::npos ? "" : line.substr(pos);
+}
+}  // namespace
+
+bool Session::command(const std::string& raw, std::string& error) {
+  std::string line = raw;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  auto w = words(line);
+  if (w.empty() || w[0][0] == '#') return true;
+  const std::string& cmd = w[0];
+  auto object = [&](const std::string& path) -> Object* {
+    Object* o = world_->find(path);
+    if (!o) error = "no object at \"" + path + "\"";
+    return o;
+  };
+  auto need = [&](std::size_t n, const char* usage) {
+    if (w.size() == n) return true;
+    error = std::string("usage: ") + usage;
+    return false;
+  };
+  double d = 0;
+  long long n = 0;
+
+  if (cmd == "run") {
+    if (!need(2, "run SECONDS")) return false;
+    if (!number(w[1], d) || d < 0) return error = "run takes seconds, not \"" + w[1] + "\"", false;
+    frames(std::llround(d / ticksToSeconds(step_)));
+  } else if (cmd == "frames") {
+    if (!need(2, "frames N")) return false;
+    if (!integer(w[1], n) || n < 0) return error = "frames takes a count, not \"" + w[1] + "\"", false;
+    frames(n);
+  } else if (cmd == "press") {
+    if (!need(2, "press PATH")) return false;
+    Object* o = object(w[1]);
+    if (!o) return false;
+    auto* b = o->get<Button>();
+    if (!b) return error = w[1] + " has no button", false;
+    b->press();
+  } else if (cmd == "slide") {
+    if (!need(3, "slide PATH VALUE")) return false;
+    Object* o = object(w[1]);
+    if (!o) return false;
+    auto* s = o->get<Slider>();
+    if (!s) return error = w[1] + " has no slider", false;
+    if (!number(w[2], d)) return error = "slide takes a number, not \"" + w[2] + "\"", false;
+    s->setValue(static_cast<float>(d));
+  } else if (cmd == "type") {
+    if (w.size() < 2) return error = "usage: type PATH TEXT", false;
+    Object* o = object(w[1]);
+    if (!o) return false;
+    auto* t = o->get<Text>();
+    if (!t) return error = w[1] + " has no text", false;
+    t->setText(rest(line, 2));
+  } else if (cmd == "call") {
+    if (w.size() != 3 && w.size() != 4) return error = "usage: call PATH SCRIPT.OPERATION [ARG]", false;
+    Object* o = object(w[1]);
+    if (!o) return false;
+    std::size_t dot = w[2].find('.');
+    if (dot == std::string::npos) return error = "call needs SCRIPT.OPERATION, not \"" + w[2] + "\"", false;
+    std::string scriptName = w[2].substr(0, dot), opName = w[2].substr(dot + 1);
+    Script* script = nullptr;
+    for (auto* s : o->getAll<Script>())
+      if (s->typeName() == scriptName) script = s;
+    if (!script) return error = w[1] + " has no script " + scriptName, false;
+    const OpDesc* op = script->type()->op(opName);
+    if (!op) return error = scriptName + " has no operation " + opName, false;
+    OpArg arg;
+    if (op->arg == ArgKind::None && w.size() != 3) return error = w[2] + " takes no argument", false;
+    if (op->arg == ArgKind::Int && (w.size() != 4 || !integer(w[3], arg.i)))
+      return error = w[2] + " takes an integer argument", false;
+    if (op->arg == ArgKind::String) {
+      if (w.size() != 4) return error = w[2] + " takes a string argument", false;
+      arg.s = w[3];
+    }
+    world_->guarded(*script, [&] { op->call(*script, arg); });
+  } else if (cmd == "enter" || cmd == "exit" || cmd == "collide") {
+    if (!need(3, "enter|exit|collide PATH OTHER")) return false;
+    Object* a = object(w[1]);
+    if (!a) return false;
+    Object* b = object(w[2]);
+    if (!b) return false;
+    world_->queueContact(cmd == "enter" ? ContactKind::Enter : cmd == "exit" ? ContactKind::Exit : ContactKind::Collision,
+                         *a, *b);
+  } else if (cmd == "pointer") {
+    if (w.size() == 2 && w[1] == "down") {
+      pointerHeld_ = true;
+      world_->input().pointerWentDown = true;
+    } else if (w.size() == 2 && w[1] == "up") {
+      pointerHeld_ = false;
+      world_->input().pointerWentUp = true;
+    } else if (w.size() == 3 && w[1] == "move" && number(w[2], d)) {
+      world_->input().mouseX += static_cast<float>(d);
+    } else {
+      return error = "usage: pointer down | pointer up | pointer move DX", false;
+    }
+  } else if (cmd == "set") {
+    if (w.size() < 3) return error = "usage: set KEY int|float|string VALUE", false;
+    const std::string& key = w[1];
+    const std::string& kind = w[2];
+    if (kind == "int" && w.size() == 4 && integer(w[3], n))
+      world_->settings().setInt(key, static_cast<int>(n));
+    else if (kind == "float" && w.size() == 4 && number(w[3], d))
+      world_->settings().setFloat(key, static_cast<float>(d));
+    else if (kind == "string")
+      world_->settings().setString(key, rest(line, 3));
+    else
+      return error = "usage: set KEY int|float|string VALUE", false;
+  } else {
+    error = "unknown command \"" + cmd + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool Session::runScript(std::istream& in, std::string& error) {
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string why;
+    if (!command(line, why)) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (world_->quitRequested()) break;
+  }
+  return true;
+}
+
+int runHeadless(const Options& o) {
+  std::string problem;
+  auto settings = openSettingsStore(o.settingsPath.empty() ? ":memory:" : o.settingsPath, problem);
+  Session session(o.scenesDir, std::move(settings), o.step, gameScripts(), true);
+
+  std::ofstream traceFile;
+  std::ostream* trace = nullptr;
+  if (o.tracePath == "-") {
+    trace = &std::cout;
+  } else if (!o.tracePath.empty()) {
+    traceFile.open(o.tracePath);
+    if (!traceFile) {
+      std::cerr << "kovel: cannot write the trace " << o.tracePath << "\n";
+      return 2;
+    }
+    trace = &traceFile;
+  }
+  if (trace) session.world().setTrace([trace](const std::string& line) { *trace << line << '\n'; });
+  if (!problem.empty()) session.world().error(problem);
+
+  std::ifstream scriptFile;
+  std::istream* script = nullptr;
+  if (o.scriptPath == "-") {
+    script = &std::cin;
+  } else if (!o.scriptPath.empty()) {
+    scriptFile.open(o.scriptPath);
+    if (!scriptFile) {
+      std::cerr << "kovel: cannot read the script " << o.scriptPath << "\n";
+      return 2;
+    }
+    script = &scriptFile;
+  }
+
+  if (!session.open(o.firstScene, o.level)) return 1;
+  std::string error;
+  bool ok = script ? session.runScript(*script, error) : (session.frames(1), true);
+  session.services().analytics.join();
+  if (trace) trace->flush();
+  if (!ok) {
+    std::cerr << "kovel: script " << (o.scriptPath == "-" ? "(standard input)" : o.scriptPath) << ", " << error << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace kovel

@@ -1,0 +1,93 @@
+// Timed sequences: started inside the caller, waits in game time, ended with their script.
+#include <gtest/gtest.h>
+
+#include "platform/TestWorld.h"
+
+namespace kovel {
+namespace {
+
+// Records each step of its sequence with the frame it ran in.
+class Stepper : public Script {
+ public:
+  static constexpr const char* kTypeName = "Stepper";
+  std::vector<std::string> log;
+  double seconds = 1.0;
+  Sequence Steps() {
+    log.push_back("begin@" + std::to_string(world().frameNumber()));
+    co_await wait(seconds);
+    log.push_back("after@" + std::to_string(world().frameNumber()));
+  }
+  void Go() { run(Steps()); }
+};
+
+struct SequenceFixture : ::testing::Test {
+  ScriptRegistry reg;
+  std::unique_ptr<test::TestWorld> tw;
+  Stepper* stepper = nullptr;
+  void SetUp() override {
+    reg.add<Stepper>("Stepper").op("Go", &Stepper::Go);
+    tw = std::make_unique<test::TestWorld>(reg);
+    ASSERT_TRUE(tw->open("s", R"({"objects":[{"name":"A","scripts":[{"type":"Stepper"}]}]})"));
+    stepper = tw->world->find("A")->get<Stepper>();
+    tw->frames(1);  // start-up
+  }
+};
+
+TEST_F(SequenceFixture, RunsAtOnceUpToTheFirstWait) {
+  stepper->Go();
+  ASSERT_EQ(stepper->log.size(), 1u);
+  EXPECT_EQ(stepper->log[0], "begin@1");
+}
+
+TEST_F(SequenceFixture, WaitResumesJustAcrossItsDeadlineAndNotBefore) {
+  // Frames of exactly 0.25 s: the 1 s wait started at game time t ends at t + 1.
+  stepper->Go();
+  tw->frames(3, 0.25);
+  EXPECT_EQ(stepper->log.size(), 1u) << "resumed before its deadline";
+  tw->world->frame(secondsToTicks(0.25) - 1);  // one tick short
+  EXPECT_EQ(stepper->log.size(), 1u);
+  tw->world->frame(1);  // exactly on the deadline
+  ASSERT_EQ(stepper->log.size(), 2u);
+}
+
+TEST_F(SequenceFixture, ZeroWaitGoesOnInALaterFrame) {
+  stepper->seconds = 0;
+  stepper->Go();
+  EXPECT_EQ(stepper->log.size(), 1u);
+  tw->frames(1);
+  ASSERT_EQ(stepper->log.size(), 2u);
+  EXPECT_EQ(stepper->log[1], "after@2");
+}
+
+TEST_F(SequenceFixture, TimeScaleZeroHoldsEveryWait) {
+  stepper->Go();
+  tw->world->setTimeScale(0);
+  tw->frames(600);
+  EXPECT_EQ(stepper->log.size(), 1u);
+  tw->world->setTimeScale(1);
+  tw->frames(61);
+  EXPECT_EQ(stepper->log.size(), 2u);
+}
+
+TEST_F(SequenceFixture, HidingTheObjectEndsTheRunForGood) {
+  stepper->Go();
+  tw->world->find("A")->hide();
+  tw->frames(120);
+  tw->world->find("A")->show();
+  tw->frames(120);
+  EXPECT_EQ(stepper->log.size(), 1u);
+  EXPECT_EQ(tw->world->scheduler().liveRuns(), 0u);
+}
+
+TEST_F(SequenceFixture, EveryStartIsAnIndependentRun) {
+  stepper->Go();
+  tw->frames(30);
+  stepper->Go();
+  tw->frames(31);
+  EXPECT_EQ(stepper->log.size(), 3u);  // first run ended, second still waiting
+  tw->frames(30);
+  EXPECT_EQ(stepper->log.size(), 4u);
+}
+
+}  // namespace
+}  // namespace kovel
