@@ -213,7 +213,7 @@ class Loader {
       std::set<std::string> names;
       for (auto& k : kids) {
         auto child = object(k, o.get(), path);
-        if (!names.insert(child->name()).second) fail(child->path(), "name", "two objects have this path");
+        if (!names.insert(child->name()).second) fail(path + "/" + child->name(), "name", "two objects have this path");
         o->addChild(std::move(child));
       }
     }

@@ -50,7 +50,8 @@ void Scheduler::start(Script& owner, Sequence seq) {
 
 void Scheduler::suspend(std::uint32_t slot, Ticks delay) {
   Run& r = runs_[slot];
-  heap_.push_back({now_ + std::max<Ticks>(delay, 0), r.serial, frame_, slot, r.generation});
+  // A wait of 0 still needs game time to move on: at time scale 0 every wait stands still.
+  heap_.push_back({now_ + std::max<Ticks>(delay, 1), r.serial, frame_, slot, r.generation});
   std::push_heap(heap_.begin(), heap_.end(), later);
 }
 

@@ -91,3 +91,58 @@ TEST_F(SequenceFixture, EveryStartIsAnIndependentRun) {
 
 }  // namespace
 }  // namespace kovel
+
+namespace kovel {
+namespace {
+
+class Faulty : public Script {
+ public:
+  static constexpr const char* kTypeName = "Faulty";
+  Ref<Object> missing;
+  int steps = 0;
+  Sequence Broken() {
+    ++steps;
+    co_await wait(0.5);
+    ++steps;
+    missing->hide();  // ends the run here
+    ++steps;
+  }
+};
+
+TEST_F(SequenceFixture, ARunStartedOnAnotherScriptDiesWithThatScript) {
+  reg.add<Faulty>("Faulty");
+  ASSERT_TRUE(tw->open("t", R"({"objects":[{"name":"Owner","scripts":[{"type":"Stepper"}]},
+                                           {"name":"Other","scripts":[{"type":"Stepper"}]}]})"));
+  auto* owner = tw->world->find("Owner")->get<Stepper>();
+  auto* other = tw->world->find("Other")->get<Stepper>();
+  tw->frames(1);
+  other->run(owner->Steps());  // defined by Owner, run by Other
+  tw->world->find("Other")->hide();
+  tw->frames(120);
+  EXPECT_EQ(owner->log.size(), 1u);
+  EXPECT_EQ(tw->world->scheduler().liveRuns(), 0u);
+}
+
+TEST_F(SequenceFixture, AFaultEndsTheRunWithOneErrorLineAndItIsNeverResumed) {
+  reg.add<Faulty>("Faulty").field("missing", &Faulty::missing);
+  ASSERT_TRUE(tw->open("t", R"({"objects":[{"name":"F","scripts":[{"type":"Faulty"}]}]})"));
+  auto* f = tw->world->find("F")->get<Faulty>();
+  tw->frames(1);
+  f->run(f->Broken());
+  tw->frames(120);
+  EXPECT_EQ(f->steps, 2);
+  EXPECT_EQ(tw->world->scheduler().liveRuns(), 0u);
+  EXPECT_TRUE(tw->saw("error Faulty on F: Faulty.missing is left empty in the scene; the step stopped there"));
+}
+
+TEST_F(SequenceFixture, StopAllEndsEveryRunAndNoneIsResumed) {
+  stepper->Go();
+  stepper->Go();
+  stepper->stopAllSequences();
+  tw->frames(120);
+  EXPECT_EQ(stepper->log.size(), 2u);  // the two begins, no ends
+  EXPECT_EQ(tw->world->scheduler().liveRuns(), 0u);
+}
+
+}  // namespace
+}  // namespace kovel

@@ -1,0 +1,155 @@
+// Scene files: what they build, and every fault refused before the scene starts with one line
+// naming the file, the object and the field.
+#include <gtest/gtest.h>
+
+#include "platform/Sound.h"
+#include "platform/TestWorld.h"
+#include "platform/Widgets.h"
+
+namespace kovel {
+namespace {
+
+class Wired : public Script {
+ public:
+  static constexpr const char* kTypeName = "Wired";
+  int count = 0;
+  float speed = 0;
+  std::string label;
+  Ref<Object> target;
+  Ref<Sound> sound;
+  RefList<Object> list;
+  std::vector<std::string> got;
+  void Ping() { got.push_back("ping"); }
+  void Take(int n) { got.push_back("int " + std::to_string(n)); }
+  void Name(std::string s) { got.push_back("string " + s); }
+  // Uses references the scene may leave empty.
+  void UseTarget() {
+    got.push_back("before");
+    target->hide();
+    got.push_back("after");
+  }
+  void UseFifth() { list[4].hide(); }
+};
+
+struct SceneFiles : ::testing::Test {
+  ScriptRegistry reg;
+  void SetUp() override {
+    reg.add<Wired>("Wired")
+        .field("count", &Wired::count)
+        .field("speed", &Wired::speed)
+        .field("label", &Wired::label)
+        .field("target", &Wired::target)
+        .field("sound", &Wired::sound)
+        .field("list", &Wired::list)
+        .op("Ping", &Wired::Ping)
+        .op("Take", &Wired::Take)
+        .op("Name", &Wired::Name)
+        .op("UseTarget", &Wired::UseTarget)
+        .op("UseFifth", &Wired::UseFifth);
+  }
+  std::string refusal(const std::string& json) {
+    test::TestWorld tw(reg);
+    tw.make();
+    std::string error;
+    auto scene = buildScene(*tw.world, reg, "bad.json", json, error);
+    EXPECT_EQ(scene, nullptr) << json;
+    return error;
+  }
+};
+
+TEST_F(SceneFiles, WiresFieldsReferencesAndBindings) {
+  test::TestWorld tw(reg);
+  ASSERT_TRUE(tw.open("s", R"({"objects":[
+    {"name":"Root","tag":"Main","position":[1,2,3],"children":[
+      {"name":"Kid","shown":false,"sound":{"clip":"a.wav","volume":0.5}}]},
+    {"name":"Logic","scripts":[{"type":"Wired","fields":{
+      "count":3,"speed":1.5,"label":"hi","target":"Root/Kid","sound":"Root/Kid","list":["Root",null,"Root/Kid"]}}]},
+    {"name":"B1","button":{"onPress":{"target":"Logic","call":"Wired.Take","arg":7}}},
+    {"name":"B2","button":{"pressable":false,"onPress":{"target":"Logic","call":"Wired.Ping"}}},
+    {"name":"S","slider":{"min":0,"max":2,"value":1,"onChange":{"target":"Logic","call":"Wired.Name","arg":"moved"}}}
+  ]})"));
+  World& w = *tw.world;
+  auto* s = w.find("Logic")->get<Wired>();
+  EXPECT_EQ(s->count, 3);
+  EXPECT_FLOAT_EQ(s->speed, 1.5f);
+  EXPECT_EQ(s->label, "hi");
+  EXPECT_EQ(s->target.ptr(), w.find("Root/Kid"));
+  EXPECT_EQ(s->sound.ptr(), w.find("Root/Kid")->get<Sound>());
+  ASSERT_EQ(s->list.size(), 3u);
+  EXPECT_EQ(w.find("Root")->tag(), "Main");
+  EXPECT_FALSE(w.find("Root/Kid")->shown());
+  EXPECT_EQ(w.find("Root/Kid")->position(), Vec3(1, 2, 3));
+  w.find("B1")->get<Button>()->press();
+  w.find("B2")->get<Button>()->press();  // not pressable: nothing
+  w.find("S")->get<Slider>()->setValue(5);  // held at the maximum, and changed
+  EXPECT_EQ(s->got, (std::vector<std::string>{"int 7", "string moved"}));
+  EXPECT_FLOAT_EQ(w.find("S")->get<Slider>()->value(), 2.0f);
+}
+
+TEST_F(SceneFiles, FaultsAreRefusedWithOneLineNamingFileObjectAndField) {
+  struct Case {
+    const char* what;
+    const char* json;
+    const char* expected;  // a part of the one line
+  } cases[] = {
+      {"syntax error", R"({"objects":[{"name":"A",]})", "bad.json: syntax error at byte"},
+      {"unknown script", R"({"objects":[{"name":"A","scripts":[{"type":"Nope"}]}]})",
+       "bad.json: object \"A\", field scripts: unknown script \"Nope\""},
+      {"unknown field", R"({"objects":[{"name":"A","scripts":[{"type":"Wired","fields":{"cuont":1}}]}]})",
+       "object \"A\", field Wired.cuont: unknown field of Wired"},
+      {"unknown key", R"({"objects":[{"name":"A","postion":[0,0,0]}]})", "object \"A\", field postion: unknown key"},
+      {"wrong type", R"({"objects":[{"name":"A","scripts":[{"type":"Wired","fields":{"count":"three"}}]}]})",
+       "field Wired.count: must be an integer, not a string"},
+      {"missing object", R"({"objects":[{"name":"A","scripts":[{"type":"Wired","fields":{"target":"Ghost"}}]}]})",
+       "field Wired.target: no object at \"Ghost\""},
+      {"missing in a list", R"({"objects":[{"name":"A","scripts":[{"type":"Wired","fields":{"list":["A","Ghost"]}}]}]})",
+       "field Wired.list[1]: no object at \"Ghost\""},
+      {"reference of the wrong kind", R"({"objects":[{"name":"A","scripts":[{"type":"Wired","fields":{"sound":"A"}}]}]})",
+       "field Wired.sound: the object referred to has no Sound"},
+      {"two objects with one path", R"({"objects":[{"name":"A"},{"name":"A"}]})",
+       "object \"A\", field name: two objects have this path"},
+      {"two children with one path", R"({"objects":[{"name":"P","children":[{"name":"C"},{"name":"C"}]}]})",
+       "object \"P/C\", field name: two objects have this path"},
+      {"unknown operation", R"({"objects":[{"name":"A","scripts":[{"type":"Wired"}],
+         "button":{"onPress":{"target":"A","call":"Wired.Pong"}}}]})",
+       "field button.onPress.call: unknown operation Wired.Pong"},
+      {"argument of the wrong kind", R"({"objects":[{"name":"A","scripts":[{"type":"Wired"}],
+         "button":{"onPress":{"target":"A","call":"Wired.Take","arg":"x"}}}]})",
+       "field button.onPress.arg: must be an integer, not a string"},
+      {"argument missing", R"({"objects":[{"name":"A","scripts":[{"type":"Wired"}],
+         "button":{"onPress":{"target":"A","call":"Wired.Name"}}}]})",
+       "field button.onPress.arg: Wired.Name takes a string argument"},
+      {"name with a slash", R"({"objects":[{"name":"A/B"}]})", "field name: \"A/B\" must be non-empty"},
+  };
+  for (const Case& c : cases) {
+    std::string line = refusal(c.json);
+    EXPECT_NE(line.find(c.expected), std::string::npos) << c.what << ": got \"" << line << "\"";
+    EXPECT_EQ(line.find('\n'), std::string::npos) << c.what << ": more than one line";
+  }
+}
+
+TEST_F(SceneFiles, ARefusedLoadKeepsTheRunningSceneAndSaysWhy) {
+  test::TestWorld tw(reg);
+  ASSERT_TRUE(tw.open("good", R"({"objects":[{"name":"A"}]})"));
+  tw.scenes.texts["bad"] = R"({"objects":[{"name":"A","scripts":[{"type":"Nope"}]}]})";
+  tw.world->loadScene("bad");
+  tw.frames(2);
+  EXPECT_NE(tw.world->find("A"), nullptr);
+  EXPECT_TRUE(tw.saw("error bad.json: object \"A\", field scripts: unknown script \"Nope\""));
+}
+
+TEST_F(SceneFiles, AnEmptyReferenceOrShortListEndsOnlyTheStepThatMetIt) {
+  test::TestWorld tw(reg);
+  ASSERT_TRUE(tw.open("s", R"({"objects":[{"name":"L","scripts":[{"type":"Wired","fields":{"list":["L"]}}]}]})"));
+  World& w = *tw.world;
+  auto* s = w.find("L")->get<Wired>();
+  w.guarded(*s, [&] { s->UseTarget(); });
+  w.guarded(*s, [&] { s->UseFifth(); });
+  tw.frames(1);  // the frame loop goes on
+  EXPECT_EQ(s->got, (std::vector<std::string>{"before"})) << "what the step did stands; the rest did not run";
+  EXPECT_TRUE(tw.saw("error Wired on L: Wired.target is left empty in the scene; the step stopped there"));
+  EXPECT_TRUE(tw.saw("error Wired on L: Wired.list[4] is past the end of the list (1 entries); the step stopped there"));
+}
+
+}  // namespace
+}  // namespace kovel
