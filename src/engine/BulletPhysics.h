@@ -1,0 +1,44 @@
+#pragma once
+// The physics backend on Bullet: box bodies (static, kinematic, dynamic with linear drag),
+// trigger volumes, and the car on a raycast vehicle. Contacts are worked out from the contact
+// manifolds after each step and reported per pair, sorted by ids. Objects are known by id only.
+#include <memory>
+#include <vector>
+
+#include "engine/DriveInput.h"
+#include "platform/Physics.h"
+
+namespace kovel {
+
+class BulletPhysics : public PhysicsBackend {
+ public:
+  BulletPhysics();
+  ~BulletPhysics() override;
+  BulletPhysics(const BulletPhysics&) = delete;
+  BulletPhysics& operator=(const BulletPhysics&) = delete;
+
+  void sceneChanged(World& world) override;
+  void step(World& world, Ticks dt, std::vector<Contact>& out) override;
+  void objectGone(ObjectId id) override;
+
+  // The driver's input for the car; held until the next call.
+  void setDriveInput(const DriveInput& input);
+
+  struct CarState {
+    bool present = false;
+    float speed = 0;   // m/s, signed: positive forward
+    float engine = 0;  // 0..1 normalised revs
+  };
+  CarState carState() const;
+  // The car's object, 0 when the scene has none.
+  ObjectId carId() const;
+
+  // Gravity along -Y, m/s^2.
+  void setGravity(float g);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kovel
