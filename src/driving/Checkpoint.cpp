@@ -1,0 +1,35 @@
+#include "driving/Checkpoint.h"
+
+#include "platform/Physics.h"
+#include "platform/SceneFault.h"
+
+namespace kovel {
+
+namespace {
+
+bool isCarBody(const Object& o) { return o.tag() == "Player"; }
+
+// Sound, then the marker's own volume off.
+void pass(Object& marker, Ref<Sound>& sound) {
+  sound->play();
+  auto* box = marker.get<BoxCollider>();
+  if (!box) throw SceneFault("its object has no BoxCollider to switch off");
+  box->setEnabled(false);
+}
+
+}  // namespace
+
+void Checkpoint::onTriggerEnter(Object& other) {
+  if (!isCarBody(other)) return;
+  pass(object(), CheckPointsnd);
+  object().hide();
+}
+
+void Checkpoint1::onTriggerEnter(Object& other) {
+  if (!isCarBody(other)) return;
+  pass(object(), CheckPointsnd);
+  object().child(0).hide();
+  object().child(1).show();
+}
+
+}  // namespace kovel

@@ -1,0 +1,80 @@
+// The car's sign and signal prompts: a warning sound, one or two pictures of the level
+// controller shown for a while, then hidden again. Prompts do not coordinate: each hides its
+// pictures at its own end, so the first prompt to end takes a shared picture (Hitpng,
+// TrafficImg) away even while another that showed it is still waiting.
+#include <array>
+
+#include "driving/Player1.h"
+#include "driving/gameplay1.h"
+
+namespace kovel {
+
+namespace {
+
+using Picture = Ref<Object> gameplay1::*;
+using Voice = Ref<Sound> gameplay1::*;
+
+enum class SoundAt { BeforePictures, AfterPictures };
+
+struct Prompt {
+  Voice sound;  // null: silent
+  SoundAt soundAt;
+  std::array<Picture, 2> shows;  // in order; a null second entry means one picture
+  double seconds;                // game time the pictures stay
+  std::array<Picture, 2> hides;  // in order
+};
+
+void showAll(gameplay1& game, const std::array<Picture, 2>& pictures, bool shown) {
+  for (Picture p : pictures)
+    if (p) (game.*p)->setShown(shown);
+}
+
+// The one shape of every prompt. Sound and pictures start inside the caller; the hide waits.
+Sequence prompt(Player1* car, Prompt p) {
+  gameplay1& game = *car->game;
+  if (p.sound && p.soundAt == SoundAt::BeforePictures) (game.*p.sound)->play();
+  showAll(game, p.shows, true);
+  if (p.sound && p.soundAt == SoundAt::AfterPictures) (game.*p.sound)->play();
+  co_await wait(p.seconds);
+  showAll(*car->game, p.hides, false);
+}
+
+constexpr SoundAt kFirst = SoundAt::BeforePictures;
+constexpr SoundAt kAfter = SoundAt::AfterPictures;
+using G = gameplay1;
+
+// sound, when it starts, shown in order, seconds, hidden in order
+constexpr Prompt kYeieldSign{&G::Slowdown, kFirst, {&G::YieldSignPng}, 1.0, {&G::YieldSignPng}};
+constexpr Prompt kDontenter{&G::DntEntr, kFirst, {&G::Dontenterpng, &G::Hitpng}, 1.0, {&G::Dontenterpng, &G::Hitpng}};
+constexpr Prompt kHitpng{&G::wrngsid, kFirst, {&G::Hitpng, &G::DbleLanepng}, 1.0, {&G::DbleLanepng, &G::Hitpng}};
+constexpr Prompt kRedHitpng{&G::wrngsid, kFirst, {&G::Hitpng}, 1.0, {&G::Hitpng}};
+constexpr Prompt khitred{nullptr, kFirst, {&G::Hitpng}, 1.0, {&G::Hitpng}};
+constexpr Prompt kRoadBendSignL{&G::LaneChage, kAfter, {&G::RbendSignL}, 1.0, {&G::RbendSignL}};
+constexpr Prompt kRoadBendSignR{&G::LaneChage, kAfter, {&G::RbendSignR}, 1.0, {&G::RbendSignR}};
+constexpr Prompt kNOuTurnSign{&G::DontUTURN, kFirst, {&G::NoUTurnSign}, 1.0, {&G::NoUTurnSign}};
+constexpr Prompt kNoLeft{&G::DontLftTrn, kFirst, {&G::NoLeftpng}, 1.0, {&G::NoLeftpng}};
+constexpr Prompt kNoRight{&G::DontRightTrn, kFirst, {&G::NoRightpng}, 1.0, {&G::NoRightpng}};
+constexpr Prompt kroundchowk{&G::Roundabout, kFirst, {&G::RoundAboutPng}, 1.0, {&G::RoundAboutPng}};
+// All five traffic-light prompts are this one; the light itself is shown by the dispatch.
+constexpr Prompt kTrafficLight{&G::Lightahd, kFirst, {&G::TrafficImg}, 3.0, {&G::TrafficImg}};
+
+}  // namespace
+
+Sequence Player1::YeieldSign() { return prompt(this, kYeieldSign); }
+Sequence Player1::Dontenter() { return prompt(this, kDontenter); }
+Sequence Player1::Hitpng() { return prompt(this, kHitpng); }
+Sequence Player1::RedHitpng() { return prompt(this, kRedHitpng); }
+Sequence Player1::hitred() { return prompt(this, khitred); }
+Sequence Player1::RoadBendSignL() { return prompt(this, kRoadBendSignL); }
+Sequence Player1::RoadBendSignR() { return prompt(this, kRoadBendSignR); }
+Sequence Player1::NOuTurnSign() { return prompt(this, kNOuTurnSign); }
+Sequence Player1::NoLeft() { return prompt(this, kNoLeft); }
+Sequence Player1::NoRight() { return prompt(this, kNoRight); }
+Sequence Player1::roundchowk() { return prompt(this, kroundchowk); }
+Sequence Player1::Trafic1L3() { return prompt(this, kTrafficLight); }
+Sequence Player1::Trafic2L3() { return prompt(this, kTrafficLight); }
+Sequence Player1::Trafic3L3() { return prompt(this, kTrafficLight); }
+Sequence Player1::Trafic1L10() { return prompt(this, kTrafficLight); }
+Sequence Player1::Trafic2L10() { return prompt(this, kTrafficLight); }
+
+}  // namespace kovel
