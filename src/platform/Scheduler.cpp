@@ -7,7 +7,7 @@
 
 namespace kovel {
 
-Scheduler::Scheduler() = default;
+Scheduler::Scheduler() : slotHead_(kSlots, kNone), slotTail_(kSlots, kNone) {}
 
 Scheduler::~Scheduler() {
   for (std::uint32_t i = 0; i < runs_.size(); ++i)
@@ -17,7 +17,9 @@ Scheduler::~Scheduler() {
 void Scheduler::reserve(std::size_t runs) {
   runs_.reserve(runs);
   free_.reserve(runs);
-  heap_.reserve(runs);
+  work_.reserve(runs);
+  nodes_.reserve(runs);
+  freeNodes_.reserve(runs);
   deferred_.reserve(runs);
 }
 
@@ -51,8 +53,35 @@ void Scheduler::start(Script& owner, Sequence seq) {
 void Scheduler::suspend(std::uint32_t slot, Ticks delay) {
   Run& r = runs_[slot];
   // A wait of 0 still needs game time to move on: at time scale 0 every wait stands still.
-  heap_.push_back({now_ + std::max<Ticks>(delay, 1), r.serial, frame_, slot, r.generation});
-  std::push_heap(heap_.begin(), heap_.end(), later);
+  place({now_ + std::max<Ticks>(delay, 1), r.serial, frame_, slot, r.generation});
+}
+
+void Scheduler::pushSlot(long long slot, const Due& d) {
+  std::uint32_t n;
+  if (!freeNodes_.empty()) {
+    n = freeNodes_.back();
+    freeNodes_.pop_back();
+    nodes_[n] = {d, kNone};
+  } else {
+    n = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.push_back({d, kNone});
+  }
+  std::size_t i = static_cast<std::size_t>(slot) % kSlots;
+  if (slotTail_[i] == kNone)
+    slotHead_[i] = n;
+  else
+    nodes_[slotTail_[i]].next = n;
+  slotTail_[i] = n;
+}
+
+void Scheduler::place(const Due& d) {
+  long long s = std::max(slotOf(d.deadline), cursor_);
+  if (s - cursor_ < static_cast<long long>(kSlots)) {
+    pushSlot(s, d);
+  } else {
+    far_.push_back(d);
+    std::push_heap(far_.begin(), far_.end(), later);
+  }
 }
 
 void Scheduler::resume(std::uint32_t slot) {
@@ -116,22 +145,40 @@ void Scheduler::stopAll(Script& owner) {
 
 void Scheduler::resumeDue() {
   deferred_.clear();
-  while (!heap_.empty() && heap_.front().deadline <= now_) {
-    std::pop_heap(heap_.begin(), heap_.end(), later);
-    Due d = heap_.back();
-    heap_.pop_back();
-    if (runs_[d.slot].generation != d.generation || !runs_[d.slot].h) continue;
-    if (runs_[d.slot].endRequested) continue;
-    if (d.frame >= frame_) {
-      deferred_.push_back(d);  // began waiting in this frame: a later frame resumes it
-      continue;
+  const long long target = slotOf(now_);
+  for (;;) {
+    // Bring in the far waits that the wheel now reaches.
+    while (!far_.empty() && slotOf(far_.front().deadline) < cursor_ + static_cast<long long>(kSlots)) {
+      std::pop_heap(far_.begin(), far_.end(), later);
+      Due d = far_.back();
+      far_.pop_back();
+      pushSlot(std::max(slotOf(d.deadline), cursor_), d);
     }
-    resume(d.slot);
+    if (cursor_ > target) break;
+    std::size_t i = static_cast<std::size_t>(cursor_) % kSlots;
+    if (slotHead_[i] != kNone) {
+      // Taken out first: runs resumed now may wait into this same slot.
+      for (std::uint32_t n = slotHead_[i]; n != kNone; n = nodes_[n].next) {
+        work_.push_back(nodes_[n].due);
+        freeNodes_.push_back(n);
+      }
+      slotHead_[i] = slotTail_[i] = kNone;
+      if (!std::is_sorted(work_.begin(), work_.end(), earlier)) std::sort(work_.begin(), work_.end(), earlier);
+      for (const Due& d : work_) {
+        Run& r = runs_[d.slot];
+        if (r.generation != d.generation || !r.h || r.endRequested) continue;  // the run has ended
+        if (d.deadline > now_ || d.frame >= frame_) {
+          deferred_.push_back(d);  // not yet due, or began waiting in this frame
+          continue;
+        }
+        resume(d.slot);
+      }
+      work_.clear();
+    }
+    if (cursor_ == target) break;
+    ++cursor_;
   }
-  for (const Due& d : deferred_) {
-    heap_.push_back(d);
-    std::push_heap(heap_.begin(), heap_.end(), later);
-  }
+  for (const Due& d : deferred_) place(d);
 }
 
 void Wait::await_suspend(Sequence::handle h) const {

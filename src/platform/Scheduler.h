@@ -67,6 +67,14 @@ class Scheduler {
   static bool later(const Due& a, const Due& b) {
     return a.deadline != b.deadline ? a.deadline > b.deadline : a.serial > b.serial;
   }
+  static bool earlier(const Due& a, const Due& b) { return later(b, a); }
+
+  // Waits sit in a timing wheel of slots of 2^kSlotShift ticks (about 1 ms), kSlots of them
+  // ahead of the cursor (about 4 s); later deadlines wait in a heap until they come in range.
+  static constexpr int kSlotShift = 10;
+  static constexpr std::size_t kSlots = 4096;
+  static long long slotOf(Ticks t) { return t >> kSlotShift; }
+  void place(const Due& d);
 
   void resume(std::uint32_t slot);
   void finish(std::uint32_t slot);
@@ -75,8 +83,19 @@ class Scheduler {
 
   std::vector<Run> runs_;
   std::vector<std::uint32_t> free_;
-  std::vector<Due> heap_;
+  // Each slot is a list through a shared pool of nodes, so no slot holds memory of its own.
+  struct Node {
+    Due due;
+    std::uint32_t next;
+  };
+  std::vector<Node> nodes_;
+  std::vector<std::uint32_t> freeNodes_;
+  std::vector<std::uint32_t> slotHead_, slotTail_;
+  void pushSlot(long long slot, const Due& d);
+  std::vector<Due> far_;   // min-heap by deadline
+  std::vector<Due> work_;  // the slot being resumed
   std::vector<Due> deferred_;
+  long long cursor_ = 0;   // the first slot not yet wholly resumed
   std::uint64_t nextSerial_ = 1;
   std::size_t live_ = 0;
   Ticks now_ = 0;

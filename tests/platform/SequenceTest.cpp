@@ -146,3 +146,41 @@ TEST_F(SequenceFixture, StopAllEndsEveryRunAndNoneIsResumed) {
 
 }  // namespace
 }  // namespace kovel
+
+namespace kovel {
+namespace {
+
+TEST_F(SequenceFixture, LongAndShortWaitsAllEndJustAcrossTheirDeadlines) {
+  // Near waits and ones far beyond a few seconds take different paths through the scheduler.
+  for (double seconds : {0.5, 4.19, 4.3, 10.0, 100.0}) {
+    stepper->log.clear();
+    stepper->seconds = seconds;
+    Ticks begin = tw->world->gameTime();
+    stepper->Go();
+    Ticks deadline = begin + secondsToTicks(seconds);
+    // Big frames up to just before the deadline, then one tick short, then across it.
+    while (tw->world->gameTime() + secondsToTicks(0.25) < deadline - 1) tw->world->frame(secondsToTicks(0.25));
+    tw->world->frame(deadline - 1 - tw->world->gameTime());
+    EXPECT_EQ(stepper->log.size(), 1u) << seconds << " s: resumed a tick early";
+    tw->world->frame(1);
+    EXPECT_EQ(stepper->log.size(), 2u) << seconds << " s: not resumed at its deadline";
+  }
+}
+
+TEST_F(SequenceFixture, RunsDueInOneFrameResumeEarliestDeadlineFirstThenOldestFirst) {
+  std::vector<int> order;
+  struct Local {
+    static Sequence Mark(std::vector<int>* out, int id, double s) {
+      co_await wait(s);
+      out->push_back(id);
+    }
+  };
+  stepper->run(Local::Mark(&order, 1, 0.5));
+  stepper->run(Local::Mark(&order, 2, 0.2));
+  stepper->run(Local::Mark(&order, 3, 0.5));
+  tw->world->frame(secondsToTicks(1.0));
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
+}
+
+}  // namespace
+}  // namespace kovel
