@@ -11,6 +11,8 @@ namespace kovel {
 
 class gameplay1;
 class Healthbar;
+class Body;
+class CarController;
 
 class Player1 : public Script {
  public:
@@ -24,7 +26,7 @@ class Player1 : public Script {
   static inline bool Bool2 = false;       // brake flag
   static inline bool Healthbool = false;  // health-box flag
   Ref<gameplay1> game;
-  Object* Stopcube = nullptr;  // the last "Stop" volume entered; written, never read
+  Ref<Object> Stopcube;  // the last "Stop" volume entered; written, never read
   static inline Player1* manager = nullptr;  // the car script of the running scene
 
   ~Player1() override;  // clears `manager` if it is this script
@@ -37,12 +39,10 @@ class Player1 : public Script {
   void TakeDamage(int damage);
   void BreakDown();
 
-  // Stop-sign and health-box rules.
+  // Stop-sign rule: the go prompt after a stop.
   Sequence GO();
-  Sequence stopgo();
-  Sequence stophealthbox();
 
-  // Completion.
+  // Completion: the end of the level reached, or the car parked.
   Sequence completeL1();
   Sequence Parkingcomplete();
 
@@ -115,6 +115,19 @@ class Player1 : public Script {
   Sequence Trafic3L3();
   Sequence Trafic1L10();
   Sequence Trafic2L10();
+
+ private:
+  friend struct TriggerRows;  // the trigger dispatch table, Player1.cpp
+
+  Sequence stopgo();
+  Sequence stophealthbox();
+  // The one routine behind completeL1 (reachedEnd) and Parkingcomplete.
+  Sequence completion(bool reachedEnd);
+  void stopSignEntered(Object& stopVolume);
+  void healthBoxEntered();
+  // The car body and the vehicle package's controller, both on the car's own object.
+  Body& body() const;
+  CarController& carController() const;
 };
 
 }  // namespace kovel

@@ -1,9 +1,135 @@
 #include "driving/Register.h"
 
+#include "driving/Healthbar.h"
+#include "driving/Player1.h"
+#include "driving/PlayerSteps.h"
+#include "driving/gameplay1.h"
 #include "platform/ScriptType.h"
 
 namespace kovel {
 
-void registerDrivingScripts(ScriptRegistry& registry) { (void)registry; }
+namespace {
+
+void registerGameplay1(ScriptRegistry& r) {
+  using G = gameplay1;
+  r.add<G>("gameplay1")
+      .field("Levels", &G::Levels)
+      .field("Start_pos", &G::Start_pos)
+      .field("Get_pos", &G::Get_pos)
+      .field("Instructionpanels", &G::Instructionpanels)
+      .field("ParkingArrow", &G::ParkingArrow)
+      .field("Checkpoints", &G::Checkpoints)
+      .field("TrafficLights", &G::TrafficLights)
+      .field("EnginePanel", &G::EnginePanel)
+      .field("LvlImg", &G::LvlImg)
+      .field("CanvasStars", &G::CanvasStars)
+      .field("Particles", &G::Particles)
+      .field("AnimCars", &G::AnimCars)
+      .field("EndIdleChr", &G::EndIdleChr)
+      .field("EndAnimChr", &G::EndAnimChr)
+      .field("Traffic", &G::Traffic)
+      .field("Parking", &G::Parking)
+      .field("Animchr", &G::Animchr)
+      .field("DriveCanvas", &G::DriveCanvas)
+      .field("PlayerCar", &G::PlayerCar)
+      .field("Completepanel", &G::Completepanel)
+      .field("Failpanel", &G::Failpanel)
+      .field("DriveCam", &G::DriveCam)
+      .field("ControllerButtons", &G::ControllerButtons)
+      .field("CompleteParkingcam", &G::CompleteParkingcam)
+      .field("CanvasCam", &G::CanvasCam)
+      .field("RoundPng", &G::RoundPng)
+      .field("GOpng", &G::GOpng)
+      .field("STOPpng", &G::STOPpng)
+      .field("TrafficImg", &G::TrafficImg)
+      .field("YieldSignPng", &G::YieldSignPng)
+      .field("Dontenterpng", &G::Dontenterpng)
+      .field("Hitpng", &G::Hitpng)
+      .field("DbleLanepng", &G::DbleLanepng)
+      .field("RbendSignL", &G::RbendSignL)
+      .field("RbendSignR", &G::RbendSignR)
+      .field("NoUTurnSign", &G::NoUTurnSign)
+      .field("NoLeftpng", &G::NoLeftpng)
+      .field("NoRightpng", &G::NoRightpng)
+      .field("RoundAboutPng", &G::RoundAboutPng)
+      .field("SunShine", &G::SunShine)
+      .field("EngineButton", &G::EngineButton)
+      .field("Healthbar", &G::Healthbar)
+      .field("RedLitL4", &G::RedLitL4)
+      .field("Healthbar2", &G::Healthbar2)
+      .field("Goodjob", &G::Goodjob)
+      .field("CheckpSound", &G::CheckpSound)
+      .field("Stop", &G::Stop)
+      .field("DontUTURN", &G::DontUTURN)
+      .field("DontLftTrn", &G::DontLftTrn)
+      .field("Lightahd", &G::Lightahd)
+      .field("DntEntr", &G::DntEntr)
+      .field("LetsGo", &G::LetsGo)
+      .field("wrngsid", &G::wrngsid)
+      .field("Slowdown", &G::Slowdown)
+      .field("Clap", &G::Clap)
+      .field("LaneChage", &G::LaneChage)
+      .field("DontRightTrn", &G::DontRightTrn)
+      .field("Roundabout", &G::Roundabout)
+      .field("TurnLeft", &G::TurnLeft)
+      .field("TurnRight", &G::TurnRight)
+      // Buttons.
+      .op("Next", &G::Next)
+      .op("Resume", &G::Resume)
+      .op("Rstart", &G::Rstart)
+      .op("Home", &G::Home)
+      .op("pause", &G::pause)
+      .op("EngineStart", &G::EngineStart)
+      .op("Touch", &G::Touch)
+      .op("Steering", &G::Steering)
+      .op("tilt", &G::tilt)
+      // Timed sequences.
+      .op("Level1", &G::Level1)
+      .op("Level2", &G::Level2)
+      .op("Level3", &G::Level3)
+      .op("Level4", &G::Level4)
+      .op("Level5", &G::Level5)
+      .op("Level6", &G::Level6)
+      .op("Level7", &G::Level7)
+      .op("Level8", &G::Level8)
+      .op("Level9", &G::Level9)
+      .op("Level10", &G::Level10)
+      .op("levelFailed", &G::levelFailed)
+      .op("StartButton", &G::StartButton);
+}
+
+void registerPlayer1(ScriptRegistry& r) {
+  // The class-wide flags and `manager` are not scene fields: they outlive every scene.
+  auto& t = r.add<Player1>("Player1")
+                .field("maxhealth", &Player1::maxhealth)
+                .field("currentHealth", &Player1::currentHealth)
+                .field("healthbar", &Player1::healthbar)
+                .field("game", &Player1::game)
+                .field("Stopcube", &Player1::Stopcube)
+                .op("TakeDamage", &Player1::TakeDamage)
+                .op("BreakDown", &Player1::BreakDown)
+                .op("GO", &Player1::GO)
+                .op("completeL1", &Player1::completeL1)
+                .op("Parkingcomplete", &Player1::Parkingcomplete);
+  registerPlayer1Steps(t);
+}
+
+void registerHealthbar(ScriptRegistry& r) {
+  r.add<Healthbar>("Healthbar")
+      .field("slider", &Healthbar::slider)
+      .field("gradient", &Healthbar::gradient)
+      .field("fill", &Healthbar::fill)
+      .op("setMaxHealth", &Healthbar::setMaxHealth)
+      .op("Sethealth", &Healthbar::Sethealth);
+}
+
+}  // namespace
+
+void registerDrivingScripts(ScriptRegistry& registry) {
+  registerGameplay1(registry);
+  registerPlayer1(registry);
+  registerHealthbar(registry);
+  registerDrivingExtras(registry);
+}
 
 }  // namespace kovel

@@ -104,6 +104,14 @@ class gameplay1 : public Script {
   Sequence Level10();
   Sequence levelFailed();
   Sequence StartButton();
+
+ private:
+  // The intros of story levels 2 to 9, built from their row of the intro table (Intros.cpp).
+  Sequence sharedIntro(int storyLevel);
+  // The menu music carried over from the menus: the shown object tagged "audio", if any.
+  Sound* menuMusic() const;
+  // The free-drive script on PlayerCar.
+  Script& freeMode() const;
 };
 
 }  // namespace kovel

@@ -1,0 +1,72 @@
+// Winning a level: the end of the level reached (completeL1) or the car parked
+// (Parkingcomplete). One timeline of 0, 3, 7, 8 and 9 s; the unlock key is written last, so a
+// run cut short by leaving the scene unlocks nothing.
+#include <string>
+
+#include "driving/LevelState.h"
+#include "driving/Player1.h"
+#include "driving/gameplay1.h"
+#include "platform/SceneFault.h"
+#include "platform/Sound.h"
+#include "platform/Vehicle.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace kovel {
+
+CarController& Player1::carController() const {
+  if (CarController* c = object().get<CarController>()) return *c;
+  throw SceneFault("Player1 on " + object().path() + ": the car carries no CarController");
+}
+
+Sequence Player1::completeL1() { return completion(true); }
+Sequence Player1::Parkingcomplete() { return completion(false); }
+
+Sequence Player1::completion(bool reachedEnd) {
+  carController().setMaxEngineVolume(0);
+  carController().setIdleEngineVolume(0);
+  Object* ambience = world().findWithTag("Sound1");
+  Sound* ambienceSound = ambience ? ambience->get<Sound>() : nullptr;
+  if (!ambienceSound) throw SceneFault("Player1: no shown object tagged \"Sound1\" with a Sound");
+  ambienceSound->stop();
+  gameplay1& g = *game;
+  g.Clap->play();
+  g.ControllerButtons->hide();
+  if (reachedEnd) {
+    g.EndIdleChr[LevelNO].hide();
+    g.EndAnimChr[LevelNO].show();
+  }
+  g.Particles[LevelNO].show();
+  g.ParkingArrow[LevelNO].hide();
+  // A parked car stays where it stopped.
+  if (reachedEnd) g.PlayerCar->moveTo(g.Get_pos[LevelNO]);
+  g.RoundPng->show();
+  co_await wait(3.0);
+
+  g.RoundPng->hide();
+  g.CompleteParkingcam->show();
+  co_await wait(4.0);
+
+  g.CompleteParkingcam->hide();
+  g.DriveCam->hide();
+  g.CanvasCam->show();
+  Canvas* canvas = g.DriveCanvas->get<Canvas>();
+  if (!canvas) throw SceneFault("gameplay1.DriveCanvas (" + g.DriveCanvas->path() + ") carries no Canvas");
+  canvas->setMode(Canvas::Mode::Camera);
+  g.Goodjob->play();
+  g.Completepanel->show();
+  g.SunShine->show();
+  g.CanvasStars[0].show();
+  co_await wait(1.0);
+
+  g.CanvasStars[1].show();
+  co_await wait(1.0);
+
+  g.CanvasStars[2].show();
+  world().requestAd(AdOp::ShowBottomLeftRect);
+  world().requestAd(AdOp::ShowTopLeft);
+  world().requestAd(AdOp::Interstitial);
+  world().settings().setInt("levels" + std::to_string(LevelNO), 1);
+}
+
+}  // namespace kovel

@@ -1,0 +1,109 @@
+// The intros of the ten story levels. Story levels 2 to 9 share two shapes and are built by one
+// routine from a table; story levels 1 and 10 have shapes of their own.
+#include "driving/gameplay1.h"
+
+namespace kovel {
+
+namespace {
+
+// One row per story level 2 to 9. Times in seconds of game time.
+struct IntroRow {
+  int storyLevel;
+  double opening;                      // the animated car acts before the sign appears
+  Ref<Object> gameplay1::*sign;        // hidden again after the sign time
+  Ref<Sound> gameplay1::*signSound;
+  double signTime;
+  double afterTime;
+  bool warning;                        // long shape: Hitpng for the warning time, then the settle time
+  double warningTime;
+  double settleTime;
+  bool redLight;                       // story level 4: RedLitL4 lit before the sign, through the after time
+  bool hidesTraffic;                   // story level 7: Traffic[0] hidden for the whole intro
+};
+
+constexpr IntroRow kIntroRows[] = {
+    {2, 3.5, &gameplay1::STOPpng, &gameplay1::Stop, 0.5, 1, false, 0, 0, false, false},
+    {3, 3.5, &gameplay1::YieldSignPng, &gameplay1::Slowdown, 0.5, 3, false, 0, 0, false, false},
+    {4, 1.5, &gameplay1::TrafficImg, &gameplay1::Lightahd, 1, 2, false, 0, 0, true, false},
+    {5, 3, &gameplay1::RbendSignR, &gameplay1::LaneChage, 1, 3, false, 0, 0, false, false},
+    {6, 0.5, &gameplay1::NoRightpng, &gameplay1::DontRightTrn, 0.5, 5, true, 0.5, 2.5, false, false},
+    {7, 0.5, &gameplay1::NoUTurnSign, &gameplay1::DontUTURN, 0.5, 3.5, true, 0.5, 2, false, true},
+    {8, 0.3, &gameplay1::RoundAboutPng, &gameplay1::Roundabout, 0.5, 3.5, false, 0, 0, false, false},
+    {9, 5.1, &gameplay1::Dontenterpng, &gameplay1::DntEntr, 0.6, 5, true, 0.6, 2.5, false, false},
+};
+
+const IntroRow& introRow(int storyLevel) { return kIntroRows[storyLevel - 2]; }
+
+}  // namespace
+
+Sequence gameplay1::Level1() {
+  DriveCam->hide();
+  PlayerCar->hide();
+  AnimCars[0].show();
+  co_await wait(4.0);
+  Hitpng->show();
+  wrngsid->play();
+  co_await wait(0.5);
+  Hitpng->hide();
+  DbleLanepng->show();
+  co_await wait(0.5);
+  DbleLanepng->hide();
+  co_await wait(0.5);
+  DriveCam->show();
+  PlayerCar->show();
+  AnimCars[0].hide();
+  Instructionpanels[0].show();
+  LvlImg[0].show();
+}
+
+Sequence gameplay1::sharedIntro(int storyLevel) {
+  const IntroRow& row = introRow(storyLevel);
+  const int k = storyLevel - 1;
+
+  if (row.hidesTraffic) Traffic[0].hide();
+  DriveCam->hide();
+  PlayerCar->hide();
+  AnimCars[k].show();
+  co_await wait(row.opening);
+
+  if (row.redLight) RedLitL4->show();
+  (this->*row.sign)->show();
+  (this->*row.signSound)->play();
+  co_await wait(row.signTime);
+
+  (this->*row.sign)->hide();
+  co_await wait(row.afterTime);
+
+  if (row.warning) {
+    Hitpng->show();
+    co_await wait(row.warningTime);
+    Hitpng->hide();
+    co_await wait(row.settleTime);
+  }
+
+  if (row.redLight) RedLitL4->hide();
+  DriveCam->show();
+  PlayerCar->show();
+  AnimCars[k].hide();
+  if (row.hidesTraffic) Traffic[0].show();
+  Instructionpanels[k].show();
+  LvlImg[k].show();
+}
+
+Sequence gameplay1::Level2() { return sharedIntro(2); }
+Sequence gameplay1::Level3() { return sharedIntro(3); }
+Sequence gameplay1::Level4() { return sharedIntro(4); }
+Sequence gameplay1::Level5() { return sharedIntro(5); }
+Sequence gameplay1::Level6() { return sharedIntro(6); }
+Sequence gameplay1::Level7() { return sharedIntro(7); }
+Sequence gameplay1::Level8() { return sharedIntro(8); }
+Sequence gameplay1::Level9() { return sharedIntro(9); }
+
+// Story level 10 has no animated part: the car and camera stay as they are.
+Sequence gameplay1::Level10() {
+  co_await wait(0.0);
+  Instructionpanels[9].show();
+  LvlImg[9].show();
+}
+
+}  // namespace kovel

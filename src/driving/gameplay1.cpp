@@ -1,0 +1,159 @@
+#include "driving/gameplay1.h"
+
+#include <string>
+
+#include "driving/FreeMode.h"
+#include "driving/LevelState.h"
+#include "platform/SceneFault.h"
+#include "platform/World.h"
+
+namespace kovel {
+
+namespace {
+
+constexpr int kFirstSecondSeries = 10;
+constexpr int kFreeDrive = 20;
+
+// The intro of each story level, index = LevelNO.
+constexpr Sequence (gameplay1::*kIntros[])() = {
+    &gameplay1::Level1, &gameplay1::Level2, &gameplay1::Level3, &gameplay1::Level4, &gameplay1::Level5,
+    &gameplay1::Level6, &gameplay1::Level7, &gameplay1::Level8, &gameplay1::Level9, &gameplay1::Level10,
+};
+
+}  // namespace
+
+Sound* gameplay1::menuMusic() const {
+  Object* music = world().findWithTag("audio");
+  return music ? music->get<Sound>() : nullptr;
+}
+
+Script& gameplay1::freeMode() const {
+  if (FreeMode* f = PlayerCar->get<FreeMode>()) return *f;
+  throw SceneFault("gameplay1.PlayerCar (" + PlayerCar->path() + ") carries no FreeMode script");
+}
+
+void gameplay1::start() {
+  world().requestAd(AdOp::HideTopLeft);
+  // A scene entered from a paused or failed level starts audible and running.
+  world().setListenerVolume(1);
+  world().setTimeScale(1);
+  // Without the menus before it (the scene opened directly) there is no music to stop.
+  if (Sound* music = menuMusic()) music->stop();
+
+  const int level = LevelNO;
+  if (level < 0 || level > kFreeDrive) {
+    // Reached by Next in free drive (21). No list has such an entry.
+    world().error("gameplay1: there is no level " + std::to_string(level) +
+                  " (levels run from 0 to 20); back to level selection");
+    world().loadScene(scenes::kLevelSelection);
+    return;
+  }
+
+  Levels[level].show();
+  PlayerCar->moveTo(Start_pos[level]);
+  freeMode().setEnabled(false);
+
+  if (level < kFirstSecondSeries) {
+    run((this->*kIntros[level])());
+  } else if (level < kFreeDrive) {
+    Healthbar->hide();
+    LvlImg[level - kFirstSecondSeries].show();
+    EngineButton->show();
+  } else {
+    freeMode().setEnabled(true);
+    Healthbar2->show();
+    Healthbar->hide();
+    EngineButton->show();
+  }
+}
+
+void gameplay1::Next() {
+  LevelNO += 1;
+  world().loadScene(scenes::kGameplay);
+  // A later request replaces the earlier one: after story level 10 the player goes back to
+  // level selection, after the last second-series level to the main menu.
+  if (LevelNO == kFirstSecondSeries) {
+    world().loadScene(scenes::kLevelSelection);
+    world().requestAd(AdOp::HideTopLeft);
+    world().requestAd(AdOp::HideTopRight);
+    world().requestAd(AdOp::HideBottomLeft);
+  }
+  if (LevelNO == kFreeDrive) {
+    world().loadScene(scenes::kMainMenu);
+    world().requestAd(AdOp::HideTopLeft);
+    world().requestAd(AdOp::HideTopRight);
+    world().requestAd(AdOp::HideBottomLeft);
+  }
+  world().requestAd(AdOp::HideTopLeft);
+  world().requestAd(AdOp::HideBottomLeft);
+}
+
+void gameplay1::Resume() {
+  world().requestAd(AdOp::HideTopLeft);
+  world().requestAd(AdOp::HideBottomLeft);
+  world().setTimeScale(1);
+  world().setListenerVolume(1);
+}
+
+void gameplay1::Rstart() {
+  world().loadScene(scenes::kGameplay);
+  world().requestAd(AdOp::HideTopLeft);
+  world().requestAd(AdOp::HideBottomLeft);
+}
+
+void gameplay1::Home() {
+  world().setListenerVolume(1);
+  if (Sound* music = menuMusic()) music->play();
+  // The time scale stays as it is; the main menu's start sets it to 1.
+  world().loadScene(scenes::kMainMenu);
+  world().requestAd(AdOp::HideTopLeft);
+  world().requestAd(AdOp::HideTopRight);
+  world().requestAd(AdOp::HideBottomLeft);
+}
+
+void gameplay1::pause() {
+  world().setTimeScale(0);
+  world().setListenerVolume(0);
+  world().requestAd(AdOp::ShowBottomLeftRect);
+  world().requestAd(AdOp::ShowTopLeft);
+  world().requestAd(AdOp::Interstitial);
+  world().debug("pause");
+}
+
+void gameplay1::EngineStart() { run(StartButton()); }
+
+Sequence gameplay1::StartButton() {
+  EnginePanel[0].hide();
+  EnginePanel[1].show();
+  co_await wait(5.0);
+  EnginePanel[1].hide();
+}
+
+// Started by the car's rules on the car script, so the run belongs to the car.
+Sequence gameplay1::levelFailed() {
+  world().setListenerVolume(0);
+  co_await wait(0.0);
+  world().requestAd(AdOp::ShowBottomLeftRect);
+  world().requestAd(AdOp::ShowTopLeft);
+  world().requestAd(AdOp::Interstitial);
+  Failpanel->show();
+  ControllerButtons->hide();
+}
+
+// The stored code is the game's own: 0 touch buttons, 1 steering wheel, 2 tilt.
+void gameplay1::Touch() {
+  world().settings().setInt("MobileControl", 0);
+  world().setControlScheme(ControlScheme::TouchButtons);
+}
+
+void gameplay1::Steering() {
+  world().settings().setInt("MobileControl", 1);
+  world().setControlScheme(ControlScheme::SteeringWheel);
+}
+
+void gameplay1::tilt() {
+  world().settings().setInt("MobileControl", 2);
+  world().setControlScheme(ControlScheme::Tilt);
+}
+
+}  // namespace kovel
