@@ -12,6 +12,18 @@ namespace kovel {
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 
+// An object whose box volumes are all switched off touches nothing. The physics drops such
+// objects itself; this keeps contacts injected from outside (the runner's) in step with it.
+bool volumesOff(const Object& o) {
+  bool any = false;
+  for (auto& c : o.components())
+    if (auto* box = dynamic_cast<const BoxCollider*>(c.get())) {
+      if (box->enabled()) return false;
+      any = true;
+    }
+  return any;
+}
+
 template <class F>
 void forEachShownScript(Object& o, F&& f) {
   if (!o.shownSelf()) return;
@@ -126,7 +138,7 @@ void World::physicsSteps() {
 void World::deliver(const Contact& c) {
   Object* a = objectById(c.a);
   Object* b = objectById(c.b);
-  if (!a || !b) return;
+  if (!a || !b || volumesOff(*a) || volumesOff(*b)) return;
   auto tell = [&](Object& self, Object& other) {
     if (!self.shown() || !other.shown() || self.removalRequested() || other.removalRequested()) return;
     for (std::size_t i = 0; i < self.components().size(); ++i) {
