@@ -1,9 +1,114 @@
 #include "frontend/Register.h"
 
+#include "frontend/AnalyticsStartup.h"
+#include "frontend/Animationtexture.h"
+#include "frontend/DoNotDestroyMusic.h"
+#include "frontend/Mainmenu1.h"
+#include "frontend/PlayerData.h"
+#include "frontend/Splash1.h"
+#include "frontend/camerarotator.h"
+#include "frontend/camerascript.h"
+#include "frontend/levelselection1.h"
 #include "platform/ScriptType.h"
 
 namespace kovel {
 
-void registerFrontendScripts(ScriptRegistry& registry) { (void)registry; }
+namespace {
+
+void registerMainmenu1(ScriptRegistry& r) {
+  using M = Mainmenu1;
+  r.add<M>("Mainmenu1")
+      .field("ExitP", &M::ExitP)
+      .field("SettingP", &M::SettingP)
+      .field("BackP", &M::BackP)
+      .field("Loading", &M::Loading)
+      .field("anim_cam", &M::anim_cam)
+      .field("Jeep", &M::Jeep)
+      .field("AboutUsPanel", &M::AboutUsPanel)
+      .field("img1", &M::img1)
+      .field("Musicslider", &M::Musicslider)
+      .field("MenuMusic", &M::MenuMusic)
+      .op("quit", &M::quit)
+      .op("exitgame", &M::exitgame)
+      .op("Quit", &M::Quit)
+      .op("setting", &M::setting)
+      .op("settingfalse", &M::settingfalse)
+      .op("closettings", &M::closettings)
+      .op("playgame", &M::playgame)
+      .op("Profile", &M::Profile)
+      .op("Backfromprofile", &M::Backfromprofile)
+      .op("AboutpnlBtn", &M::AboutpnlBtn)
+      .op("AboutpnlbackBtn", &M::AboutpnlbackBtn)
+      .op("Touch", &M::Touch)
+      .op("Steering", &M::Steering)
+      .op("tilt", &M::tilt)
+      .op("Musiccontrol", &M::Musiccontrol)
+      .op("privacy", &M::privacy)
+      .op("rateus", &M::rateus)
+      .op("moregames", &M::moregames)
+      .op("AddsTruck", &M::AddsTruck)
+      .op("Delay", &M::Delay)
+      .op("aboutuspnl", &M::aboutuspnl)
+      .op("aboutuspnlback", &M::aboutuspnlback);
+}
+
+void registerPlayerData(ScriptRegistry& r) {
+  using P = PlayerData;
+  r.add<P>("PlayerData")
+      .field("nameofplayer", &P::nameofplayer)
+      .field("savename", &P::savename)
+      .field("ftick", &P::ftick)
+      .field("Mtick", &P::Mtick)
+      .field("inputtext", &P::inputtext)
+      .field("loadname", &P::loadname)
+      .field("editloadname", &P::editloadname)
+      .field("profileimg", &P::profileimg)
+      .field("profileflag", &P::profileflag)
+      .op("SetProfile", &P::SetProfile)
+      .op("setfalgname", &P::setfalgname)
+      .op("setprofilepic", &P::setprofilepic)
+      .op("setmale", &P::setmale)
+      .op("setfemale", &P::setfemale)
+      .op("edit", &P::edit);
+}
+
+void registerLevelselection1(ScriptRegistry& r) {
+  // LevelNO is the game's static level number, not a scene field.
+  using L = levelselection1;
+  r.add<L>("levelselection1")
+      .field("music", &L::music)
+      .field("LevelButton", &L::LevelButton)
+      .field("levelpanel", &L::levelpanel)
+      .field("Loading", &L::Loading)
+      .op("selectLevel", &L::selectLevel)
+      .op("FreeMode", &L::FreeMode)
+      .op("backbutton", &L::backbutton)
+      .op("Adds", &L::Adds)
+      .op("Delay", &L::Delay)
+      .op("BackbtnDelay", &L::BackbtnDelay);
+}
+
+void registerViews(ScriptRegistry& r) {
+  r.add<camerascript>("camerascript")
+      .field("f_lastX", &camerascript::f_lastX)
+      .field("f_difX", &camerascript::f_difX)
+      .field("i_direction", &camerascript::i_direction);
+  r.add<camerarotator>("camerarotator").field("speed", &camerarotator::speed);
+  r.add<Animationtexture>("Animationtexture")
+      .field("Animationspeed", &Animationtexture::Animationspeed)
+      .field("uvOffset", &Animationtexture::uvOffset);
+}
+
+}  // namespace
+
+void registerFrontendScripts(ScriptRegistry& registry) {
+  registry.add<Splash1>("Splash1").op("loading", &Splash1::loading);
+  registry.add<DoNotDestroyMusic>("DoNotDestroyMusic");
+  registry.add<AnalyticsStartup>("AnalyticsStartup");
+  registerMainmenu1(registry);
+  registerPlayerData(registry);
+  registerLevelselection1(registry);
+  registerViews(registry);
+}
 
 }  // namespace kovel

@@ -1,0 +1,136 @@
+#include "frontend/Mainmenu1.h"
+
+#include "driving/LevelState.h"
+#include "frontend/GameLinks.h"
+#include "platform/Rendering.h"
+#include "platform/SceneFault.h"
+#include "platform/World.h"
+
+namespace kovel {
+
+void Mainmenu1::start() {
+  world().setTimeScale(1);
+  world().setListenerVolume(1);
+  world().requestAd(AdOp::ShowTopRight);
+  world().requestAd(AdOp::ShowTopLeft);
+
+  // Opened again, the menu's own music object is the duplicate that leaves at the end of this
+  // frame; the slider then drives the music that plays on instead of a sound that is gone.
+  Sound* wired = MenuMusic.ptr();
+  if (wired && wired->object().removalRequested()) {
+    for (Object* o : world().findAllWithTag("audio"))
+      if (!o->removalRequested())
+        if (auto* s = o->get<Sound>()) {
+          MenuMusic.set(s);
+          break;
+        }
+  }
+}
+
+// ---- exit ----
+
+void Mainmenu1::quit() {
+  ExitP->show();
+  world().requestAd(AdOp::ShowBottomLeftRect);
+}
+
+void Mainmenu1::exitgame() { world().quit(); }
+
+void Mainmenu1::Quit() {
+  ExitP->hide();
+  world().requestAd(AdOp::HideBottomLeft);
+}
+
+// ---- settings ----
+
+void Mainmenu1::setting() {
+  world().requestAd(AdOp::ShowBottomLeftRect);
+  SettingP->show();
+}
+
+void Mainmenu1::settingfalse() {
+  world().requestAd(AdOp::HideBottomLeft);
+  SettingP->hide();
+}
+
+void Mainmenu1::closettings() { BackP->hide(); }
+
+// The stored code is the game's own: 0 touch buttons, 1 steering wheel, 2 tilt.
+void Mainmenu1::Touch() {
+  world().settings().setInt("MobileControl", 0);
+  world().setControlScheme(ControlScheme::TouchButtons);
+}
+
+void Mainmenu1::Steering() {
+  world().settings().setInt("MobileControl", 1);
+  world().setControlScheme(ControlScheme::SteeringWheel);
+}
+
+void Mainmenu1::tilt() {
+  world().settings().setInt("MobileControl", 2);
+  world().setControlScheme(ControlScheme::Tilt);
+}
+
+void Mainmenu1::Musiccontrol() {
+  world().settings().setFloat("MenuMusic", Musicslider->value());
+  MenuMusic->setVolume(world().settings().getFloat("MenuMusic"));
+}
+
+// ---- play ----
+
+void Mainmenu1::playgame() {
+  Loading->show();
+  run(Delay());
+}
+
+Sequence Mainmenu1::Delay() {
+  co_await wait(3.0);
+  world().loadScene(scenes::kLevelSelection);
+}
+
+// ---- profile ----
+
+void Mainmenu1::cameraTowards(bool forward) {
+  auto* anim = anim_cam->get<Animator>();
+  if (!anim) throw SceneFault("Mainmenu1.anim_cam (" + anim_cam->path() + ") has no Animator");
+  anim->setBool("forward", forward);
+  anim->setBool("back", !forward);
+}
+
+void Mainmenu1::Profile() {
+  Jeep->hide();
+  cameraTowards(true);
+}
+
+void Mainmenu1::Backfromprofile() {
+  Jeep->show();
+  cameraTowards(false);
+}
+
+// ---- about ----
+
+void Mainmenu1::AboutpnlBtn() { run(aboutuspnl()); }
+void Mainmenu1::AboutpnlbackBtn() { run(aboutuspnlback()); }
+
+Sequence Mainmenu1::aboutuspnl() {
+  co_await wait(0);
+  AboutUsPanel->show();
+  world().requestAd(AdOp::HideTopLeft);
+  world().requestAd(AdOp::HideTopRight);
+}
+
+Sequence Mainmenu1::aboutuspnlback() {
+  co_await wait(0);
+  AboutUsPanel->hide();
+  world().requestAd(AdOp::ShowTopLeft);
+  world().requestAd(AdOp::ShowTopRight);
+}
+
+// ---- links ----
+
+void Mainmenu1::privacy(std::string) { world().openLink(links::kPrivacyPolicy); }
+void Mainmenu1::rateus(std::string) { world().openLink(links::kRateUs); }
+void Mainmenu1::moregames(std::string) { world().openLink(links::kMoreGames); }
+void Mainmenu1::AddsTruck(std::string) { world().openLink(links::kTruckGame); }
+
+}  // namespace kovel

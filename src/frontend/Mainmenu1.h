@@ -1,0 +1,63 @@
+#pragma once
+// The main menu: play, settings (control scheme, music volume), profile camera moves, the about
+// panel, four outbound links and the exit confirmation. Its handlers are bound to the menu's
+// buttons and slider.
+#include <string>
+
+#include "platform/Ref.h"
+#include "platform/Script.h"
+#include "platform/Sound.h"
+#include "platform/Widgets.h"
+
+namespace kovel {
+
+class Mainmenu1 : public Script {
+ public:
+  static constexpr const char* kTypeName = "Mainmenu1";
+
+  Ref<Object> ExitP;         // exit confirmation panel
+  Ref<Object> SettingP;      // settings panel
+  Ref<Object> BackP;         // the panel closettings hides
+  Ref<Object> Loading;       // shown when play is pressed
+  Ref<Object> anim_cam;      // the menu camera; its Animator has "forward" and "back"
+  Ref<Object> Jeep;          // the car on show; hidden while the profile is open
+  Ref<Object> AboutUsPanel;
+  RefList<Object> img1;      // the scene's; no handler uses it
+  Ref<Slider> Musicslider;
+  Ref<Sound> MenuMusic;
+
+  void start() override;
+
+  // Exit.
+  void quit();
+  void exitgame();
+  void Quit();
+  // Settings.
+  void setting();
+  void settingfalse();
+  void closettings();
+  void Touch();
+  void Steering();
+  void tilt();
+  void Musiccontrol();
+  // Play, profile, about.
+  void playgame();
+  void Profile();
+  void Backfromprofile();
+  void AboutpnlBtn();
+  void AboutpnlbackBtn();
+  // Links: the address is the game's own (GameLinks.h); the button's string is not used.
+  void privacy(std::string url);
+  void rateus(std::string url);
+  void moregames(std::string url);
+  void AddsTruck(std::string url);
+
+  Sequence Delay();
+  Sequence aboutuspnl();
+  Sequence aboutuspnlback();
+
+ private:
+  void cameraTowards(bool forward);
+};
+
+}  // namespace kovel

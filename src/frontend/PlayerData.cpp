@@ -1,0 +1,85 @@
+#include "frontend/PlayerData.h"
+
+#include <array>
+
+#include "platform/World.h"
+
+namespace kovel {
+
+namespace {
+// Stored "pic" value -> entry of profileimg; entry 6 goes with every one of them.
+constexpr std::array<const char*, 6> kPictures = {"image1", "image2", "image3", "image4", "image5", "image6"};
+constexpr std::size_t kPictureFrame = 6;
+// Stored "flagname" value -> entry of profileflag, compared exactly ("USA" in capitals).
+constexpr std::array<const char*, 10> kFlags = {"brazil",   "india", "indonasia",   "japan",  "morocco",
+                                                "pakistan", "rusia", "southafrica", "turkey", "USA"};
+constexpr std::size_t kNoFlag = 10;
+}  // namespace
+
+void PlayerData::update() {
+  nameofplayer = world().settings().getString("name", "Player Name");
+  loadname->setText(nameofplayer);
+  editloadname->setText(nameofplayer);
+}
+
+void PlayerData::SetProfile() {
+  savename = inputtext->text();
+  world().settings().setString("name", savename);
+}
+
+void PlayerData::setfalgname(std::string flagname) { world().settings().setString("flagname", flagname); }
+
+void PlayerData::setprofilepic(std::string picname) { world().settings().setString("pic", picname); }
+
+void PlayerData::setmale() {
+  world().settings().setInt("male", 0);
+  world().settings().setInt("fmale", 0);
+  showGender();
+}
+
+void PlayerData::setfemale() {
+  world().settings().setInt("male", 1);
+  world().settings().setInt("fmale", 1);
+  showGender();
+}
+
+void PlayerData::edit() {
+  showGender();
+  showPicture();
+  showFlag();
+}
+
+// A stored female choice wins: it is applied second.
+void PlayerData::showGender() {
+  Settings& s = world().settings();
+  if (s.getInt("male") == 0) {
+    Mtick->show();
+    ftick->hide();
+  }
+  if (s.getInt("fmale") == 1) {
+    ftick->show();
+    Mtick->hide();
+  }
+}
+
+void PlayerData::showPicture() {
+  std::string pic = world().settings().getString("pic");
+  for (std::size_t k = 0; k < kPictures.size(); ++k) {
+    if (pic != kPictures[k]) continue;
+    if (k == 0) world().debug("Durvan");
+    for (std::size_t i = 0; i < kPictures.size(); ++i) profileimg[static_cast<long long>(i)].setShown(i == k);
+    profileimg[kPictureFrame].show();
+    return;
+  }
+}
+
+void PlayerData::showFlag() {
+  std::string flag = world().settings().getString("flagname");
+  for (std::size_t k = 0; k < kFlags.size(); ++k) {
+    if (flag != kFlags[k]) continue;
+    for (std::size_t i = 0; i <= kNoFlag; ++i) profileflag[static_cast<long long>(i)].setShown(i == k);
+    return;
+  }
+}
+
+}  // namespace kovel

@@ -1,0 +1,15 @@
+#pragma once
+// The splash screen: shows for 2 s of game time, then opens the main menu.
+#include "platform/Script.h"
+
+namespace kovel {
+
+class Splash1 : public Script {
+ public:
+  static constexpr const char* kTypeName = "Splash1";
+
+  void start() override;
+  Sequence loading();
+};
+
+}  // namespace kovel
