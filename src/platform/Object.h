@@ -10,7 +10,7 @@
 namespace kovel {
 
 class World;
-class Scene;
+struct Scene;
 
 // Stable id for backends (physics, renderer) that must not hold pointers. Never 0.
 using ObjectId = unsigned;

@@ -114,7 +114,7 @@ class Loader {
   }
   static std::vector<double> nums(const json& j, std::size_t n, const std::string& where, const std::string& field,
                                   std::size_t alt = 0) {
-    if (!j.is_array() || (j.size() != n && j.size() != alt))
+    if (!j.is_array() || (j.size() != n && (alt == 0 || j.size() != alt)))
       fail(where, field, "must be a list of " + std::to_string(n) + " numbers");
     std::vector<double> v;
     for (auto& x : j) v.push_back(num(x, where, field));
@@ -525,15 +525,39 @@ class Loader {
   std::vector<PendingBinding> bindings_;
 };
 
+// Keys and values from the file are echoed in the message: keep it one printable line.
+std::string oneLine(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == '\n') out += "\\n";
+    else if (c < 0x20 || c == 0x7f) out += '?';
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
 }  // namespace
+
+static std::unique_ptr<Scene> buildSceneLines(World& world, const ScriptRegistry& scripts, const std::string& file,
+                                              const std::string& text, std::string& error);
 
 std::unique_ptr<Scene> buildScene(World& world, const ScriptRegistry& scripts, const std::string& file,
                                   const std::string& text, std::string& error) {
+  auto scene = buildSceneLines(world, scripts, file, text, error);
+  error = oneLine(error);
+  return scene;
+}
+
+static std::unique_ptr<Scene> buildSceneLines(World& world, const ScriptRegistry& scripts, const std::string& file,
+                                              const std::string& text, std::string& error) {
   json doc;
   try {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
     error = file + ": syntax error at byte " + std::to_string(e.byte) + ": " + e.what();
+    return nullptr;
+  } catch (const json::exception& e) {  // a number too large, say
+    error = file + ": cannot be read: " + e.what();
     return nullptr;
   }
   try {
