@@ -1,0 +1,242 @@
+// The main menu: start-up, exit confirmation, settings, control scheme, music volume, play,
+// profile camera, about panel and links.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "FrontendWorld.h"
+#include "frontend/GameLinks.h"
+#include "frontend/Mainmenu1.h"
+#include "platform/Rendering.h"
+#include "platform/Sound.h"
+
+namespace kovel {
+namespace {
+
+using nlohmann::json;
+
+json menuScene() {
+  auto hidden = [](const char* name) { return json{{"name", name}, {"shown", false}}; };
+  return {{"objects",
+           {{{"name", "Menu"},
+             {"scripts",
+              {{{"type", "Mainmenu1"},
+                {"fields",
+                 {{"ExitP", "ExitP"},
+                  {"SettingP", "SettingP"},
+                  {"BackP", "BackP"},
+                  {"Loading", "Loading"},
+                  {"anim_cam", "Cam"},
+                  {"Jeep", "Jeep"},
+                  {"AboutUsPanel", "About"},
+                  {"Musicslider", "SettingP/Music"},
+                  {"MenuMusic", "Music"}}}}}}},
+            hidden("ExitP"),
+            {{"name", "SettingP"},
+             {"shown", false},
+             {"children",
+              {{{"name", "Music"},
+                {"slider",
+                 {{"min", 0}, {"max", 1}, {"value", 0.6}, {"onChange", {{"target", "Menu"}, {"call", "Mainmenu1.Musiccontrol"}}}}}}}}},
+            {{"name", "BackP"}},
+            hidden("Loading"),
+            {{"name", "Cam"}, {"camera", json::object()}, {"animator", json::object()}},
+            {{"name", "Jeep"}, {"shape", "car"}},
+            hidden("About"),
+            {{"name", "Music"},
+             {"tag", "audio"},
+             {"sound", {{"clip", "music_menu.ogg"}, {"volume", 0.6}, {"loop", true}, {"playOnStart", true}}},
+             {"scripts", {{{"type", "DoNotDestroyMusic"}}}}}}}};
+}
+
+struct MainMenu : ::testing::Test {
+  test::FrontendWorld w;
+  Mainmenu1* menu = nullptr;
+  void SetUp() override {
+    w.add("Kovel level selection 1", {{"objects", {{{"name", "Levels"}}}}});
+    ASSERT_TRUE(w.open("Kovel mainmenu 1", menuScene()));
+    w.frames(1);
+    menu = &w.script<Mainmenu1>("Menu");
+    w.take();
+  }
+  std::vector<AdOp>& ads() { return w.tw.services.ads.requests; }
+  // Whether the bottom-left banner is up: the last show or hide of it decides.
+  bool bottomBanner() {
+    for (auto it = ads().rbegin(); it != ads().rend(); ++it) {
+      if (*it == AdOp::ShowBottomLeftRect) return true;
+      if (*it == AdOp::HideBottomLeft) return false;
+    }
+    return false;
+  }
+};
+
+TEST(MainMenuStart, PutsTimeAndSoundBackAndShowsTheTopBanners) {
+  test::FrontendWorld w;
+  w.world().setTimeScale(0);  // as a paused drive leaves them
+  w.world().setListenerVolume(0);
+  ASSERT_TRUE(w.open("Kovel mainmenu 1", menuScene()));
+  w.take();
+  w.frames(1);
+  auto lines = w.take();
+  std::vector<std::string> expected = {"timescale 1", "listener 1", "ad show-top-right", "ad show-top-left"};
+  std::vector<std::string> got;
+  for (auto& l : lines)
+    if (l.rfind("timescale", 0) == 0 || l.rfind("listener", 0) == 0 || l.rfind("ad ", 0) == 0) got.push_back(l);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(w.world().timeScale(), 1);
+  EXPECT_EQ(w.world().listenerVolume(), 1);
+}
+
+struct PanelStep {
+  const char* op;
+  bool settings, exit, banner;  // after the step: panels shown, bottom-left banner up
+};
+
+TEST_F(MainMenu, TheBottomBannerIsUpExactlyWhileTheSettingsOrExitPanelIsOpen) {
+  const std::vector<PanelStep> steps = {
+      {"setting", true, false, true},       {"closettings", true, false, true},
+      {"settingfalse", false, false, false}, {"quit", false, true, true},
+      {"Quit", false, false, false},         {"setting", true, false, true},
+      {"settingfalse", false, false, false},
+  };
+  for (const PanelStep& s : steps) {
+    SCOPED_TRACE(s.op);
+    menu->type()->op(s.op)->call(*menu, {});
+    EXPECT_EQ(w.at("SettingP").shown(), s.settings);
+    EXPECT_EQ(w.at("ExitP").shown(), s.exit);
+    EXPECT_EQ(bottomBanner(), s.banner);
+  }
+  // The banner goes up before the settings panel shows and comes down before it hides.
+  auto lines = w.take();
+  std::vector<std::string> settingsLines;
+  for (auto& l : lines)
+    if (l == "ad show-bottom-left" || l == "ad hide-bottom-left" || l == "show SettingP" || l == "hide SettingP")
+      settingsLines.push_back(l);
+  EXPECT_EQ(settingsLines.front(), "ad show-bottom-left");
+  EXPECT_EQ(settingsLines[1], "show SettingP");
+  EXPECT_EQ(settingsLines[2], "ad hide-bottom-left");
+  EXPECT_EQ(settingsLines[3], "hide SettingP");
+}
+
+TEST_F(MainMenu, ClosettingsHidesBackPAndTouchesNoBanner) {
+  menu->closettings();
+  EXPECT_FALSE(w.at("BackP").shown());
+  EXPECT_EQ(ads().size(), 2u);  // only the two of the start
+}
+
+TEST_F(MainMenu, ExitGameQuits) {
+  menu->exitgame();
+  EXPECT_TRUE(w.world().quitRequested());
+  EXPECT_EQ(w.tw.services.device.quitCalls, 1);
+}
+
+struct SchemeCase {
+  const char* op;
+  int stored;
+  ControlScheme scheme;
+  const char* schemeLine;
+};
+
+class ControlSchemes : public ::testing::TestWithParam<SchemeCase> {};
+
+TEST_P(ControlSchemes, StoresTheGamesNumberThenSetsTheScheme) {
+  const SchemeCase& c = GetParam();
+  test::FrontendWorld w;
+  ASSERT_TRUE(w.open("Kovel mainmenu 1", menuScene()));
+  w.frames(1);
+  w.take();
+  w.world().setControlScheme(c.scheme == ControlScheme::Tilt ? ControlScheme::TouchButtons : ControlScheme::Tilt);
+  w.take();
+  auto& menu = w.script<Mainmenu1>("Menu");
+  menu.type()->op(c.op)->call(menu, {});
+  EXPECT_EQ(w.settings().getInt("MobileControl", -1), c.stored);
+  EXPECT_EQ(w.world().controlScheme(), c.scheme);
+  EXPECT_EQ(w.take(), (std::vector<std::string>{"setting MobileControl " + std::to_string(c.stored), c.schemeLine}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ControlSchemes,
+                         ::testing::Values(SchemeCase{"Touch", 0, ControlScheme::TouchButtons, "scheme touch"},
+                                           SchemeCase{"Steering", 1, ControlScheme::SteeringWheel, "scheme wheel"},
+                                           SchemeCase{"tilt", 2, ControlScheme::Tilt, "scheme tilt"}));
+
+TEST_F(MainMenu, TheSliderAtAQuarterStoresItAndSetsTheMusicVolume) {
+  w.at("SettingP").show();
+  w.at("SettingP/Music").get<Slider>()->setValue(0.25f);
+  EXPECT_FLOAT_EQ(w.settings().getFloat("MenuMusic"), 0.25f);
+  EXPECT_FLOAT_EQ(w.at("Music").get<Sound>()->volume(), 0.25f);
+  EXPECT_TRUE(w.saw("volume Music 0.25"));
+}
+
+TEST(MainMenuMusic, AStoredVolumeChangesNothingUntilTheSliderMoves) {
+  test::FrontendWorld w;
+  w.settings().setFloat("MenuMusic", 0.9f);
+  ASSERT_TRUE(w.open("Kovel mainmenu 1", menuScene()));
+  w.frames(2);
+  EXPECT_FLOAT_EQ(w.at("Music").get<Sound>()->volume(), 0.6f);
+  EXPECT_FLOAT_EQ(w.at("SettingP/Music").get<Slider>()->value(), 0.6f);
+}
+
+TEST(MainMenuMusic, OpenedAgainTheSliderDrivesTheMusicThatPlaysOn) {
+  test::FrontendWorld w;
+  w.add("elsewhere", {{"objects", {{{"name", "Road"}}}}});
+  ASSERT_TRUE(w.open("Kovel mainmenu 1", menuScene()));
+  w.frames(1);
+  Object* survivor = w.world().findWithTag("audio");
+  w.world().loadScene("elsewhere");
+  w.frames(1);
+  w.world().loadScene("Kovel mainmenu 1");
+  w.frames(2);  // the menu's own music object has gone
+  ASSERT_EQ(w.world().findAllWithTag("audio"), std::vector<Object*>{survivor});
+  w.at("SettingP").show();
+  w.at("SettingP/Music").get<Slider>()->setValue(0.25f);
+  EXPECT_FLOAT_EQ(survivor->get<Sound>()->volume(), 0.25f);
+  EXPECT_TRUE(w.errors().empty());
+}
+
+TEST_F(MainMenu, PlayShowsLoadingAtOnceAndOpensLevelSelectionThreeSecondsLater) {
+  menu->playgame();
+  EXPECT_TRUE(w.at("Loading").shown());
+  double pressed = w.world().gameTime() / 1e6;
+  w.seconds(2.95);
+  EXPECT_FALSE(w.saw("load Kovel level selection 1"));
+  w.frames(1);
+  ASSERT_TRUE(w.saw("load Kovel level selection 1"));
+  EXPECT_NEAR(w.gameTimeOf("load Kovel level selection 1") - pressed, 3.0, 0.051);
+  EXPECT_TRUE(ads().size() == 2u) << "no advert on the way to level selection";
+  w.frames(1);
+  EXPECT_NE(w.world().find("Levels"), nullptr);
+}
+
+TEST_F(MainMenu, ProfileMovesTheCameraForwardAndBackfromprofileBack) {
+  menu->Profile();
+  EXPECT_FALSE(w.at("Jeep").shown());
+  EXPECT_EQ(w.take(), (std::vector<std::string>{"hide Jeep", "param Cam forward true", "param Cam back false"}));
+  menu->Backfromprofile();
+  EXPECT_TRUE(w.at("Jeep").shown());
+  EXPECT_EQ(w.take(), (std::vector<std::string>{"show Jeep", "param Cam forward false", "param Cam back true"}));
+}
+
+TEST_F(MainMenu, TheAboutPanelAndItsBannersChangeOneFrameAfterThePress) {
+  menu->AboutpnlBtn();
+  EXPECT_TRUE(w.take().empty());
+  w.frames(1);
+  EXPECT_EQ(w.take(), (std::vector<std::string>{"show About", "ad hide-top-left", "ad hide-top-right"}));
+  menu->AboutpnlbackBtn();
+  EXPECT_TRUE(w.take().empty());
+  w.frames(1);
+  EXPECT_EQ(w.take(), (std::vector<std::string>{"hide About", "ad show-top-left", "ad show-top-right"}));
+}
+
+TEST_F(MainMenu, EachLinkOpensItsOwnAddressWhateverTheButtonPasses) {
+  menu->privacy("policy");
+  menu->rateus("");
+  menu->moregames("javascript:alert(1)");
+  menu->AddsTruck("https://elsewhere.example/");
+  std::vector<std::string> expected = {links::kPrivacyPolicy, links::kRateUs, links::kMoreGames, links::kTruckGame};
+  EXPECT_EQ(w.tw.services.device.links, expected);
+  EXPECT_EQ(std::set<std::string>(expected.begin(), expected.end()).size(), 4u);
+  EXPECT_TRUE(w.errors().empty());
+}
+
+}  // namespace
+}  // namespace kovel
