@@ -1,0 +1,238 @@
+// The level controller: set-up by level number, the buttons, and the scene flow they drive.
+#include <gtest/gtest.h>
+
+#include "driving/FreeMode.h"
+#include "driving/GameplayFixture.h"
+
+namespace kovel::test {
+namespace {
+
+struct SetupCase {
+  int level;
+  std::vector<std::string> shown;   // right after set-up
+  std::vector<std::string> hidden;  // right after set-up
+  bool freeModeEnabled;
+};
+
+class LevelSetup : public GameplayTest, public ::testing::WithParamInterface<SetupCase> {};
+
+TEST_P(LevelSetup, ShowsTheLevelPlacesTheCarAndStartsWhatTheLevelNeeds) {
+  const SetupCase& c = GetParam();
+  open(c.level);
+  const std::string n = std::to_string(c.level);
+
+  // The common steps, in their order, before anything of the level.
+  ASSERT_GE(tw->trace.size(), 7u);
+  EXPECT_EQ(tw->trace[0], "ad hide-top-left");
+  EXPECT_EQ(tw->trace[1], "listener 1");
+  EXPECT_EQ(tw->trace[2], "timescale 1");
+  EXPECT_EQ(tw->trace[3], "stop Music");
+  EXPECT_EQ(tw->trace[4], "show Levels/" + n);
+  EXPECT_EQ(tw->trace[6], "disable Car FreeMode");
+
+  EXPECT_EQ(at("Car").position(), at("Start_pos/" + n).position());
+  EXPECT_EQ(at("Car").rotation(), at("Start_pos/" + n).rotation());
+  for (int other : {0, 9, 12, 19, 20})
+    if (other != c.level) EXPECT_FALSE(shown("Levels/" + std::to_string(other)));
+  for (auto& p : c.shown) EXPECT_TRUE(shown(p)) << p;
+  for (auto& p : c.hidden) EXPECT_FALSE(shown(p)) << p;
+  EXPECT_EQ(at("Car").get<FreeMode>()->enabled(), c.freeModeEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByLevelNumber, LevelSetup,
+    ::testing::Values(
+        // Story level 1: the intro's first step runs within set-up.
+        SetupCase{0, {"AnimCars/0", "UI/Healthbar"}, {"Car", "DriveCam", "UI/EngineButton", "UI/Healthbar2"}, false},
+        // Story level 10: no animated car; its panel comes a frame later.
+        SetupCase{9, {"Car", "DriveCam", "UI/Healthbar"}, {"Instructionpanels/9", "LvlImg/9", "UI/EngineButton"}, false},
+        // Second series: no intro, the story level's image, the engine button, no health bar.
+        SetupCase{12, {"Car", "DriveCam", "LvlImg/2", "UI/EngineButton"},
+                  {"UI/Healthbar", "AnimCars/2", "Instructionpanels/2", "LvlImg/9"}, false},
+        SetupCase{19, {"Car", "LvlImg/9", "UI/EngineButton"}, {"UI/Healthbar", "AnimCars/8"}, false},
+        // Free drive: the free-drive script is switched off, then on again.
+        SetupCase{20, {"Car", "UI/Healthbar2", "UI/EngineButton"}, {"UI/Healthbar"}, true}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(GameplayTest, FreeDriveSwitchesTheFreeDriveScriptOffThenOn) {
+  open(20);
+  auto off = std::find(tw->trace.begin(), tw->trace.end(), "disable Car FreeMode");
+  auto on = std::find(tw->trace.begin(), tw->trace.end(), "enable Car FreeMode");
+  ASSERT_NE(off, tw->trace.end());
+  EXPECT_GT(on, off);
+}
+
+TEST_F(GameplayTest, StoryLevelTenShowsItsPanelOnTheFrameAfterSetUp) {
+  open(9);
+  EXPECT_FALSE(shown("Instructionpanels/9"));
+  step();
+  EXPECT_TRUE(shown("Instructionpanels/9"));
+  EXPECT_TRUE(shown("LvlImg/9"));
+  EXPECT_EQ(count("hide Car"), 0);
+}
+
+// No level stands at these numbers: Next in free drive gives 21.
+TEST_F(GameplayTest, LevelNumberOutsideTheLevelsGoesBackToLevelSelection) {
+  for (int level : {21, -1}) {
+    SCOPED_TRACE(level);
+    clearTrace();
+    open(level);
+    EXPECT_EQ(countStartingWith("error "), 1);
+    EXPECT_EQ(count("error gameplay1: there is no level " + std::to_string(level) +
+                    " (levels run from 0 to 20); back to level selection"),
+              1);
+    EXPECT_EQ(count("load Kovel level selection 1"), 1);
+    EXPECT_EQ(countStartingWith("show "), 0);
+    EXPECT_EQ(world().timeScale(), 1);  // level selection's own waits must run
+    step();
+    EXPECT_EQ(sceneName(), scenes::kLevelSelection);
+  }
+}
+
+struct NextCase {
+  int from;
+  int levelAfter;
+  std::string scene;
+  std::vector<std::string> ads;
+};
+
+class NextButton : public GameplayTest, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextButton, AddsOneAndLandsWhereTheNewNumberLeads) {
+  const NextCase& c = GetParam();
+  open(c.from);
+  clearTrace();
+  game().Next();
+  EXPECT_EQ(LevelNO, c.levelAfter);
+  std::vector<std::string> ads;
+  for (auto& l : tw->trace)
+    if (l.rfind("ad ", 0) == 0) ads.push_back(l.substr(3));
+  EXPECT_EQ(ads, c.ads);
+  step();
+  EXPECT_EQ(sceneName(), c.scene);
+  if (c.scene == scenes::kGameplay && c.levelAfter <= 20)
+    EXPECT_TRUE(shown("Levels/" + std::to_string(c.levelAfter)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromLevel, NextButton,
+    ::testing::Values(
+        NextCase{3, 4, scenes::kGameplay, {"hide-top-left", "hide-bottom-left"}},
+        NextCase{9, 10, scenes::kLevelSelection,
+                 {"hide-top-left", "hide-top-right", "hide-bottom-left", "hide-top-left", "hide-bottom-left"}},
+        NextCase{19, 20, scenes::kMainMenu,
+                 {"hide-top-left", "hide-top-right", "hide-bottom-left", "hide-top-left", "hide-bottom-left"}},
+        // Free drive: 21 has no level; the new scene's set-up sends the player to level selection.
+        NextCase{20, 21, scenes::kGameplay, {"hide-top-left", "hide-bottom-left"}}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.from); });
+
+TEST_F(GameplayTest, NextInFreeDriveEndsInLevelSelection) {
+  open(20);
+  game().Next();
+  step();  // the gameplay scene again, set up for 21
+  step();
+  EXPECT_EQ(sceneName(), scenes::kLevelSelection);
+  EXPECT_EQ(LevelNO, 21);
+}
+
+TEST_F(GameplayTest, PauseFreezesTheIntroAndResumeLetsItGoOn) {
+  open(2);  // story level 3: the yield prompt 3.5 s after set-up
+  until(2.0);
+  clearTrace();
+  game().pause();
+  EXPECT_EQ(tw->trace, (std::vector<std::string>{"timescale 0", "listener 0", "ad show-bottom-left",
+                                                 "ad show-top-left", "ad interstitial", "log pause"}));
+  run(10.0);
+  EXPECT_FALSE(shown("UI/YieldSignPng"));
+  game().Resume();
+  EXPECT_EQ(world().timeScale(), 1);
+  EXPECT_EQ(world().listenerVolume(), 1);
+  mark();
+  until(1.5, -1);
+  EXPECT_FALSE(shown("UI/YieldSignPng"));
+  until(1.5);
+  EXPECT_TRUE(shown("UI/YieldSignPng"));
+  EXPECT_EQ(count("play Sounds/Slowdown"), 1);
+}
+
+TEST_F(GameplayTest, ResumeWithoutPauseOnlyHidesTheBanners) {
+  open(12);
+  clearTrace();
+  game().Resume();
+  EXPECT_EQ(tw->trace, (std::vector<std::string>{"ad hide-top-left", "ad hide-bottom-left", "timescale 1",
+                                                 "listener 1"}));
+}
+
+TEST_F(GameplayTest, RestartDuringAnIntroPlaysItAgainFromItsFirstStep) {
+  open(2);
+  until(2.0);
+  game().pause();
+  game().Rstart();
+  EXPECT_EQ(count("load Kovel gamePlay 1"), 1);
+  step();  // the new scene: set-up runs again, running and audible
+  mark();
+  EXPECT_EQ(world().timeScale(), 1);
+  EXPECT_EQ(world().listenerVolume(), 1);
+  EXPECT_FALSE(shown("Car"));
+  EXPECT_TRUE(shown("AnimCars/2"));
+  // The old run is gone: the prompt waits its full 3.5 s from the new set-up.
+  until(3.5, -1);
+  EXPECT_FALSE(shown("UI/YieldSignPng"));
+  until(3.5);
+  EXPECT_TRUE(shown("UI/YieldSignPng"));
+}
+
+TEST_F(GameplayTest, HomeWhilePausedPlaysTheMusicAndLeavesTheTimeScale) {
+  open(12);
+  game().pause();
+  clearTrace();
+  game().Home();
+  EXPECT_EQ(tw->trace, (std::vector<std::string>{"listener 1", "play Music", "load Kovel mainmenu 1",
+                                                 "ad hide-top-left", "ad hide-top-right", "ad hide-bottom-left"}));
+  EXPECT_EQ(world().timeScale(), 0);
+  step();
+  EXPECT_EQ(sceneName(), scenes::kMainMenu);
+}
+
+TEST_F(GameplayTest, WithoutMenuMusicSetUpAndHomeGoOn) {
+  json scene = gameplayScene();
+  auto& objs = scene["objects"];
+  objs.erase(std::remove_if(objs.begin(), objs.end(), [](const json& o) { return o["name"] == "Music"; }), objs.end());
+  open(12, scene);
+  EXPECT_TRUE(shown("Levels/12"));
+  game().Home();
+  step();
+  EXPECT_EQ(sceneName(), scenes::kMainMenu);
+  EXPECT_EQ(countStartingWith("error "), 0);
+}
+
+TEST_F(GameplayTest, ControlSchemeButtonsStoreTheGamesCodeAndSetTheScheme) {
+  struct Case {
+    void (gameplay1::*button)();
+    int code;
+    ControlScheme scheme;
+  };
+  open(12);
+  for (const Case& c : {Case{&gameplay1::Steering, 1, ControlScheme::SteeringWheel},
+                        Case{&gameplay1::tilt, 2, ControlScheme::Tilt},
+                        Case{&gameplay1::Touch, 0, ControlScheme::TouchButtons}}) {
+    (game().*c.button)();
+    EXPECT_EQ(world().settings().getInt("MobileControl", -1), c.code);
+    EXPECT_EQ(world().controlScheme(), c.scheme);
+  }
+}
+
+TEST_F(GameplayTest, EngineStartShowsTheSecondPanelForFiveSeconds) {
+  open(12);
+  game().EngineStart();
+  mark();
+  EXPECT_FALSE(shown("EnginePanel/0"));
+  EXPECT_TRUE(shown("EnginePanel/1"));
+  until(5.0, -1);
+  EXPECT_TRUE(shown("EnginePanel/1"));
+  until(5.0);
+  EXPECT_FALSE(shown("EnginePanel/1"));
+}
+
+}  // namespace
+}  // namespace kovel::test
