@@ -1,0 +1,76 @@
+// `kovel --headless` end to end: a small scene from the tests' data played by a script gives the
+// stored trace, and bad input stops with a clear line and its exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the game binary with `args` through the shell, capturing standard output and error.
+Result runKovel(const std::string& args, const std::string& input = "") {
+  std::string cmd = std::string("'") + KOVEL_BINARY + "' --headless " + args + " 2>&1";
+  std::string inputFile;
+  if (!input.empty()) {
+    inputFile = testing::TempDir() + "runner-input.txt";
+    std::ofstream(inputFile) << input;
+    cmd += " < '" + inputFile + "'";
+  }
+  Result r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int raw = ::pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+const std::string kData = std::string(KOVEL_TEST_DATA) + "/runner";
+
+TEST(HeadlessRunner, PlaysASceneWithTheStoredTrace) {
+  Result r = runKovel("--scenes '" + kData + "' --scene crossing --settings :memory: --script '" + kData +
+                      "/crossing.txt' --trace -");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, readFile(kData + "/crossing.trace"));
+}
+
+TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
+  struct Case {
+    const char* what;
+    std::string args;
+    std::string script;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"unknown command", "--scene crossing", "run 1\njump 3\n", 2, "line 2: unknown command \"jump\""},
+      {"missing object", "--scene crossing", "press Nowhere\n", 2, "line 1: no object at \"Nowhere\""},
+      {"bad number", "--scene crossing", "run soon\n", 2, "line 1: run takes seconds, not \"soon\""},
+      {"no such scene", "--scene nowhere", "run 1\n", 1, "cannot read the scene \"nowhere\""},
+      {"bad option", "--stepp 1", "", 2, "unknown option --stepp"},
+  };
+  for (const Case& c : cases) {
+    Result r = runKovel("--scenes '" + kData + "' --settings :memory: --script - " + c.args, c.script);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << ": " << r.out;
+  }
+}
+
+}  // namespace
