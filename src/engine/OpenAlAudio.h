@@ -7,8 +7,6 @@
 
 #include "platform/Services.h"
 
-typedef struct ALCdevice ALCdevice;
-
 namespace kovel {
 
 class OpenAlAudio : public AudioOutput {

@@ -1,0 +1,502 @@
+#include "engine/BulletPhysics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/VehicleModel.h"
+#include "platform/Rendering.h"
+#include "platform/Vehicle.h"
+#include "platform/World.h"
+
+namespace kovel {
+
+namespace {
+
+// What a collider is to the simulation. Fixed when its entry is built.
+enum class Kind {
+  StaticSolid,     // no body, or mass 0
+  KinematicSolid,  // moved by the game, or a solid part of a moving body
+  Dynamic,         // moved by forces
+  StaticTrigger,   // a trigger volume that stays put
+  MovingTrigger,   // a trigger moved by the game or riding on a body; the car's wheels
+};
+
+bool isTrigger(Kind k) { return k == Kind::StaticTrigger || k == Kind::MovingTrigger; }
+
+// Which kinds can touch. Static things never meet static things, nor kinematic solids (as in
+// the usual engines); moving triggers meet only what moves or other triggers, so the wheels do
+// not report the road under them.
+bool meet(Kind a, Kind b) {
+  if (a == Kind::Dynamic || b == Kind::Dynamic) return true;
+  if (a == Kind::StaticSolid || b == Kind::StaticSolid) return false;
+  if (a == b) return a == Kind::MovingTrigger;
+  return true;  // kinematic with triggers, static triggers with moving ones
+}
+
+// A solid pair starts touching at this separation (m) and stays touching while Bullet keeps
+// any contact point for it, so a body resting on another does not report again and again.
+constexpr float kTouchSlop = 0.005f;
+// The car's body box keeps this clearance (m) above the bottom of its wheels: the wheels carry it.
+constexpr float kChassisClearance = 0.12f;
+// The car's centre of mass sits this fraction of the box's half-height below the box centre.
+constexpr float kCentreOfMassDrop = 0.7f;
+constexpr float kDefaultWheelRadius = 0.35f;
+
+btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+Vec3 worldScale(const Object& o) {
+  Vec3 s = o.localScale();
+  for (const Object* p = o.parent(); p; p = p->parent()) s *= p->localScale();
+  return glm::abs(s);
+}
+
+bool movesItself(const Object& o) {
+  const Body* b = o.get<Body>();
+  return b && (b->kinematic || b->mass > 0);
+}
+
+// The nearest ancestor that moves (a body with mass, or kinematic), or null.
+const Object* movingAncestor(const Object& o) {
+  for (const Object* p = o.parent(); p; p = p->parent())
+    if (movesItself(*p)) return p;
+  return nullptr;
+}
+
+// Places `o` at a world pose without writing a trace line (poses change every step), mirroring
+// Object::setPosition and Object::setRotation.
+void placeQuietly(Object& o, Vec3 position, Quat rotation) {
+  if (Object* parent = o.parent()) {
+    Quat inv = glm::inverse(parent->rotation());
+    o.setLocalPose(inv * (position - parent->position()) / parent->localScale(), inv * rotation);
+  } else {
+    o.setLocalPose(position, rotation);
+  }
+}
+
+// The pose a kinematic body is moved to; Bullet reads it each step and works out the velocity.
+struct KinematicState : btMotionState {
+  btTransform pose = btTransform::getIdentity();
+  void getWorldTransform(btTransform& out) const override { out = pose; }
+  void setWorldTransform(const btTransform&) override {}
+};
+
+}  // namespace
+
+struct BulletPhysics::Impl {
+  struct Entry {
+    ObjectId id = 0;
+    ObjectId family = 0;  // the moving body this collider is part of, 0 for none
+    Kind kind = Kind::StaticSolid;
+    Vec3 offset{0.0f};    // the body's frame in the object's frame (metres, rotates with it)
+    std::unique_ptr<btBoxShape> box;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<KinematicState> motion;
+    std::unique_ptr<btCollisionObject> body;
+    std::unique_ptr<VehicleModel> vehicle;
+    Vec3 seenPosition{0.0f};  // the object's world pose when last read or written
+    Quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool inWorld = false;
+    btRigidBody* rigid() const { return btRigidBody::upcast(body.get()); }
+  };
+
+  static const Entry* entryOf(const btCollisionObject* co) { return static_cast<const Entry*>(co->getUserPointer()); }
+
+  struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      const Entry* a = entryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+      const Entry* b = entryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+      if (!a || !b) return true;
+      if (a->family != 0 && a->family == b->family) return false;  // parts of one car
+      return meet(a->kind, b->kind);
+    }
+  };
+
+  Impl() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+  }
+  ~Impl() {
+    for (auto& [id, e] : entries) takeOut(*e);
+  }
+
+  // Bullet's parts, in the order they depend on one another.
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+
+  std::map<ObjectId, std::unique_ptr<Entry>> entries;  // by id: every walk is in a stable order
+  std::map<std::pair<ObjectId, ObjectId>, bool> touching;  // pair (low id first) -> trigger pair
+  DriveInput input;
+  ObjectId car = 0;
+  bool known = false;  // the scene has been read
+
+  // ---- entries ----
+
+  void forget(ObjectId id) {
+    for (auto it = touching.begin(); it != touching.end();)
+      it = (it->first.first == id || it->first.second == id) ? touching.erase(it) : std::next(it);
+  }
+
+  void takeOut(Entry& e) {
+    if (!e.inWorld) return;
+    if (e.vehicle) e.vehicle->detach();
+    if (btRigidBody* rb = e.rigid()) world.removeRigidBody(rb);
+    else world.removeCollisionObject(e.body.get());
+    e.inWorld = false;
+    forget(e.id);
+  }
+
+  void putIn(Entry& e) {
+    if (e.inWorld) return;
+    const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
+    if (btRigidBody* rb = e.rigid()) world.addRigidBody(rb, group, mask);
+    else world.addCollisionObject(e.body.get(), group, mask);
+    if (e.vehicle) e.vehicle->attach();
+    e.inWorld = true;
+  }
+
+  btTransform bodyPose(const Entry& e, Vec3 p, Quat r) const {
+    return btTransform(bt(r), bt(p + r * e.offset));
+  }
+
+  // Moves the body to where the game put its object.
+  void place(Entry& e, Vec3 p, Quat r) {
+    btTransform t = bodyPose(e, p, r);
+    e.body->setWorldTransform(t);
+    e.body->setInterpolationWorldTransform(t);
+    if (e.motion) e.motion->pose = t;
+    if (btRigidBody* rb = e.rigid()) {
+      if (e.kind == Kind::Dynamic) rb->activate(true);
+    }
+    if (e.vehicle) e.vehicle->teleported();
+    e.seenPosition = p;
+    e.seenRotation = r;
+  }
+
+  std::vector<WheelPlacement> carWheels(const Object& carObj, Vec3& centre, Vec3& half) const {
+    Quat inv = glm::inverse(carObj.rotation());
+    Vec3 origin = carObj.position();
+    std::vector<WheelPlacement> wheels;
+    for (auto& child : carObj.children())
+      child->forEach([&](Object& w) {
+        if (w.tag() != "Wheel") return;
+        Vec3 scale = worldScale(w);
+        Vec3 at = w.position();
+        float radius = kDefaultWheelRadius;
+        if (auto* c = w.get<BoxCollider>()) {
+          at += w.rotation() * (c->centre * scale);
+          radius = 0.5f * std::max(c->size.y * scale.y, c->size.z * scale.z);
+        } else if (auto* m = w.get<MeshRenderer>()) {
+          radius = 0.5f * std::max(m->size.y * scale.y, m->size.z * scale.z);
+        }
+        WheelPlacement p;
+        p.centre = bt(inv * (at - origin));
+        p.radius = std::clamp(radius, 0.1f, 1.0f);
+        wheels.push_back(p);
+      });
+    if (wheels.size() < 3) {
+      // No wheels in the scene: four at the corners of the body box.
+      wheels.clear();
+      float x = std::max(half.x - 0.15f, 0.2f), z = std::max(half.z * 0.7f, 0.4f);
+      float y = centre.y - half.y + kDefaultWheelRadius;
+      for (float sz : {1.0f, -1.0f})
+        for (float sx : {1.0f, -1.0f}) {
+          WheelPlacement p;
+          p.centre = btVector3(centre.x + sx * x, y, centre.z + sz * z);
+          p.radius = kDefaultWheelRadius;
+          wheels.push_back(p);
+        }
+    }
+    float meanZ = 0;
+    for (auto& w : wheels) meanZ += w.centre.z();
+    meanZ /= float(wheels.size());
+    for (auto& w : wheels) w.front = w.centre.z() > meanZ;
+    // The body box ends above the wheels' bottoms.
+    float lowest = 1e9f;
+    for (auto& w : wheels) lowest = std::min(lowest, w.centre.y() - w.radius);
+    float top = centre.y + half.y, bottom = centre.y - half.y;
+    if (bottom < lowest + kChassisClearance) {
+      bottom = std::min(lowest + kChassisClearance, top - 0.2f);
+      half.y = 0.5f * (top - bottom);
+      centre.y = top - half.y;
+    }
+    return wheels;
+  }
+
+  void build(World& w, Object& o, const BoxCollider& c) {
+    auto e = std::make_unique<Entry>();
+    e->id = o.id();
+    const Body* b = o.get<Body>();
+    const Object* carrier = movingAncestor(o);
+    const bool self = movesItself(o);
+    e->family = self ? o.id() : carrier ? carrier->id() : 0;
+    const bool wheel = carrier && o.tag() == "Wheel";
+    if (c.trigger || wheel) e->kind = (self || carrier) ? Kind::MovingTrigger : Kind::StaticTrigger;
+    else if (b && !b->kinematic && b->mass > 0) e->kind = Kind::Dynamic;
+    else if (self || carrier) e->kind = Kind::KinematicSolid;
+    else e->kind = Kind::StaticSolid;
+
+    Vec3 scale = worldScale(o);
+    Vec3 half = glm::max(glm::abs(c.size * scale) * 0.5f, Vec3(0.005f));
+    Vec3 centre = c.centre * scale;
+    e->offset = centre;
+
+    const CarController* controller = o.get<CarController>();
+    if (e->kind == Kind::Dynamic && controller) {
+      auto wheels = carWheels(o, centre, half);
+      // A low centre of mass: the body's frame sits near the bottom of the box.
+      float drop = kCentreOfMassDrop * half.y;
+      e->offset = centre - Vec3(0, drop, 0);
+      e->box = std::make_unique<btBoxShape>(bt(half));
+      e->compound = std::make_unique<btCompoundShape>();
+      e->compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, drop, 0)), e->box.get());
+      btVector3 inertia;
+      e->box->calculateLocalInertia(b->mass, inertia);
+      inertia += btVector3(b->mass * drop * drop, 0, b->mass * drop * drop);
+      btRigidBody::btRigidBodyConstructionInfo info(b->mass, nullptr, e->compound.get(), inertia);
+      info.m_friction = 0.5f;
+      info.m_restitution = 0.0f;
+      auto rb = std::make_unique<btRigidBody>(info);
+      for (auto& wp : wheels) wp.centre -= bt(e->offset);
+      ObjectId family = e->id;
+      e->vehicle = std::make_unique<VehicleModel>(world, *rb, wheels, [family](const btCollisionObject& co) {
+        const Entry* x = entryOf(&co);
+        return x && x->family == family;
+      });
+      e->body = std::move(rb);
+    } else {
+      e->box = std::make_unique<btBoxShape>(bt(half));
+      switch (e->kind) {
+        case Kind::Dynamic: {
+          btVector3 inertia;
+          e->box->calculateLocalInertia(b->mass, inertia);
+          btRigidBody::btRigidBodyConstructionInfo info(b->mass, nullptr, e->box.get(), inertia);
+          info.m_friction = 0.6f;
+          e->body = std::make_unique<btRigidBody>(info);
+          break;
+        }
+        case Kind::KinematicSolid: {
+          e->motion = std::make_unique<KinematicState>();
+          btRigidBody::btRigidBodyConstructionInfo info(0, e->motion.get(), e->box.get());
+          auto rb = std::make_unique<btRigidBody>(info);
+          rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+          rb->setActivationState(DISABLE_DEACTIVATION);
+          e->body = std::move(rb);
+          break;
+        }
+        case Kind::StaticSolid: {
+          btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, e->box.get());
+          info.m_friction = 0.8f;
+          e->body = std::make_unique<btRigidBody>(info);
+          break;
+        }
+        case Kind::StaticTrigger:
+        case Kind::MovingTrigger: {
+          auto co = std::make_unique<btCollisionObject>();
+          co->setCollisionShape(e->box.get());
+          int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                      (e->kind == Kind::MovingTrigger ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                      : btCollisionObject::CF_STATIC_OBJECT);
+          co->setCollisionFlags(co->getCollisionFlags() | flags);
+          co->setActivationState(DISABLE_DEACTIVATION);
+          e->body = std::move(co);
+          break;
+        }
+      }
+    }
+    e->body->setUserPointer(e.get());
+    (void)w;
+    entries[e->id] = std::move(e);
+  }
+
+  // Brings the entries in line with the world's objects: gone ones out, new ones in.
+  void reconcile(World& w) {
+    for (auto it = entries.begin(); it != entries.end();) {
+      if (w.objectById(it->first)) {
+        ++it;
+        continue;
+      }
+      takeOut(*it->second);
+      forget(it->first);
+      it = entries.erase(it);
+    }
+    w.forEachRoot([&](Object& root) {
+      root.forEach([&](Object& o) {
+        if (entries.count(o.id())) return;
+        if (auto* c = o.get<BoxCollider>()) build(w, o, *c);
+      });
+    });
+    car = 0;
+    for (auto& [id, e] : entries)
+      if (e->vehicle) {
+        car = id;
+        break;
+      }
+    known = true;
+  }
+
+  // Before a step: hidden, switched-off and removed colliders out, the game's moves in.
+  void sync(World& w) {
+    for (auto it = entries.begin(); it != entries.end();) {
+      Entry& e = *it->second;
+      Object* o = w.objectById(e.id);
+      if (!o) {
+        takeOut(e);
+        forget(e.id);
+        it = entries.erase(it);
+        continue;
+      }
+      ++it;
+      const BoxCollider* c = o->get<BoxCollider>();
+      if (!o->shown() || !c || !c->enabled()) {
+        takeOut(e);
+        continue;
+      }
+      Vec3 p = o->position();
+      Quat r = o->rotation();
+      if (!e.inWorld) {
+        place(e, p, r);
+        putIn(e);
+      } else if (p != e.seenPosition || r != e.seenRotation) {
+        if (e.kind == Kind::KinematicSolid) {
+          e.motion->pose = bodyPose(e, p, r);  // Bullet moves it and gives it the velocity
+          e.seenPosition = p;
+          e.seenRotation = r;
+        } else {
+          place(e, p, r);
+        }
+      }
+    }
+  }
+
+  void applyDrag(World& w, float dt) {
+    for (auto& [id, e] : entries) {
+      if (!e->inWorld || e->kind != Kind::Dynamic) continue;
+      Object* o = w.objectById(id);
+      const Body* b = o ? o->get<Body>() : nullptr;
+      float drag = b ? b->drag() : 0.0f;
+      if (drag <= 0) continue;
+      // Bullet adds gravity during the step; taking it into account here makes the step end
+      // with v = (v + g dt) / (1 + drag dt), gravity damped like everything else.
+      btRigidBody* rb = e->rigid();
+      btVector3 g = rb->getGravity() * dt;
+      rb->setLinearVelocity((rb->getLinearVelocity() + g) * (1.0f / (1.0f + drag * dt)) - g);
+    }
+  }
+
+  void drive(World& w, float dt) {
+    for (auto& [id, e] : entries) {
+      if (!e->inWorld || !e->vehicle) continue;
+      Object* o = w.objectById(id);
+      const CarController* cc = o ? o->get<CarController>() : nullptr;
+      if (!cc) continue;
+      e->vehicle->drive(id == car ? input : DriveInput{}, *cc, dt);
+    }
+  }
+
+  void writeBack(World& w) {
+    for (auto& [id, e] : entries) {
+      if (!e->inWorld || e->kind != Kind::Dynamic) continue;
+      Object* o = w.objectById(id);
+      if (!o) continue;
+      btRigidBody* rb = e->rigid();
+      const btTransform& t = rb->getWorldTransform();
+      Quat r = quat(t.getRotation());
+      placeQuietly(*o, vec(t.getOrigin()) - r * e->offset, r);
+      e->seenPosition = o->position();
+      e->seenRotation = o->rotation();
+      if (Body* b = o->get<Body>()) b->velocity = vec(rb->getLinearVelocity());
+    }
+  }
+
+  // Which pairs overlap now, from the contact manifolds; what changed since the last step is
+  // reported per pair, low id first, in id order.
+  void contacts(std::vector<Contact>& out) {
+    std::map<std::pair<ObjectId, ObjectId>, bool> now;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      const Entry* a = entryOf(m->getBody0());
+      const Entry* b = entryOf(m->getBody1());
+      if (!a || !b || a->id == b->id || !a->inWorld || !b->inWorld) continue;
+      if (a->family != 0 && a->family == b->family) continue;
+      auto key = std::minmax(a->id, b->id);
+      if (now.count(key)) continue;
+      float nearest = 1e9f;
+      for (int k = 0; k < m->getNumContacts(); ++k) nearest = std::min(nearest, m->getContactPoint(k).getDistance());
+      const bool trigger = isTrigger(a->kind) || isTrigger(b->kind);
+      const bool was = touching.count(key) > 0;
+      const bool overlap = trigger ? nearest < 0 : (was || nearest <= kTouchSlop);
+      if (overlap) now[key] = trigger;
+    }
+    auto i = touching.begin();
+    auto j = now.begin();
+    while (i != touching.end() || j != now.end()) {
+      if (j == now.end() || (i != touching.end() && i->first < j->first)) {
+        if (i->second) out.push_back({ContactKind::Exit, i->first.first, i->first.second});
+        ++i;
+      } else if (i == touching.end() || j->first < i->first) {
+        out.push_back({j->second ? ContactKind::Enter : ContactKind::Collision, j->first.first, j->first.second});
+        ++j;
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+    touching = std::move(now);
+  }
+};
+
+BulletPhysics::BulletPhysics() : impl_(std::make_unique<Impl>()) {}
+BulletPhysics::~BulletPhysics() = default;
+
+void BulletPhysics::sceneChanged(World& world) { impl_->reconcile(world); }
+
+void BulletPhysics::step(World& world, Ticks dt, std::vector<Contact>& out) {
+  Impl& s = *impl_;
+  if (!s.known) s.reconcile(world);
+  const float seconds = float(ticksToSeconds(dt));
+  if (seconds <= 0) return;
+  s.sync(world);
+  s.drive(world, seconds);
+  s.applyDrag(world, seconds);
+  s.world.stepSimulation(seconds, 0, seconds);
+  s.writeBack(world);
+  s.contacts(out);
+}
+
+void BulletPhysics::objectGone(ObjectId id) { impl_->forget(id); }
+
+void BulletPhysics::setDriveInput(const DriveInput& input) { impl_->input = input; }
+
+BulletPhysics::CarState BulletPhysics::carState() const {
+  CarState st;
+  auto it = impl_->entries.find(impl_->car);
+  if (it == impl_->entries.end() || !it->second->inWorld) return st;
+  st.present = true;
+  st.speed = it->second->vehicle->forwardSpeed();
+  st.engine = it->second->vehicle->engine();
+  return st;
+}
+
+ObjectId BulletPhysics::carId() const { return impl_->car; }
+
+void BulletPhysics::setGravity(float g) {
+  impl_->world.setGravity(btVector3(0, -g, 0));
+  for (auto& [id, e] : impl_->entries)
+    if (btRigidBody* rb = e->rigid(); rb && e->kind == Kind::Dynamic) rb->setGravity(btVector3(0, -g, 0));
+}
+
+}  // namespace kovel
