@@ -88,21 +88,24 @@ def look_rotation(frm, to):
 
 
 # ---- objects ----
+KEYS = ("tag", "shown", "position", "rotation", "scale", "shape", "size", "material", "collider", "body", "sound",
+        "camera", "canvas", "image", "text", "button", "slider", "animator", "car", "carCamera", "driveControls",
+        "scripts", "children", "note")
+
+
 def obj(name, **kw):
+    """One scene object; keys left at None are left out."""
+    assert not set(kw) - set(KEYS), set(kw) - set(KEYS)
     o = {"name": name}
-    for key in ("tag", "shown", "position", "rotation", "scale", "shape", "size", "material", "collider",
-                "body", "sound", "camera", "canvas", "image", "text", "button", "slider", "animator", "car",
-                "carCamera", "driveControls", "scripts", "children", "note"):
-        if key in kw and kw[key] is not None:
-            v = kw[key]
-            if key in ("position", "scale", "size"):
-                v = r3(v)
-            if key == "rotation":
-                v = [round(float(x), 2) for x in v]
-            o[key] = v
-    unknown = set(kw) - set(o) - {"tag", "shown", "children", "note"}
-    unknown -= {k for k in kw if kw[k] is None}
-    assert not unknown, unknown
+    for key in KEYS:
+        v = kw.get(key)
+        if v is None:
+            continue
+        if key in ("position", "scale", "size"):
+            v = r3(v)
+        elif key == "rotation":
+            v = [round(float(x), 2) % 360 if i == 1 else round(float(x), 2) for i, x in enumerate(v)]
+        o[key] = v
     return o
 
 
@@ -324,13 +327,995 @@ def test_track():
 
 
 # ---------------------------------------------------------------------------------------------
+# "Kovel gamePlay 1": one driving scene for every level number 0 to 20.
+#
+# Every level is a root object under "Levels", hidden until the level controller shows the one
+# of the running level number. All levels are laid out on the same ground around the origin, so
+# only the shown one is ever seen. Story levels 0..9 carry the checkpoint chains, hidden traffic
+# lights and intro cars; the second series 10..19 rebuilds the same roads with checkpoint
+# markers that work on their own and traffic lights that are always on; 20 is a town to drive
+# around freely among parked traffic.
+# ---------------------------------------------------------------------------------------------
+
+SOUNDS = [  # controller field, clip
+    ("Goodjob", "voice_good_job.wav"), ("CheckpSound", "checkpoint.wav"), ("Stop", "voice_stop.wav"),
+    ("DontUTURN", "voice_no_u_turn.wav"), ("DontLftTrn", "voice_no_left_turn.wav"),
+    ("Lightahd", "voice_light_ahead.wav"), ("DntEntr", "voice_do_not_enter.wav"), ("LetsGo", "voice_lets_go.wav"),
+    ("wrngsid", "voice_wrong_side.wav"), ("Slowdown", "voice_slow_down.wav"), ("Clap", "clap.wav"),
+    ("LaneChage", "voice_lane_change.wav"), ("DontRightTrn", "voice_no_right_turn.wav"),
+    ("Roundabout", "voice_roundabout.wav"), ("TurnLeft", "voice_turn_left.wav"),
+    ("TurnRight", "voice_turn_right.wav"),
+]
+AMBIENCE_CLIP = "ambience.wav"  # the street sound the completion silences (tag "Sound1")
+
+PROMPTS = [  # controller field, picture, offset from the screen centre, size
+    ("RoundPng", "tick.png", (0, 60), 260), ("GOpng", "sign_go.png", (0, 140), 220),
+    ("STOPpng", "sign_stop.png", (0, 140), 220), ("TrafficImg", "sign_traffic_light.png", (0, 140), 220),
+    ("YieldSignPng", "sign_yield.png", (0, 140), 220), ("Dontenterpng", "sign_do_not_enter.png", (120, 140), 220),
+    ("Hitpng", "sign_warning.png", (-150, 140), 180), ("DbleLanepng", "sign_double_lane.png", (120, 140), 220),
+    ("RbendSignL", "sign_bend_left.png", (0, 140), 220), ("RbendSignR", "sign_bend_right.png", (0, 140), 220),
+    ("NoUTurnSign", "sign_no_u_turn.png", (0, 140), 220), ("NoLeftpng", "sign_no_left.png", (0, 140), 220),
+    ("NoRightpng", "sign_no_right.png", (0, 140), 220), ("RoundAboutPng", "sign_roundabout.png", (0, 140), 220),
+]
+
+INSTRUCTIONS = [
+    "Keep to your own lane. Never cross the double line onto the wrong side of the road.",
+    "Stop at the stop line: press BRAKE inside the stop zone and wait for GO.",
+    "Give way at the junction: press BRAKE before the give-way line, then park in the marked bay.",
+    "Traffic lights ahead. Follow the checkpoints and watch the lights.",
+    "Road bends ahead. Slow down on the bends and follow the checkpoints.",
+    "No right turn at the junction. Follow the checkpoints straight on and to the left.",
+    "No U-turn on this road. Mind the traffic and follow the checkpoints.",
+    "Take the roundabout: collect the checkpoints on the ring, then leave by the far exit.",
+    "Do not enter the one-way street. Turn left at the junction.",
+    "A longer drive: follow the checkpoints, obey the lights and park in the bay.",
+]
+
+CHAINS = {  # chain label: (first index, tags in step order)
+    "L4": (10, [None] * 6),
+    "L5": (16, ["CheckpointL5" + s for s in ("i", "ii", "iii", "iv", "v", "vi")]),
+    "L6": (22, ["CheckpointL6" + s for s in ("i", "ii", "iii", "iv", "v", "vi")]),
+    "L7": (28, ["CheckpointL7" + s for s in ("i", "ii", "iii", "iv", "v", "vi", "vii", "viii")]),
+    "L8": (36, ["CheckpointL8" + s for s in ("i", "ii", "iii", "iv", "v", "vi")]),
+    "L10": (47, ["Checkpointl10%d" % i for i in range(1, 13)]),
+}
+
+
+# ---- UI ----
+def rect(anchor=(0.5, 0.5), offset=(0, 0), size=(100, 100), pivot=None):
+    return {"anchor": list(anchor), "pivot": list(pivot if pivot is not None else anchor), "offset": list(offset),
+            "size": list(size)}
+
+
+def ui_image(name, picture, r, shown=None, colour=None, children=None, fill=None, fill_mode=None):
+    img = {"rect": r}
+    if picture:
+        img["picture"] = picture
+    if colour is not None:
+        img["colour"] = colour
+    if fill is not None:
+        img["fill"] = fill
+    if fill_mode:
+        img["fillMode"] = fill_mode
+    return obj(name, shown=shown, image=img, children=children)
+
+
+def ui_text(name, text, r, size=28, colour=None):
+    t = {"rect": r, "text": text, "size": size}
+    if colour is not None:
+        t["colour"] = colour
+    return obj(name, text=t)
+
+
+def ui_button(name, r, call, target="Controller", label=None, picture=None, colour=None, shown=None):
+    b = {"rect": r, "onPress": {"target": target, "call": call}}
+    if label:
+        b["label"] = label
+    if picture:
+        b["picture"] = picture
+    if colour is not None:
+        b["colour"] = colour
+    return obj(name, shown=shown, button=b)
+
+
+# ---- scene pieces shared by the levels ----
+def person(name, pos, yaw, cheer=False, shown=None, shirt=(0.2, 0.4, 0.8)):
+    """A standing figure: the instructor waiting at the end of a level, or cheering."""
+    kids = [obj("Body", position=[0, 0.85, 0], shape="cylinder", size=[0.5, 1.1, 0.5], material=mat(shirt)),
+            obj("Head", position=[0, 1.62, 0], shape="sphere", size=[0.34, 0.34, 0.34], material=mat([0.9, 0.72, 0.6])),
+            obj("Legs", position=[0, 0.3, 0], shape="box", size=[0.4, 0.6, 0.3], material=mat(DARK))]
+    if cheer:
+        kids += [obj("ArmL", position=[-0.35, 1.6, 0], rotation=[0, 0, 25], shape="box", size=[0.12, 0.7, 0.12],
+                     material=mat(shirt)),
+                 obj("ArmR", position=[0.35, 1.6, 0], rotation=[0, 0, -25], shape="box", size=[0.12, 0.7, 0.12],
+                     material=mat(shirt))]
+    else:
+        kids += [obj("Arms", position=[0, 1.05, 0], shape="box", size=[0.8, 0.12, 0.12], material=mat(shirt))]
+    return obj(name, shown=shown, position=pos, rotation=[0, yaw, 0], children=kids)
+
+
+def confetti(name, centre, shown=False):
+    bits = []
+    rng = Rng(int(abs(centre[0]) * 7 + abs(centre[2]) * 13) + 1)
+    colours = [RED, YELLOW, GREEN, BLUE, [1, 0.4, 0.8], WHITE]
+    for i in range(24):
+        bits.append(obj("Bit%d" % i, position=[rng.uniform(-3, 3), rng.uniform(2, 6), rng.uniform(-3, 3)],
+                        rotation=[rng.uniform(0, 90), rng.uniform(0, 90), 0], shape="box", size=[0.25, 0.02, 0.18],
+                        material=mat(colours[i % len(colours)], unlit=True, shadow=False)))
+    return obj(name, shown=shown, position=centre, children=bits)
+
+
+class Rng:
+    """A small fixed pseudo-random sequence, so the files are the same on every run."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFF or 1
+
+    def next(self):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return self.state / 0x7FFFFFFF
+
+    def uniform(self, a, b):
+        return a + (b - a) * self.next()
+
+
+def traffic_car(name, pos, yaw, colour, tag=None, touch_tag=None):
+    """A parked or waiting car: solid, with an optional slightly larger trigger around it."""
+    kids = []
+    if touch_tag:
+        kids.append(obj("Touch", tag=touch_tag, collider={"size": [2.4, 1.6, 4.8], "trigger": True}))
+    return obj(name, tag=tag, position=[pos[0], CAR_Y, pos[2]], rotation=[0, yaw, 0], shape="car",
+               size=[1.8, 1.4, 4.2], material=mat(colour), collider={"size": [1.8, 1.2, 4.2]}, children=kids or None)
+
+
+def traffic_light_obj(name, pos, yaw, path=None, shown=None, lit=None):
+    """A traffic light with its three lamps as children Red, Yellow, Green; with its scene path
+    it carries lIGHTS, which cycles them. `lit` names a lamp shown from the start."""
+    lamps = []
+    for i, (lamp, colour) in enumerate((("Red", RED), ("Yellow", YELLOW), ("Green", GREEN))):
+        lamps.append(obj(lamp, shown=(lamp == lit), position=[0, 4.1 - i * 0.42, -0.22], shape="sphere",
+                         size=[0.3, 0.3, 0.3], material=mat(colour, unlit=True, shadow=False)))
+    o = obj(name, shown=shown, position=pos, rotation=[0, yaw, 0], shape="traffic-light", size=[0.5, 4.6, 0.5],
+            material=mat(DARK), collider={"size": [0.3, 4.6, 0.3], "centre": [0, 2.3, 0]}, children=lamps)
+    if path:
+        o["scripts"] = [{"type": "lIGHTS", "fields": {"Red": path + "/Red", "Green": path + "/Green",
+                                                      "Yellow": path + "/Yellow"}}]
+    return o
+
+
+class Level:
+    """Collects one level's objects and the per-level references the controller needs."""
+
+    def __init__(self, n):
+        self.n = n
+        self.k = n % 10 if n < 20 else None
+        self.story = n < 10
+        self.root = "Levels/Level%d" % n
+        self.objects = []
+        self.segments = []  # (a, b) road centre segments, for keeping scenery off the roads
+        self.start = None
+        self.get = None
+        self.end_idle = self.end_anim = self.particles = self.arrow = None
+        self.anim_car = None
+        self.checkpoints = {}
+        self.lights = {}
+        self.traffic = None
+        self.redlit = None
+        self.bays = []
+        self.markers = []  # paths of this level's own checkpoint markers
+
+    def path(self, name):
+        return self.root + "/" + name
+
+    def add(self, o):
+        assert all(x["name"] != o["name"] for x in self.objects), o["name"]
+        self.objects.append(o)
+        return self.path(o["name"])
+
+    def build(self, r):
+        """Adds a route's road pieces as one group and remembers where the road runs."""
+        for (p, yaw, length) in r.legs:
+            self.segments.append((p, along(p, yaw, length)))
+        for c in r.corners:
+            self.segments.append((c, c))
+        self.add(obj(r.prefix, children=r.objects))
+
+    def stub(self, name, centre, yaw, length):
+        """A side road leaving the junction tile at `centre` towards `yaw`."""
+        r = Route(name, along(centre, yaw, ROAD_W / 2), yaw)
+        r.straight(length)
+        self.build(r)
+        return r
+
+    # -- what a level is made of --
+    def sign(self, name, picture, p, yaw, side=ROAD_W / 2 + 1.2):
+        return self.add(sign(name, picture, p, yaw, side))
+
+    def zone(self, name, tag, p, yaw, width=ROAD_W, depth=4.0, paint=None, side=0.0):
+        """A trigger volume on the road, optionally painted on the surface."""
+        c = along(p, yaw, 0, side, 1.5)
+        kids = None
+        if paint is not None:
+            kids = [obj("Paint", position=[0, -1.47, 0], shape="marker", size=[width, 0.02, depth],
+                        material=mat(paint, unlit=True, shadow=False))]
+        o = obj(name, tag=tag, position=c, rotation=[0, yaw, 0] if yaw else None,
+                collider={"size": [width, 3.0, depth], "trigger": True}, children=kids)
+        return self.add(o)
+
+    def line(self, name, p, yaw, width=ROAD_W, depth=0.5, side=0.0, colour=WHITE):
+        c = along(p, yaw, 0, side, ROAD_Y + 0.03)
+        return self.add(obj(name, position=c, rotation=[0, yaw, 0] if yaw else None, shape="box",
+                            size=[width, 0.02, depth], material=mat(colour, unlit=True, shadow=False)))
+
+    def cone_row(self, name, p, yaw, count=3, side=ROAD_W / 2 - 0.6, spacing=2.5, solid=False):
+        kids = [cone("Cone%d" % i, along(p, yaw, i * spacing, side), solid) for i in range(count)]
+        return self.add(obj(name, children=kids))
+
+    def checkpoint(self, chain, step, p, yaw):
+        """Step `step` of a checkpoint chain: in a story level the chain's entry, otherwise a marker
+        with a script of its own that ticks when the car passes."""
+        first, tags = CHAINS[chain]
+        index = first + step
+        if self.story:
+            tag = tags[step]
+            shown = chain == "L8" or step == 0 or chain == "L4"
+            o = obj("CP%d" % index, tag=tag, shown=shown, position=[p[0], 1.5, p[2]], rotation=[0, yaw, 0],
+                    shape="marker", size=[ROAD_W, 3.0, 1.0], material=mat(CP_RING, unlit=True, shadow=False),
+                    collider={"size": [ROAD_W, 3.0, 1.0], "trigger": True})
+            if chain == "L4":
+                # No tag starts the steps of this chain; its entries look after themselves.
+                o["scripts"] = [{"type": "Checkpoint", "fields": {"checkpoints": [],
+                                                                  "CheckPointsnd": "Sounds/CheckpSound"}}]
+                self.markers.append(self.path(o["name"]))
+            self.checkpoints[index] = self.add(o)
+            return self.checkpoints[index]
+        name = "Mark%d" % len(self.markers)
+        o = obj(name, position=[p[0], 1.5, p[2]], rotation=[0, yaw, 0],
+                collider={"size": [ROAD_W, 3.0, 1.0], "trigger": True},
+                scripts=[{"type": "Checkpoint1", "fields": {"checkpoints": [], "CheckPointsnd": "Sounds/CheckpSound"}}],
+                children=[obj("Ring", shape="marker", size=[ROAD_W, 3.0, 1.0],
+                              material=mat([0.2, 0.8, 1.0, 0.45], unlit=True, shadow=False)),
+                          obj("Done", shown=False, position=[ROAD_W / 2 + 0.6, 0.5, 0], shape="marker",
+                              size=[0.6, 4.0, 0.6], material=mat([0.2, 0.9, 0.3, 0.8], unlit=True, shadow=False))])
+        self.markers.append(self.add(o))
+        return self.markers[-1]
+
+    def partner(self, index, p, yaw):
+        """An L8 entry with no trigger of its own: an arrow on the ring road, gone with its checkpoint."""
+        o = obj("CP%d" % index, position=[p[0], ROAD_Y + 0.05, p[2]], rotation=[0, yaw, 0], shape="marker",
+                size=[1.2, 0.04, 3.0], material=mat([1, 1, 1, 0.85], unlit=True, shadow=False))
+        self.checkpoints[index] = self.add(o)
+
+    def traffic_light(self, name, p, yaw, entry=None):
+        """A light on the right-hand verge at p, facing the driver coming along yaw. As a controller
+        entry it starts hidden and comes on when the car reaches its trigger."""
+        pos = along(p, yaw, 0, ROAD_W / 2 + 1.0, 0)
+        o = traffic_light_obj(name, pos, yaw + 180, self.path(name), shown=False if entry is not None else None)
+        path = self.add(o)
+        if entry is not None:
+            self.lights[entry] = path
+        return path
+
+    def finish(self, p, yaw, tag="CompleteL1"):
+        """The end of a level: the finish trigger across the road, the instructor, confetti, the arrow."""
+        self.add(obj("Finish", tag=tag, position=[p[0], 1.5, p[2]], rotation=[0, yaw, 0], shape="marker",
+                     size=[ROAD_W, 3.0, 2.0], material=mat([0.2, 0.95, 0.3, 0.35], unlit=True, shadow=False),
+                     collider={"size": [ROAD_W, 3.0, 2.0], "trigger": True}))
+        self.add(obj("Banner", position=along(p, yaw, 0, 0, 5.2), rotation=[0, yaw, 0], shape="box",
+                     size=[ROAD_W + 1, 0.8, 0.1], material=mat(WHITE, "checker.png", [8, 1])))
+        for i, s in enumerate((-1, 1)):
+            self.add(obj("BannerPost%d" % i, position=along(p, yaw, 0, s * (ROAD_W / 2 + 0.5), 2.8), shape="cylinder",
+                         size=[0.2, 5.6, 0.2], material=mat(GREY), collider={"size": [0.2, 5.6, 0.2]}))
+        self._ending(along(p, yaw, 14, LANE), yaw, along(p, yaw, 10, ROAD_W / 2 + 2.5, 0))
+
+    def parking_bay(self, p, yaw, detector=False):
+        """A marked bay beside the road at p (its centre), entered along yaw. Finished either by the
+        "ParkingCompleteL" trigger or by the wheel-counting detector."""
+        for i, s in enumerate((-1.5, 1.5)):
+            self.add(obj("BayLine%d" % i, position=along(p, yaw, 0, s, ROAD_Y + 0.03), rotation=[0, yaw, 0],
+                         shape="box", size=[0.15, 0.02, 5.6], material=mat(WHITE, unlit=True, shadow=False)))
+        self.add(obj("BayEnd", position=along(p, yaw, 2.8, 0, ROAD_Y + 0.03), rotation=[0, yaw, 0], shape="box",
+                     size=[3.15, 0.02, 0.15], material=mat(WHITE, unlit=True, shadow=False)))
+        self.add(obj("BayFloor", position=along(p, yaw, 0, 0, ROAD_Y + 0.01), rotation=[0, yaw, 0], shape="plane",
+                     size=[3.0, 0.02, 5.6], material=mat(WHITE, "asphalt.png", [1, 2])))
+        if detector:
+            bay = obj("Bay", position=along(p, yaw, 0, 0, 0.6), rotation=[0, yaw, 0],
+                      collider={"size": [2.9, 1.2, 5.4], "trigger": True},
+                      scripts=[{"type": "detectvehicle", "fields": {"panel": "Panels/ParkingPanel"}}])
+        else:
+            bay = obj("Bay", tag="ParkingCompleteL", position=along(p, yaw, 0, 0, 1.0), rotation=[0, yaw, 0],
+                      collider={"size": [2.6, 2.0, 3.5], "trigger": True})
+        self.bays.append(self.add(bay))
+        self.segments.append((along(p, yaw, -3), along(p, yaw, 3)))
+        self._ending(along(p, yaw, 0, 0, CAR_Y), yaw, along(p, yaw, 2, 3.0, 0), arrow_at=along(p, yaw, 0, 0, 4.5))
+
+    def _ending(self, get_pos, yaw, chr_pos, arrow_at=None):
+        self.get = (get_pos, yaw)
+        face = turned(yaw, "L")  # towards the road from the right-hand verge
+        self.end_idle = self.add(person("Instructor", chr_pos, face))
+        self.end_anim = self.add(person("InstructorCheer", chr_pos, face, cheer=True, shown=False))
+        self.particles = self.add(confetti("Confetti", [chr_pos[0], 0, chr_pos[2]]))
+        a = arrow_at or [get_pos[0], 4.5, get_pos[2]]
+        self.arrow = self.add(obj("Arrow", position=a, rotation=[0, yaw, 0], children=[
+            obj("Shaft", position=[0, 0.9, 0], shape="marker", size=[0.5, 1.6, 0.5],
+                material=mat([1, 0.85, 0.1, 0.9], unlit=True, shadow=False)),
+            obj("Head", position=[0, 0, 0], rotation=[0, 0, 45], shape="marker", size=[1.0, 1.0, 0.5],
+                material=mat([1, 0.85, 0.1, 0.9], unlit=True, shadow=False))]))
+
+    def intro_car(self, p, yaw, look_ahead=18.0, cam_back=9.0, cam_up=3.5, cam_side=1.5, colour=(0.95, 0.95, 0.95)):
+        """The car that acts out the lesson while the player's car waits, with the view of it."""
+        cam = [cam_side, cam_up, -cam_back]
+        rot = look_rotation(cam, [0, 1.0, look_ahead * 0.3])
+        self.anim_car = self.add(obj("IntroCar", shown=False, position=[p[0], CAR_Y, p[2]], rotation=[0, yaw, 0],
+                                     shape="car", size=[1.8, 1.4, 4.2], material=mat(list(colour)), children=[
+                                         obj("IntroCam", position=cam, rotation=rot,
+                                             camera={"fov": 55, "near": 0.1, "far": 600, "priority": 10})]))
+
+    def dress(self, seed, extent=None, spacing=14.0):
+        """Trees and houses along the roads, kept clear of every road of the level."""
+        rng = Rng(seed)
+        kids = []
+        houses = []
+
+        def clear(x, z, margin):
+            for a, b in self.segments:
+                if seg_dist(x, z, a, b) < margin:
+                    return False
+            return True
+
+        for a, b in list(self.segments):
+            if a == b:
+                continue
+            length = math.hypot(b[0] - a[0], b[2] - a[2])
+            yaw = math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
+            n = int(length // spacing)
+            for i in range(n):
+                for s in (-1, 1):
+                    d = (i + 0.5) * spacing + rng.uniform(-3, 3)
+                    off = s * rng.uniform(9.5, 13)
+                    x, _, z = along(a, yaw, d, off)
+                    if rng.next() < 0.25:
+                        far = along(a, yaw, d, s * 20)
+                        if clear(far[0], far[2], 14) and all(math.hypot(far[0] - hx, far[2] - hz) > 16
+                                                              for hx, hz in houses):
+                            houses.append((far[0], far[2]))
+                            h = rng.uniform(6, 14)
+                            kids.append(building("House%d" % len(kids), far[0], far[2], rng.uniform(8, 12),
+                                                 rng.uniform(8, 11), h, yaw,
+                                                 colour=[rng.uniform(0.7, 0.95), rng.uniform(0.65, 0.85),
+                                                         rng.uniform(0.6, 0.8)]))
+                            continue
+                    if clear(x, z, 7.5) and all(math.hypot(x - hx, z - hz) > 9 for hx, hz in houses):
+                        kids.append(tree("Tree%d" % len(kids), x, z, rng.uniform(5, 8)))
+        self.add(obj("Scenery", children=kids))
+
+
+def seg_dist(x, z, a, b):
+    ax, az, bx, bz = a[0], a[2], b[0], b[2]
+    dx, dz = bx - ax, bz - az
+    ll = dx * dx + dz * dz
+    t = 0.0 if ll == 0 else max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / ll))
+    return math.hypot(x - (ax + t * dx), z - (az + t * dz))
+
+
+def start_at(L, r, fwd=6.0):
+    L.start = (r.at(0, fwd, LANE, CAR_Y), r.leg_yaw(0))
+
+
+# ---- the level layouts; n is the level number, the layout is the story level's ----
+def layout_lanes(L):
+    """Story level 1: keep to your lane. The wrong side carries warnings and, further on, a car
+    coming the other way that ends the level on contact."""
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(70).turn("L").straight(80).turn("R").straight(90)
+    L.build(r)
+    start_at(L, r)
+    # The double line down the middle of the second straight, and its sign.
+    for i, s in enumerate((-0.12, 0.12)):
+        L.add(obj("DoubleLine%d" % i, position=r.at(1, 40, s, ROAD_Y + 0.03), rotation=[0, r.leg_yaw(1), 0],
+                  shape="box", size=[0.1, 0.02, 78], material=mat(YELLOW, unlit=True, shadow=False)))
+    L.sign("DoubleLaneSign", "sign_double_lane.png", r.at(1, 4), r.leg_yaw(1))
+    for i, (leg, fwd) in enumerate(((0, 35), (1, 30), (2, 20))):
+        L.zone("WrongSide%d" % i, "HitPng", r.at(leg, fwd), r.leg_yaw(leg), width=3.6, depth=8, side=-LANE)
+    L.add(traffic_car("Oncoming", r.at(2, 55, -LANE), (r.leg_yaw(2) + 180) % 360, CAR_COLOURS[1], tag="Enemy"))
+    L.zone("WrongWay", "Enemy", r.at(2, 45), r.leg_yaw(2), width=3.6, depth=12, side=-LANE,
+           paint=ZONE_RED)
+    L.cone_row("Cones", r.at(0, 50), r.leg_yaw(0))
+    L.cone_row("Cones2", r.at(1, 60), r.leg_yaw(1))
+    L.finish(r.at(2, 75), r.leg_yaw(2))
+    if L.story:
+        L.intro_car(r.at(0, 14, -LANE), r.leg_yaw(0))
+    else:
+        for i, (leg, fwd) in enumerate(((0, 25), (1, 45), (2, 30))):
+            L.checkpoint("L5", i, r.at(leg, fwd), r.leg_yaw(leg))
+    L.dress(11 + L.n)
+
+
+def layout_stop(L):
+    """Story level 2: stop at the stop lines, brake, and go when told."""
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(60)
+    j1 = r.junction_ahead()
+    r.straight(50).turn("R").straight(50)
+    j2 = r.junction_ahead()
+    r.straight(60)
+    L.build(r)
+    start_at(L, r)
+    for j, yaw, leg in ((j1, r.leg_yaw(0), 0), (j2, r.leg_yaw(2), 2)):
+        L.stub("Cross%dA" % leg, j, turned(yaw, "L"), 40)
+        L.stub("Cross%dB" % leg, j, turned(yaw, "R"), 40)
+    for i, leg in enumerate((0, 2)):
+        _, yaw, length = r.legs[leg]
+        L.line("StopLine%d" % i, r.at(leg, length - 0.6), yaw, width=ROAD_W / 2, side=LANE)
+        L.zone("StopZone%d" % i, "Stop", r.at(leg, length - 4.5), yaw, width=ROAD_W, depth=7,
+               paint=[1, 1, 1, 0.18])
+        L.sign("StopSign%d" % i, "sign_stop.png", r.at(leg, length - 1), yaw)
+    # Cross traffic waiting at the junctions: touching it costs health.
+    L.add(traffic_car("CrossCar0", along(j1, turned(r.leg_yaw(0), "L"), 14, -LANE),
+                      turned(r.leg_yaw(0), "R"), CAR_COLOURS[4], tag="healthdown"))
+    L.add(traffic_car("CrossCar1", along(j2, turned(r.leg_yaw(2), "R"), 16, -LANE),
+                      turned(r.leg_yaw(2), "L"), CAR_COLOURS[2], tag="healthdown"))
+    L.zone("Applause", "Clap", r.at(3, 20), r.leg_yaw(3))
+    L.finish(r.at(3, 45), r.leg_yaw(3))
+    if L.story:
+        L.intro_car(r.at(0, 52, LANE), r.leg_yaw(0), look_ahead=10)
+    else:
+        for i, (leg, fwd) in enumerate(((1, 25), (3, 8))):
+            L.checkpoint("L5", i, r.at(leg, fwd), r.leg_yaw(leg))
+    L.dress(21 + L.n)
+
+
+def layout_yield(L):
+    """Story level 3: give way where a side road meets the main road, then park."""
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(60)
+    j = r.junction_ahead()
+    main_yaw = turned(r.leg_yaw(0), "R")
+    L.build(r)
+    start_at(L, r)
+    main = Route("MainRoad", along(j, main_yaw, ROAD_W / 2), main_yaw)
+    main.straight(70)
+    L.build(main)
+    L.stub("MainRoadBack", j, (main_yaw + 180) % 360, 60)
+    L.zone("YieldPrompt", "Yieldpng", r.at(0, 30), r.leg_yaw(0))
+    L.sign("YieldSign", "sign_yield.png", r.at(0, 52), r.leg_yaw(0))
+    for i in range(4):
+        L.line("GiveWay%d" % i, r.at(0, 59.4, 0.5 + i * 1.0), r.leg_yaw(0), width=0.6, depth=0.3)
+    L.zone("GiveWay", "healthbox", r.at(0, 55), r.leg_yaw(0), depth=6, paint=[1, 1, 1, 0.15])
+    # Main-road traffic coming from the left, waiting back from the junction.
+    L.add(traffic_car("MainCar", along(j, (main_yaw + 180) % 360, 20, -LANE), main_yaw, CAR_COLOURS[5],
+                      tag="healthdown"))
+    L.cone_row("Cones", main.at(0, 15), main_yaw, count=3, side=-(ROAD_W / 2 - 0.6))
+    L.parking_bay(main.at(0, 50, ROAD_W / 2 + 1.8), main_yaw)
+    if L.story:
+        L.intro_car(r.at(0, 40, LANE), r.leg_yaw(0), look_ahead=14)
+    else:
+        L.checkpoint("L5", 0, main.at(0, 20), main_yaw)
+    L.dress(31 + L.n)
+
+
+def layout_lights(L):
+    """Story level 4: three junctions with traffic lights that come on as the car nears them."""
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(60)
+    js = [r.junction_ahead()]
+    r.straight(60)
+    js.append(r.junction_ahead())
+    r.straight(50).turn("L").straight(60)
+    js.append(r.junction_ahead())
+    r.straight(50)
+    L.build(r)
+    start_at(L, r)
+    before = [0, 1, 3]  # the leg that leads into each junction
+    for i, (j, leg) in enumerate(zip(js, before)):
+        yaw = r.leg_yaw(leg)
+        L.stub("Cross%dA" % i, j, turned(yaw, "L"), 35)
+        L.stub("Cross%dB" % i, j, turned(yaw, "R"), 35)
+        length = r.legs[leg][2]
+        L.zone("LightAhead%d" % i, "TLight%d" % (i + 1), r.at(leg, length - 28), yaw)
+        L.line("StopLine%d" % i, r.at(leg, length - 0.6), yaw, width=ROAD_W / 2, side=LANE)
+        if L.story:
+            L.traffic_light("Light%d" % (i + 1), r.at(leg, length - 1), yaw, entry=i)
+        else:
+            L.traffic_light("Light%d" % (i + 1), r.at(leg, length - 1), yaw)
+    steps = [(0, 20), (1, 20), (2, 20), (3, 20), (4, 25), (4, 40)]
+    for i, (leg, fwd) in enumerate(steps):
+        L.checkpoint("L4", i, r.at(leg, fwd), r.leg_yaw(leg))
+    L.cone_row("Cones", r.at(2, 30), r.leg_yaw(2))
+    L.finish(r.at(4, 46), r.leg_yaw(4))
+    if L.story:
+        # The light the intro shows at red, standing where the first light will come on.
+        o = traffic_light_obj("IntroLight", along(r.at(0, 59), r.leg_yaw(0), 0, ROAD_W / 2 + 1.0, 0),
+                              r.leg_yaw(0) + 180, shown=False, lit="Red")
+        L.redlit = L.add(o)
+        L.intro_car(r.at(0, 40, LANE), r.leg_yaw(0), look_ahead=16)
+    L.dress(41 + L.n)
+
+
+def layout_bends(L):
+    """Story level 5: a winding road, with a sign before every bend and a checkpoint chain."""
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(50).turn("L").straight(36).turn("R").straight(36).turn("R").straight(36).turn("L").straight(50)
+    L.build(r)
+    start_at(L, r)
+    turns = ["L", "R", "R", "L"]
+    for i, t in enumerate(turns):
+        _, yaw, length = r.legs[i]
+        tag, pic = ("roadbndsignL", "sign_bend_left.png") if t == "L" else ("roadbndsignR", "sign_bend_right.png")
+        L.zone("BendPrompt%d" % i, tag, r.at(i, length - 22), yaw)
+        L.sign("BendSign%d" % i, pic, r.at(i, length - 12), yaw)
+        # Cones on the outside of each bend.
+        c = r.corners[i]
+        L.add(obj("BendCones%d" % i, children=[
+            cone("Cone%d" % k, along(c, yaw, ROAD_W / 2 + 1.0 - k * 1.4,
+                                     (ROAD_W / 2 + 1.2) * (1 if t == "L" else -1))) for k in range(3)]))
+    L.zone("Gravel", "HitRed", r.at(2, 18), r.leg_yaw(2), width=2.0, depth=8, side=ROAD_W / 2 - 1.0,
+           paint=[0.55, 0.45, 0.3, 0.8])
+    steps = [(0, 25), (1, 18), (2, 10), (3, 18), (4, 12), (4, 30)]
+    for i, (leg, fwd) in enumerate(steps):
+        L.checkpoint("L5", i, r.at(leg, fwd), r.leg_yaw(leg))
+    L.finish(r.at(4, 42), r.leg_yaw(4))
+    if L.story:
+        L.intro_car(r.at(0, 30, LANE), r.leg_yaw(0), look_ahead=16)
+    L.dress(51 + L.n)
+
+
+def layout_no_right(L):
+    """Story level 6: no right turn at the first junction; straight on, then left."""
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(60)
+    j1 = r.junction_ahead()
+    r.straight(60)
+    j2 = r.junction_ahead()
+    yaw0 = r.leg_yaw(0)
+    left = turned(yaw0, "L")
+    L.build(r)
+    start_at(L, r)
+    L.stub("RightArm", j1, turned(yaw0, "R"), 50)
+    L.stub("LeftArm", j1, left, 40)
+    L.stub("Beyond", j2, yaw0, 30)
+    L.stub("Cross2B", j2, turned(yaw0, "R"), 30)
+    onward = Route("Onward", along(j2, left, ROAD_W / 2), left)
+    onward.straight(70)
+    L.build(onward)
+    L.zone("NoRightPrompt", "Noright", r.at(0, 32), yaw0)
+    L.sign("NoRightSign", "sign_no_right.png", r.at(0, 54), yaw0)
+    L.zone("ForbiddenRight", "Enemy", along(j1, turned(yaw0, "R"), 16), turned(yaw0, "R"), depth=4,
+           paint=ZONE_RED)
+    L.cone_row("Cones", r.at(1, 30), yaw0, side=-(ROAD_W / 2 - 0.6))
+    L.cone_row("Cones2", onward.at(0, 35), left)
+    steps = [(r, 0, 20), (r, 1, 15), (r, 1, 45), (onward, 0, 12), (onward, 0, 30), (onward, 0, 48)]
+    for i, (rt, leg, fwd) in enumerate(steps):
+        L.checkpoint("L6", i, rt.at(leg, fwd), rt.leg_yaw(leg))
+    L.finish(onward.at(0, 60), left)
+    if L.story:
+        L.intro_car(r.at(0, 44, LANE), yaw0, look_ahead=16)
+    L.dress(61 + L.n)
+
+
+def layout_no_u_turn(L):
+    """Story level 7: a divided road with a gap in the middle where a U-turn is forbidden, and
+    traffic on the other carriageway that ends the level on contact."""
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(160).turn("R").straight(60).turn("R").straight(50)
+    L.build(r)
+    start_at(L, r)
+    yaw0 = r.leg_yaw(0)
+    back = Route("OtherWay", r.at(0, 160, -(ROAD_W + 3)), (yaw0 + 180) % 360)
+    back.straight(160)
+    L.build(back)
+    # The central reservation, with its gap at 80 m.
+    for i, (a, b) in enumerate(((0, 74), (86, 160))):
+        L.add(obj("Median%d" % i, position=r.at(0, (a + b) / 2, -(ROAD_W / 2 + 1.5), 0.15), rotation=[0, yaw0, 0],
+                  shape="box", size=[3.0, 0.3, b - a], material=mat(WHITE, "pavement.png", [1, (b - a) / 3]),
+                  collider={"size": [3.0, 0.3, b - a]}))
+    L.zone("NoUTurnPrompt", "nouturn", r.at(0, 55), yaw0)
+    L.sign("NoUTurnSign", "sign_no_u_turn.png", r.at(0, 70), yaw0, side=-(ROAD_W / 2 + 1.0))
+    L.zone("UTurnGap", "Enemy", r.at(0, 80, -(ROAD_W / 2 + 1.5)), yaw0, width=3.0, depth=12, paint=ZONE_RED)
+    cars = []
+    for i, fwd in enumerate((20, 45, 70, 100, 130)):
+        cars.append(traffic_car("Car%d" % i, back.at(0, fwd, LANE - (i % 2) * 2 * LANE), back.leg_yaw(0),
+                                CAR_COLOURS[i % len(CAR_COLOURS)], tag="Enemy"))
+    path = L.add(obj("Traffic", children=cars))
+    if L.story:
+        L.traffic = path
+    steps = [(0, 25), (0, 60), (0, 100), (0, 135), (1, 15), (1, 45), (2, 10), (2, 28)]
+    for i, (leg, fwd) in enumerate(steps):
+        L.checkpoint("L7", i, r.at(leg, fwd), r.leg_yaw(leg))
+    L.finish(r.at(2, 42), r.leg_yaw(2))
+    if L.story:
+        L.intro_car(r.at(0, 60, LANE), yaw0, look_ahead=20)
+    L.dress(71 + L.n)
+
+
+RING_IN, RING_OUT = 7.0, 16.0
+
+
+def layout_roundabout(L):
+    """Story level 8: a roundabout. Its checkpoints all show from the start, each with an arrow
+    beside it, and vanish as the car reaches them; the way out is the far exit."""
+    r = Route("Approach", [0, 0, 0], 0)
+    r.straight(60)
+    L.build(r)
+    start_at(L, r)
+    yaw0 = r.leg_yaw(0)
+    c = along(r.pos, yaw0, RING_OUT)
+    L.add(obj("Ring", position=[c[0], ROAD_Y, c[2]], shape="cylinder", size=[2 * RING_OUT, 0.05, 2 * RING_OUT],
+              material=mat(WHITE, "asphalt.png", [8, 8])))
+    L.add(obj("Island", tag="healthdown", position=[c[0], 0.2, c[2]], shape="cylinder",
+              size=[2 * RING_IN, 0.4, 2 * RING_IN], material=mat(WHITE, "grass.png", [3, 3]),
+              collider={"size": [RING_IN * 1.4, 1.0, RING_IN * 1.4]}))
+    L.add(tree("IslandTree", c[0], c[2], 7))
+    L.segments.append((c, c))
+    exits = {}
+    for name, yaw in (("East", turned(yaw0, "R")), ("North", yaw0), ("West", turned(yaw0, "L"))):
+        arm = Route("Arm" + name, along(c, yaw, RING_OUT), yaw)
+        arm.straight(60)
+        L.build(arm)
+        exits[name] = arm
+    L.zone("RoundaboutPrompt", "RoundChowk", r.at(0, 25), yaw0)
+    L.sign("RoundaboutSign", "sign_roundabout.png", r.at(0, 42), yaw0)
+    # Round the ring keeping the island on the left: six checkpoints, the first five with arrows.
+    mid = (RING_IN + RING_OUT) / 2
+    fx, fz = heading(yaw0)
+    rx, rz = right_of(yaw0)
+    for i in range(6):
+        # Angle round the ring from the entry (behind the centre), growing the way the traffic goes:
+        # the car turns right onto the ring, so the island stays on its left.
+        a = math.radians(30 + i * 60)
+        px = c[0] - fx * mid * math.cos(a) + rx * mid * math.sin(a)
+        pz = c[2] - fz * mid * math.cos(a) + rz * mid * math.sin(a)
+        dx, dz = fx * math.sin(a) + rx * math.cos(a), fz * math.sin(a) + rz * math.cos(a)
+        travel = math.degrees(math.atan2(dx, dz)) % 360
+        p = [px, 0, pz]
+        if L.story:
+            first, tags = CHAINS["L8"]
+            o = obj("CP%d" % (first + i), tag=tags[i], position=[px, 1.5, pz], rotation=[0, travel, 0],
+                    shape="marker", size=[RING_OUT - RING_IN, 3.0, 1.0],
+                    material=mat(CP_RING, unlit=True, shadow=False),
+                    collider={"size": [RING_OUT - RING_IN, 3.0, 1.0], "trigger": True})
+            L.checkpoints[first + i] = L.add(o)
+            if i < 5:
+                L.partner(42 + i, along(p, travel, 3.5), travel)
+        else:
+            L.checkpoint("L8", i, p, travel)
+    L.cone_row("Cones", exits["East"].at(0, 20), exits["East"].leg_yaw(0))
+    L.finish(exits["North"].at(0, 40), exits["North"].leg_yaw(0))
+    if L.story:
+        L.intro_car(r.at(0, 45, LANE), yaw0, look_ahead=22, cam_up=6)
+    L.dress(81 + L.n)
+
+
+def layout_do_not_enter(L):
+    """Story level 9: the road straight on is one-way towards the car; turn left instead."""
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(60)
+    j = r.junction_ahead()
+    yaw0 = r.leg_yaw(0)
+    L.build(r)
+    start_at(L, r)
+    L.stub("OneWay", j, yaw0, 60)
+    L.stub("RightArm", j, turned(yaw0, "R"), 30)
+    left = Route("Onward", along(j, turned(yaw0, "L"), ROAD_W / 2), turned(yaw0, "L"))
+    left.straight(60).turn("R").straight(50)
+    L.build(left)
+    L.zone("DoNotEnterPrompt", "DontEnter", r.at(0, 30), yaw0)
+    for i, s in enumerate((-1, 1)):
+        L.add(sign("NoEntrySign%d" % i, "sign_do_not_enter.png", along(j, yaw0, ROAD_W / 2 + 1), yaw0,
+                   side=s * (ROAD_W / 2 + 1.2)))
+    L.zone("OneWayMouth", "RedHitPng", along(j, yaw0, ROAD_W / 2 + 3), yaw0, depth=3)
+    L.zone("OneWayInside", "Enemy", along(j, yaw0, ROAD_W / 2 + 14), yaw0, depth=6, paint=ZONE_RED)
+    L.add(traffic_car("OneWayCar", along(j, yaw0, 40, LANE), (yaw0 + 180) % 360, CAR_COLOURS[3], tag="Enemy"))
+    L.cone_row("Cones", left.at(0, 40), left.leg_yaw(0))
+    L.finish(left.at(1, 40), left.leg_yaw(1))
+    if L.story:
+        L.intro_car(r.at(0, 40, LANE), yaw0, look_ahead=20)
+    else:
+        L.checkpoint("L5", 0, left.at(0, 20), left.leg_yaw(0))
+        L.checkpoint("L5", 1, left.at(1, 15), left.leg_yaw(1))
+    L.dress(91 + L.n)
+
+
+def layout_long_route(L):
+    """Story level 10: a longer drive through the town: twelve checkpoints, two traffic lights, a
+    junction with no left turn, and a parking bay at the end."""
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(70)
+    j1 = r.junction_ahead()
+    r.straight(50).turn("R").straight(70)
+    j2 = r.junction_ahead()
+    r.straight(50).turn("L").straight(60)
+    j3 = r.junction_ahead()
+    r.straight(60).turn("L").straight(60)
+    L.build(r)
+    start_at(L, r)
+    for i, (j, leg) in enumerate(((j1, 0), (j2, 2))):
+        yaw = r.leg_yaw(leg)
+        length = r.legs[leg][2]
+        L.stub("Cross%dA" % i, j, turned(yaw, "L"), 35)
+        L.stub("Cross%dB" % i, j, turned(yaw, "R"), 35)
+        L.zone("LightAhead%d" % i, "TLight%d" % (i + 4), r.at(leg, length - 28), yaw)
+        L.line("StopLine%d" % i, r.at(leg, length - 0.6), yaw, width=ROAD_W / 2, side=LANE)
+        L.traffic_light("Light%d" % (i + 4), r.at(leg, length - 1), yaw, entry=(i + 3) if L.story else None)
+    yaw4 = r.leg_yaw(4)
+    L.stub("NoLeftArm", j3, turned(yaw4, "L"), 40)
+    L.stub("Cross2B", j3, turned(yaw4, "R"), 30)
+    L.zone("NoLeftPrompt", "Noleft", r.at(4, 30), yaw4)
+    L.sign("NoLeftSign", "sign_no_left.png", r.at(4, 54), yaw4)
+    L.zone("ForbiddenLeft", "Enemy", along(j3, turned(yaw4, "L"), 16), turned(yaw4, "L"), depth=4, paint=ZONE_RED)
+    L.zone("Stop", "Stop", r.at(1, 20), r.leg_yaw(1), depth=6, paint=[1, 1, 1, 0.18])
+    L.line("StopLine2", r.at(1, 23.4), r.leg_yaw(1), width=ROAD_W / 2, side=LANE)
+    L.sign("StopSign", "sign_stop.png", r.at(1, 23), r.leg_yaw(1))
+    L.cone_row("Cones", r.at(3, 25), r.leg_yaw(3))
+    steps = [(0, 20), (0, 45), (1, 35), (2, 15), (2, 40), (3, 15), (3, 40), (4, 15), (5, 20), (5, 45), (6, 10),
+             (6, 30)]
+    for i, (leg, fwd) in enumerate(steps):
+        L.checkpoint("L10", i, r.at(leg, fwd), r.leg_yaw(leg))
+    L.zone("Applause", "Clap", r.at(6, 36), r.leg_yaw(6))
+    L.parking_bay(r.at(6, 52, ROAD_W / 2 + 1.8), r.leg_yaw(6), detector=True)
+    L.dress(101 + L.n)
+
+
+def layout_free_drive(L):
+    """Free drive: a town of three by three blocks with parked traffic. Every traffic car touched
+    costs half of the free-drive health."""
+    grid = [-66, 0, 66]
+    span = 66 - ROAD_W  # straight between two tiles
+    pieces = []
+    for gi, x in enumerate(grid):
+        for gj, z in enumerate(grid):
+            c = [x, 0, z]
+            corner_tile = gi != 1 and gj != 1
+            if corner_tile:
+                # The outer ring's corners: the two roads leave towards the middle of the town.
+                out_x = 90 if gi == 0 else 270
+                out_z = 0 if gj == 0 else 180
+                edges = {out_x, out_z}
+                yaw = next(y for y in (0, 90, 180, 270) if {(180 + y) % 360, (90 + y) % 360} == edges)
+                pieces.append(corner("Tile%d%d" % (gi, gj), c, yaw))
+            else:
+                pieces.append(junction("Tile%d%d" % (gi, gj), c))
+            L.segments.append((c, c))
+    for gi, x in enumerate(grid):
+        for gj in range(2):
+            a = [x, 0, grid[gj] + ROAD_W / 2]
+            pieces.append(road("NS%d%d" % (gi, gj), [x, 0, grid[gj] + 33], 0, span))
+            L.segments.append((a, [x, 0, grid[gj + 1] - ROAD_W / 2]))
+    for gj, z in enumerate(grid):
+        for gi in range(2):
+            pieces.append(road("EW%d%d" % (gj, gi), [grid[gi] + 33, 0, z], 90, span))
+            L.segments.append(([grid[gi] + ROAD_W / 2, 0, z], [grid[gi + 1] - ROAD_W / 2, 0, z]))
+    L.add(obj("Roads", children=pieces))
+    L.start = (along([-66, 0, -40], 0, 0, LANE, CAR_Y), 0)
+    cars = []
+    spots = [([-66, 0, 10], 0), ([0, 0, -30], 0), ([0, 0, 40], 180), ([30, 0, 0], 90), ([-30, 0, 66], 270),
+             ([66, 0, -20], 180), ([40, 0, -66], 90), ([20, 0, 66], 90)]
+    for i, (p, yaw) in enumerate(spots):
+        cars.append(traffic_car("Car%d" % i, along(p, yaw, 0, LANE), yaw, CAR_COLOURS[i % len(CAR_COLOURS)],
+                                tag="Car", touch_tag="Car"))
+    L.add(obj("Traffic", children=cars))
+    for i, (p, yaw) in enumerate((([0, 0, -4 - ROAD_W / 2], 0), ([4 + ROAD_W / 2, 0, 0], 270))):
+        L.traffic_light("Light%d" % i, along(p, yaw, -1), yaw)
+    L.zone("StopZone", "Stop", along([-66, 0, -4 - ROAD_W / 2], 0, -4), 0, depth=6, paint=[1, 1, 1, 0.18])
+    L.sign("StopSign", "sign_stop.png", [-66, 0, -4 - ROAD_W / 2 - 1], 0)
+    L.cone_row("Cones", [20, 0, 0], 90, side=-(ROAD_W / 2 - 0.6))
+    L.dress(201, spacing=12)
+
+
+LAYOUTS = [layout_lanes, layout_stop, layout_yield, layout_lights, layout_bends, layout_no_right,
+           layout_no_u_turn, layout_roundabout, layout_do_not_enter, layout_long_route]
+
+
+def build_levels():
+    levels = []
+    for n in range(21):
+        L = Level(n)
+        (layout_free_drive if n == 20 else LAYOUTS[n % 10])(L)
+        if n == 20:
+            # Free drive never completes: its end references are spare, hidden objects.
+            L.get = L.start
+            L.end_idle = L.add(obj("SpareIdle", shown=False))
+            L.end_anim = L.add(obj("SpareCheer", shown=False))
+            L.particles = L.add(obj("SpareConfetti", shown=False))
+            L.arrow = L.add(obj("SpareArrow", shown=False))
+        # The markers that look after themselves know each other (a list no script reads).
+        for o in L.objects:
+            for s in o.get("scripts", []):
+                if s["type"] in ("Checkpoint", "Checkpoint1"):
+                    s["fields"]["checkpoints"] = list(L.markers)
+        levels.append(L)
+    return levels
+
+
+# ---- the screens over the driving view ----
+def hud():
+    kids = [
+        obj("Healthbar", slider={"rect": rect((0, 1), (24, -24), (320, 30)), "min": 0, "max": 100, "value": 100},
+            scripts=[{"type": "Healthbar", "fields": {
+                "slider": "HUD/Healthbar",
+                "gradient": [{"at": 0, "colour": [0.85, 0.1, 0.1]}, {"at": 0.5, "colour": [0.95, 0.8, 0.1]},
+                             {"at": 1, "colour": [0.15, 0.8, 0.25]}],
+                "fill": "HUD/Healthbar/Fill"}}],
+            children=[ui_image("Fill", None, rect((0.5, 0.5), (0, 0), (316, 26)), colour=[0.15, 0.8, 0.25])]),
+        ui_image("Healthbar2", None, rect((0, 1), (24, -24), (320, 30)), shown=False, colour=[0.15, 0.8, 0.25],
+                 fill=1, fill_mode="horizontal",
+                 children=[ui_text("Label", "FREE DRIVE", rect((0.5, 0), (0, -6), (320, 30), pivot=(0.5, 1)), 22,
+                                   [1, 1, 1])]),
+    ]
+    for i in range(10):
+        kids.append(ui_image("LevelImage%d" % (i + 1), "level_%d.png" % (i + 1), rect((0.5, 1), (0, -14), (240, 76)),
+                             shown=False))
+    return obj("HUD", canvas={"mode": "overlay", "order": 1}, children=kids)
+
+
+def drive_canvas():
+    buttons = [
+        ui_button("Pause", rect((1, 1), (-24, -24), (76, 76)), "gameplay1.pause", picture="icon_pause.png"),
+        obj("PausePanel", children=[
+            ui_button("Resume", rect((1, 1), (-24, -112), (64, 64)), "gameplay1.Resume", picture="icon_play.png"),
+            ui_button("Restart", rect((1, 1), (-24, -188), (64, 64)), "gameplay1.Rstart", picture="icon_restart.png"),
+            ui_button("Home", rect((1, 1), (-24, -264), (64, 64)), "gameplay1.Home", picture="icon_home.png"),
+        ]),
+        ui_button("Brake", rect((1, 0), (-40, 250), (170, 72)), "Player1.BreakDown", target="PlayerCar",
+                  label="BRAKE", colour=[0.9, 0.2, 0.15, 1]),
+        obj("Schemes", children=[
+            ui_button("Touch", rect((0, 1), (24, -66), (100, 40)), "gameplay1.Touch", label="TOUCH"),
+            ui_button("Steering", rect((0, 1), (132, -66), (100, 40)), "gameplay1.Steering", label="WHEEL"),
+            ui_button("Tilt", rect((0, 1), (240, -66), (100, 40)), "gameplay1.tilt", label="TILT"),
+        ]),
+    ]
+    return obj("DriveCanvas", canvas={"mode": "overlay", "order": 0}, driveControls={},
+               children=[obj("ControllerButtons", children=buttons)])
+
+
+def prompts():
+    kids = [ui_image(name, pic, rect((0.5, 0.5), off, (size, size)), shown=False) for name, pic, off, size in PROMPTS]
+    return obj("Prompts", canvas={"mode": "overlay", "order": 2}, children=kids)
+
+
+def panel(name, title, body, buttons, shown=False, size=(660, 330), extra=()):
+    kids = [ui_text("Title", title, rect((0.5, 1), (0, -24), (600, 50), pivot=(0.5, 1)), 40, [0.1, 0.1, 0.15])]
+    if body:
+        kids.append(ui_text("Body", body, rect((0.5, 0.5), (0, 20), (580, 140)), 28, [0.15, 0.15, 0.2]))
+    kids += list(extra) + buttons
+    return ui_image(name, "panel.png", rect((0.5, 0.5), (0, 0), size), shown=shown, children=kids)
+
+
+def panels():
+    layer = []
+    for i, text in enumerate(INSTRUCTIONS):
+        layer.append(panel("Instruction%d" % (i + 1), "LEVEL %d" % (i + 1), text, [
+            ui_button("Ok", rect((0.5, 0), (0, 26), (260, 70)), "gameplay1.EngineStart", label="START ENGINE",
+                      picture="button.png")]))
+    layer.append(ui_button("EngineButton", rect((0.5, 0), (0, 140), (280, 80)), "gameplay1.EngineStart",
+                           label="START ENGINE", picture="button.png", shown=False))
+    kids = [
+        # EnginePanel[0]: the instruction panels and the engine button. Starting the engine hides
+        # the whole layer, so the panel on screen goes with it.
+        obj("EngineLayer", children=layer),
+        # EnginePanel[1]: the few seconds' note after the engine starts.
+        ui_image("EngineOn", "panel.png", rect((0.5, 1), (0, -110), (420, 80)), shown=False, children=[
+            ui_text("Note", "Engine on. Drive safely!", rect((0.5, 0.5), (0, 0), (400, 60)), 30)]),
+        ui_image("ParkingPanel", "panel.png", rect((0.5, 1), (0, -110), (420, 80)), shown=False, children=[
+            ui_text("Note", "Hold still... parking", rect((0.5, 0.5), (0, 0), (400, 60)), 30)]),
+    ]
+    return obj("Panels", canvas={"mode": "overlay", "order": 3}, children=kids)
+
+
+def end_screen():
+    stars = [ui_image("Star%d" % i, "star.png", rect((0.5, 0.5), ((i - 1) * 130, 30 + (20 if i == 1 else 0)),
+                                                     (110, 110)), shown=False) for i in range(3)]
+    complete = panel("Completepanel", "LEVEL COMPLETE", None, [
+        ui_button("Next", rect((0.5, 0), (150, 28), (130, 70)), "gameplay1.Next", label="NEXT", picture="icon_next.png"),
+        ui_button("Restart", rect((0.5, 0), (0, 28), (130, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
+        ui_button("Home", rect((0.5, 0), (-150, 28), (130, 70)), "gameplay1.Home", picture="icon_home.png"),
+    ], size=(660, 400), extra=[obj("Stars", children=stars)])
+    failed = panel("Failpanel", "LEVEL FAILED", "Mind the rules of the road and try again.", [
+        ui_button("Restart", rect((0.5, 0), (90, 28), (150, 70)), "gameplay1.Rstart", label="RETRY",
+                  picture="icon_restart.png"),
+        ui_button("Home", rect((0.5, 0), (-90, 28), (150, 70)), "gameplay1.Home", picture="icon_home.png"),
+    ])
+    return obj("EndScreen", canvas={"mode": "overlay", "order": 5}, children=[
+        ui_image("SunShine", "star.png", rect((0.5, 0.5), (0, 40), (760, 760)), shown=False,
+                 colour=[1, 0.9, 0.35, 0.45]),
+        complete, failed])
+
+
+def gameplay():
+    levels = build_levels()
+    objs = [ground()]
+    objs.append(obj("Levels", children=[obj("Level%d" % L.n, shown=False, children=L.objects) for L in levels]))
+    spawns = []
+    for L in levels:
+        (sp, sy), (gp, gy) = L.start, L.get
+        spawns.append(obj("Start%d" % L.n, position=[sp[0], CAR_Y, sp[2]], rotation=[0, sy, 0]))
+        spawns.append(obj("Get%d" % L.n, position=[gp[0], CAR_Y, gp[2]], rotation=[0, gy, 0]))
+    objs.append(obj("Spawns", children=spawns))
+    objs.append(obj("Spare", children=[obj("Checkpoint%d" % i, shown=False, shape="marker", size=[0.5, 0.5, 0.5],
+                                           material=mat(CP_RING, unlit=True, shadow=False)) for i in range(10)]))
+
+    sounds = [obj(field, sound={"clip": clip, "volume": 1.0}) for field, clip in SOUNDS]
+    sounds.append(obj("Ambience", tag="Sound1", sound={"clip": AMBIENCE_CLIP, "volume": 0.35, "loop": True,
+                                                       "playOnStart": True, "streamed": True}))
+    objs.append(obj("Sounds", children=sounds))
+
+    sp, sy = levels[0].start
+    car_cams = [
+        # Shown by the completion: first the view of the parked car, then the one under the panel.
+        obj("CompleteParkingcam", shown=False, position=[6, 3, 7], rotation=look_rotation([6, 3, 7], [0, 0.6, 0]),
+            camera={"fov": 50, "near": 0.1, "far": 600, "priority": 20}),
+        obj("CanvasCam", shown=False, position=[-4, 2.2, 8], rotation=look_rotation([-4, 2.2, 8], [0, 0.8, 0]),
+            camera={"fov": 50, "near": 0.1, "far": 600, "priority": 20}),
+    ]
+    objs.append(player_car("PlayerCar", [sp[0], CAR_Y, sp[2]], sy, tag="Player", scripts=[
+        {"type": "Player1", "fields": {"game": "Controller", "healthbar": "HUD/Healthbar", "maxhealth": 100}},
+        {"type": "FreeMode", "fields": {"FailPanel": "EndScreen/Failpanel", "helthImage": "HUD/Healthbar2"}},
+    ], extra_children=car_cams))
+    objs.append(drive_cam("DriveCam", "PlayerCar"))
+    objs += [drive_canvas(), hud(), prompts(), panels(), end_screen()]
+
+    by = lambda attr: [getattr(L, attr) for L in levels]
+    checkpoints = ["Spare/Checkpoint%d" % i for i in range(10)]
+    chain = {}
+    for L in levels:
+        chain.update(L.checkpoints)
+    checkpoints += [chain[i] for i in range(10, 59)]
+    lights = {}
+    for L in levels:
+        lights.update(L.lights)
+    story = levels[:10]
+    fields = {
+        "Levels": ["Levels/Level%d" % n for n in range(21)],
+        "Start_pos": ["Spawns/Start%d" % n for n in range(21)],
+        "Get_pos": ["Spawns/Get%d" % n for n in range(21)],
+        "Instructionpanels": ["Panels/EngineLayer/Instruction%d" % (i + 1) for i in range(10)],
+        "ParkingArrow": by("arrow"),
+        "Checkpoints": checkpoints,
+        "TrafficLights": [lights[i] for i in range(5)],
+        "EnginePanel": ["Panels/EngineLayer", "Panels/EngineOn"],
+        "LvlImg": ["HUD/LevelImage%d" % (i + 1) for i in range(10)],
+        "CanvasStars": ["EndScreen/Completepanel/Stars/Star%d" % i for i in range(3)],
+        "Particles": by("particles"),
+        "AnimCars": [L.anim_car for L in story[:9]],
+        "EndIdleChr": by("end_idle"),
+        "EndAnimChr": by("end_anim"),
+        "Traffic": [story[6].traffic],
+        "Parking": [b for L in levels for b in L.bays],
+        "Animchr": [L.anim_car for L in story[:9]],
+        "DriveCanvas": "DriveCanvas",
+        "PlayerCar": "PlayerCar",
+        "Completepanel": "EndScreen/Completepanel",
+        "Failpanel": "EndScreen/Failpanel",
+        "DriveCam": "DriveCam",
+        "ControllerButtons": "DriveCanvas/ControllerButtons",
+        "CompleteParkingcam": "PlayerCar/CompleteParkingcam",
+        "CanvasCam": "PlayerCar/CanvasCam",
+        "SunShine": "EndScreen/SunShine",
+        "EngineButton": "Panels/EngineLayer/EngineButton",
+        "Healthbar": "HUD/Healthbar",
+        "RedLitL4": story[3].redlit,
+        "Healthbar2": "HUD/Healthbar2",
+    }
+    for name, _, _, _ in PROMPTS:
+        fields[name] = "Prompts/" + name
+    for name, _ in SOUNDS:
+        fields[name] = "Sounds/" + name
+    for k, v in fields.items():
+        assert v is not None and (not isinstance(v, list) or None not in v), k
+    objs.insert(1, obj("Controller", scripts=[{"type": "gameplay1", "fields": fields}]))
+    return {"scene": "Kovel gamePlay 1",
+            "about": "The driving scene of every level. Levels/LevelN is level number N (0-9 story levels, "
+                     "10-19 the second series on the same roads, 20 free drive); only the running one is shown.",
+            "environment": environment(), "objects": objs}
+
+# ---------------------------------------------------------------------------------------------
 
 def dump(doc):
     return json.dumps(doc, indent=1) + "\n"
 
 
 def scenes():
-    return {"test-track.json": test_track()}
+    return {"test-track.json": test_track(), "kovel-gameplay-1.json": gameplay()}
 
 
 def main(argv):
