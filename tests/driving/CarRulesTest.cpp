@@ -198,7 +198,9 @@ TEST_P(StopSign, StopImageForTwoSecondsAndTheGoPromptOnlyAfterABrakeInTheVolume)
     for (auto& [path, after] : pictures) EXPECT_EQ(shown(path), !after) << path << " one tick early";
     until(t);
     for (auto& [path, after] : pictures) EXPECT_EQ(shown(path), after) << path;
-    if (t == 2.0) EXPECT_FALSE(Player1::Bool1);
+    if (t == 2.0) {
+      EXPECT_FALSE(Player1::Bool1);
+    }
   }
   until(8);
   EXPECT_EQ(count("show UI/GOpng") > 0, c.goShowsAt >= 0);

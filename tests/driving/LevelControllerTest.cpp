@@ -33,7 +33,9 @@ TEST_P(LevelSetup, ShowsTheLevelPlacesTheCarAndStartsWhatTheLevelNeeds) {
   EXPECT_EQ(at("Car").position(), at("Start_pos/" + n).position());
   EXPECT_EQ(at("Car").rotation(), at("Start_pos/" + n).rotation());
   for (int other : {0, 9, 12, 19, 20})
-    if (other != c.level) EXPECT_FALSE(shown("Levels/" + std::to_string(other)));
+    if (other != c.level) {
+      EXPECT_FALSE(shown("Levels/" + std::to_string(other)));
+    }
   for (auto& p : c.shown) EXPECT_TRUE(shown(p)) << p;
   for (auto& p : c.hidden) EXPECT_FALSE(shown(p)) << p;
   EXPECT_EQ(at("Car").get<FreeMode>()->enabled(), c.freeModeEnabled);
@@ -110,8 +112,9 @@ TEST_P(NextButton, AddsOneAndLandsWhereTheNewNumberLeads) {
   EXPECT_EQ(ads, c.ads);
   step();
   EXPECT_EQ(sceneName(), c.scene);
-  if (c.scene == scenes::kGameplay && c.levelAfter <= 20)
+  if (c.scene == scenes::kGameplay && c.levelAfter <= 20) {
     EXPECT_TRUE(shown("Levels/" + std::to_string(c.levelAfter)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
