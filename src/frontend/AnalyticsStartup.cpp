@@ -13,7 +13,7 @@ void AnalyticsStartup::start() {
     if (status == DependencyStatus::Available) {
       (void)analytics->defaultInstance();
       w->debug("Dependicies Found");
-      analytics->logEvent("Game_Started");
+      w->logAnalyticsEvent("Game_Started");
     } else {
       w->error(std::string("Could not resolve all analytics dependencies: ") + dependencyStatusName(status));
     }

@@ -377,6 +377,11 @@ void World::quit() {
   if (services_.device) services_.device->quit();
 }
 
+void World::logAnalyticsEvent(const std::string& name) {
+  emit("analytics", name);
+  if (services_.analytics) services_.analytics->logEvent(name);
+}
+
 void World::debug(const std::string& text) {
   emit("log", text);
   if (services_.log) services_.log->line(false, text);

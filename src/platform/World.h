@@ -117,6 +117,8 @@ class World {
   void openLink(const std::string& url);
   void quit();
   bool quitRequested() const { return quitRequested_; }
+  // Logs an analytics event (traced). Safe from a worker thread, like debug() and error().
+  void logAnalyticsEvent(const std::string& name);
   void debug(const std::string& text);
   void error(const std::string& text);
   ControlScheme controlScheme() const { return scheme_; }
