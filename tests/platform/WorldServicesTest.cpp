@@ -1,0 +1,51 @@
+// What the world hands to the device and the services, and what it refuses.
+#include <gtest/gtest.h>
+
+#include "platform/TestWorld.h"
+
+namespace kovel {
+namespace {
+
+TEST(WorldServices, OnlyHttpAndHttpsLinksReachTheDevice) {
+  ScriptRegistry reg;
+  test::TestWorld tw(reg);
+  ASSERT_TRUE(tw.open("s", R"({"objects":[]})"));
+  struct Case {
+    const char* url;
+    bool opens;
+  } cases[] = {
+      {"https://example.org/privacy", true},
+      {"http://example.org/?q=1&r=2", true},
+      {"HTTPS://example.org", false},  // kept strict: the game's own links are lower case
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://example.org/a b", false},
+      {"https://example.org/\n--rm", false},
+      {"", false},
+      {"-https://example.org", false},
+  };
+  for (const Case& c : cases) {
+    std::size_t before = tw.services.device.links.size();
+    std::size_t errors = tw.services.log.lines().size();
+    tw.world->openLink(c.url);
+    EXPECT_EQ(tw.services.device.links.size() - before, c.opens ? 1u : 0u) << c.url;
+    EXPECT_EQ(tw.services.log.lines().size() - errors, c.opens ? 0u : 1u) << c.url << ": one error line when refused";
+  }
+}
+
+TEST(WorldServices, SettingsWritesAreTracedAndAFailedWriteIsReported) {
+  struct FailingStore : Settings {
+    std::string persist(const std::string& key, const SettingValue*) override { return "disk full writing " + key; }
+  };
+  ScriptRegistry reg;
+  test::TestWorld tw(reg);
+  tw.services.settings = std::make_unique<FailingStore>();
+  ASSERT_TRUE(tw.open("s", R"({"objects":[]})"));
+  tw.world->settings().setInt("levels2", 1);
+  EXPECT_TRUE(tw.saw("error disk full writing levels2"));
+  EXPECT_TRUE(tw.saw("setting levels2 1"));
+  EXPECT_EQ(tw.world->settings().getInt("levels2"), 1) << "the value holds for this run";
+}
+
+}  // namespace
+}  // namespace kovel
