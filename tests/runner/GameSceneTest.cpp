@@ -1,0 +1,154 @@
+// The driving scene as shipped, through the game's own scripts: every level number loads and
+// plays without a scene fault, every level but free drive can be finished, and the checkpoints
+// of each level lead the car from the first to the last.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "driving/LevelState.h"
+#include "driving/gameplay1.h"
+#include "platform/Physics.h"
+#include "platform/Script.h"
+#include "runner/GameScripts.h"
+#include "runner/Session.h"
+
+namespace kovel {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+constexpr double kLongestIntro = 13.8;  // story level 9 keeps the car hidden this long
+
+struct Drive {
+  Session session{std::string(KOVEL_ASSETS_DIR) + "/scenes", nullptr, kStep, gameScripts()};
+  std::vector<std::string> trace;
+  std::vector<std::string> errors;
+
+  explicit Drive(int level) {
+    session.world().setTrace([this](const std::string& line) {
+      trace.push_back(line);
+      if (line.find(" error ") != std::string::npos) errors.push_back(line);
+    });
+    opened = session.open(scenes::kGameplay, level);
+  }
+  bool opened = false;
+
+  void run(double seconds) { session.frames(std::llround(seconds / kStep)); }
+  void enter(const Object& car, const Object& other) {
+    std::string error;
+    ASSERT_TRUE(session.command("enter " + car.path() + " " + other.path(), error)) << error;
+  }
+  bool traced(const std::string& text) const {
+    for (auto& l : trace)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string faults() const {
+    std::string s;
+    for (auto& e : errors) s += e + "\n";
+    return s;
+  }
+  Object& find(const std::string& path) {
+    Object* o = session.world().find(path);
+    if (!o) ADD_FAILURE() << "no object at " << path;
+    return *o;
+  }
+  gameplay1& controller() { return *find("Controller").get<gameplay1>(); }
+  Object& level(int n) { return find("Levels/Level" + std::to_string(n)); }
+};
+
+bool hasScript(const Object& o, const std::string& type) {
+  for (auto* s : o.getAll<Script>())
+    if (s->typeName() == type) return true;
+  return false;
+}
+
+bool isTrigger(const Object& o) {
+  auto* box = o.get<BoxCollider>();
+  return box && box->trigger;
+}
+
+bool under(const Object& o, const Object& root) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
+TEST(GameScene, EveryLevelPlaysTwentySecondsWithoutAFault) {
+  for (int n = 0; n <= 20; ++n) {
+    Drive d(n);
+    ASSERT_TRUE(d.opened) << "level " << n << ": " << d.faults();
+    d.run(20);
+    EXPECT_TRUE(d.level(n).shown()) << "level " << n;
+    EXPECT_TRUE(d.errors.empty()) << "level " << n << ":\n" << d.faults();
+  }
+}
+
+TEST(GameScene, EveryLevelButFreeDriveCanBeFinished) {
+  for (int n = 0; n < 20; ++n) {
+    Drive d(n);
+    ASSERT_TRUE(d.opened) << "level " << n << ": " << d.faults();
+    d.run(kLongestIntro + 0.5);
+    Object& car = d.find("PlayerCar");
+    ASSERT_TRUE(car.shown()) << "level " << n << ": the intro left the car hidden";
+    // The level's end: a finish line, a parking trigger, or a bay that counts the wheels.
+    Object* end = nullptr;
+    d.level(n).forEach([&](Object& o) {
+      if (!end && o.shown() && (o.tag() == "CompleteL1" || o.tag() == "ParkingCompleteL" || hasScript(o, "detectvehicle")))
+        end = &o;
+    });
+    ASSERT_NE(end, nullptr) << "level " << n << " has no end";
+    if (hasScript(*end, "detectvehicle")) {
+      for (int w = 0; w < 4; ++w) d.enter(d.find("PlayerCar/Wheel" + std::to_string(w)), *end);
+    } else {
+      d.enter(car, *end);
+    }
+    d.run(12);  // a bay holds the wheels 2 s; the completion writes the key 9 s after it starts
+    EXPECT_TRUE(d.traced("setting levels" + std::to_string(n) + " 1")) << "level " << n << " (" << end->path() << ")";
+    EXPECT_TRUE(d.find("EndScreen/Completepanel").shown()) << "level " << n;
+    EXPECT_TRUE(d.errors.empty()) << "level " << n << ":\n" << d.faults();
+  }
+}
+
+// Story levels: the chain entries of the level, met in order, each shown when the car gets
+// there and all gone at the end. Second series: each marker ticks when passed.
+TEST(GameScene, CheckpointsLeadFromFirstToLast) {
+  for (int n = 0; n < 20; ++n) {
+    Drive d(n);
+    ASSERT_TRUE(d.opened) << "level " << n << ": " << d.faults();
+    d.run(kLongestIntro + 0.5);
+    Object& car = d.find("PlayerCar");
+    Object& level = d.level(n);
+    if (n < 10) {
+      auto& list = d.controller().Checkpoints;
+      ASSERT_EQ(list.size(), 59u);
+      std::vector<Object*> mine;
+      for (long long i = 10; i < 59; ++i)
+        if (under(list[i], level)) mine.push_back(&list[i]);
+      for (Object* cp : mine) {
+        if (!isTrigger(*cp)) continue;  // a roundabout arrow, gone with its checkpoint
+        EXPECT_TRUE(cp->shown()) << "level " << n << ": " << cp->path() << " is not shown when the car reaches it";
+        d.enter(car, *cp);
+        d.run(0.1);
+      }
+      for (Object* cp : mine) EXPECT_FALSE(cp->shown()) << "level " << n << ": " << cp->path() << " stays";
+    } else {
+      std::vector<Object*> markers;
+      level.forEach([&](Object& o) {
+        if (hasScript(o, "Checkpoint1")) markers.push_back(&o);
+      });
+      EXPECT_FALSE(markers.empty()) << "level " << n;
+      for (Object* m : markers) {
+        d.enter(car, *m);
+        d.run(0.1);
+        EXPECT_FALSE(m->child(0).shown()) << m->path();
+        EXPECT_TRUE(m->child(1).shown()) << m->path();
+      }
+    }
+    EXPECT_TRUE(d.errors.empty()) << "level " << n << ":\n" << d.faults();
+  }
+}
+
+}  // namespace
+}  // namespace kovel
