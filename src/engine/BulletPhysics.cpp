@@ -38,13 +38,15 @@ bool meet(Kind a, Kind b) {
   return true;  // kinematic with triggers, static triggers with moving ones
 }
 
-// A solid pair starts touching at this separation (m) and stays touching while Bullet keeps
-// any contact point for it, so a body resting on another does not report again and again.
+// A solid pair starts touching at this separation (m). Resting contacts come and go from step
+// to step, so the pair stays touching until it has had no contact point for a while: a body
+// resting on another, or a car leaning on a wall, does not report again and again.
 constexpr float kTouchSlop = 0.005f;
+constexpr int kApartSteps = 12;  // 0.2 s at 60 Hz
 // The car's body box keeps this clearance (m) above the bottom of its wheels: the wheels carry it.
 constexpr float kChassisClearance = 0.12f;
-// The car's centre of mass sits this fraction of the box's half-height below the box centre.
-constexpr float kCentreOfMassDrop = 0.7f;
+// The car's resistance to rolling and pitching, against a uniform box of its size and mass.
+constexpr float kRollPitchInertia = 2.0f;
 constexpr float kDefaultWheelRadius = 0.35f;
 
 btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -97,7 +99,6 @@ struct BulletPhysics::Impl {
     Kind kind = Kind::StaticSolid;
     Vec3 offset{0.0f};    // the body's frame in the object's frame (metres, rotates with it)
     std::unique_ptr<btBoxShape> box;
-    std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<KinematicState> motion;
     std::unique_ptr<btCollisionObject> body;
     std::unique_ptr<VehicleModel> vehicle;
@@ -136,7 +137,11 @@ struct BulletPhysics::Impl {
   PairFilter filter;
 
   std::map<ObjectId, std::unique_ptr<Entry>> entries;  // by id: every walk is in a stable order
-  std::map<std::pair<ObjectId, ObjectId>, bool> touching;  // pair (low id first) -> trigger pair
+  struct Touch {
+    bool trigger = false;
+    int apart = 0;  // steps without a contact point (solid pairs)
+  };
+  std::map<std::pair<ObjectId, ObjectId>, Touch> touching;  // by pair, low id first
   DriveInput input;
   ObjectId car = 0;
   bool known = false;  // the scene has been read
@@ -255,16 +260,14 @@ struct BulletPhysics::Impl {
     const CarController* controller = o.get<CarController>();
     if (e->kind == Kind::Dynamic && controller) {
       auto wheels = carWheels(o, centre, half);
-      // A low centre of mass: the body's frame sits near the bottom of the box.
-      float drop = kCentreOfMassDrop * half.y;
-      e->offset = centre - Vec3(0, drop, 0);
+      e->offset = centre;
       e->box = std::make_unique<btBoxShape>(bt(half));
-      e->compound = std::make_unique<btCompoundShape>();
-      e->compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, drop, 0)), e->box.get());
+      // Heavier against roll and pitch than a plain box: knocks and kerbs rock the car rather
+      // than turn it over. (The wheels' side forces barely roll it: see kRollInfluence.)
       btVector3 inertia;
       e->box->calculateLocalInertia(b->mass, inertia);
-      inertia += btVector3(b->mass * drop * drop, 0, b->mass * drop * drop);
-      btRigidBody::btRigidBodyConstructionInfo info(b->mass, nullptr, e->compound.get(), inertia);
+      inertia *= btVector3(kRollPitchInertia, 1, kRollPitchInertia);
+      btRigidBody::btRigidBodyConstructionInfo info(b->mass, nullptr, e->box.get(), inertia);
       info.m_friction = 0.5f;
       info.m_restitution = 0.0f;
       auto rb = std::make_unique<btRigidBody>(info);
@@ -423,7 +426,7 @@ struct BulletPhysics::Impl {
   // Which pairs overlap now, from the contact manifolds; what changed since the last step is
   // reported per pair, low id first, in id order.
   void contacts(std::vector<Contact>& out) {
-    std::map<std::pair<ObjectId, ObjectId>, bool> now;
+    std::map<std::pair<ObjectId, ObjectId>, Touch> now;
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -438,17 +441,20 @@ struct BulletPhysics::Impl {
       for (int k = 0; k < m->getNumContacts(); ++k) nearest = std::min(nearest, m->getContactPoint(k).getDistance());
       const bool trigger = isTrigger(a->kind) || isTrigger(b->kind);
       const bool was = touching.count(key) > 0;
-      const bool overlap = trigger ? nearest < 0 : (was || nearest <= kTouchSlop);
-      if (overlap) now[key] = trigger;
+      if (trigger ? nearest < 0 : (was || nearest <= kTouchSlop)) now[key] = Touch{trigger, 0};
     }
+    // Solid pairs out of touch only briefly still touch.
+    for (auto& [key, t] : touching)
+      if (!t.trigger && !now.count(key) && t.apart + 1 < kApartSteps) now[key] = Touch{false, t.apart + 1};
+
     auto i = touching.begin();
     auto j = now.begin();
     while (i != touching.end() || j != now.end()) {
       if (j == now.end() || (i != touching.end() && i->first < j->first)) {
-        if (i->second) out.push_back({ContactKind::Exit, i->first.first, i->first.second});
+        if (i->second.trigger) out.push_back({ContactKind::Exit, i->first.first, i->first.second});
         ++i;
       } else if (i == touching.end() || j->first < i->first) {
-        out.push_back({j->second ? ContactKind::Enter : ContactKind::Collision, j->first.first, j->first.second});
+        out.push_back({j->second.trigger ? ContactKind::Enter : ContactKind::Collision, j->first.first, j->first.second});
         ++j;
       } else {
         ++i;
