@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Format.h"
+#include "platform/Scene.h"
 #include "platform/SceneFault.h"
 #include "platform/World.h"
 
@@ -115,6 +116,21 @@ Component& Object::addComponent(std::unique_ptr<Component> c) {
   return *components_.back();
 }
 
-void Object::visibilityChanged(bool) {}
+Object* findByPath(const std::vector<std::unique_ptr<Object>>& roots, const std::string& path) {
+  std::size_t slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (auto& r : roots) {
+    if (r->name() != head) continue;
+    Object* o = r.get();
+    std::size_t pos = slash;
+    while (o && pos != std::string::npos) {
+      std::size_t next = path.find('/', pos + 1);
+      o = o->findChild(path.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1));
+      pos = next;
+    }
+    return o;
+  }
+  return nullptr;
+}
 
 }  // namespace kovel

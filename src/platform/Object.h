@@ -93,9 +93,6 @@ class Object {
   }
 
  private:
-  friend class World;
-  void visibilityChanged(bool wasShown);
-
   World* world_;
   ObjectId id_;
   std::string name_;

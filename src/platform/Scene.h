@@ -20,6 +20,9 @@ struct Environment {
   std::string music;  // unused by the game logic; documentation for scene authors
 };
 
+// The object at `path` ("Canvas/Panel/Ok") among `roots` and their children, or null.
+Object* findByPath(const std::vector<std::unique_ptr<Object>>& roots, const std::string& path);
+
 struct Scene {
   std::string name;
   std::string file;

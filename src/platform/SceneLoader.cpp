@@ -433,22 +433,7 @@ class Loader {
     return o;
   }
 
-  Object* findInScene(const std::string& path) {
-    std::size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (auto& r : scene_->roots) {
-      if (r->name() != head) continue;
-      Object* o = r.get();
-      std::size_t pos = slash;
-      while (o && pos != std::string::npos) {
-        std::size_t next = path.find('/', pos + 1);
-        o = o->findChild(path.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1));
-        pos = next;
-      }
-      return o;
-    }
-    return nullptr;
-  }
+  Object* findInScene(const std::string& path) { return findByPath(scene_->roots, path); }
 
   void assignFields(PendingFields& p) {
     const std::string where = p.object->path();

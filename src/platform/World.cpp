@@ -192,25 +192,17 @@ void World::applySceneLoad() {
 
 void World::installScene(std::unique_ptr<Scene> next) {
   if (scene_) {
-    for (Object* o : keepRequests_) {
-      auto& roots = scene_->roots;
-      auto it = std::find_if(roots.begin(), roots.end(), [o](auto& p) { return p.get() == o; });
-      if (it != roots.end()) {
-        kept_.push_back(std::move(*it));
-        roots.erase(it);
-      }
-    }
-    keepRequests_.clear();
+    applyKeepRequests();
     for (auto& o : scene_->roots) endScripts(*o);
     scene_.reset();  // removals pending in it are void: their ids are gone
   }
   scene_ = std::move(next);
   if (services_.physics) services_.physics->sceneChanged(*this);
   // Awake every shown object of the new scene before any start-up.
-  for (std::size_t i = 0; i < scene_->roots.size(); ++i) awakeAndStart(*scene_->roots[i], false);
+  for (std::size_t i = 0; i < scene_->roots.size(); ++i) awaken(*scene_->roots[i]);
 }
 
-void World::awakeAndStart(Object& o, bool) {
+void World::awaken(Object& o) {
   if (!o.shownSelf()) return;
   for (auto& c : o.components())
     if (auto* s = dynamic_cast<Script*>(c.get()))
@@ -218,29 +210,13 @@ void World::awakeAndStart(Object& o, bool) {
         s->awoken_ = true;
         guarded(*s, [&] { s->awake(); });
       }
-  for (std::size_t i = 0; i < o.childCount(); ++i) awakeAndStart(*o.children()[i], false);
+  for (std::size_t i = 0; i < o.childCount(); ++i) awaken(*o.children()[i]);
 }
 
 Object* World::find(const std::string& path) const {
-  auto lookIn = [&](const std::vector<std::unique_ptr<Object>>& roots) -> Object* {
-    std::size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (auto& r : roots) {
-      if (r->name() != head) continue;
-      Object* o = r.get();
-      std::size_t pos = slash;
-      while (o && pos != std::string::npos) {
-        std::size_t next = path.find('/', pos + 1);
-        o = o->findChild(path.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1));
-        pos = next;
-      }
-      if (o) return o;
-    }
-    return nullptr;
-  };
   if (scene_)
-    if (Object* o = lookIn(scene_->roots)) return o;
-  return lookIn(kept_);
+    if (Object* o = findByPath(scene_->roots, path)) return o;
+  return findByPath(kept_, path);
 }
 
 std::vector<Object*> World::findAllWithTag(const std::string& tag) const {
@@ -278,7 +254,7 @@ void World::objectVisibilityChanged(Object& o, bool wasShown) {
       if (services_.physics) services_.physics->objectGone(x.id());
     });
   } else {
-    awakeAndStart(o, false);
+    awaken(o);
   }
 }
 
@@ -292,6 +268,21 @@ void World::requestKeep(Object& root) {
     keepRequests_.push_back(&root);
 }
 
+// Moves the roots asked to survive scene loads out of the scene into the kept objects.
+void World::applyKeepRequests() {
+  if (scene_) {
+    auto& roots = scene_->roots;
+    for (Object* o : keepRequests_) {
+      auto it = std::find_if(roots.begin(), roots.end(), [o](auto& p) { return p.get() == o; });
+      if (it != roots.end()) {
+        kept_.push_back(std::move(*it));
+        roots.erase(it);
+      }
+    }
+  }
+  keepRequests_.clear();
+}
+
 void World::endScripts(Object& o) {
   o.forEach([this](Object& x) {
     for (auto& c : x.components())
@@ -301,17 +292,7 @@ void World::endScripts(Object& o) {
 
 void World::flushRemovals() {
   // Keep requests first, so a kept root that is also being removed is found in kept_.
-  if (scene_) {
-    for (Object* o : keepRequests_) {
-      auto& roots = scene_->roots;
-      auto it = std::find_if(roots.begin(), roots.end(), [o](auto& p) { return p.get() == o; });
-      if (it != roots.end()) {
-        kept_.push_back(std::move(*it));
-        roots.erase(it);
-      }
-    }
-  }
-  keepRequests_.clear();
+  applyKeepRequests();
   std::vector<ObjectId> pending;
   pending.swap(removals_);
   for (ObjectId id : pending) {

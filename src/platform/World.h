@@ -149,12 +149,13 @@ class World {
  private:
   void applySceneLoad();
   void installScene(std::unique_ptr<Scene> scene);
-  void awakeAndStart(Object& o, bool startNow);
+  void awaken(Object& o);  // awake() of the shown scripts not yet awoken
   void startUpPass();
   void physicsSteps();
   void deliver(const Contact& c);
   void flushRemovals();
   void endScripts(Object& o);
+  void applyKeepRequests();
   void reportFault(Script& s, const std::string& what);
 
   Services services_;
