@@ -4,6 +4,7 @@
 #include "frontend/Animationtexture.h"
 #include "frontend/DoNotDestroyMusic.h"
 #include "frontend/Mainmenu1.h"
+#include "frontend/PanelSwitch.h"
 #include "frontend/PlayerData.h"
 #include "frontend/Splash1.h"
 #include "frontend/camerarotator.h"
@@ -109,6 +110,13 @@ void registerFrontendScripts(ScriptRegistry& registry) {
   registerPlayerData(registry);
   registerLevelselection1(registry);
   registerViews(registry);
+  registry.add<PanelSwitch>("PanelSwitch")
+      .field("hide", &PanelSwitch::hide)
+      .field("show", &PanelSwitch::show)
+      .field("target", &PanelSwitch::target)
+      .field("call", &PanelSwitch::call)
+      .field("then", &PanelSwitch::then)
+      .op("Press", &PanelSwitch::Press);
 }
 
 }  // namespace kovel
