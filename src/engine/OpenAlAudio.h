@@ -9,6 +9,7 @@
 
 namespace kovel {
 
+// The world's sounds call it as they go, so it must outlive the world.
 class OpenAlAudio : public AudioOutput {
  public:
   // Opens the default device. Never null: with no device the result plays on silently and
