@@ -1,0 +1,81 @@
+#include "engine/CameraFollow.h"
+
+#include <cmath>
+
+#include "platform/Rendering.h"
+#include "platform/Vehicle.h"
+#include "platform/World.h"
+
+namespace kovel {
+
+Quat lookRotation(Vec3 d) {
+  if (glm::length(d) < 1e-6f) return Quat(1, 0, 0, 0);
+  d = glm::normalize(d);
+  Vec3 up = std::abs(d.y) > 0.999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  // glm looks along -Z; our objects look along +Z.
+  return glm::quatLookAt(-d, up);
+}
+
+Pose followStep(const Pose& cam, Vec3 carPos, Quat carRot, const CarCamera& p, float dt) {
+  Vec3 fwd = carRot * Vec3(0, 0, 1);
+  Vec3 flat(fwd.x, 0, fwd.z);
+  flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : Vec3(0, 0, 1);
+  Vec3 want = carPos - flat * p.distance + Vec3(0, p.height, 0);
+  Pose out = cam;
+  float reach = 4 * (p.distance + p.height) + 10;
+  if (glm::distance(cam.position, want) > reach || dt <= 0) {
+    out.position = want;
+  } else {
+    float k = 1 - std::exp(-std::max(0.0f, p.smoothing) * dt);
+    out.position = cam.position + (want - cam.position) * k;
+  }
+  out.rotation = lookRotation(carPos + Vec3(0, 1.0f, 0) - out.position);
+  return out;
+}
+
+namespace {
+template <class F>
+void forEachShown(World& world, F&& f) {
+  std::vector<Object*> todo;
+  world.forEachRoot([&](Object& root) { todo.push_back(&root); });
+  while (!todo.empty()) {
+    Object* o = todo.back();
+    todo.pop_back();
+    if (!o->shownSelf()) continue;
+    f(*o);
+    for (auto& c : o->children()) todo.push_back(c.get());
+  }
+}
+}  // namespace
+
+void followCars(World& world, float dt) {
+  forEachShown(world, [&](Object& o) {
+    auto* cc = o.get<CarCamera>();
+    if (!cc || cc->target.empty()) return;
+    Object* car = world.find(cc->target);
+    if (!car) return;
+    Pose p = followStep({o.position(), o.rotation()}, car->position(), car->rotation(), *cc, dt);
+    o.setPosition(p.position);
+    o.setRotation(p.rotation);
+  });
+}
+
+void easeAnimators(World& world, float dt) {
+  if (dt <= 0) return;
+  forEachShown(world, [&](Object& o) {
+    auto* a = o.get<Animator>();
+    if (!a) return;
+    for (auto& [name, m] : a->motions) {
+      if (!a->getBool(name)) continue;
+      Vec3 r = m.turnToDegrees;
+      Quat q = glm::angleAxis(glm::radians(r.y), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(r.x), Vec3(1, 0, 0)) *
+               glm::angleAxis(glm::radians(r.z), Vec3(0, 0, 1));
+      // About 99% of the way in `seconds`.
+      float k = 1 - std::exp(-4.6f * dt / std::max(0.01f, m.seconds));
+      o.setLocalPose(glm::mix(o.localPosition(), m.moveTo, k), glm::slerp(o.localRotation(), q, k));
+      return;  // the first parameter that holds
+    }
+  });
+}
+
+}  // namespace kovel

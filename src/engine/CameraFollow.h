@@ -1,0 +1,30 @@
+#pragma once
+// The driving camera and the animators: objects with a CarCamera follow their car from behind and
+// above, smoothly; objects with an Animator ease towards the motion of the parameter that holds.
+#include "platform/Math.h"
+
+namespace kovel {
+
+class World;
+class CarCamera;
+
+struct Pose {
+  Vec3 position{0.0f};
+  Quat rotation{1, 0, 0, 0};
+};
+
+// The rotation that makes an object's +Z look along `direction` with +Y up.
+Quat lookRotation(Vec3 direction);
+
+// One step of the follow: the camera eases towards the point `distance` behind and `height`
+// above the car (behind along the car's heading on the ground), at `smoothing` per second, and
+// looks at the car. A camera far from that point (a new scene) jumps there.
+Pose followStep(const Pose& camera, Vec3 carPosition, Quat carRotation, const CarCamera& params, float dt);
+
+// Moves every shown car camera; `dt` is the frame's game time.
+void followCars(World& world, float dt);
+
+// Eases every shown animated object; `dt` is the frame's game time.
+void easeAnimators(World& world, float dt);
+
+}  // namespace kovel

@@ -1,0 +1,483 @@
+#include "engine/Game.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "driving/LevelState.h"
+#include "engine/BulletPhysics.h"
+#include "engine/CameraFollow.h"
+#include "engine/GameLog.h"
+#include "engine/GlTextures.h"
+#include "engine/HouseAds.h"
+#include "engine/InputDevices.h"
+#include "engine/OpenAlAudio.h"
+#include "engine/Renderer.h"
+#include "engine/Screenshot.h"
+#include "engine/SdlDevice.h"
+#include "engine/TextRenderer.h"
+#include "engine/UiDriveControls.h"
+#include "engine/UiPainter.h"
+#include "engine/UiSystem.h"
+#include "engine/Window.h"
+#include "platform/SceneLoader.h"
+#include "platform/Vehicle.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessServices.h"
+#include "runner/GameScripts.h"
+#include "store/SqliteSettings.h"
+
+namespace kovel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Forwards to the real physics and keeps the time its steps take.
+class TimedPhysics : public PhysicsBackend {
+ public:
+  explicit TimedPhysics(PhysicsBackend& inner) : inner_(inner) {}
+  void sceneChanged(World& w) override { inner_.sceneChanged(w); }
+  void step(World& w, Ticks dt, std::vector<Contact>& out) override {
+    auto t0 = Clock::now();
+    inner_.step(w, dt, out);
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    ++steps;
+  }
+  void objectGone(ObjectId id) override { inner_.objectGone(id); }
+  double seconds = 0;
+  long long steps = 0;
+
+ private:
+  PhysicsBackend& inner_;
+};
+
+// Builds scenes through another library, putting up the loading panel first when the build is
+// likely to take noticeable time (the first one, and after one that took longer than 0.1 s).
+class LoadingScenes : public SceneLibrary {
+ public:
+  LoadingScenes(SceneLibrary& inner, std::function<void(const std::string&)> panel)
+      : inner_(inner), panel_(std::move(panel)) {}
+  std::unique_ptr<Scene> build(World& world, const std::string& name, std::string& error) override {
+    if (slow_) panel_(name);
+    auto t0 = Clock::now();
+    auto s = inner_.build(world, name, error);
+    slow_ = std::chrono::duration<double>(Clock::now() - t0).count() > 0.1;
+    return s;
+  }
+
+ private:
+  SceneLibrary& inner_;
+  std::function<void(const std::string&)> panel_;
+  bool slow_ = true;
+};
+
+constexpr double kErrorSeconds = 6;
+
+}  // namespace
+
+struct Game::Impl {
+  GameSetup setup;
+  bool sdlUp = false;
+  Window window;
+  std::string dataFolder;
+  GameLog log;
+  std::unique_ptr<Settings> settings;
+  std::unique_ptr<OpenAlAudio> audio;
+  AudioOutput silent;
+  BulletPhysics physics;
+  TimedPhysics timed{physics};
+  HouseAds ads;
+  std::unique_ptr<LocalAnalytics> analytics;
+  std::unique_ptr<InputDevices> input;
+  std::unique_ptr<SdlDevice> device;
+  std::unique_ptr<FolderSceneLibrary> folder;
+  std::unique_ptr<LoadingScenes> scenes;
+  std::unique_ptr<World> world;
+
+  std::unique_ptr<GlTextures> textures;
+  std::unique_ptr<Renderer> renderer;
+  UiPainter painter;
+  TextRenderer text;
+  bool textReady = false;
+  UiDriveControls controls;
+  std::unique_ptr<UiSystem> ui;
+
+  int w = 1, h = 1;
+  std::string fatal;  // the first scene could not be opened: shown until the window closes
+  const Scene* lastScene = nullptr;
+  std::string engineClip;
+  bool quit = false;
+  float keySteer = 0;
+  std::optional<DriveInput> scripted;
+  bool capture = false;
+  std::vector<unsigned char> pixels;
+  int capturedW = 0, capturedH = 0;
+  std::string pendingScreenshot;  // F12
+
+  // Pointers: which part of the screen took each one.
+  enum class Owner { None, Ads, Controls, Ui };
+  std::map<long long, Owner> owners;
+  std::optional<long long> primary;
+
+  ~Impl() {
+    if (analytics) analytics->join();
+    world.reset();  // scripts and sounds go before the services they use
+    ui.reset();
+    renderer.reset();
+    textures.reset();
+    input.reset();
+  }
+
+  bool start(std::string& error);
+  void handleEvents();
+  void route(const PointerEvent& e);
+  void escape();
+  void drive(float dt);
+  void sound();
+  void draw();
+  void drawLoading(const std::string& scene);
+  void overlayLine(const std::string& line, bool permanent);
+};
+
+bool Game::Impl::start(std::string& error) {
+  const Options& o = setup.options;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return error = std::string("SDL: ") + SDL_GetError(), false;
+  sdlUp = true;
+  // Optional parts: missing ones only mean no gamepad, no tilt or no rumble.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_InitSubSystem(SDL_INIT_SENSOR);
+  SDL_InitSubSystem(SDL_INIT_HAPTIC);
+  if (!window.open("Kovel Driving School", o.width, o.height, o.fullscreen, setup.hiddenWindow, error)) return false;
+
+  if (char* pref = SDL_GetPrefPath("Kovel", "DrivingSchool")) {
+    dataFolder = pref;
+    SDL_free(pref);
+  } else {
+    log.line(true, std::string("no per-user data folder (") + SDL_GetError() + "); settings are not kept");
+  }
+  std::string problem;
+  std::string settingsPath = !o.settingsPath.empty() ? o.settingsPath
+                             : dataFolder.empty()    ? ":memory:"
+                                                     : dataFolder + "settings.db";
+  settings = openSettingsStore(settingsPath, problem);
+  if (!problem.empty()) log.line(true, problem);
+  if (!settings) settings = std::make_unique<MemorySettings>();
+  analytics = std::make_unique<LocalAnalytics>(dataFolder.empty() ? "" : dataFolder + "analytics.log");
+  if (setup.sound) {
+    problem.clear();
+    audio = OpenAlAudio::open(o.assetsDir + "/sounds", problem);
+    if (audio) audio->setLog(&log);
+    if (!problem.empty()) log.line(true, problem);
+  }
+  input = std::make_unique<InputDevices>();
+  device = std::make_unique<SdlDevice>(*input);
+
+  textures = std::make_unique<GlTextures>(o.assetsDir + "/images", &log);
+  renderer = std::make_unique<Renderer>(*textures);
+  if (!renderer->init(error) || !painter.init(error)) return false;
+  std::string textProblem;
+  textReady = text.init(textProblem);
+  if (!textReady) log.line(true, textProblem + "; texts are not drawn");
+  ui = std::make_unique<UiSystem>(painter, text, *textures, controls);
+
+  Services s;
+  s.settings = settings.get();
+  s.audio = audio ? static_cast<AudioOutput*>(audio.get()) : &silent;
+  s.ads = &ads;
+  s.analytics = analytics.get();
+  s.device = device.get();
+  s.physics = &timed;
+  s.log = &log;
+  SceneLibrary* lib = setup.scenes;
+  if (!lib) {
+    folder = std::make_unique<FolderSceneLibrary>(o.scenesDir, gameScripts());
+    lib = folder.get();
+  }
+  scenes = std::make_unique<LoadingScenes>(*lib, [this](const std::string& name) { drawLoading(name); });
+  world = std::make_unique<World>(s, *scenes);
+  window.drawableSize(w, h);
+  return true;
+}
+
+void Game::Impl::drawLoading(const std::string&) {
+  window.drawableSize(w, h);
+  glViewport(0, 0, w, h);
+  glClearColor(0.06f, 0.1f, 0.18f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  painter.begin(w, h);
+  CanvasScale c = canvasScale(w, h);
+  if (auto* t = text.get("Loading...", static_cast<int>(40 * c.scale), true)) {
+    Rect r{(w - t->width) / 2.0f, (h - t->height) / 2.0f, float(t->width), float(t->height)};
+    painter.image(r, t->texture, {1, 1, 1, 1});
+  }
+  window.swap();
+}
+
+void Game::Impl::escape() {
+  if (ads.closeInterstitial()) return;
+  if (ui->editing()) {
+    ui->cancelEdit();
+    return;
+  }
+  ui->pressBack(*world);
+}
+
+void Game::Impl::route(const PointerEvent& e) {
+  CanvasScale c = canvasScale(w, h);
+  Vec2 p = e.position / c.scale;
+  Input& in = world->input();
+  bool isPrimary = primary && *primary == e.id;
+  switch (e.kind) {
+    case PointerEvent::Down: {
+      if (!primary) {
+        primary = e.id;
+        isPrimary = true;
+        in.pointerWentDown = true;
+      }
+      Owner owner = Owner::None;
+      if (ads.pointerDown(e.id, p, c)) owner = Owner::Ads;
+      else if (controls.pointerDown(e.id, p)) owner = Owner::Controls;
+      else if (ui->pointerDown(*world, e.id, p)) owner = Owner::Ui;
+      owners[e.id] = owner;
+      break;
+    }
+    case PointerEvent::Move: {
+      auto it = owners.find(e.id);
+      if (it != owners.end()) {
+        if (it->second == Owner::Controls) controls.pointerMove(e.id, p);
+        else if (it->second == Owner::Ui) ui->pointerMove(*world, e.id, p);
+      }
+      // The mouse reports its movement whether or not its button is down, as a desktop does.
+      if (isPrimary || (!primary && e.id == InputDevices::kMouse)) in.mouseX += mouseAxis(e.delta.x, c.scale);
+      break;
+    }
+    case PointerEvent::Up: {
+      auto it = owners.find(e.id);
+      if (it != owners.end()) {
+        if (it->second == Owner::Ads) ads.pointerUp(e.id, p, c);
+        else if (it->second == Owner::Controls) controls.pointerUp(e.id);
+        else if (it->second == Owner::Ui) ui->pointerUp(*world, e.id, p);
+        owners.erase(it);
+      }
+      if (isPrimary) {
+        in.pointerWentUp = true;
+        primary.reset();
+      }
+      break;
+    }
+  }
+  if (isPrimary || (!primary && e.id == InputDevices::kMouse)) {
+    in.pointerX = p.x;
+    in.pointerY = p.y;
+  }
+}
+
+void Game::Impl::handleEvents() {
+  SDL_Event e;
+  std::vector<PointerEvent> pointers;
+  while (SDL_PollEvent(&e)) {
+    pointers.clear();
+    if (input->handle(e, w, h, pointers)) {
+      for (auto& p : pointers) route(p);
+      continue;
+    }
+    switch (e.type) {
+      case SDL_QUIT: quit = true; break;
+      case SDL_KEYDOWN: {
+        SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_F11) window.toggleFullscreen();
+        else if (k == SDLK_F12) pendingScreenshot = dataFolder + screenshotName();
+        else if (k == SDLK_ESCAPE) escape();
+        else if (ui->editing() && k == SDLK_BACKSPACE) ui->backspace();
+        else if (ui->editing() && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) ui->commitEdit(*world);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        if (ui->editing()) ui->textInput(e.text.text);
+        break;
+      default: break;
+    }
+  }
+  if (input->takeMenuPress()) escape();
+  world->input().pointerHeld = primary.has_value();
+}
+
+void Game::Impl::drive(float dt) {
+  KeyDrive keys = input->keys();
+  if (ui->editing()) keys = {};  // typing a name does not drive the car
+  float target = (keys.right ? 1.0f : 0.0f) - (keys.left ? 1.0f : 0.0f);
+  keySteer = rampToward(keySteer, target, dt);
+  float tilt = input->hasAccelerometer() ? tiltSteer(input->sidewaysAcceleration()) : 0.0f;
+  TouchDrive touch = controls.state(dt, tilt);
+  DriveInput d = scripted ? *scripted : combineDrive(keys, keySteer, input->pad(), touch, world->controlScheme());
+  physics.setDriveInput(d);
+}
+
+void Game::Impl::sound() {
+  if (!audio) return;
+  auto state = physics.carState();
+  Object* car = state.present ? world->objectById(physics.carId()) : nullptr;
+  CarController* cc = car ? car->get<CarController>() : nullptr;
+  if (cc && cc->engineClip != engineClip) {
+    engineClip = cc->engineClip;
+    audio->setEngineClip(engineClip);
+  }
+  bool running = cc && car->shown() && world->timeScale() > 0;
+  audio->updateEngine(running, state.engine, cc ? cc->maxEngineVolume() : 0.0f, cc ? cc->idleEngineVolume() : 0.0f);
+  audio->update();
+}
+
+void Game::Impl::overlayLine(const std::string& line, bool permanent) {
+  CanvasScale c = canvasScale(w, h);
+  const float s = c.scale;
+  int px = static_cast<int>(18 * s);
+  // One line: cut to the window's width.
+  std::string shown = line;
+  while (shown.size() > 8 && text.measure(shown, px, false) > w - 60 * s) {
+    shown.resize(shown.size() * 9 / 10);
+    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+    if (!shown.empty()) shown.pop_back();
+    shown += "...";
+  }
+  const TextRenderer::Rendered* t = text.get(shown, px, false);
+  if (!t) return;
+  // A failed first scene in the middle of the window; a passing error as a strip under the
+  // top banners, clear of the driving controls.
+  float bw = t->width + 32 * s, bh = t->height + 14 * s;
+  Rect band{(w - bw) / 2, permanent ? (h - bh) / 2 : h - 84 * s - bh, bw, bh};
+  painter.rect(band, {0.55f, 0.08f, 0.08f, 0.9f}, 10 * s);
+  painter.image({(w - t->width) / 2.0f, band.y + 7 * s, float(t->width), float(t->height)}, t->texture, {1, 1, 1, 1});
+}
+
+void Game::Impl::draw() {
+  window.drawableSize(w, h);
+  renderer->drawWorld(*world, w, h);
+  bool tilt = input->hasAccelerometer();
+  ui->draw(*world, w, h, true, tilt);
+  ui->draw(*world, w, h, false, tilt);
+  painter.begin(w, h);
+  ads.draw(painter, text, canvasScale(w, h));
+  if (!fatal.empty()) overlayLine(fatal, true);
+  else if (std::string e = log.recentError(kErrorSeconds); !e.empty()) overlayLine(e, false);
+  text.endFrame();
+  if (capture || !pendingScreenshot.empty()) {
+    pixels = readFramePixels(w, h);
+    capturedW = w;
+    capturedH = h;
+    capture = false;
+    if (!pendingScreenshot.empty()) {
+      std::string err;
+      if (writePng(pendingScreenshot, pixels, w, h, err)) log.line(false, "screenshot written to " + pendingScreenshot);
+      else log.line(true, err);
+      pendingScreenshot.clear();
+    }
+  }
+  window.swap();
+}
+
+Game::Game(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Game::~Game() {
+  bool sdl = impl_->sdlUp;
+  impl_.reset();
+  if (sdl) SDL_Quit();
+}
+
+std::unique_ptr<Game> Game::create(const GameSetup& setup, std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  impl->setup = setup;
+  impl->log.setEcho(setup.echoLog);
+  if (impl->setup.options.assetsDir.empty()) impl->setup.options.assetsDir = "assets";
+  if (!impl->start(error)) {
+    bool sdl = impl->sdlUp;
+    impl.reset();
+    if (sdl) SDL_Quit();
+    return nullptr;
+  }
+  return std::unique_ptr<Game>(new Game(std::move(impl)));
+}
+
+bool Game::openFirstScene() {
+  const Options& o = impl_->setup.options;
+  if (o.level) LevelNO = *o.level;
+  if (impl_->world->openScene(o.firstScene)) return true;
+  impl_->fatal = impl_->log.recentError(1e9);
+  return false;
+}
+
+bool Game::frame(double dt) {
+  Impl& g = *impl_;
+  float capped = static_cast<float>(std::clamp(dt, 0.0, 0.1));
+  g.window.drawableSize(g.w, g.h);
+  g.handleEvents();
+  g.drive(capped);
+  g.world->frame(secondsToTicks(capped));
+  if (g.world->scene() != g.lastScene) {
+    g.lastScene = g.world->scene();
+    g.ui->reset();
+    g.owners.clear();
+  }
+  float gameDt = static_cast<float>(g.world->frameTime());
+  followCars(*g.world, gameDt);
+  easeAnimators(*g.world, gameDt);
+  g.sound();
+  g.draw();
+  return !g.quit && !g.world->quitRequested() && !g.device->quitRequested();
+}
+
+void Game::captureNextFrame() { impl_->capture = true; }
+const std::vector<unsigned char>& Game::captured() const { return impl_->pixels; }
+int Game::width() const { return impl_->w; }
+int Game::height() const { return impl_->h; }
+bool Game::writeCaptured(const std::string& path, std::string& error) const {
+  return writePng(path, impl_->pixels, impl_->capturedW, impl_->capturedH, error);
+}
+void Game::setScriptedDrive(std::optional<DriveInput> input) { impl_->scripted = input; }
+World& Game::world() { return *impl_->world; }
+BulletPhysics& Game::physics() { return impl_->physics; }
+HouseAds& Game::ads() { return impl_->ads; }
+GameLog& Game::log() { return impl_->log; }
+SdlDevice& Game::device() { return *impl_->device; }
+double Game::physicsSeconds() const { return impl_->timed.seconds; }
+long long Game::physicsSteps() const { return impl_->timed.steps; }
+const std::string& Game::dataFolder() const { return impl_->dataFolder; }
+
+int runGame(const Options& options) {
+  GameSetup setup;
+  setup.options = options;
+  std::string error;
+  auto game = Game::create(setup, error);
+  if (!game) {
+    std::fprintf(stderr, "kovel: %s\n", error.c_str());
+    return 1;
+  }
+  game->openFirstScene();
+  auto last = Clock::now();
+  double played = 0;
+  bool shot = !options.screenshotPath.empty();
+  for (;;) {
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    bool takeNow = shot && played >= options.screenshotAfter;
+    if (takeNow) game->captureNextFrame();
+    if (!game->frame(dt)) break;
+    played += dt;
+    if (takeNow) {
+      if (!game->writeCaptured(options.screenshotPath, error)) {
+        std::fprintf(stderr, "kovel: %s\n", error.c_str());
+        return 1;
+      }
+      break;
+    }
+    if (options.quitAfter > 0 && played >= options.quitAfter) break;
+  }
+  return 0;
+}
+
+}  // namespace kovel

@@ -1,0 +1,74 @@
+#pragma once
+// The game with a window: SDL2, OpenGL ES 3, the physics, the sound, and the frame loop that
+// feeds them.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/DriveInput.h"
+#include "runner/Options.h"
+
+namespace kovel {
+
+class World;
+class SceneLibrary;
+class BulletPhysics;
+class HouseAds;
+class GameLog;
+class SdlDevice;
+
+struct GameSetup {
+  Options options;
+  SceneLibrary* scenes = nullptr;  // null: the scene files of options.scenesDir with the game's scripts
+  bool sound = true;               // false: no audio device is opened (tests)
+  bool hiddenWindow = false;
+  bool echoLog = true;             // log lines to standard error
+};
+
+class Game {
+ public:
+  // Null, with one line in `error`, when there is no window or no GL ES 3 context.
+  static std::unique_ptr<Game> create(const GameSetup& setup, std::string& error);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Sets the level number and opens the first scene. On failure the error stays on screen.
+  bool openFirstScene();
+  // One frame of `dt` seconds of real time (capped at 0.1 s for the world): events and input,
+  // the world's frame, the cameras and animators, sound, drawing. False once the game should end.
+  bool frame(double dt);
+
+  // The next frame's picture is kept (read back before it is shown).
+  void captureNextFrame();
+  const std::vector<unsigned char>& captured() const;
+  int width() const;
+  int height() const;
+  // Writes the last captured frame, or fails.
+  bool writeCaptured(const std::string& path, std::string& error) const;
+
+  // The driver's input comes from here instead of the devices (benchmarks, tests).
+  void setScriptedDrive(std::optional<DriveInput> input);
+
+  World& world();
+  BulletPhysics& physics();
+  HouseAds& ads();
+  GameLog& log();
+  SdlDevice& device();
+  // Time spent in the physics steps so far, and their number.
+  double physicsSeconds() const;
+  long long physicsSteps() const;
+  // The per-user data folder, ending in '/' (empty if there is none).
+  const std::string& dataFolder() const;
+
+ private:
+  struct Impl;
+  explicit Game(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// `kovel` with a window: returns the process exit status.
+int runGame(const Options& options);
+
+}  // namespace kovel

@@ -1,0 +1,30 @@
+#pragma once
+// Where the game's debug and error lines go: standard error, and the last error kept for a few
+// seconds so that the player sees it on screen as one line.
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+
+namespace kovel {
+
+class GameLog : public LogSink {
+ public:
+  explicit GameLog(bool echo = true) : echo_(echo) {}
+  void setEcho(bool echo) { echo_ = echo; }
+  void line(bool error, std::string_view text) override;
+  // The last error if it came within `seconds`, else empty.
+  std::string recentError(double seconds) const;
+  std::vector<std::string> errors() const;
+
+ private:
+  bool echo_;
+  mutable std::mutex m_;
+  std::string last_;
+  std::chrono::steady_clock::time_point when_{};
+  std::vector<std::string> errors_;
+};
+
+}  // namespace kovel

@@ -1,0 +1,80 @@
+#include "engine/GlTextures.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb_image.h>
+
+#include "platform/Services.h"
+
+namespace kovel {
+
+std::vector<unsigned char> checkerPixels(int size, int cells) {
+  std::vector<unsigned char> px(size * size * 4);
+  int cell = std::max(1, size / cells);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      unsigned char v = ((x / cell + y / cell) % 2) ? 150 : 110;
+      unsigned char* p = &px[(y * size + x) * 4];
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+  return px;
+}
+
+GlTexture GlTextures::fromPixels(const unsigned char* rgba, int w, int h, bool mipmaps) {
+  GlTexture t;
+  t.width = w;
+  t.height = h;
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows go in top first, so v = 0 is the top of the picture; the shapes' uvs count v upwards,
+  // and the shaders flip it.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  return t;
+}
+
+GlTextures::GlTextures(std::string imagesDir, LogSink* log) : dir_(std::move(imagesDir)), log_(log) {
+  const unsigned char white[4] = {255, 255, 255, 255};
+  white_ = fromPixels(white, 1, 1, false);
+  auto px = checkerPixels(64, 8);
+  checker_ = fromPixels(px.data(), 64, 64, true);
+  checker_.missing = true;
+}
+
+GlTextures::~GlTextures() {
+  for (auto& [name, t] : cache_)
+    if (!t.missing) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &white_.id);
+  glDeleteTextures(1, &checker_.id);
+}
+
+const GlTexture& GlTextures::get(const std::string& name) {
+  if (name.empty()) return white_;
+  auto it = cache_.find(name);
+  if (it != cache_.end()) return it->second;
+  std::string path = dir_ + "/" + name;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!px) {
+    if (log_) log_->line(true, "missing image " + path + " (" + stbi_failure_reason() + "); a grey checker stands in");
+    return cache_[name] = checker_;
+  }
+  GlTexture t = fromPixels(px, w, h, true);
+  stbi_image_free(px);
+  return cache_[name] = t;
+}
+
+}  // namespace kovel

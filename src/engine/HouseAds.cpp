@@ -1,0 +1,119 @@
+#include "engine/HouseAds.h"
+
+#include "engine/TextRenderer.h"
+#include "engine/UiPainter.h"
+
+namespace kovel {
+
+namespace {
+const char* const kTips[] = {
+    "Stop completely at a stop sign, then look both ways.",
+    "Yield: let the traffic on the main road pass first.",
+    "Amber means stop, unless you are too close to stop safely.",
+    "Slow down before a bend, not in it.",
+    "In a roundabout, give way to the cars already on it.",
+    "Keep a two-second gap to the car in front.",
+    "No entry: never drive past the red circle with the white bar.",
+    "Check your mirrors before you change lanes.",
+    "Park inside the lines, and straighten the wheels.",
+    "Wet road? Double your stopping distance.",
+};
+constexpr std::size_t kTipCount = sizeof(kTips) / sizeof(kTips[0]);
+}  // namespace
+
+std::string HouseAds::nextTip() { return kTips[nextTip_++ % kTipCount]; }
+
+void HouseAds::request(AdOp op) {
+  requests_.push_back(op);
+  auto show = [&](Slot s) {
+    if (!shown_[s]) tips_[s] = nextTip();
+    shown_[s] = true;
+  };
+  switch (op) {
+    case AdOp::ShowTopLeft: show(TopLeft); break;
+    case AdOp::ShowTopRight: show(TopRight); break;
+    case AdOp::ShowBottomLeftRect: show(BottomLeft); break;
+    case AdOp::HideTopLeft: shown_[TopLeft] = false; break;
+    case AdOp::HideTopRight: shown_[TopRight] = false; break;
+    case AdOp::HideBottomLeft: shown_[BottomLeft] = false; break;
+    case AdOp::Interstitial:
+      if (!interstitial_) interstitialTip_ = nextTip();
+      interstitial_ = true;
+      break;
+  }
+}
+
+bool HouseAds::closeInterstitial() {
+  bool was = interstitial_;
+  interstitial_ = false;
+  closeHeld_ = false;
+  return was;
+}
+
+Rect HouseAds::slotRect(Slot s, const CanvasScale& c) {
+  const float m = 8;
+  switch (s) {
+    case TopLeft: return {m, c.height - m - 56, 330, 56};
+    case TopRight: return {c.width - m - 330, c.height - m - 56, 330, 56};
+    case BottomLeft: return {m, m, 300, 160};
+    default: return {};
+  }
+}
+
+Rect HouseAds::closeRect(const CanvasScale& c) { return {c.width - 24 - 150, c.height - 24 - 64, 150, 64}; }
+
+bool HouseAds::pointerDown(long long id, Vec2 p, const CanvasScale& c) {
+  if (interstitial_) {
+    if (closeRect(c).contains(p)) {
+      closeHeld_ = true;
+      closePointer_ = id;
+    }
+    return true;
+  }
+  for (int s = 0; s < kSlots; ++s)
+    if (shown_[s] && slotRect(static_cast<Slot>(s), c).contains(p)) return true;
+  return false;
+}
+
+void HouseAds::pointerUp(long long id, Vec2 p, const CanvasScale& c) {
+  if (closeHeld_ && id == closePointer_) {
+    closeHeld_ = false;
+    if (interstitial_ && closeRect(c).contains(p)) interstitial_ = false;
+  }
+}
+
+void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c) const {
+  const float s = c.scale;
+  auto label = [&](const std::string& str, const Rect& r, float size, bool bold, Colour col) {
+    int px = static_cast<int>(size * s);
+    int w = text.measure(str, px, bold);
+    const TextRenderer::Rendered* t = text.get(str, px, bold, w > r.w * s ? static_cast<int>(r.w * s) : 0);
+    if (!t) return;
+    Rect pr = scaled(r, s);
+    Vec2 ctr = pr.centre();
+    painter.image({ctr.x - t->width / 2.0f, ctr.y - t->height / 2.0f, float(t->width), float(t->height)}, t->texture, col);
+  };
+  for (int i = 0; i < kSlots; ++i) {
+    if (!shown_[i]) continue;
+    Rect r = slotRect(static_cast<Slot>(i), c);
+    painter.rect(scaled(r, s), {0.08f, 0.22f, 0.42f, 0.92f}, 10 * s);
+    painter.rect(scaled({r.x + 3, r.y + 3, r.w - 6, r.h - 6}, s), {0.14f, 0.36f, 0.66f, 0.95f}, 8 * s);
+    Rect badge{r.x + 8, r.y + r.h - 20, 64, 14};
+    label("KOVEL TIP", badge, 10, true, {1.0f, 0.85f, 0.2f, 1});
+    Rect body{r.x + 10, r.y + 4, r.w - 20, r.h - (i == BottomLeft ? 30.0f : 20.0f)};
+    label(tips_[i], body, i == BottomLeft ? 20.0f : 14.0f, false, {1, 1, 1, 1});
+  }
+  if (interstitial_) {
+    painter.rect({0, 0, c.width * s, c.height * s}, {0.02f, 0.06f, 0.14f, 0.94f});
+    Rect card{c.width / 2 - 420, c.height / 2 - 200, 840, 400};
+    painter.rect(scaled(card, s), {0.14f, 0.36f, 0.66f, 1}, 28 * s);
+    label("Kovel Driving School", {card.x, card.y + card.h - 110, card.w, 80}, 44, true, {1, 1, 1, 1});
+    label("Tip of the road", {card.x, card.y + card.h - 165, card.w, 40}, 24, true, {1.0f, 0.85f, 0.2f, 1});
+    label(interstitialTip_, {card.x + 50, card.y + 60, card.w - 100, 170}, 32, false, {1, 1, 1, 1});
+    Rect close = closeRect(c);
+    painter.rect(scaled(close, s), closeHeld_ ? Colour{0.75f, 0.75f, 0.75f, 1} : Colour{0.95f, 0.95f, 0.95f, 1}, 16 * s);
+    label("Close  X", close, 26, true, {0.1f, 0.1f, 0.12f, 1});
+  }
+}
+
+}  // namespace kovel

@@ -1,0 +1,63 @@
+#include "engine/InputMapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kovel {
+
+DriveInput combineDrive(const KeyDrive& k, float keySteer, const PadDrive& pad, const TouchDrive& t,
+                        ControlScheme scheme) {
+  DriveInput d;
+  float throttle = (k.up ? 1.0f : 0.0f) - (k.down ? 1.0f : 0.0f) + pad.throttle - pad.reverse;
+  throttle += (t.gas ? 1.0f : 0.0f) - (t.brake ? 1.0f : 0.0f);
+  float steer = keySteer + pad.stickX;
+  switch (scheme) {
+    case ControlScheme::TouchButtons: steer += (t.right ? 1.0f : 0.0f) - (t.left ? 1.0f : 0.0f); break;
+    case ControlScheme::SteeringWheel: steer += t.wheel; break;
+    case ControlScheme::Tilt: steer += t.tilt; break;
+  }
+  d.throttle = std::clamp(throttle, -1.0f, 1.0f);
+  d.steer = std::clamp(steer, -1.0f, 1.0f);
+  d.brake = (k.brake || pad.brake) ? 1.0f : 0.0f;
+  d.handbrake = pad.handbrake;
+  return d;
+}
+
+float rampToward(float current, float target, float dt, float rise, float fall) {
+  // Moving away from the centre eases at `rise`; towards it (or across it) at `fall`.
+  bool outward = std::abs(target) > std::abs(current) && (target * current >= 0);
+  float rate = outward ? rise : fall;
+  float step = rate * dt;
+  if (std::abs(target - current) <= step) return target;
+  return current + (target > current ? step : -step);
+}
+
+float deadZone(float v, float zone) {
+  float a = std::abs(v);
+  if (a <= zone) return 0;
+  return std::copysign(std::min(1.0f, (a - zone) / (1 - zone)), v);
+}
+
+float tiltSteer(float sideways) {
+  constexpr float kFull = 4.5f;  // m/s^2: g * sin(27 degrees)
+  return deadZone(std::clamp(sideways / kFull, -1.0f, 1.0f), 0.06f);
+}
+
+float mouseAxis(float dx, float canvasScale) { return canvasScale > 0 ? dx / canvasScale * 0.1f : 0.0f; }
+
+float wheelTurnDegrees(Vec2 centre, Vec2 from, Vec2 to) {
+  Vec2 a = from - centre, b = to - centre;
+  if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) return 0;
+  // Clockwise on screen (y up) is a negative mathematical angle.
+  float angle = std::atan2(a.x * b.y - a.y * b.x, glm::dot(a, b));
+  return -angle * 180.0f / 3.14159265f;
+}
+
+bool isBackOperation(const std::string& name) {
+  static const char* const kNames[] = {"pause", "Pause", "back", "Back", "Resume", "close", "Close", "No", "no"};
+  for (const char* n : kNames)
+    if (name == n) return true;
+  return false;
+}
+
+}  // namespace kovel

@@ -1,0 +1,487 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/GlProgram.h"
+#include "engine/GlTextures.h"
+#include "engine/Shapes.h"
+#include "platform/Rendering.h"
+#include "platform/World.h"
+
+namespace kovel {
+
+namespace {
+
+const char* kLitVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in float aPaint;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLight;
+uniform mat3 uNormal;
+uniform vec4 uUv;  // scale xy, offset zw
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+out float vPaint;
+out vec4 vLightPos;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormal * aNormal;
+  vUv = aUv * uUv.xy + uUv.zw;
+  vColour = aColour;
+  vPaint = aPaint;
+  vLightPos = uLight * w;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFs = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+in float vPaint;
+in vec4 vLightPos;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+uniform vec4 uColour;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform float uAmbient;
+uniform vec3 uFogColour;
+uniform vec2 uFog;
+uniform vec3 uEye;
+uniform float uUnlit;
+uniform float uAlphaCut;
+uniform float uShadowTexel;
+uniform float uUseShadow;
+out vec4 fragColour;
+float shadowAt(vec3 n) {
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, -uSunDir), 0.0));
+  float s = 0.0;
+  s += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
+  s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
+  s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
+  s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
+  return s * 0.25;
+}
+void main() {
+  vec4 tex = texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+  vec4 base;
+  if (vPaint < 0.5) base = vColour;
+  else if (vPaint < 1.5) base = uColour * tex * vColour;
+  else base = vec4(vColour.rgb, vColour.a * tex.a * uColour.a);
+  base.a = clamp(base.a, 0.0, 1.0);
+  if (base.a < uAlphaCut) discard;
+  vec3 colour = base.rgb;
+  if (uUnlit < 0.5) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, -uSunDir), 0.0);
+    float sh = ndl > 0.0 ? (uUseShadow > 0.5 ? shadowAt(n) : 1.0) : 0.0;
+    float sky = 0.85 + 0.15 * n.y;
+    colour = base.rgb * (uAmbient * sky + (1.0 - uAmbient) * ndl * sh * uSunColour);
+  }
+  float f = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColour = vec4(mix(colour, uFogColour, f), base.a);
+}
+)";
+
+const char* kShadowVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 4) in float aPaint;
+uniform mat4 uLightModel;
+uniform vec4 uUv;
+out vec2 vUv;
+out float vPaint;
+void main() {
+  vUv = aUv * uUv.xy + uUv.zw;
+  vPaint = aPaint;
+  gl_Position = uLightModel * vec4(aPos, 1.0);
+}
+)";
+
+const char* kShadowFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in float vPaint;
+uniform sampler2D uTex;
+void main() {
+  if (vPaint > 0.5 && texture(uTex, vec2(vUv.x, 1.0 - vUv.y)).a < 0.5) discard;
+}
+)";
+
+const char* kSkyVs = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uFogColour;
+out vec4 fragColour;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float e = dir.y;
+  vec3 zenith = uSky * vec3(0.72, 0.84, 1.0);
+  vec3 c = mix(uSky, zenith, smoothstep(0.0, 1.0, e));
+  c = mix(c, mix(uSky, uFogColour, 0.5), 1.0 - smoothstep(0.0, 0.08, e));
+  if (e < 0.0) c = mix(mix(uSky, uFogColour, 0.5), uGround, smoothstep(0.0, 0.05, -e));
+  fragColour = vec4(c, 1.0);
+}
+)";
+
+struct Lit {
+  GlProgram p;
+  GLint model, viewProj, light, normal, uv, tex, shadow, colour, sunDir, sunColour, ambient, fogColour, fog, eye, unlit,
+      alphaCut, shadowTexel, useShadow;
+};
+
+struct MeshKey {
+  ShapeKind kind;
+  int sx, sy, sz;
+  bool textured;
+  bool operator<(const MeshKey& o) const {
+    return std::tie(kind, sx, sy, sz, textured) < std::tie(o.kind, o.sx, o.sy, o.sz, o.textured);
+  }
+};
+
+struct Item {
+  const Object* object;
+  const MeshRenderer* renderer;
+  const GlMesh* mesh;
+  glm::mat4 model;
+  Colour colour;
+  const GlTexture* texture;
+  bool translucent;
+  float depth;  // distance from the eye, for sorting translucent items
+};
+
+Vec3 toVec(Colour c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+Object* activeCamera(const World& world) {
+  Object* best = nullptr;
+  int bestPriority = 0;
+  std::vector<Object*> stack;
+  world.forEachRoot([&](Object& root) {
+    stack.push_back(&root);
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      if (!o->shownSelf()) continue;
+      if (auto* c = o->get<Camera>())
+        if (!best || c->priority > bestPriority) best = o, bestPriority = c->priority;
+      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+    }
+  });
+  return best;
+}
+
+glm::mat4 cameraView(Vec3 position, Quat rotation) {
+  glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+  return glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(world);
+}
+
+struct Renderer::Impl {
+  explicit Impl(GlTextures& t) : textures(t) {}
+  GlTextures& textures;
+  Lit lit;
+  GlProgram shadowProg, skyProg;
+  GLint shLightModel = -1, shUv = -1, shTex = -1;
+  GLint skyInv = -1, skySky = -1, skyGround = -1, skyFog = -1;
+  GlMesh box, cylinder, sphere, plane;
+  std::map<MeshKey, std::unique_ptr<GlMesh>> composites;
+  GLuint skyVao = 0;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowSize = 2048;
+  std::vector<Item> items;
+  int drawn = 0;
+
+  bool init(std::string& error);
+  const GlMesh* meshFor(const MeshRenderer& m, bool textured);
+  void collect(const Object& o, Vec3 eye);
+  void draw(const World& world, int w, int h);
+};
+
+Renderer::Renderer(GlTextures& textures) : impl_(std::make_unique<Impl>(textures)) {}
+
+Renderer::~Renderer() {
+  if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
+  if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
+  if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
+}
+
+bool Renderer::init(std::string& error) { return impl_->init(error); }
+void Renderer::drawWorld(const World& world, int width, int height) { impl_->draw(world, width, height); }
+int Renderer::drawnObjects() const { return impl_->drawn; }
+
+bool Renderer::Impl::init(std::string& error) {
+  if (!lit.p.build("lit", kLitVs, kLitFs, error)) return false;
+  if (!shadowProg.build("shadow", kShadowVs, kShadowFs, error)) return false;
+  if (!skyProg.build("sky", kSkyVs, kSkyFs, error)) return false;
+  GLuint p = lit.p.id();
+  auto u = [&](const char* n) { return glGetUniformLocation(p, n); };
+  lit.model = u("uModel");
+  lit.viewProj = u("uViewProj");
+  lit.light = u("uLight");
+  lit.normal = u("uNormal");
+  lit.uv = u("uUv");
+  lit.tex = u("uTex");
+  lit.shadow = u("uShadow");
+  lit.colour = u("uColour");
+  lit.sunDir = u("uSunDir");
+  lit.sunColour = u("uSunColour");
+  lit.ambient = u("uAmbient");
+  lit.fogColour = u("uFogColour");
+  lit.fog = u("uFog");
+  lit.eye = u("uEye");
+  lit.unlit = u("uUnlit");
+  lit.alphaCut = u("uAlphaCut");
+  lit.shadowTexel = u("uShadowTexel");
+  lit.useShadow = u("uUseShadow");
+  shLightModel = shadowProg.uniform("uLightModel");
+  shUv = shadowProg.uniform("uUv");
+  shTex = shadowProg.uniform("uTex");
+  skyInv = skyProg.uniform("uInvViewProj");
+  skySky = skyProg.uniform("uSky");
+  skyGround = skyProg.uniform("uGround");
+  skyFog = skyProg.uniform("uFogColour");
+
+  box.upload(unitBoxMesh());
+  cylinder.upload(unitCylinderMesh());
+  sphere.upload(unitSphereMesh());
+  plane.upload(unitPlaneMesh());
+  glGenVertexArrays(1, &skyVao);
+
+  glGenTextures(1, &shadowTex);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // Draw without shadows rather than not at all.
+    glDeleteFramebuffers(1, &shadowFbo);
+    shadowFbo = 0;
+  }
+  return true;
+}
+
+const GlMesh* Renderer::Impl::meshFor(const MeshRenderer& m, bool textured) {
+  switch (m.shape) {
+    case ShapeKind::Box: return &box;
+    case ShapeKind::Cylinder: return &cylinder;
+    case ShapeKind::Sphere: return &sphere;
+    case ShapeKind::Plane: return &plane;
+    default: break;
+  }
+  // Baked per size to the centimetre.
+  auto cm = [](float v) { return static_cast<int>(std::lround(v * 100)); };
+  bool marks = m.shape == ShapeKind::Road || m.shape == ShapeKind::RoadCorner ? textured : false;
+  MeshKey key{m.shape, cm(m.size.x), cm(m.size.y), cm(m.size.z), marks};
+  auto& slot = composites[key];
+  if (!slot) {
+    slot = std::make_unique<GlMesh>();
+    slot->upload(compositeMesh(m.shape, Vec3(key.sx, key.sy, key.sz) / 100.0f, marks));
+  }
+  return slot.get();
+}
+
+void Renderer::Impl::collect(const Object& o, Vec3 eye) {
+  if (!o.shownSelf()) return;
+  if (auto* m = o.get<MeshRenderer>(); m && m->enabled) {
+    bool textured = !m->material.texture.empty();
+    Item it;
+    it.object = &o;
+    it.renderer = m;
+    it.mesh = meshFor(*m, textured);
+    Vec3 pos = o.position();
+    it.model = glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(o.rotation());
+    if (!isComposite(m->shape)) it.model = glm::scale(it.model, m->shape == ShapeKind::Plane ? Vec3(m->size.x, 1, m->size.z) : m->size);
+    it.colour = m->material.colour;
+    if (!textured && it.colour == Colour{}) it.colour = defaultPaint(m->shape);
+    it.texture = &textures.get(m->material.texture);
+    it.translucent = it.colour.a < 0.999f || alwaysTranslucent(m->shape);
+    it.depth = glm::distance(pos, eye);
+    items.push_back(it);
+  }
+  for (auto& c : o.children()) collect(*c, eye);
+}
+
+void Renderer::Impl::draw(const World& world, int w, int h) {
+  glViewport(0, 0, w, h);
+  const Scene* scene = world.scene();
+  Environment env = scene ? scene->environment : Environment{};
+  Object* cam = activeCamera(world);
+  Vec3 eye(0, 1.6f, 0);
+  Quat rot(1, 0, 0, 0);
+  float fov = 60, nearP = 0.1f, farP = 500;
+  if (cam) {
+    eye = cam->position();
+    rot = cam->rotation();
+    auto* c = cam->get<Camera>();
+    fov = std::clamp(c->fovDegrees, 1.0f, 170.0f);
+    nearP = std::max(0.01f, c->nearPlane);
+    farP = std::max(nearP * 2, c->farPlane);
+  }
+  glm::mat4 view = cameraView(eye, rot);
+  glm::mat4 proj = glm::perspective(glm::radians(fov), static_cast<float>(w) / std::max(1, h), nearP, farP);
+  glm::mat4 viewProj = proj * view;
+
+  glDepthMask(GL_TRUE);
+  glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // Sky.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  skyProg.use();
+  glm::mat4 inv = glm::inverse(viewProj);
+  glUniformMatrix4fv(skyInv, 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(skySky, 1, glm::value_ptr(toVec(env.sky)));
+  glUniform3fv(skyGround, 1, glm::value_ptr(toVec(env.ground)));
+  glUniform3fv(skyFog, 1, glm::value_ptr(toVec(env.fog)));
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  items.clear();
+  drawn = 0;
+  if (!cam) return;  // no camera: the sky behind the UI
+  world.forEachRoot([&](Object& root) { collect(root, eye); });
+  drawn = static_cast<int>(items.size());
+
+  // The sun's shadow map covers the ground around the point the camera looks at.
+  Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
+  Vec3 forward = rot * Vec3(0, 0, 1);
+  Vec3 flat = glm::length(Vec3(forward.x, 0, forward.z)) > 1e-3f ? glm::normalize(Vec3(forward.x, 0, forward.z)) : Vec3(0, 0, 1);
+  Vec3 focus = eye + flat * 22.0f;
+  const float half = 45.0f, depth = 240.0f;
+  Vec3 up = std::abs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAt(focus - sunDir * (depth / 2), focus, up);
+  // Snap to whole shadow texels so the edges do not crawl as the camera moves.
+  float texel = 2 * half / shadowSize;
+  glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
+  Vec3 snap(std::fmod(o.x, texel), std::fmod(o.y, texel), 0);
+  lightView = glm::translate(glm::mat4(1.0f), -snap) * lightView;
+  glm::mat4 lightProj = glm::ortho(-half, half, -half, half, 0.5f, depth);
+  glm::mat4 light = lightProj * lightView;
+
+  if (shadowFbo) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    shadowProg.use();
+    glUniform1i(shTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Item& it : items) {
+      if (it.translucent || !it.renderer->castsShadow) continue;
+      glm::mat4 lm = light * it.model;
+      glUniformMatrix4fv(shLightModel, 1, GL_FALSE, glm::value_ptr(lm));
+      Vec2 s = it.renderer->material.textureScale, off = it.renderer->textureOffset();
+      glUniform4f(shUv, s.x, s.y, off.x, off.y);
+      glBindTexture(GL_TEXTURE_2D, it.texture->id);
+      it.mesh->draw();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view mirrors X
+  lit.p.use();
+  glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(lit.light, 1, GL_FALSE, glm::value_ptr(light));
+  glUniform3fv(lit.sunDir, 1, glm::value_ptr(sunDir));
+  glUniform3fv(lit.sunColour, 1, glm::value_ptr(toVec(env.sunColour)));
+  glUniform1f(lit.ambient, std::clamp(env.ambient, 0.0f, 1.0f));
+  glUniform3fv(lit.fogColour, 1, glm::value_ptr(toVec(env.fog)));
+  glUniform2f(lit.fog, env.fogStart, env.fogEnd);
+  glUniform3fv(lit.eye, 1, glm::value_ptr(eye));
+  glUniform1f(lit.shadowTexel, 1.0f / shadowSize);
+  glUniform1f(lit.useShadow, shadowFbo ? 1.0f : 0.0f);
+  glUniform1i(lit.tex, 0);
+  glUniform1i(lit.shadow, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowFbo ? shadowTex : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  auto drawItem = [&](const Item& it) {
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(it.model));
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(nm));
+    Vec2 s = it.renderer->material.textureScale, off = it.renderer->textureOffset();
+    glUniform4f(lit.uv, s.x, s.y, off.x, off.y);
+    glUniform4f(lit.colour, it.colour.r, it.colour.g, it.colour.b, it.colour.a);
+    glUniform1f(lit.unlit, it.renderer->material.unlit ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, it.texture->id);
+    it.mesh->draw();
+  };
+  glDisable(GL_BLEND);
+  glUniform1f(lit.alphaCut, 0.5f);
+  for (const Item& it : items)
+    if (!it.translucent) drawItem(it);
+
+  // Translucent things last, far to near, without writing depth.
+  std::vector<const Item*> clear;
+  for (const Item& it : items)
+    if (it.translucent) clear.push_back(&it);
+  std::stable_sort(clear.begin(), clear.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glUniform1f(lit.alphaCut, 0.003f);
+  for (const Item* it : clear) drawItem(*it);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+}  // namespace kovel

@@ -1,0 +1,42 @@
+#pragma once
+// Draws the world: the sky, every shown object with a renderer through the shown camera of
+// highest priority, lit by the scene's sun with a shadow map, in fog. Needs a current GL ES 3
+// context.
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+
+namespace kovel {
+
+class World;
+class Object;
+class GlTextures;
+
+// The shown camera of highest priority (the first of equals in scene order), or null.
+Object* activeCamera(const World& world);
+
+// The view matrix of a camera object: it looks along its own +Z with +X to the right of the
+// picture. GL's eye space is right-handed, so X is mirrored, and triangles wind the other way.
+glm::mat4 cameraView(Vec3 position, Quat rotation);
+
+class Renderer {
+ public:
+  explicit Renderer(GlTextures& textures);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and makes the meshes. False, with one line in `error`, if it cannot.
+  bool init(std::string& error);
+  // Draws into the bound framebuffer of `width` x `height` pixels.
+  void drawWorld(const World& world, int width, int height);
+  // Objects drawn by the last drawWorld.
+  int drawnObjects() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kovel

@@ -1,0 +1,32 @@
+#pragma once
+// The device as SDL gives it: vibration through haptics or gamepad rumble, links handed to the
+// system's opener, quitting.
+#include <string>
+
+#include "platform/Services.h"
+
+namespace kovel {
+
+class InputDevices;
+
+class SdlDevice : public Device {
+ public:
+  explicit SdlDevice(InputDevices& input) : input_(input) {}
+  void vibrate() override;
+  // SDL_OpenURL reports success even when nothing opened; where the opener is a program found on
+  // PATH (Linux desktops: xdg-open), its absence is reported as a failure instead.
+  bool openUrl(const std::string& url) override;
+  void quit() override { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  int vibrations() const { return vibrations_; }
+
+ private:
+  InputDevices& input_;
+  bool quit_ = false;
+  int vibrations_ = 0;
+};
+
+// Whether an executable `name` is in one of the ':'-separated folders of `path`.
+bool findOnPath(const std::string& name, const std::string& path);
+
+}  // namespace kovel

@@ -1,0 +1,146 @@
+#include "engine/UiDriveControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GlTextures.h"
+#include "engine/TextRenderer.h"
+#include "engine/UiPainter.h"
+
+namespace kovel {
+
+void UiDriveControls::layout(ControlScheme scheme, const CanvasScale& c, Rect out[kControls]) {
+  for (int i = 0; i < kControls; ++i) out[i] = {};
+  const float W = c.width, m = 36;
+  // The pictures are square; the pedal inside each is drawn upright.
+  out[Gas] = {W - m - 180, m, 180, 180};
+  out[Brake] = {W - m - 180 - 12 - 180, m, 180, 180};
+  if (scheme == ControlScheme::TouchButtons) {
+    out[Left] = {m, m, 150, 150};
+    out[Right] = {m + 150 + 28, m, 150, 150};
+  } else if (scheme == ControlScheme::SteeringWheel) {
+    out[Wheel] = {m, m, 270, 270};
+  }
+}
+
+void UiDriveControls::place(bool shown, ControlScheme scheme, const CanvasScale& canvas) {
+  if (!shown || scheme != scheme_) {
+    held_.clear();
+    wheelFinger_.clear();
+  }
+  shown_ = shown;
+  scheme_ = scheme;
+  canvas_ = canvas;
+  layout(scheme, canvas, rects_);
+}
+
+int UiDriveControls::controlAt(Vec2 p) const {
+  for (int i = 0; i < kControls; ++i)
+    if (rects_[i].w > 0) {
+      if (i == Wheel) {
+        if (glm::distance(p, rects_[i].centre()) <= rects_[i].w / 2) return i;
+      } else if (rects_[i].contains(p)) {
+        return i;
+      }
+    }
+  return -1;
+}
+
+bool UiDriveControls::pointerDown(long long id, Vec2 p) {
+  if (!shown_) return false;
+  int c = controlAt(p);
+  if (c < 0) return false;
+  held_[id] = c;
+  if (c == Wheel) wheelFinger_[id] = p;
+  return true;
+}
+
+void UiDriveControls::pointerMove(long long id, Vec2 p) {
+  auto it = held_.find(id);
+  if (it == held_.end()) return;
+  if (it->second == Wheel) {
+    Vec2& last = wheelFinger_[id];
+    wheelDegrees_ = std::clamp(wheelDegrees_ + wheelTurnDegrees(rects_[Wheel].centre(), last, p), -kWheelLockDegrees,
+                               kWheelLockDegrees);
+    last = p;
+    return;
+  }
+  // A finger sliding from one pedal or arrow onto another moves with it.
+  int c = controlAt(p);
+  if (c >= 0 && c != Wheel) it->second = c;
+  else if (c < 0 && !rects_[it->second].contains(p)) it->second = -1;
+}
+
+void UiDriveControls::pointerUp(long long id) {
+  held_.erase(id);
+  wheelFinger_.erase(id);
+}
+
+TouchDrive UiDriveControls::state(float dt, float tilt) {
+  TouchDrive t;
+  if (!shown_) return t;
+  bool wheelHeld = false;
+  for (auto& [id, c] : held_) {
+    t.gas |= c == Gas;
+    t.brake |= c == Brake;
+    t.left |= c == Left;
+    t.right |= c == Right;
+    wheelHeld |= c == Wheel;
+  }
+  if (!wheelHeld) {
+    float back = 420 * dt;
+    wheelDegrees_ = std::abs(wheelDegrees_) <= back ? 0 : wheelDegrees_ - std::copysign(back, wheelDegrees_);
+  }
+  t.wheel = wheelDegrees_ / kWheelLockDegrees;
+  t.tilt = tilt;
+  return t;
+}
+
+void UiDriveControls::draw(UiPainter& painter, GlTextures& textures, TextRenderer& text, bool tiltAvailable) {
+  if (!shown_) return;
+  const float s = canvas_.scale;
+  auto heldControl = [&](int c) {
+    for (auto& [id, h] : held_)
+      if (h == c) return true;
+    return false;
+  };
+  const char* pictures[kControls] = {"pedal_gas.png", "pedal_brake.png", "arrow_left.png", "arrow_right.png",
+                                     "steering_wheel.png"};
+  for (int i = 0; i < kControls; ++i) {
+    if (rects_[i].w <= 0) continue;
+    Rect r = scaled(rects_[i], s);
+    bool held = heldControl(i);
+    const GlTexture& tex = textures.get(pictures[i]);
+    UiPainter::Quad q;
+    q.rect = r;
+    q.texture = tex.id;
+    q.colour = held ? Colour{0.78f, 0.78f, 0.78f, 0.95f} : Colour{1, 1, 1, 0.85f};
+    if (i == Wheel) {
+      q.degrees = wheelDegrees_;
+      q.shape = UiPainter::Shape::Circle;
+    } else if (held) {
+      // Pressed: a little smaller.
+      q.rect = {r.x + r.w * 0.04f, r.y + r.h * 0.04f, r.w * 0.92f, r.h * 0.92f};
+    }
+    painter.draw(q);
+    if (tex.missing) {
+      // A stand-in picture: say what the control is.
+      const char* names[kControls] = {"GAS", "BRAKE", "<", ">", "WHEEL"};
+      if (auto* t = text.get(names[i], static_cast<int>(28 * s), true)) {
+        Vec2 c = r.centre();
+        painter.image({c.x - t->width / 2.0f, c.y - t->height / 2.0f, float(t->width), float(t->height)}, t->texture,
+                      {0.1f, 0.1f, 0.1f, 1});
+      }
+    }
+  }
+  if (scheme_ == ControlScheme::Tilt && !tiltAvailable) {
+    if (auto* t = text.get("Tilt steering: this device has no tilt sensor; steer with the arrow keys or a gamepad",
+                           static_cast<int>(18 * s), false)) {
+      Rect r{36 * s, 40 * s, float(t->width), float(t->height)};
+      painter.rect({r.x - 10 * s, r.y - 6 * s, r.w + 20 * s, r.h + 12 * s}, {0, 0, 0, 0.45f}, 10 * s);
+      painter.image(r, t->texture, {1, 1, 1, 1});
+    }
+  }
+}
+
+}  // namespace kovel

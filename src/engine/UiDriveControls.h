@@ -1,0 +1,53 @@
+#pragma once
+// The on-screen driving controls, drawn over the control canvas (the object with DriveControls)
+// in the layout of the control scheme: pedals and left/right arrows, pedals and a steering wheel
+// the finger turns, or pedals and tilt. Several fingers at once: each control knows which
+// pointers hold it.
+#include <map>
+#include <string>
+
+#include "engine/InputMapping.h"
+#include "engine/UiLayout.h"
+
+namespace kovel {
+
+class UiPainter;
+class GlTextures;
+class TextRenderer;
+
+class UiDriveControls {
+ public:
+  enum Control { Gas, Brake, Left, Right, Wheel, kControls };
+  static constexpr float kWheelLockDegrees = 135;
+
+  // Where each control sits on a canvas of `canvas` reference pixels, for the scheme (empty
+  // rects for controls the scheme does not use).
+  static void layout(ControlScheme scheme, const CanvasScale& canvas, Rect out[kControls]);
+
+  // The control canvas this frame: shown or not, and its scheme. Hiding it lets go of everything.
+  void place(bool shown, ControlScheme scheme, const CanvasScale& canvas);
+  bool shown() const { return shown_; }
+
+  // Pointers in canvas reference pixels (y up). Down returns true when it lands on a control.
+  bool pointerDown(long long id, Vec2 p);
+  void pointerMove(long long id, Vec2 p);
+  void pointerUp(long long id);
+
+  // What the controls hold; the wheel springs back to the centre once let go.
+  TouchDrive state(float dt, float tilt);
+  float wheelDegrees() const { return wheelDegrees_; }
+
+  void draw(UiPainter& painter, GlTextures& textures, TextRenderer& text, bool tiltAvailable);
+
+ private:
+  int controlAt(Vec2 p) const;
+  bool shown_ = false;
+  ControlScheme scheme_ = ControlScheme::TouchButtons;
+  CanvasScale canvas_;
+  Rect rects_[kControls];
+  std::map<long long, int> held_;  // pointer -> control
+  std::map<long long, Vec2> wheelFinger_;
+  float wheelDegrees_ = 0;
+};
+
+}  // namespace kovel

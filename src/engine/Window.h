@@ -1,0 +1,30 @@
+#pragma once
+// The game's window with its OpenGL ES 3.0 context, on SDL2.
+#include <string>
+
+struct SDL_Window;
+
+namespace kovel {
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  // False with one line in `error` when there is no window or no GL ES 3 context.
+  bool open(const std::string& title, int width, int height, bool fullscreen, bool hidden, std::string& error);
+  void toggleFullscreen();
+  // The size in pixels that GL draws to.
+  void drawableSize(int& w, int& h) const;
+  void swap();
+  SDL_Window* sdl() const { return window_; }
+  bool vsync() const { return vsync_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool vsync_ = false;
+};
+
+}  // namespace kovel
