@@ -24,7 +24,7 @@ SCENES = os.path.join(ROOT, "assets", "scenes")
 ROAD_W = 8.0        # two lanes of 4 m
 LANE = 2.0          # lane centre from the road's centre line
 ROAD_Y = 0.02       # roads sit just above the ground plane
-CAR_Y = 0.9         # the car's origin above the road: its collider box is 1.2 m high
+CAR_Y = 0.6         # a car's origin above the road: its box is 1.2 m high, its wheels reach the ground
 
 
 def r3(v):
@@ -56,9 +56,10 @@ def heading(yaw):
     return math.sin(a), math.cos(a)
 
 
-# The world is right-handed (GLM's): facing +Z with Y up, the driver's right is -X, and a
-# positive yaw turns to the left. HAND = -1 would build every scene mirrored for a left-handed world.
-HAND = 1
+# As the renderer shows the world, facing +Z with Y up the driver's right is +X and a positive
+# yaw turns to the right (HAND = -1). HAND = 1 would build every scene mirrored, for a world whose
+# right is -X.
+HAND = -1
 
 
 def right_of(yaw):
@@ -266,7 +267,7 @@ def wheel_children():
 
 
 def player_car(name, pos, yaw, tag=None, scripts=None, extra_children=()):
-    return obj(name, tag=tag, position=pos, rotation=[0, yaw, 0], shape="car", size=[1.8, 1.4, 4.2],
+    return obj(name, tag=tag, position=pos, rotation=[0, yaw, 0], shape="car", size=[1.8, 1.2, 4.2],
                material=mat([0.9, 0.15, 0.12]), collider={"size": [1.8, 1.2, 4.2]},
                body={"mass": 1200, "drag": 0.05},
                car={"maxEngineVolume": 1.0, "idleEngineVolume": 0.4, "enginePower": 4000, "brakeForce": 120,
@@ -285,7 +286,7 @@ def environment():
             "ambient": 0.4}
 
 
-def ground(name="Ground", size=600):
+def ground(name="Ground", size=800):
     return obj(name, position=[0, 0, 0], shape="plane", size=[size, 0.1, size],
                material=mat(WHITE, "grass.png", [size / 5, size / 5]),
                collider={"size": [size, 1.0, size], "centre": [0, -0.5, 0]})
@@ -346,7 +347,7 @@ SOUNDS = [  # controller field, clip
     ("Roundabout", "voice_roundabout.wav"), ("TurnLeft", "voice_turn_left.wav"),
     ("TurnRight", "voice_turn_right.wav"),
 ]
-AMBIENCE_CLIP = "ambience.wav"  # the street sound the completion silences (tag "Sound1")
+AMBIENCE_CLIP = "engine.wav"  # a low hum of traffic about the car; the completion silences it (tag "Sound1")
 
 PROMPTS = [  # controller field, picture, offset from the screen centre, size
     ("RoundPng", "tick.png", (0, 60), 260), ("GOpng", "sign_go.png", (0, 140), 220),
@@ -465,7 +466,7 @@ def traffic_car(name, pos, yaw, colour, tag=None, touch_tag=None):
     if touch_tag:
         kids.append(obj("Touch", tag=touch_tag, collider={"size": [2.4, 1.6, 4.8], "trigger": True}))
     return obj(name, tag=tag, position=[pos[0], CAR_Y, pos[2]], rotation=[0, yaw, 0], shape="car",
-               size=[1.8, 1.4, 4.2], material=mat(colour), collider={"size": [1.8, 1.2, 4.2]}, children=kids or None)
+               size=[1.8, 1.2, 4.2], material=mat(colour), collider={"size": [1.8, 1.2, 4.2]}, children=kids or None)
 
 
 def traffic_light_obj(name, pos, yaw, path=None, shown=None, lit=None):
@@ -493,6 +494,7 @@ class Level:
         self.root = "Levels/Level%d" % n
         self.objects = []
         self.segments = []  # (a, b) road centre segments, for keeping scenery off the roads
+        self.keepout = []  # (x, z, radius) circles no scenery stands in
         self.start = None
         self.get = None
         self.end_idle = self.end_anim = self.particles = self.arrow = None
@@ -647,7 +649,7 @@ class Level:
         cam = [cam_side, cam_up, -cam_back]
         rot = look_rotation(cam, [0, 1.0, look_ahead * 0.3])
         self.anim_car = self.add(obj("IntroCar", shown=False, position=[p[0], CAR_Y, p[2]], rotation=[0, yaw, 0],
-                                     shape="car", size=[1.8, 1.4, 4.2], material=mat(list(colour)), children=[
+                                     shape="car", size=[1.8, 1.2, 4.2], material=mat(list(colour)), children=[
                                          obj("IntroCam", position=cam, rotation=rot,
                                              camera={"fov": 55, "near": 0.1, "far": 600, "priority": 10})]))
 
@@ -661,7 +663,7 @@ class Level:
             for a, b in self.segments:
                 if seg_dist(x, z, a, b) < margin:
                     return False
-            return True
+            return all(math.hypot(x - cx, z - cz) > r + margin - ROAD_W / 2 for cx, cz, r in self.keepout)
 
         for a, b in list(self.segments):
             if a == b:
@@ -946,7 +948,7 @@ def layout_roundabout(L):
               size=[2 * RING_IN, 0.4, 2 * RING_IN], material=mat(WHITE, "grass.png", [3, 3]),
               collider={"size": [RING_IN * 1.4, 1.0, RING_IN * 1.4]}))
     L.add(tree("IslandTree", c[0], c[2], 7))
-    L.segments.append((c, c))
+    L.keepout.append((c[0], c[2], RING_OUT))
     exits = {}
     for name, yaw in (("East", turned(yaw0, "R")), ("North", yaw0), ("West", turned(yaw0, "L"))):
         arm = Route("Arm" + name, along(c, yaw, RING_OUT), yaw)
@@ -1228,15 +1230,16 @@ def gameplay():
     spawns = []
     for L in levels:
         (sp, sy), (gp, gy) = L.start, L.get
-        spawns.append(obj("Start%d" % L.n, position=[sp[0], CAR_Y, sp[2]], rotation=[0, sy, 0]))
-        spawns.append(obj("Get%d" % L.n, position=[gp[0], CAR_Y, gp[2]], rotation=[0, gy, 0]))
+        # A little above the road, so that the car settles onto its wheels.
+        spawns.append(obj("Start%d" % L.n, position=[sp[0], CAR_Y + 0.05, sp[2]], rotation=[0, sy, 0]))
+        spawns.append(obj("Get%d" % L.n, position=[gp[0], CAR_Y + 0.05, gp[2]], rotation=[0, gy, 0]))
     objs.append(obj("Spawns", children=spawns))
     objs.append(obj("Spare", children=[obj("Checkpoint%d" % i, shown=False, shape="marker", size=[0.5, 0.5, 0.5],
                                            material=mat(CP_RING, unlit=True, shadow=False)) for i in range(10)]))
 
     sounds = [obj(field, sound={"clip": clip, "volume": 1.0}) for field, clip in SOUNDS]
-    sounds.append(obj("Ambience", tag="Sound1", sound={"clip": AMBIENCE_CLIP, "volume": 0.35, "loop": True,
-                                                       "playOnStart": True, "streamed": True}))
+    sounds.append(obj("Ambience", tag="Sound1", sound={"clip": AMBIENCE_CLIP, "volume": 0.15, "loop": True,
+                                                       "playOnStart": True}))
     objs.append(obj("Sounds", children=sounds))
 
     sp, sy = levels[0].start
@@ -1311,7 +1314,16 @@ def gameplay():
 # ---------------------------------------------------------------------------------------------
 
 def dump(doc):
-    return json.dumps(doc, indent=1) + "\n"
+    """JSON with one object per line where it fits, so the files read and diff well."""
+    def enc(v, depth):
+        flat = json.dumps(v, separators=(", ", ": "))
+        if not isinstance(v, (dict, list)) or (len(flat) + 2 * depth <= 110 and "children" not in flat):
+            return flat
+        pad, inner = "  " * depth, "  " * (depth + 1)
+        if isinstance(v, list):
+            return "[\n" + ",\n".join(inner + enc(x, depth + 1) for x in v) + "\n" + pad + "]"
+        return "{\n" + ",\n".join(inner + json.dumps(k) + ": " + enc(x, depth + 1) for k, x in v.items()) + "\n" + pad + "}"
+    return enc(doc, 0) + "\n"
 
 
 def scenes():
