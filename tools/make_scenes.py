@@ -165,9 +165,9 @@ def building(name, x, z, w, d, h, yaw=0.0, colour=None, texture="brick.png"):
 
 def sign(name, picture, p, yaw, side=ROAD_W / 2 + 1.2):
     """A sign post on the right-hand verge of the road at p, its face towards the oncoming driver."""
-    pos = along(p, yaw, 0, side, 1.4)
-    return obj(name, position=pos, rotation=[0, yaw + 180, 0], shape="sign-post", size=[0.9, 2.8, 0.1],
-               material=mat(WHITE, picture), collider={"size": [0.2, 2.8, 0.2]})
+    pos = along(p, yaw, 0, side, 1.6)
+    return obj(name, position=pos, rotation=[0, yaw + 180, 0], shape="sign-post", size=[1.2, 3.2, 0.1],
+               material=mat(WHITE, picture), collider={"size": [0.2, 3.2, 0.2]})
 
 
 def road(name, p, yaw, length, width=ROAD_W):
@@ -472,12 +472,13 @@ def traffic_car(name, pos, yaw, colour, tag=None, touch_tag=None):
 def traffic_light_obj(name, pos, yaw, path=None, shown=None, lit=None):
     """A traffic light with its three lamps as children Red, Yellow, Green; with its scene path
     it carries lIGHTS, which cycles them. `lit` names a lamp shown from the start."""
+    # The shape is centred on the object, 4.6 m tall; its housing is the top 1.9 m, facing +Z.
     lamps = []
     for i, (lamp, colour) in enumerate((("Red", RED), ("Yellow", YELLOW), ("Green", GREEN))):
-        lamps.append(obj(lamp, shown=(lamp == lit), position=[0, 4.1 - i * 0.42, -0.22], shape="sphere",
-                         size=[0.3, 0.3, 0.3], material=mat(colour, unlit=True, shadow=False)))
-    o = obj(name, shown=shown, position=pos, rotation=[0, yaw, 0], shape="traffic-light", size=[0.5, 4.6, 0.5],
-            material=mat(DARK), collider={"size": [0.3, 4.6, 0.3], "centre": [0, 2.3, 0]}, children=lamps)
+        lamps.append(obj(lamp, shown=(lamp == lit), position=[0, 1.85 - i * 0.55, 0.27], shape="sphere",
+                         size=[0.38, 0.38, 0.12], material=mat(colour, unlit=True, shadow=False)))
+    o = obj(name, shown=shown, position=[pos[0], 2.3, pos[2]], rotation=[0, yaw, 0], shape="traffic-light",
+            size=[0.5, 4.6, 0.5], material=mat(DARK), collider={"size": [0.3, 4.6, 0.3]}, children=lamps)
     if path:
         o["scripts"] = [{"type": "lIGHTS", "fields": {"Red": path + "/Red", "Green": path + "/Green",
                                                       "Yellow": path + "/Yellow"}}]
@@ -598,8 +599,16 @@ class Level:
             self.lights[entry] = path
         return path
 
-    def finish(self, p, yaw, tag="CompleteL1"):
-        """The end of a level: the finish trigger across the road, the instructor, confetti, the arrow."""
+    def finish(self, r, leg, fwd, tag="CompleteL1"):
+        """The end of a level, `fwd` metres into the last leg of route r: the finish trigger across
+        the road, the instructor, confetti, the arrow. The road runs on far enough past it for the
+        car's end position."""
+        p, yaw = r.at(leg, fwd), r.leg_yaw(leg)
+        assert leg == len(r.legs) - 1
+        short = 28 - (r.legs[leg][2] - fwd)
+        if short > 0:
+            self.add(road("RunOut", along(r.pos, yaw, short / 2), yaw, short))
+            self.segments.append((r.pos, along(r.pos, yaw, short)))
         self.add(obj("Finish", tag=tag, position=[p[0], 1.5, p[2]], rotation=[0, yaw, 0], shape="marker",
                      size=[ROAD_W, 3.0, 2.0], material=mat([0.2, 0.95, 0.3, 0.35], unlit=True, shadow=False),
                      collider={"size": [ROAD_W, 3.0, 2.0], "trigger": True}))
@@ -608,7 +617,7 @@ class Level:
         for i, s in enumerate((-1, 1)):
             self.add(obj("BannerPost%d" % i, position=along(p, yaw, 0, s * (ROAD_W / 2 + 0.5), 2.8), shape="cylinder",
                          size=[0.2, 5.6, 0.2], material=mat(GREY), collider={"size": [0.2, 5.6, 0.2]}))
-        self._ending(along(p, yaw, 14, LANE), yaw, along(p, yaw, 10, ROAD_W / 2 + 2.5, 0))
+        self._ending(along(p, yaw, 14, LANE), yaw, along(p, yaw, 8, ROAD_W / 2 + 2.5, 0))
 
     def parking_bay(self, p, yaw, detector=False):
         """A marked bay beside the road at p (its centre), entered along yaw. Finished either by the
@@ -724,7 +733,7 @@ def layout_lanes(L):
            paint=ZONE_RED)
     L.cone_row("Cones", r.at(0, 50), r.leg_yaw(0))
     L.cone_row("Cones2", r.at(1, 60), r.leg_yaw(1))
-    L.finish(r.at(2, 75), r.leg_yaw(2))
+    L.finish(r, 2, 75)
     if L.story:
         L.intro_car(r.at(0, 14, -LANE), r.leg_yaw(0))
     else:
@@ -758,7 +767,7 @@ def layout_stop(L):
     L.add(traffic_car("CrossCar1", along(j2, turned(r.leg_yaw(2), "R"), 16, -LANE),
                       turned(r.leg_yaw(2), "L"), CAR_COLOURS[2], tag="healthdown"))
     L.zone("Applause", "Clap", r.at(3, 20), r.leg_yaw(3))
-    L.finish(r.at(3, 45), r.leg_yaw(3))
+    L.finish(r, 3, 45)
     if L.story:
         L.intro_car(r.at(0, 52, LANE), r.leg_yaw(0), look_ahead=10)
     else:
@@ -824,7 +833,7 @@ def layout_lights(L):
     for i, (leg, fwd) in enumerate(steps):
         L.checkpoint("L4", i, r.at(leg, fwd), r.leg_yaw(leg))
     L.cone_row("Cones", r.at(2, 30), r.leg_yaw(2))
-    L.finish(r.at(4, 46), r.leg_yaw(4))
+    L.finish(r, 4, 46)
     if L.story:
         # The light the intro shows at red, standing where the first light will come on.
         o = traffic_light_obj("IntroLight", along(r.at(0, 59), r.leg_yaw(0), 0, ROAD_W / 2 + 1.0, 0),
@@ -856,7 +865,7 @@ def layout_bends(L):
     steps = [(0, 25), (1, 18), (2, 10), (3, 18), (4, 12), (4, 30)]
     for i, (leg, fwd) in enumerate(steps):
         L.checkpoint("L5", i, r.at(leg, fwd), r.leg_yaw(leg))
-    L.finish(r.at(4, 42), r.leg_yaw(4))
+    L.finish(r, 4, 42)
     if L.story:
         L.intro_car(r.at(0, 30, LANE), r.leg_yaw(0), look_ahead=16)
     L.dress(51 + L.n)
@@ -889,7 +898,7 @@ def layout_no_right(L):
     steps = [(r, 0, 20), (r, 1, 15), (r, 1, 45), (onward, 0, 12), (onward, 0, 30), (onward, 0, 48)]
     for i, (rt, leg, fwd) in enumerate(steps):
         L.checkpoint("L6", i, rt.at(leg, fwd), rt.leg_yaw(leg))
-    L.finish(onward.at(0, 60), left)
+    L.finish(onward, 0, 60)
     if L.story:
         L.intro_car(r.at(0, 44, LANE), yaw0, look_ahead=16)
     L.dress(61 + L.n)
@@ -924,7 +933,7 @@ def layout_no_u_turn(L):
     steps = [(0, 25), (0, 60), (0, 100), (0, 135), (1, 15), (1, 45), (2, 10), (2, 28)]
     for i, (leg, fwd) in enumerate(steps):
         L.checkpoint("L7", i, r.at(leg, fwd), r.leg_yaw(leg))
-    L.finish(r.at(2, 42), r.leg_yaw(2))
+    L.finish(r, 2, 42)
     if L.story:
         L.intro_car(r.at(0, 60, LANE), yaw0, look_ahead=20)
     L.dress(71 + L.n)
@@ -982,7 +991,7 @@ def layout_roundabout(L):
         else:
             L.checkpoint("L8", i, p, travel)
     L.cone_row("Cones", exits["East"].at(0, 20), exits["East"].leg_yaw(0))
-    L.finish(exits["North"].at(0, 40), exits["North"].leg_yaw(0))
+    L.finish(exits["North"], 0, 40)
     if L.story:
         L.intro_car(r.at(0, 45, LANE), yaw0, look_ahead=22, cam_up=6)
     L.dress(81 + L.n)
@@ -1009,7 +1018,7 @@ def layout_do_not_enter(L):
     L.zone("OneWayInside", "Enemy", along(j, yaw0, ROAD_W / 2 + 14), yaw0, depth=6, paint=ZONE_RED)
     L.add(traffic_car("OneWayCar", along(j, yaw0, 40, LANE), (yaw0 + 180) % 360, CAR_COLOURS[3], tag="Enemy"))
     L.cone_row("Cones", left.at(0, 40), left.leg_yaw(0))
-    L.finish(left.at(1, 40), left.leg_yaw(1))
+    L.finish(left, 1, 40)
     if L.story:
         L.intro_car(r.at(0, 40, LANE), yaw0, look_ahead=20)
     else:
@@ -1208,13 +1217,12 @@ def end_screen():
     stars = [ui_image("Star%d" % i, "star.png", rect((0.5, 0.5), ((i - 1) * 130, 30 + (20 if i == 1 else 0)),
                                                      (110, 110)), shown=False) for i in range(3)]
     complete = panel("Completepanel", "LEVEL COMPLETE", None, [
-        ui_button("Next", rect((0.5, 0), (150, 28), (130, 70)), "gameplay1.Next", label="NEXT", picture="icon_next.png"),
+        ui_button("Next", rect((0.5, 0), (150, 28), (130, 70)), "gameplay1.Next", picture="icon_next.png"),
         ui_button("Restart", rect((0.5, 0), (0, 28), (130, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
         ui_button("Home", rect((0.5, 0), (-150, 28), (130, 70)), "gameplay1.Home", picture="icon_home.png"),
     ], size=(660, 400), extra=[obj("Stars", children=stars)])
     failed = panel("Failpanel", "LEVEL FAILED", "Mind the rules of the road and try again.", [
-        ui_button("Restart", rect((0.5, 0), (90, 28), (150, 70)), "gameplay1.Rstart", label="RETRY",
-                  picture="icon_restart.png"),
+        ui_button("Restart", rect((0.5, 0), (90, 28), (150, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
         ui_button("Home", rect((0.5, 0), (-90, 28), (150, 70)), "gameplay1.Home", picture="icon_home.png"),
     ])
     return obj("EndScreen", canvas={"mode": "overlay", "order": 5}, children=[
