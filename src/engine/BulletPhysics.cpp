@@ -128,13 +128,13 @@ struct BulletPhysics::Impl {
     for (auto& [id, e] : entries) takeOut(*e);
   }
 
-  // Bullet's parts, in the order they depend on one another.
+  // Bullet's parts, in the order they depend on one another (the filter outlives the world).
+  PairFilter filter;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  PairFilter filter;
 
   std::map<ObjectId, std::unique_ptr<Entry>> entries;  // by id: every walk is in a stable order
   struct Touch {

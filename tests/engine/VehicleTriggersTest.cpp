@@ -41,9 +41,9 @@ void drive(test::PhysicsScene& s, float throttle, float brake, double seconds) {
 
 TEST(VehicleTriggers, DrivingThroughATriggerGivesOneEntryAndOneExitAndTheWheelsKeepTheGround) {
   test::PhysicsScene s;
-  // The gate reaches below the road surface, so the wheels' rays pass through it.
-  ASSERT_TRUE(s.open(scene(R"({"name":"Gate","tag":"CompleteL1","position":[0,1,20],
-                               "collider":{"size":[8,3,1],"trigger":true}})")));
+  // A flat trigger on the road, lower than the wheels' mounts: their rays meet its top first.
+  ASSERT_TRUE(s.open(scene(R"({"name":"Gate","tag":"CompleteL1","position":[0,0.2,20],
+                               "collider":{"size":[8,0.4,1.5],"trigger":true}})")));
   s.seconds(1);
   DriveInput in;
   in.throttle = 1;
