@@ -75,6 +75,21 @@ TEST_F(Contacts, AGameMoveTeleportsABodyAndAKinematicBodyFollowsTheGame) {
   EXPECT_EQ(take(), (Events{"A collide Floor"}));
 }
 
+TEST_F(Contacts, ASceneLoadEndsTheOldScenesContactsSilentlyAndKeepsWhatIsKept) {
+  s.at("B").keepAcrossLoads();
+  s.seconds(2);
+  take();
+  s.scenes.texts["next"] = R"({"objects":[
+    {"name":"Floor","position":[0,-0.5,0],"collider":{"size":[40,1,40]}},
+    {"name":"C","position":[5,2,0],"collider":{"size":[1,1,1]},"body":{"mass":5},"scripts":[{"type":"Contacts"}]}]})";
+  s.world->loadScene("next");
+  s.seconds(2);
+  // The old floor and zone are gone without a word; the kept box lands on the new floor.
+  EXPECT_EQ(take(), (Events{"B collide Floor", "C collide Floor"}));
+  EXPECT_NEAR(s.at("B").position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(s.at("C").position().y, 0.5f, 0.05f);
+}
+
 TEST(PhysicsKinematic, AKinematicBodyMovedByTheGameEntersTriggersAndPushesBodies) {
   test::PhysicsScene s;
   ASSERT_TRUE(s.open(R"({"objects":[
