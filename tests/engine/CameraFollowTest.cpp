@@ -1,0 +1,67 @@
+// The driving camera and the animators.
+#include <gtest/gtest.h>
+
+#include "engine/CameraFollow.h"
+#include "engine/Renderer.h"
+#include "platform/Rendering.h"
+#include "platform/TestWorld.h"
+#include "platform/Vehicle.h"
+
+namespace kovel {
+namespace {
+
+TEST(CameraFollow, SettlesBehindAndAboveTheCarAndLooksAtIt) {
+  CarCamera params;  // 7 m behind, 3 m up, smoothing 6
+  Quat heading = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));  // the car faces +X
+  Vec3 car(10, 0.6f, 5);
+  Pose cam{{10, 3.6f, -2}, {}};  // behind where it faced before
+  Pose p = followStep(cam, car, heading, params, 1.0f / 60);
+  EXPECT_LT(glm::distance(p.position, Vec3(3, 3.6f, 5)), glm::distance(cam.position, Vec3(3, 3.6f, 5)));
+  EXPECT_GT(glm::distance(p.position, Vec3(3, 3.6f, 5)), 1) << "eases, does not jump";
+  for (int i = 0; i < 300; ++i) p = followStep(p, car, heading, params, 1.0f / 60);
+  EXPECT_LT(glm::distance(p.position, Vec3(3, 3.6f, 5)), 0.01f);
+  Vec3 look = p.rotation * Vec3(0, 0, 1);
+  EXPECT_GT(glm::dot(look, glm::normalize(car + Vec3(0, 1, 0) - p.position)), 0.999f);
+  EXPECT_GT((p.rotation * Vec3(0, 1, 0)).y, 0.9f) << "upright";
+  // Far away (a new scene): straight there.
+  Pose far = followStep({{500, 0, 500}, {}}, car, heading, params, 1.0f / 60);
+  EXPECT_LT(glm::distance(far.position, Vec3(3, 3.6f, 5)), 1e-3);
+}
+
+TEST(CameraFollow, LookRotationAndViewAgree) {
+  // An object turned +90 degrees looks along +X; its view puts +X straight ahead (-Z in GL's eye
+  // space) and keeps world +Y up.
+  Quat q = lookRotation({1, 0, 0});
+  EXPECT_NEAR(glm::length(q * Vec3(0, 0, 1) - Vec3(1, 0, 0)), 0, 1e-5);
+  glm::mat4 v = cameraView({0, 0, 0}, q);
+  glm::vec4 ahead = v * glm::vec4(5, 0, 0, 1);
+  EXPECT_NEAR(ahead.z, -5, 1e-4);
+  // Facing +Z, +X is on the right of the picture (positive eye x).
+  glm::vec4 right = cameraView({0, 0, 0}, Quat(1, 0, 0, 0)) * glm::vec4(1, 0, 5, 1);
+  EXPECT_GT(right.x, 0);
+}
+
+TEST(CameraFollow, AnimatorEasesTowardTheMotionOfTheParameterThatHolds) {
+  ScriptRegistry reg;
+  test::TestWorld tw(reg);
+  ASSERT_TRUE(tw.open("t", R"({"objects":[{"name":"Door","position":[0,0,0],
+    "animator":{"motions":{"open":{"moveTo":[0,2,0],"turnTo":[0,90,0],"seconds":1}}}}]})"));
+  Object& door = *tw.world->find("Door");
+  easeAnimators(*tw.world, 0.5f);
+  EXPECT_EQ(door.localPosition(), Vec3(0)) << "no parameter holds";
+  door.get<Animator>()->setBool("open", true);
+  easeAnimators(*tw.world, 0.5f);
+  float y = door.localPosition().y;
+  EXPECT_GT(y, 1.5f);
+  EXPECT_LT(y, 2);
+  for (int i = 0; i < 10; ++i) easeAnimators(*tw.world, 0.1f);
+  EXPECT_NEAR(door.localPosition().y, 2, 0.02);
+  EXPECT_NEAR(glm::length(door.localRotation() * Vec3(0, 0, 1) - Vec3(1, 0, 0)), 0, 0.03);
+  door.hide();
+  door.get<Animator>()->setBool("open", false);
+  easeAnimators(*tw.world, 1.0f);
+  EXPECT_NEAR(door.localPosition().y, 2, 0.02) << "stays where it is";
+}
+
+}  // namespace
+}  // namespace kovel

@@ -1,0 +1,61 @@
+// The house adverts: requests recorded, slots shown and hidden, the interstitial closed by its
+// button.
+#include <gtest/gtest.h>
+
+#include "engine/HouseAds.h"
+
+namespace kovel {
+namespace {
+
+TEST(HouseAds, RequestsAreRecordedAndSlotsFollowThem) {
+  HouseAds ads;
+  ads.request(AdOp::ShowTopLeft);
+  ads.request(AdOp::ShowBottomLeftRect);
+  ads.request(AdOp::ShowTopLeft);
+  EXPECT_TRUE(ads.shown(HouseAds::TopLeft));
+  EXPECT_FALSE(ads.shown(HouseAds::TopRight));
+  EXPECT_TRUE(ads.shown(HouseAds::BottomLeft));
+  EXPECT_FALSE(ads.tip(HouseAds::TopLeft).empty());
+  EXPECT_NE(ads.tip(HouseAds::TopLeft), ads.tip(HouseAds::BottomLeft)) << "each panel its own tip";
+  ads.request(AdOp::HideTopLeft);
+  ads.request(AdOp::HideTopRight);  // hiding what is not shown is harmless
+  EXPECT_FALSE(ads.shown(HouseAds::TopLeft));
+  EXPECT_EQ(ads.requests(), (std::vector<AdOp>{AdOp::ShowTopLeft, AdOp::ShowBottomLeftRect, AdOp::ShowTopLeft,
+                                               AdOp::HideTopLeft, AdOp::HideTopRight}));
+}
+
+TEST(HouseAds, PanelsSitInTheirCornersOnAnyCanvas) {
+  for (CanvasScale c : {canvasScale(1280, 720), canvasScale(2340, 1080), canvasScale(1024, 768)}) {
+    Rect tl = HouseAds::slotRect(HouseAds::TopLeft, c), tr = HouseAds::slotRect(HouseAds::TopRight, c),
+         bl = HouseAds::slotRect(HouseAds::BottomLeft, c);
+    EXPECT_LT(tl.x, 20);
+    EXPECT_GT(tl.y + tl.h, c.height - 20);
+    EXPECT_GT(tr.x + tr.w, c.width - 20);
+    EXPECT_LT(bl.y, 20);
+    EXPECT_LT(tl.x + tl.w, tr.x) << "the two banners do not overlap";
+  }
+}
+
+TEST(HouseAds, InterstitialTakesEveryPointerUntilItsCloseButtonIsPressed) {
+  HouseAds ads;
+  CanvasScale c = canvasScale(1280, 720);
+  EXPECT_FALSE(ads.pointerDown(1, {640, 360}, c)) << "no advert there";
+  ads.request(AdOp::Interstitial);
+  EXPECT_TRUE(ads.interstitialOpen());
+  EXPECT_TRUE(ads.pointerDown(1, {640, 360}, c));
+  ads.pointerUp(1, {640, 360}, c);
+  EXPECT_TRUE(ads.interstitialOpen()) << "a tap beside the button does not close it";
+  Vec2 close = HouseAds::closeRect(c).centre();
+  EXPECT_TRUE(ads.pointerDown(2, close, c));
+  ads.pointerUp(2, {10, 10}, c);
+  EXPECT_TRUE(ads.interstitialOpen()) << "released off the button";
+  ads.pointerDown(3, close, c);
+  ads.pointerUp(3, close, c);
+  EXPECT_FALSE(ads.interstitialOpen());
+  ads.request(AdOp::Interstitial);
+  EXPECT_TRUE(ads.closeInterstitial()) << "Escape closes it too";
+  EXPECT_FALSE(ads.closeInterstitial());
+}
+
+}  // namespace
+}  // namespace kovel

@@ -1,0 +1,76 @@
+// Frames drawn offscreen: the sky, the shown camera of highest priority, the +X-right picture,
+// hidden objects, a UI image in its corner, and the stand-in for a missing picture.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "engine/GameLog.h"
+
+namespace kovel {
+namespace {
+
+const char* kScene = R"({
+  "environment": {"sky": [0.2, 0.4, 0.9], "fog": [0.2, 0.4, 0.9], "fogStart": 900, "fogEnd": 1000},
+  "objects": [
+    {"name": "Cam", "position": [0, 1, 0], "camera": {"priority": 5}},
+    {"name": "Back", "position": [0, 1, 0], "rotation": [0, 180, 0], "camera": {"priority": 1}},
+    {"name": "Red", "position": [0, 1, 6], "shape": "box", "size": [2, 2, 0.5],
+     "material": {"colour": [1, 0, 0], "unlit": true}},
+    {"name": "Right", "position": [3, 1, 6], "shape": "box", "size": [1, 1, 1],
+     "material": {"colour": [0, 0, 1], "unlit": true}},
+    {"name": "Hidden", "shown": false, "position": [0, 1, 3], "shape": "box", "size": [1, 1, 0.2],
+     "material": {"colour": [0, 1, 0], "unlit": true}},
+    {"name": "Missing", "position": [-3, 1, 6], "shape": "box", "size": [1, 1, 1],
+     "material": {"texture": "no-such-picture.png", "unlit": true}},
+    {"name": "Hud", "canvas": {}, "children": [
+      {"name": "Corner", "image": {"rect": {"anchor": [1, 1], "pivot": [1, 1], "offset": [-20, -20], "size": [120, 120]},
+                                   "colour": [0, 1, 0]}}]}
+  ]})";
+
+TEST(Render, SkyCameraObjectsAndUiLandWhereExpected) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kScene, 320, 180);
+  f.capture();
+  ASSERT_EQ(f.game->width(), 320);
+  // Sky at the top: bluish, near the scene's sky colour.
+  auto sky = f.pixel(160, 2);
+  EXPECT_GT(sky.b, 170);
+  EXPECT_LT(sky.r, 90);
+  EXPECT_NEAR(sky.g, 95, 35);
+  // The camera of priority 5 looks along +Z at the red box; the hidden box in front is not drawn.
+  auto mid = f.pixel(160, 90);
+  EXPECT_GT(mid.r, 240);
+  EXPECT_LT(mid.g + mid.b, 20);
+  // +X is on the right of the picture: the blue box at x = 3 lands right of the centre.
+  auto right = f.pixel(238, 90), left = f.pixel(82, 90);
+  EXPECT_GT(right.b, 240);
+  EXPECT_LT(right.r + right.g, 20);
+  EXPECT_LT(left.b, 200) << "the picture is mirrored";
+  // The missing picture is a grey checker (no magenta), on the left, with one line naming it.
+  EXPECT_NEAR(left.r, left.g, 4);
+  EXPECT_NEAR(left.g, left.b, 4);
+  EXPECT_GT(left.r, 90);
+  int named = 0;
+  for (auto& e : f.game->log().errors()) named += e.find("no-such-picture.png") != std::string::npos;
+  EXPECT_EQ(named, 1);
+  // The UI image anchored to the top-right corner: 20 px in at the 1280x720 reference, so 5 px
+  // on this 320x180 window, 30 px wide.
+  auto corner = f.pixel(320 - 5 - 15, 5 + 15);
+  EXPECT_GT(corner.g, 240);
+  EXPECT_LT(corner.r + corner.b, 20);
+  EXPECT_GT(f.pixel(320 - 2, 2).b, 150) << "outside the image is sky";
+}
+
+TEST(Render, ShownCameraOfHighestPriorityDraws) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kScene, 320, 180);
+  f.game->world().find("Cam")->hide();
+  f.capture();
+  // The camera looking back sees only sky and ground: no red in the middle.
+  auto mid = f.pixel(160, 90);
+  EXPECT_LT(mid.r, 200);
+}
+
+}  // namespace
+}  // namespace kovel
