@@ -2,6 +2,14 @@
 // The physics backend on Bullet: box bodies (static, kinematic, dynamic with linear drag),
 // trigger volumes, and the car on a raycast vehicle. Contacts are worked out from the contact
 // manifolds after each step and reported per pair, sorted by ids. Objects are known by id only.
+//
+// Every object with a BoxCollider takes part while it is shown and its collider is on: with no
+// Body or mass 0 it is static; a kinematic Body follows the game's moves; a Body with mass is
+// moved by forces and written back to its object. Colliders under a moving body ride along with
+// it, and those tagged "Wheel" are sensors that report the triggers they pass through. An
+// object with a CarController, a Body with mass and a BoxCollider is a car: its wheels sit where
+// its "Wheel" descendants are (four at the box's corners if it has none). The first car (by id)
+// takes the drive input.
 #include <memory>
 #include <vector>
 
