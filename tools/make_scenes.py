@@ -860,7 +860,7 @@ def layout_bends(L):
         L.add(obj("BendCones%d" % i, children=[
             cone("Cone%d" % k, along(c, yaw, ROAD_W / 2 + 1.0 - k * 1.4,
                                      (ROAD_W / 2 + 1.2) * (1 if t == "L" else -1))) for k in range(3)]))
-    L.zone("Gravel", "HitRed", r.at(2, 18), r.leg_yaw(2), width=2.0, depth=8, side=ROAD_W / 2 - 1.0,
+    L.zone("Gravel", "HitRed", r.at(2, 18), r.leg_yaw(2), width=1.4, depth=8, side=ROAD_W / 2 - 0.4,
            paint=[0.55, 0.45, 0.3, 0.8])
     steps = [(0, 25), (1, 18), (2, 10), (3, 18), (4, 12), (4, 30)]
     for i, (leg, fwd) in enumerate(steps):
