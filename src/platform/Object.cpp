@@ -1,6 +1,7 @@
 #include "platform/Object.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <unordered_set>
 
 #include "platform/Format.h"
 #include "platform/Scene.h"
@@ -14,11 +15,18 @@ ObjectId nextId() {
   static ObjectId id = 0;
   return ++id;
 }
+std::unordered_set<ObjectId>& liveIds() {
+  static std::unordered_set<ObjectId> ids;
+  return ids;
+}
 }  // namespace
+
+bool Object::alive(ObjectId id) { return id != 0 && liveIds().count(id) != 0; }
 
 World& Component::world() const { return object_->world(); }
 
 Object::Object(World& world, std::string name) : world_(&world), id_(nextId()), name_(std::move(name)) {
+  liveIds().insert(id_);
   world_->registerObject(*this);
 }
 
@@ -26,6 +34,7 @@ Object::~Object() {
   components_.clear();  // scripts first: they may look at children while they go
   children_.clear();
   world_->unregisterObject(*this);
+  liveIds().erase(id_);
 }
 
 std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }

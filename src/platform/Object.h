@@ -23,6 +23,8 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   ObjectId id() const { return id_; }
+  // Whether the object with this id still exists (ids are never reused). Main thread only.
+  static bool alive(ObjectId id);
   World& world() const { return *world_; }
   const std::string& name() const { return name_; }
   const std::string& tag() const { return tag_; }

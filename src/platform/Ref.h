@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Object.h"
 #include "platform/SceneFault.h"
 
 namespace kovel {
@@ -14,6 +15,12 @@ struct FieldLabel {
   std::string text = "?";
 };
 
+namespace detail {
+// The object a referenced thing lives on, so that a reference can tell when it is gone.
+inline const Object* ownerOf(const Object* o) { return o; }
+inline const Object* ownerOf(const Component* c) { return c ? &c->object() : nullptr; }
+}  // namespace detail
+
 template <class T>
 class Ref {
  public:
@@ -22,15 +29,22 @@ class Ref {
   T& operator*() const { return get(); }
   T& get() const {
     if (!p_) throw SceneFault(label_.text + " is left empty in the scene");
+    if (!Object::alive(id_)) throw SceneFault(label_.text + " refers to an object that has been removed");
     return *p_;
   }
-  T* ptr() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  void set(T* p) { p_ = p; }
+  // Null when empty or when the object referred to has been removed.
+  T* ptr() const { return p_ && Object::alive(id_) ? p_ : nullptr; }
+  explicit operator bool() const { return ptr() != nullptr; }
+  void set(T* p) {
+    p_ = p;
+    const Object* o = detail::ownerOf(p);
+    id_ = o ? o->id() : 0;
+  }
   void setLabel(std::string l) { label_.text = std::move(l); }
 
  private:
   T* p_ = nullptr;
+  ObjectId id_ = 0;
   FieldLabel label_;
 };
 
@@ -41,17 +55,28 @@ class RefList {
     if (i < 0 || static_cast<std::size_t>(i) >= items_.size())
       throw SceneFault(label_.text + "[" + std::to_string(i) + "] is past the end of the list (" +
                        std::to_string(items_.size()) + " entries)");
-    T* p = items_[static_cast<std::size_t>(i)];
+    std::size_t at = static_cast<std::size_t>(i);
+    T* p = items_[at];
     if (!p) throw SceneFault(label_.text + "[" + std::to_string(i) + "] is left empty in the scene");
+    if (!Object::alive(ids_[at]))
+      throw SceneFault(label_.text + "[" + std::to_string(i) + "] refers to an object that has been removed");
     return *p;
   }
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
-  void set(std::vector<T*> items) { items_ = std::move(items); }
+  void set(std::vector<T*> items) {
+    items_ = std::move(items);
+    ids_.clear();
+    for (T* p : items_) {
+      const Object* o = detail::ownerOf(p);
+      ids_.push_back(o ? o->id() : 0);
+    }
+  }
   void setLabel(std::string l) { label_.text = std::move(l); }
 
  private:
   std::vector<T*> items_;
+  std::vector<ObjectId> ids_;
   FieldLabel label_;
 };
 

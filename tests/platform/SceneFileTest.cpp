@@ -151,5 +151,22 @@ TEST_F(SceneFiles, AnEmptyReferenceOrShortListEndsOnlyTheStepThatMetIt) {
   EXPECT_TRUE(tw.saw("error Wired on L: Wired.list[4] is past the end of the list (1 entries); the step stopped there"));
 }
 
+TEST_F(SceneFiles, AReferenceToARemovedObjectIsAFaultNotADanglingPointer) {
+  test::TestWorld tw(reg);
+  ASSERT_TRUE(tw.open("s", R"({"objects":[{"name":"T","sound":{}},
+    {"name":"L","scripts":[{"type":"Wired","fields":{"target":"T","sound":"T","list":["T"]}}]}]})"));
+  World& w = *tw.world;
+  auto* s = w.find("L")->get<Wired>();
+  w.find("T")->remove();
+  tw.frames(1);
+  ASSERT_EQ(w.find("T"), nullptr);
+  EXPECT_FALSE(s->target) << "reads as empty once its object is gone";
+  EXPECT_EQ(s->sound.ptr(), nullptr);
+  w.guarded(*s, [&] { s->UseTarget(); });
+  w.guarded(*s, [&] { s->list[0].hide(); });
+  EXPECT_TRUE(tw.saw("error Wired on L: Wired.target refers to an object that has been removed; the step stopped there"));
+  EXPECT_TRUE(tw.saw("error Wired on L: Wired.list[0] refers to an object that has been removed; the step stopped there"));
+}
+
 }  // namespace
 }  // namespace kovel
