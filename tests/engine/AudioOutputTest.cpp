@@ -199,7 +199,9 @@ TEST(AudioDevice, WithOrWithoutADeviceTheGamePlaysOn) {
   auto audio = OpenAlAudio::open(dir, problem);
   ASSERT_NE(audio, nullptr);
   EXPECT_EQ(audio->hasDevice(), problem.empty()) << problem;
-  if (!audio->hasDevice()) EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
+  if (!audio->hasDevice()) {
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
+  }
   {
     ScriptRegistry registry;
     test::InlineScenes scenes(registry);
