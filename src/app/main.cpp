@@ -1,5 +1,7 @@
 // kovel: the game, or with --headless the frame loop driven by a script.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "runner/Options.h"
@@ -7,6 +9,23 @@
 #ifdef KOVEL_HAVE_ENGINE
 #include "engine/Game.h"
 #endif
+
+namespace {
+
+// The game's assets: $KOVEL_ASSETS, else beside an installed binary (../share/kovel/assets),
+// else the source tree it was built from.
+std::string findAssets(const char* argv0) {
+  namespace fs = std::filesystem;
+  if (const char* env = std::getenv("KOVEL_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  fs::path installed = exe.parent_path().parent_path() / "share" / "kovel" / "assets";
+  if (fs::is_directory(installed / "scenes", ec)) return installed.string();
+  return KOVEL_ASSETS_DIR;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   kovel::Options options;
@@ -19,8 +38,8 @@ int main(int argc, char** argv) {
     std::fputs(kovel::usageText(), stdout);
     return 0;
   }
-  if (options.scenesDir.empty()) options.scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes";
-  if (options.assetsDir.empty()) options.assetsDir = KOVEL_ASSETS_DIR;
+  if (options.assetsDir.empty()) options.assetsDir = findAssets(argv[0]);
+  if (options.scenesDir.empty()) options.scenesDir = options.assetsDir + "/scenes";
   if (options.headless) return kovel::runHeadless(options);
 #ifdef KOVEL_HAVE_ENGINE
   return kovel::runGame(options);
