@@ -67,19 +67,14 @@ uniform vec2 uFog;
 uniform vec3 uEye;
 uniform float uUnlit;
 uniform float uAlphaCut;
-uniform float uShadowTexel;
 uniform float uUseShadow;
 out vec4 fragColour;
 float shadowAt(vec3 n) {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, -uSunDir), 0.0));
-  float s = 0.0;
-  s += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-  s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
-  s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
-  s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-  return s * 0.25;
+  // One linear-filtered comparison: the four nearest texels, blended.
+  return texture(uShadow, vec3(p.xy, p.z - bias));
 }
 void main() {
   vec4 tex = texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
@@ -161,7 +156,7 @@ void main() {
 struct Lit {
   GlProgram p;
   GLint model, viewProj, light, normal, uv, tex, shadow, colour, sunDir, sunColour, ambient, fogColour, fog, eye, unlit,
-      alphaCut, shadowTexel, useShadow;
+      alphaCut, useShadow;
 };
 
 struct MeshKey {
@@ -182,6 +177,7 @@ struct Item {
   const GlTexture* texture;
   bool translucent;
   float depth;  // distance from the eye, for sorting translucent items
+  bool flat;    // a plane or a slab a few centimetres thick
 };
 
 Vec3 toVec(Colour c) { return {c.r, c.g, c.b}; }
@@ -266,7 +262,6 @@ bool Renderer::Impl::init(std::string& error) {
   lit.eye = u("uEye");
   lit.unlit = u("uUnlit");
   lit.alphaCut = u("uAlphaCut");
-  lit.shadowTexel = u("uShadowTexel");
   lit.useShadow = u("uUseShadow");
   shLightModel = shadowProg.uniform("uLightModel");
   shUv = shadowProg.uniform("uUv");
@@ -344,6 +339,7 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
     it.texture = &textures.get(m->material.texture);
     it.translucent = it.colour.a < 0.999f || alwaysTranslucent(m->shape);
     it.depth = glm::distance(pos, eye);
+    it.flat = m->shape == ShapeKind::Plane || m->size.y < 0.12f;
     items.push_back(it);
   }
   for (auto& c : o.children()) collect(*c, eye);
@@ -418,7 +414,8 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
     glUniform1i(shTex, 0);
     glActiveTexture(GL_TEXTURE0);
     for (const Item& it : items) {
-      if (it.translucent || !it.renderer->castsShadow) continue;
+      // Planes and road surfaces lie flat on what they would shade: they cast nothing.
+      if (it.translucent || !it.renderer->castsShadow || it.flat) continue;
       glm::mat4 lm = light * it.model;
       glUniformMatrix4fv(shLightModel, 1, GL_FALSE, glm::value_ptr(lm));
       Vec2 s = it.renderer->material.textureScale, off = it.renderer->textureOffset();
@@ -444,7 +441,6 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glUniform3fv(lit.fogColour, 1, glm::value_ptr(toVec(env.fog)));
   glUniform2f(lit.fog, env.fogStart, env.fogEnd);
   glUniform3fv(lit.eye, 1, glm::value_ptr(eye));
-  glUniform1f(lit.shadowTexel, 1.0f / shadowSize);
   glUniform1f(lit.useShadow, shadowFbo ? 1.0f : 0.0f);
   glUniform1i(lit.tex, 0);
   glUniform1i(lit.shadow, 1);
