@@ -37,6 +37,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Counted by SDL, so that two games in one process (tests) do not pull SDL from under each other.
+constexpr Uint32 kOptionalSubsystems = SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR | SDL_INIT_HAPTIC;
+
 // Forwards to the real physics and keeps the time its steps take.
 class TimedPhysics : public PhysicsBackend {
  public:
@@ -83,6 +86,7 @@ constexpr double kErrorSeconds = 6;
 struct Game::Impl {
   GameSetup setup;
   bool sdlUp = false;
+  Uint32 optional = 0;  // the optional SDL parts that started
   Window window;
   std::string dataFolder;
   GameLog log;
@@ -146,12 +150,11 @@ struct Game::Impl {
 
 bool Game::Impl::start(std::string& error) {
   const Options& o = setup.options;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return error = std::string("SDL: ") + SDL_GetError(), false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return error = std::string("SDL: ") + SDL_GetError(), false;
   sdlUp = true;
   // Optional parts: missing ones only mean no gamepad, no tilt or no rumble.
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  SDL_InitSubSystem(SDL_INIT_SENSOR);
-  SDL_InitSubSystem(SDL_INIT_HAPTIC);
+  for (Uint32 sub : {SDL_INIT_GAMECONTROLLER, SDL_INIT_SENSOR, SDL_INIT_HAPTIC})
+    if (SDL_InitSubSystem(sub) == 0) optional |= sub;
   if (!window.open("Kovel Driving School", o.width, o.height, o.fullscreen, setup.hiddenWindow, error)) return false;
 
   if (char* pref = SDL_GetPrefPath("Kovel", "DrivingSchool")) {
@@ -382,10 +385,18 @@ void Game::Impl::draw() {
 
 Game::Game(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
+namespace {
+void releaseSdl(bool up, Uint32 optional) {
+  if (optional) SDL_QuitSubSystem(optional);
+  if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+}  // namespace
+
 Game::~Game() {
-  bool sdl = impl_->sdlUp;
+  bool up = impl_->sdlUp;
+  Uint32 optional = impl_->optional;
   impl_.reset();
-  if (sdl) SDL_Quit();
+  releaseSdl(up, optional);
 }
 
 std::unique_ptr<Game> Game::create(const GameSetup& setup, std::string& error) {
@@ -394,9 +405,10 @@ std::unique_ptr<Game> Game::create(const GameSetup& setup, std::string& error) {
   impl->log.setEcho(setup.echoLog);
   if (impl->setup.options.assetsDir.empty()) impl->setup.options.assetsDir = "assets";
   if (!impl->start(error)) {
-    bool sdl = impl->sdlUp;
+    bool up = impl->sdlUp;
+    Uint32 optional = impl->optional;
     impl.reset();
-    if (sdl) SDL_Quit();
+    releaseSdl(up, optional);
     return nullptr;
   }
   return std::unique_ptr<Game>(new Game(std::move(impl)));
@@ -454,6 +466,7 @@ int runGame(const Options& options) {
   auto game = Game::create(setup, error);
   if (!game) {
     std::fprintf(stderr, "kovel: %s\n", error.c_str());
+    SDL_Quit();
     return 1;
   }
   game->openFirstScene();
@@ -471,12 +484,16 @@ int runGame(const Options& options) {
     if (takeNow) {
       if (!game->writeCaptured(options.screenshotPath, error)) {
         std::fprintf(stderr, "kovel: %s\n", error.c_str());
+        game.reset();
+        SDL_Quit();
         return 1;
       }
       break;
     }
     if (options.quitAfter > 0 && played >= options.quitAfter) break;
   }
+  game.reset();
+  SDL_Quit();
   return 0;
 }
 

@@ -15,7 +15,9 @@ constexpr unsigned kKeepFrames = 90;
 }  // namespace
 
 bool TextRenderer::init(std::string& error) {
-  if (!TTF_WasInit() && TTF_Init() != 0) return error = std::string("text: ") + TTF_GetError(), false;
+  // Counted: every successful TTF_Init is matched by one TTF_Quit.
+  if (TTF_Init() != 0) return error = std::string("text: ") + TTF_GetError(), false;
+  initialised_ = true;
   regular_ = kRegular;
   bold_ = std::ifstream(kBold) ? kBold : kRegular;
   if (!std::ifstream(regular_)) return error = std::string("text: the font ") + kRegular + " is missing (fonts-dejavu-core)", false;
@@ -27,7 +29,7 @@ TextRenderer::~TextRenderer() {
   for (auto& [k, e] : cache_) glDeleteTextures(1, &e.r.texture);
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
-  if (ready_) TTF_Quit();
+  if (initialised_) TTF_Quit();
 }
 
 TTF_Font* TextRenderer::font(int px, bool bold) {

@@ -41,6 +41,7 @@ class TextRenderer {
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
   unsigned frame_ = 0;
   bool ready_ = false;
+  bool initialised_ = false;
   std::string regular_, bold_;
 };
 
