@@ -458,6 +458,7 @@ SdlDevice& Game::device() { return *impl_->device; }
 double Game::physicsSeconds() const { return impl_->timed.seconds; }
 long long Game::physicsSteps() const { return impl_->timed.steps; }
 const std::string& Game::dataFolder() const { return impl_->dataFolder; }
+bool Game::vsync() const { return impl_->window.vsync(); }
 
 int runGame(const Options& options) {
   GameSetup setup;
@@ -491,6 +492,8 @@ int runGame(const Options& options) {
       break;
     }
     if (options.quitAfter > 0 && played >= options.quitAfter) break;
+    // Without vsync, do not spin faster than the display could show.
+    if (!game->vsync() && std::chrono::duration<double>(Clock::now() - now).count() < 1.0 / 240) SDL_Delay(2);
   }
   game.reset();
   SDL_Quit();

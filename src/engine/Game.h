@@ -61,6 +61,8 @@ class Game {
   long long physicsSteps() const;
   // The per-user data folder, ending in '/' (empty if there is none).
   const std::string& dataFolder() const;
+  // Whether swapping waits for the display.
+  bool vsync() const;
 
  private:
   struct Impl;
