@@ -54,11 +54,7 @@ btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
-Vec3 worldScale(const Object& o) {
-  Vec3 s = o.localScale();
-  for (const Object* p = o.parent(); p; p = p->parent()) s *= p->localScale();
-  return glm::abs(s);
-}
+Vec3 worldScale(const Object& o) { return glm::abs(o.scale()); }
 
 bool movesItself(const Object& o) {
   const Body* b = o.get<Body>();
@@ -77,7 +73,7 @@ const Object* movingAncestor(const Object& o) {
 void placeQuietly(Object& o, Vec3 position, Quat rotation) {
   if (Object* parent = o.parent()) {
     Quat inv = glm::inverse(parent->rotation());
-    o.setLocalPose(inv * (position - parent->position()) / parent->localScale(), inv * rotation);
+    o.setLocalPose(inv * (position - parent->position()) / parent->scale(), inv * rotation);
   } else {
     o.setLocalPose(position, rotation);
   }

@@ -184,10 +184,11 @@ void VehicleModel::drive(const DriveInput& in, const CarController& tuning, floa
     chassis_.applyCentralForce(forward * (v > 0 ? -resist : resist));
   }
 
-  // Steering: positive steer turns right, toward -X; Bullet's positive angle turns toward +X.
+  // Steering: positive steer turns right, toward +X (the world's right, as it is drawn), which is
+  // the way Bullet's positive steering angle turns.
   const float lock = std::fabs(tuning.maxSteerDegrees) * float(M_PI) / 180.0f;
   const float ease = 1.0f / (1.0f + speed / kSteerEaseSpeed);
-  const float target = -std::clamp(in.steer, -1.0f, 1.0f) * lock * ease;
+  const float target = std::clamp(in.steer, -1.0f, 1.0f) * lock * ease;
   const float stepMax = lock * kSteerRate * dt;
   steerAngle_ += std::clamp(target - steerAngle_, -stepMax, stepMax);
   for (int i = 0; i < wheels; ++i)

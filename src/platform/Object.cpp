@@ -81,15 +81,17 @@ void Object::setLocalPose(Vec3 position, Quat rotation) {
 
 Vec3 Object::position() const {
   if (!parent_) return position_;
-  return parent_->position() + parent_->rotation() * (parent_->localScale() * position_);
+  return parent_->position() + parent_->rotation() * (parent_->scale() * position_);
 }
+
+Vec3 Object::scale() const { return parent_ ? parent_->scale() * scale_ : scale_; }
 
 Quat Object::rotation() const { return parent_ ? parent_->rotation() * rotation_ : rotation_; }
 
 void Object::setPosition(Vec3 p) {
   if (parent_) {
     Vec3 local = glm::inverse(parent_->rotation()) * (p - parent_->position());
-    position_ = local / parent_->localScale();
+    position_ = local / parent_->scale();
   } else {
     position_ = p;
   }

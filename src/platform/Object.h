@@ -58,6 +58,8 @@ class Object {
   // Placement in the world.
   Vec3 position() const;
   Quat rotation() const;
+  // The scale the object's children are placed with: the product of its own and its parents'.
+  Vec3 scale() const;
   void setPosition(Vec3 worldPosition);
   void setRotation(Quat worldRotation);
   // Takes the other object's world position and rotation.

@@ -87,9 +87,9 @@ TEST_F(Driving, RollsToAStopWithoutPedals) {
 TEST_F(Driving, SteeringTurnsTheWayAskedAndEasesWithSpeed) {
   drive(0.5, 0, 0, 1.5);
   drive(0.5, 0, 1, 1);
-  // Facing +Z with Y up, the car's right is -X.
+  // Facing +Z with Y up, the car's right is +X, as the renderer draws it.
   Vec3 forward = car().rotation() * Vec3(0, 0, 1);
-  EXPECT_LT(forward.x, -0.2f) << "turned right";
+  EXPECT_GT(forward.x, 0.2f) << "turned right";
 }
 
 TEST_F(Driving, StaysUprightSteeringHardAtSpeed) {
