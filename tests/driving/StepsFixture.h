@@ -52,22 +52,12 @@ struct DrivingWorld {
   void exit(const std::string& a, const std::string& b) { world().queueContact(ContactKind::Exit, at(a), at(b)); }
 
   // The trace lines written since the last call.
-  std::vector<std::string> take() {
-    std::vector<std::string> out(tw.trace.begin() + static_cast<long>(taken_), tw.trace.end());
-    taken_ = tw.trace.size();
-    return out;
-  }
+  std::vector<std::string> take() { return tw.take(); }
   bool saw(const std::string& line) const { return tw.saw(line); }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (auto& l : tw.trace)
-      if (l.rfind("error ", 0) == 0) out.push_back(l);
-    return out;
-  }
+  std::vector<std::string> errors() const { return tw.errors(); }
 
  private:
   double dt_;
-  std::size_t taken_ = 0;
 };
 
 }  // namespace kovel::test

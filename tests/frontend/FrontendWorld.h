@@ -45,11 +45,7 @@ struct FrontendWorld {
   void seconds(double s) { frames(static_cast<int>(s / dt_ + 0.5)); }
 
   // The trace lines ("EVENT ARGS") written since the last call.
-  std::vector<std::string> take() {
-    std::vector<std::string> out(tw.trace.begin() + static_cast<long>(taken_), tw.trace.end());
-    taken_ = tw.trace.size();
-    return out;
-  }
+  std::vector<std::string> take() { return tw.take(); }
   bool saw(const std::string& line) const { return tw.saw(line); }
   int count(const std::string& line) const {
     int n = 0;
@@ -66,16 +62,10 @@ struct FrontendWorld {
       }
     return -1;
   }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (auto& l : tw.trace)
-      if (l.rfind("error ", 0) == 0) out.push_back(l);
-    return out;
-  }
+  std::vector<std::string> errors() const { return tw.errors(); }
 
  private:
   double dt_;
-  std::size_t taken_ = 0;
 };
 
 }  // namespace kovel::test

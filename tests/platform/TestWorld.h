@@ -66,6 +66,21 @@ struct TestWorld {
       if (l == line) return true;
     return false;
   }
+  // The trace lines written since the last take().
+  std::vector<std::string> take() {
+    std::vector<std::string> out(trace.begin() + static_cast<long>(taken_), trace.end());
+    taken_ = trace.size();
+    return out;
+  }
+  std::vector<std::string> errors() const {
+    std::vector<std::string> out;
+    for (auto& l : trace)
+      if (l.rfind("error ", 0) == 0) out.push_back(l);
+    return out;
+  }
+
+ private:
+  std::size_t taken_ = 0;
 };
 
 }  // namespace kovel::test
