@@ -121,6 +121,38 @@ INSTANTIATE_TEST_SUITE_P(Buttons, LevelChoice,
                                            ChoiceCase{"FreeMode", 20}, ChoiceCase{"selectLevel", 57},
                                            ChoiceCase{"FreeMode", -3}));
 
+// selectLevel shows the loading panel before it sets the level number, FreeMode after: with no
+// panel wired the press stops at that step, and what it did before stands.
+struct StopCase {
+  const char* op;
+  int levelAfter;  // LevelNO was 4, the button passes 7
+};
+
+class MissingLoadingPanel : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(MissingLoadingPanel, StopsThePressAtThatStep) {
+  test::FrontendWorld w;
+  w.add("Kovel gamePlay 1", {{"objects", {{{"name", "Road"}}}}});
+  json scene = selectionScene();
+  scene["objects"][0]["scripts"][0]["fields"].erase("Loading");
+  ASSERT_TRUE(w.open("Kovel level selection 1", scene));
+  w.frames(1);
+  auto& select = w.script<levelselection1>("Select");
+  LevelNO = 4;
+  OpArg arg;
+  arg.i = 7;
+  w.world().guarded(select, [&] { select.type()->op(GetParam().op)->call(select, arg); });
+  EXPECT_EQ(LevelNO, GetParam().levelAfter);
+  EXPECT_EQ(w.errors().size(), 1u);
+  w.seconds(3.5);
+  EXPECT_TRUE(w.tw.services.ads.requests.empty()) << "no Delay was started";
+  EXPECT_FALSE(w.saw("load Kovel gamePlay 1"));
+  LevelNO = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, MissingLoadingPanel,
+                         ::testing::Values(StopCase{"selectLevel", 4}, StopCase{"FreeMode", 7}));
+
 TEST_F(Selection, AnUnlockedButtonPressedPassesItsNumber) {
   w.at("Levels/L0").get<Button>()->press();
   EXPECT_EQ(LevelNO, 0);

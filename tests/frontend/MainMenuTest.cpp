@@ -106,16 +106,18 @@ TEST_F(MainMenu, TheBottomBannerIsUpExactlyWhileTheSettingsOrExitPanelIsOpen) {
     EXPECT_EQ(w.at("ExitP").shown(), s.exit);
     EXPECT_EQ(bottomBanner(), s.banner);
   }
-  // The banner goes up before the settings panel shows and comes down before it hides.
-  auto lines = w.take();
-  std::vector<std::string> settingsLines;
-  for (auto& l : lines)
-    if (l == "ad show-bottom-left" || l == "ad hide-bottom-left" || l == "show SettingP" || l == "hide SettingP")
-      settingsLines.push_back(l);
-  EXPECT_EQ(settingsLines.front(), "ad show-bottom-left");
-  EXPECT_EQ(settingsLines[1], "show SettingP");
-  EXPECT_EQ(settingsLines[2], "ad hide-bottom-left");
-  EXPECT_EQ(settingsLines[3], "hide SettingP");
+  // Settings: the banner first, then the panel, both ways. Exit: the panel first, then the banner.
+  std::vector<std::string> order;
+  for (auto& l : w.take())
+    if (l.find("bottom-left") != std::string::npos || l.find(" SettingP") != std::string::npos ||
+        l.find(" ExitP") != std::string::npos)
+      order.push_back(l);
+  const std::vector<std::string> expected = {
+      "ad show-bottom-left", "show SettingP",       "ad hide-bottom-left", "hide SettingP",
+      "show ExitP",          "ad show-bottom-left", "hide ExitP",          "ad hide-bottom-left",
+      "ad show-bottom-left", "show SettingP",       "ad hide-bottom-left", "hide SettingP",
+  };
+  EXPECT_EQ(order, expected);
 }
 
 TEST_F(MainMenu, ClosettingsHidesBackPAndTouchesNoBanner) {

@@ -1,5 +1,5 @@
-// The game's own front-end scenes played by the headless runner: splash, main menu, level
-// selection and a level button, up to the request for the driving scene.
+// The game's own front-end scenes played by the headless runner: splash, main menu with its
+// settings and the profile, level selection and a level button, into the driving scene.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -37,7 +37,7 @@ std::vector<TraceLine> runGame(const std::string& script, int& status) {
   return out;
 }
 
-TEST(RunnerEndToEnd, SplashMenuLevelSelectionAndALevelButton) {
+TEST(RunnerEndToEnd, SplashMenuSettingsProfileLevelSelectionAndALevelButton) {
   int status = -1;
   auto trace = runGame("menu-to-level.txt", status);
   ASSERT_EQ(status, 0) << "is " << KOVEL_BINARY << " built?";
@@ -49,6 +49,26 @@ TEST(RunnerEndToEnd, SplashMenuLevelSelectionAndALevelButton) {
       "play Music",
       "ad show-top-right",
       "ad show-top-left",
+      // settings
+      "ad show-bottom-left",
+      "show Canvas/SettingP",
+      "setting MobileControl 1",
+      "scheme wheel",
+      "setting MenuMusic 0.25",
+      "volume Music 0.25",
+      "ad hide-bottom-left",
+      "hide Canvas/SettingP",
+      // profile
+      "show Canvas/ProfileP",
+      "param MenuCamera forward true",
+      "setting name Sam",
+      "log Durvan",
+      "show Canvas/ProfileP/Display/Pic1",
+      "show Canvas/ProfileP/Display/Flag9",
+      "text Canvas/Main/Card/Name Sam",
+      "hide Canvas/ProfileP",
+      "param MenuCamera back true",
+      // play
       "show Canvas/Loading",
       "load Kovel level selection 1",
       "pressable Canvas/levelpanel/Level4",
@@ -59,18 +79,24 @@ TEST(RunnerEndToEnd, SplashMenuLevelSelectionAndALevelButton) {
   };
   std::vector<double> at;
   std::size_t next = 0;
-  for (std::size_t i = 0; i < trace.size() && next < expected.size(); ++i) {
+  for (std::size_t i = 0; i < trace.size(); ++i) {
     if (trace[i].event.rfind("error", 0) == 0) ADD_FAILURE() << trace[i].event;
-    if (trace[i].event == expected[next]) {
+    if (next < expected.size() && trace[i].event == expected[next]) {
       at.push_back(trace[i].game);
       ++next;
     }
   }
   ASSERT_EQ(next, expected.size()) << "missing: " << expected[next];
-  EXPECT_NEAR(at[1] - at[0], 2.0, 0.02);   // the splash's two seconds
-  EXPECT_NEAR(at[6] - at[5], 3.0, 0.02);   // play to level selection
-  EXPECT_NEAR(at[11] - at[9], 3.0, 0.02);  // the level button to the driving scene
-  EXPECT_EQ(at[10], at[9]) << "the interstitial comes with the press";
+  // The game time of the k-th expected line that reads `line`.
+  auto when = [&](const std::string& line, int k = 0) {
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (expected[i] == line && k-- == 0) return at[i];
+    return -1.0;
+  };
+  EXPECT_NEAR(when("load Kovel mainmenu 1") - when("log Splash"), 2.0, 0.02);
+  EXPECT_NEAR(when("load Kovel level selection 1") - when("show Canvas/Loading"), 3.0, 0.02);
+  EXPECT_NEAR(when("load Kovel gamePlay 1") - when("show Canvas/Loading", 1), 3.0, 0.02);
+  EXPECT_EQ(when("ad interstitial"), when("show Canvas/Loading", 1)) << "the interstitial comes with the press";
 
   // Only the completed level's button was unlocked.
   int unlocked = 0;
