@@ -1,6 +1,7 @@
 #include "driving/Register.h"
 
 #include "driving/Healthbar.h"
+#include "driving/PathFollower.h"
 #include "driving/Player1.h"
 #include "driving/PlayerSteps.h"
 #include "driving/gameplay1.h"
@@ -130,6 +131,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerPlayer1(registry);
   registerHealthbar(registry);
   registerDrivingExtras(registry);
+  registerPathFollower(registry);
 }
 
 }  // namespace kovel
