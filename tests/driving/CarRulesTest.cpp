@@ -55,6 +55,24 @@ TEST_F(GameplayTest, EnemyContactFailsAtFullHealth) {
   }
 }
 
+// The failure sequence runs on the car script, whichever of the three sources starts it: hiding
+// the car before its second step ends the run, and the failure panel never shows.
+TEST_F(GameplayTest, FailureRunsOnTheCarScript) {
+  for (const std::string source : {"enter Enemy", "collide Enemy", "fifth hit"}) {
+    SCOPED_TRACE(source);
+    open(kDrivingLevel);
+    if (source == "enter Enemy") enter("Enemy");
+    if (source == "collide Enemy") collide("Enemy");
+    if (source == "fifth hit")
+      for (int hit = 0; hit < 5; ++hit) enter("healthdown");
+    EXPECT_EQ(world().listenerVolume(), 0);  // its first step ran at once
+    at("Car").hide();
+    run(1);
+    EXPECT_FALSE(shown("UI/Failpanel"));
+    EXPECT_EQ(count("ad interstitial"), 0);
+  }
+}
+
 struct DispatchCase {
   std::string tag;
   std::vector<int> hides;  // Checkpoints entries hidden at the next resumption
@@ -80,18 +98,34 @@ TEST_P(Dispatch, StartsTheStepsOfEveryMatchingRow) {
   EXPECT_EQ(count("play Sounds/CheckpSound"), c.sounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tags, Dispatch,
-    ::testing::Values(
-        // Rows 27 and 33: the upper-case step and then the lower-case one.
-        DispatchCase{"CheckpointL8iii", {38, 44}, {}, 1},
-        // Row 30 alone.
-        DispatchCase{"CheckpointL8vi", {41}, {}, 1},
-        // Lower-case "l" in the tag, upper-case in the step.
-        DispatchCase{"Checkpointl101", {47}, {48}, 1},
-        // Differs only in letter case: no row.
-        DispatchCase{"CheckpointL101", {}, {}, 0}),
-    [](const auto& info) { return info.param.tag; });
+// Every checkpoint row of the dispatch, chain by chain: entering the k-th tag of a chain hides
+// the k-th entry and, but for the last, shows the next.
+std::vector<DispatchCase> checkpointRows() {
+  const char* roman[] = {"i", "ii", "iii", "iv", "v", "vi", "vii", "viii"};
+  std::vector<DispatchCase> rows;
+  auto chain = [&](const std::string& stem, int steps, int first, bool numbered) {
+    for (int i = 0; i < steps; ++i) {
+      const std::string tag = stem + (numbered ? std::to_string(i + 1) : std::string(roman[i]));
+      const bool last = i + 1 == steps;
+      rows.push_back({tag, {first + i}, last ? std::vector<int>{} : std::vector<int>{first + i + 1}, 1});
+    }
+  };
+  chain("CheckpointL5", 6, 16, false);
+  chain("CheckpointL6", 6, 22, false);
+  chain("CheckpointL7", 8, 28, false);
+  rows[6 + 6 + 2].sounds = 0;  // CheckpointL7iii is silent
+  // Rows 25 to 29, then 31 to 35: the upper-case step and then its silent lower-case partner.
+  for (int i = 0; i < 5; ++i) rows.push_back({std::string("CheckpointL8") + roman[i], {36 + i, 42 + i}, {}, 1});
+  rows.push_back({"CheckpointL8vi", {41}, {}, 1});  // row 30 alone
+  // Lower-case "l" in the tags, upper-case in the steps.
+  chain("Checkpointl10", 12, 47, true);
+  // Differs from row 36 only in letter case: no row.
+  rows.push_back({"CheckpointL101", {}, {}, 0});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, Dispatch, ::testing::ValuesIn(checkpointRows()),
+                         [](const auto& info) { return info.param.tag; });
 
 TEST_F(GameplayTest, CaseOnlyTwinOfATagDoesNothing) {
   open(kDrivingLevel);
@@ -130,13 +164,32 @@ TEST_P(Removal, SignAndClapTriggersGoAfterTheirReactionOthersStay) {
   }
 }
 
+// Every row of the dispatch but the checkpoints', by the first effect that tells its reaction.
 INSTANTIATE_TEST_SUITE_P(Tags, Removal,
-                         ::testing::Values(RemovalCase{"Yieldpng", "show UI/YieldSignPng", true},
-                                           RemovalCase{"Clap", "play Sounds/Clap", true},
-                                           RemovalCase{"HitRed", "show UI/Hitpng", true},
-                                           RemovalCase{"TLight5", "show TrafficLights/4", false},
+                         ::testing::Values(RemovalCase{"healthdown", "slider UI/Healthbar 80", false},
+                                           RemovalCase{"Enemy", "listener 0", false},
+                                           RemovalCase{"CompleteL1", "show EndAnimChr/12", false},
+                                           RemovalCase{"ParkingCompleteL", "volume Car:engine-max 0", false},
                                            RemovalCase{"Stop", "show UI/STOPpng", false},
-                                           RemovalCase{"Player", "slider UI/Healthbar 80", false}),
+                                           RemovalCase{"healthbox", "slider UI/Healthbar 80", false},
+                                           RemovalCase{"Player", "slider UI/Healthbar 80", false},
+                                           RemovalCase{"TLight1", "show TrafficLights/0", false},
+                                           RemovalCase{"TLight2", "show TrafficLights/1", false},
+                                           RemovalCase{"TLight3", "show TrafficLights/2", false},
+                                           RemovalCase{"TLight4", "show TrafficLights/3", false},
+                                           RemovalCase{"TLight5", "show TrafficLights/4", false},
+                                           RemovalCase{"Yieldpng", "show UI/YieldSignPng", true},
+                                           RemovalCase{"DontEnter", "show UI/Dontenterpng", true},
+                                           RemovalCase{"HitPng", "show UI/DbleLanepng", true},
+                                           RemovalCase{"RedHitPng", "play Sounds/wrngsid", true},
+                                           RemovalCase{"roadbndsignL", "show UI/RbendSignL", true},
+                                           RemovalCase{"roadbndsignR", "show UI/RbendSignR", true},
+                                           RemovalCase{"nouturn", "play Sounds/DontUTURN", true},
+                                           RemovalCase{"Noright", "play Sounds/DontRightTrn", true},
+                                           RemovalCase{"Noleft", "play Sounds/DontLftTrn", true},
+                                           RemovalCase{"RoundChowk", "play Sounds/Roundabout", true},
+                                           RemovalCase{"Clap", "play Sounds/Clap", true},
+                                           RemovalCase{"HitRed", "show UI/Hitpng", true}),
                          [](const auto& info) { return info.param.tag; });
 
 TEST_F(GameplayTest, TrafficLightTriggerShowsItsLightThenStartsThePrompt) {

@@ -21,12 +21,22 @@ namespace kovel::test {
 
 using json = nlohmann::json;
 
-// Tags of the objects under "Props".
-inline const std::vector<std::string> kPropTags = {
-    "healthdown", "Enemy", "CompleteL1", "ParkingCompleteL", "Stop", "healthbox", "Player", "TLight1",
-    "TLight5", "CheckpointL8iii", "CheckpointL8vi", "Checkpointl101", "CheckpointL101", "Yieldpng", "Clap",
-    "HitRed", "enemy",
-};
+// Tags of the objects under "Props": every tag of the car's dispatch, and two that differ from
+// one only in letter case.
+inline const std::vector<std::string> kPropTags = [] {
+  std::vector<std::string> tags = {"healthdown", "Enemy", "CompleteL1", "ParkingCompleteL"};
+  const char* roman[] = {"i", "ii", "iii", "iv", "v", "vi", "vii", "viii"};
+  for (int i = 0; i < 6; ++i) tags.push_back(std::string("CheckpointL5") + roman[i]);
+  for (int i = 0; i < 6; ++i) tags.push_back(std::string("CheckpointL6") + roman[i]);
+  for (int i = 0; i < 8; ++i) tags.push_back(std::string("CheckpointL7") + roman[i]);
+  for (int i = 0; i < 6; ++i) tags.push_back(std::string("CheckpointL8") + roman[i]);
+  for (int i = 1; i <= 12; ++i) tags.push_back("Checkpointl10" + std::to_string(i));
+  for (const char* t : {"Stop", "healthbox", "Player", "TLight1", "TLight2", "TLight3", "TLight4", "TLight5",
+                        "Yieldpng", "DontEnter", "HitPng", "RedHitPng", "roadbndsignL", "roadbndsignR", "nouturn",
+                        "Noright", "Noleft", "RoundChowk", "Clap", "HitRed", "CheckpointL101", "enemy"})
+    tags.push_back(t);
+  return tags;
+}();
 
 // The scene's pictures, cameras and panels, all children of "UI"; hidden unless listed shown.
 inline const std::vector<std::string> kUiObjects = {
