@@ -25,6 +25,12 @@ ROAD_W = 8.0        # two lanes of 4 m
 LANE = 2.0          # lane centre from the road's centre line
 ROAD_Y = 0.02       # roads sit just above the ground plane
 CAR_Y = 0.6         # a car's origin above the road: its box is 1.2 m high, its wheels reach the ground
+# Where the driven car's origin rests once its suspension has taken its weight: it is placed
+# there at spawn, so that it neither drops nor bounces up as the level starts.
+CAR_REST_Y = 0.63
+# Cones stand on the road's edge: their trigger ends 0.45 m short of a car driven down the middle
+# of its lane, so only a car that strays towards the verge touches them.
+CONE_SIDE = ROAD_W / 2 - 0.35
 
 
 def r3(v):
@@ -318,7 +324,7 @@ def test_track():
         building("Shop", 45, -20, 10, 8, 7, yaw=90),
         building("Flats", -48, 16, 12, 10, 14, yaw=90, colour=[0.8, 0.75, 0.7]),
     ]))
-    objs.append(player_car("Car", along(loop.start, 0, 6, LANE, CAR_Y), 0))
+    objs.append(player_car("Car", along(loop.start, 0, 6, LANE, CAR_REST_Y), 0))
     objs.append(drive_cam("DriveCam", "Car"))
     objs.append(obj("Controls", canvas={"mode": "overlay", "order": 0}, driveControls={}))
     return {"scene": "test-track",
@@ -550,7 +556,8 @@ class Level:
         return self.add(obj(name, position=c, rotation=[0, yaw, 0] if yaw else None, shape="box",
                             size=[width, 0.02, depth], material=mat(colour, unlit=True, shadow=False)))
 
-    def cone_row(self, name, p, yaw, count=3, side=ROAD_W / 2 - 0.6, spacing=2.5, solid=False):
+    def cone_row(self, name, p, yaw, count=3, side=None, spacing=2.5, solid=False):
+        side = CONE_SIDE if side is None else side
         kids = [cone("Cone%d" % i, along(p, yaw, i * spacing, side), solid) for i in range(count)]
         return self.add(obj(name, children=kids))
 
@@ -653,12 +660,21 @@ class Level:
             obj("Head", position=[0, 0, 0], rotation=[0, 0, 45], shape="marker", size=[1.0, 1.0, 0.5],
                 material=mat([1, 0.85, 0.1, 0.9], unlit=True, shadow=False))]))
 
-    def intro_car(self, p, yaw, look_ahead=18.0, cam_back=9.0, cam_up=3.5, cam_side=1.5, colour=(0.95, 0.95, 0.95)):
-        """The car that acts out the lesson while the player's car waits, with the view of it."""
+    def intro_car(self, points, speed, look_ahead=18.0, cam_back=9.0, cam_up=3.5, cam_side=1.5,
+                  colour=(0.95, 0.95, 0.95)):
+        """The car that acts out the lesson while the player's car waits, with the view of it. It
+        starts at the first of `points` and drives through the rest at `speed` m/s while shown."""
         cam = [cam_side, cam_up, -cam_back]
         rot = look_rotation(cam, [0, 1.0, look_ahead * 0.3])
+        p, q = points[0], points[1]
+        yaw = math.degrees(math.atan2(q[0] - p[0], q[2] - p[2]))
+        marks = [obj("P%d" % i, position=[x[0], CAR_Y, x[2]]) for i, x in enumerate(points[1:])]
+        self.add(obj("IntroPath", children=marks))
+        follow = {"type": "PathFollower", "fields": {
+            "speed": speed, "points": [self.path("IntroPath/P%d" % i) for i in range(len(marks))]}}
         self.anim_car = self.add(obj("IntroCar", shown=False, position=[p[0], CAR_Y, p[2]], rotation=[0, yaw, 0],
-                                     shape="car", size=[1.8, 1.2, 4.2], material=mat(list(colour)), children=[
+                                     shape="car", size=[1.8, 1.2, 4.2], material=mat(list(colour)),
+                                     scripts=[follow], children=[
                                          obj("IntroCam", position=cam, rotation=rot,
                                              camera={"fov": 55, "near": 0.1, "far": 600, "priority": 10})]))
 
@@ -709,6 +725,41 @@ def seg_dist(x, z, a, b):
     return math.hypot(x - (ax + t * dx), z - (az + t * dz))
 
 
+# ---- intro car paths: points along the lanes ----
+def bend(p0, yaw0, p1, yaw1, n=6):
+    """Points of a smooth turn from p0 (driving yaw0) to p1 (driving yaw1), p0 left out: a
+    quadratic curve whose corner is where the two driving lines meet."""
+    fx, fz = heading(yaw0)
+    d = (p1[0] - p0[0]) * fx + (p1[2] - p0[2]) * fz
+    c = [p0[0] + fx * d, 0, p0[2] + fz * d]
+    out = []
+    for i in range(1, n + 1):
+        t = i / n
+        a, b, e = (1 - t) ** 2, 2 * t * (1 - t), t * t
+        out.append([a * p0[0] + b * c[0] + e * p1[0], 0, a * p0[2] + b * c[2] + e * p1[2]])
+    return out
+
+
+def lane_path(r, frm, to, side=LANE):
+    """Points along route r in the lane `side` metres right of the centre line, from (leg, fwd)
+    `frm` to (leg, fwd) `to`, round the route's corners; straight through its junctions."""
+    (leg0, fwd0), (leg1, fwd1) = frm, to
+    pts = [r.at(leg0, fwd0, side)]
+    for leg in range(leg0, leg1):
+        p_end, yaw = r.at(leg, r.legs[leg][2], side), r.leg_yaw(leg)
+        p_next, yaw_next = r.at(leg + 1, 0, side), r.leg_yaw(leg + 1)
+        pts.append(p_end)
+        pts += [p_next] if yaw == yaw_next else bend(p_end, yaw, p_next, yaw_next)
+    pts.append(r.at(leg1, fwd1, side))
+    return pts
+
+
+def lane_change(r, leg, fwd, length, frm, to, n=5):
+    """Points of a gentle move across from `frm` to `to` metres right of the centre line."""
+    return [r.at(leg, fwd + length * i / n, frm + (to - frm) * (1 - math.cos(math.pi * i / n)) / 2)
+            for i in range(1, n + 1)]
+
+
 def start_at(L, r, fwd=6.0):
     L.start = (r.at(0, fwd, LANE, CAR_Y), r.leg_yaw(0))
 
@@ -735,7 +786,8 @@ def layout_lanes(L):
     L.cone_row("Cones2", r.at(1, 60), r.leg_yaw(1))
     L.finish(r, 2, 75)
     if L.story:
-        L.intro_car(r.at(0, 14, -LANE), r.leg_yaw(0))
+        # On the wrong side until the warning, then back over the line into its own lane.
+        L.intro_car([r.at(0, 10, -LANE), r.at(0, 34, -LANE)] + lane_change(r, 0, 34, 12, -LANE, LANE), 6)
     else:
         for i, (leg, fwd) in enumerate(((0, 25), (1, 45), (2, 30))):
             L.checkpoint("L5", i, r.at(leg, fwd), r.leg_yaw(leg))
@@ -769,7 +821,8 @@ def layout_stop(L):
     L.zone("Applause", "Clap", r.at(3, 20), r.leg_yaw(3))
     L.finish(r, 3, 45)
     if L.story:
-        L.intro_car(r.at(0, 52, LANE), r.leg_yaw(0), look_ahead=10)
+        # Up to the stop line, where it stands as the stop prompt comes.
+        L.intro_car([r.at(0, 36, LANE), r.at(0, 57, LANE)], 6, look_ahead=10)
     else:
         for i, (leg, fwd) in enumerate(((1, 25), (3, 8))):
             L.checkpoint("L5", i, r.at(leg, fwd), r.leg_yaw(leg))
@@ -796,10 +849,11 @@ def layout_yield(L):
     # Main-road traffic coming from the left, waiting back from the junction.
     L.add(traffic_car("MainCar", along(j, (main_yaw + 180) % 360, 20, -LANE), main_yaw, CAR_COLOURS[5],
                       tag="healthdown"))
-    L.cone_row("Cones", main.at(0, 15), main_yaw, count=3, side=-(ROAD_W / 2 - 0.6))
+    L.cone_row("Cones", main.at(0, 15), main_yaw, count=3, side=-CONE_SIDE)
     L.parking_bay(main.at(0, 50, ROAD_W / 2 + 1.8), main_yaw)
     if L.story:
-        L.intro_car(r.at(0, 40, LANE), r.leg_yaw(0), look_ahead=14)
+        # Slowly up to the give-way line.
+        L.intro_car([r.at(0, 29, LANE), r.at(0, 57, LANE)], 4, look_ahead=14)
     else:
         L.checkpoint("L5", 0, main.at(0, 20), main_yaw)
     L.dress(31 + L.n)
@@ -839,17 +893,19 @@ def layout_lights(L):
         o = traffic_light_obj("IntroLight", along(r.at(0, 59), r.leg_yaw(0), 0, ROAD_W / 2 + 1.0, 0),
                               r.leg_yaw(0) + 180, shown=False, lit="Red")
         L.redlit = L.add(o)
-        L.intro_car(r.at(0, 40, LANE), r.leg_yaw(0), look_ahead=16)
+        # Up to the stop line as the light turns red.
+        L.intro_car([r.at(0, 39, LANE), r.at(0, 57, LANE)], 6, look_ahead=16)
     L.dress(41 + L.n)
 
 
 def layout_bends(L):
     """Story level 5: a winding road, with a sign before every bend and a checkpoint chain."""
     r = Route("Road", [0, 0, 0], 0)
-    r.straight(50).turn("L").straight(36).turn("R").straight(36).turn("R").straight(36).turn("L").straight(50)
+    # The first bend is to the right, the one the intro's sign announces.
+    r.straight(50).turn("R").straight(36).turn("L").straight(36).turn("L").straight(36).turn("R").straight(50)
     L.build(r)
     start_at(L, r)
-    turns = ["L", "R", "R", "L"]
+    turns = ["R", "L", "L", "R"]
     for i, t in enumerate(turns):
         _, yaw, length = r.legs[i]
         tag, pic = ("roadbndsignL", "sign_bend_left.png") if t == "L" else ("roadbndsignR", "sign_bend_right.png")
@@ -867,7 +923,8 @@ def layout_bends(L):
         L.checkpoint("L5", i, r.at(leg, fwd), r.leg_yaw(leg))
     L.finish(r, 4, 42)
     if L.story:
-        L.intro_car(r.at(0, 30, LANE), r.leg_yaw(0), look_ahead=16)
+        # Round the first bend.
+        L.intro_car(lane_path(r, (0, 18), (1, 20)), 7, look_ahead=16)
     L.dress(51 + L.n)
 
 
@@ -893,14 +950,15 @@ def layout_no_right(L):
     L.sign("NoRightSign", "sign_no_right.png", r.at(0, 54), yaw0)
     L.zone("ForbiddenRight", "Enemy", along(j1, turned(yaw0, "R"), 16), turned(yaw0, "R"), depth=4,
            paint=ZONE_RED)
-    L.cone_row("Cones", r.at(1, 30), yaw0, side=-(ROAD_W / 2 - 0.6))
+    L.cone_row("Cones", r.at(1, 30), yaw0, side=-CONE_SIDE)
     L.cone_row("Cones2", onward.at(0, 35), left)
     steps = [(r, 0, 20), (r, 1, 15), (r, 1, 45), (onward, 0, 12), (onward, 0, 30), (onward, 0, 48)]
     for i, (rt, leg, fwd) in enumerate(steps):
         L.checkpoint("L6", i, rt.at(leg, fwd), rt.leg_yaw(leg))
     L.finish(onward, 0, 60)
     if L.story:
-        L.intro_car(r.at(0, 44, LANE), yaw0, look_ahead=16)
+        # Straight on over the junction, not right.
+        L.intro_car(lane_path(r, (0, 28), (1, 22)), 6, look_ahead=16)
     L.dress(61 + L.n)
 
 
@@ -935,11 +993,22 @@ def layout_no_u_turn(L):
         L.checkpoint("L7", i, r.at(leg, fwd), r.leg_yaw(leg))
     L.finish(r, 2, 42)
     if L.story:
-        L.intro_car(r.at(0, 60, LANE), yaw0, look_ahead=20)
+        # On past the gap in the central reservation.
+        L.intro_car([r.at(0, 48, LANE), r.at(0, 100, LANE)], 7, look_ahead=20)
     L.dress(71 + L.n)
 
 
 RING_IN, RING_OUT = 7.0, 16.0
+
+
+def ring_point(c, yaw0, radius, degrees):
+    """A point on a circle round c, `degrees` round from the side the approach along yaw0 comes
+    in, growing the way the traffic goes."""
+    fx, fz = heading(yaw0)
+    rx, rz = right_of(yaw0)
+    a = math.radians(degrees)
+    return [c[0] - fx * radius * math.cos(a) + rx * radius * math.sin(a), 0,
+            c[2] - fz * radius * math.cos(a) + rz * radius * math.sin(a)]
 
 
 def layout_roundabout(L):
@@ -974,8 +1043,7 @@ def layout_roundabout(L):
         # Angle round the ring from the entry (behind the centre), growing the way the traffic goes:
         # the car turns right onto the ring, so the island stays on its left.
         a = math.radians(30 + i * 60)
-        px = c[0] - fx * mid * math.cos(a) + rx * mid * math.sin(a)
-        pz = c[2] - fz * mid * math.cos(a) + rz * mid * math.sin(a)
+        px, _, pz = ring_point(c, yaw0, mid, 30 + i * 60)
         dx, dz = fx * math.sin(a) + rx * math.cos(a), fz * math.sin(a) + rz * math.cos(a)
         travel = math.degrees(math.atan2(dx, dz)) % 360
         p = [px, 0, pz]
@@ -993,7 +1061,9 @@ def layout_roundabout(L):
     L.cone_row("Cones", exits["East"].at(0, 20), exits["East"].leg_yaw(0))
     L.finish(exits["North"], 0, 40)
     if L.story:
-        L.intro_car(r.at(0, 45, LANE), yaw0, look_ahead=22, cam_up=6)
+        # Onto the ring and round it the way the checkpoints go.
+        ring = [ring_point(c, yaw0, mid, a) for a in range(10, 140, 15)]
+        L.intro_car([r.at(0, 40, LANE), r.at(0, 58, LANE)] + ring, 8, look_ahead=22, cam_up=6)
     L.dress(81 + L.n)
 
 
@@ -1020,7 +1090,9 @@ def layout_do_not_enter(L):
     L.cone_row("Cones", left.at(0, 40), left.leg_yaw(0))
     L.finish(left, 1, 40)
     if L.story:
-        L.intro_car(r.at(0, 40, LANE), yaw0, look_ahead=20)
+        # Up to the junction and left, away from the one-way street.
+        L.intro_car(lane_path(r, (0, 16), (0, 60)) + bend(r.at(0, 60, LANE), yaw0, left.at(0, 0, LANE), left.leg_yaw(0))
+                    + [left.at(0, 25, LANE)], 5.5, look_ahead=20)
     else:
         L.checkpoint("L5", 0, left.at(0, 20), left.leg_yaw(0))
         L.checkpoint("L5", 1, left.at(1, 15), left.leg_yaw(1))
@@ -1109,7 +1181,7 @@ def layout_free_drive(L):
         L.traffic_light("Light%d" % i, along(p, yaw, -1), yaw)
     L.zone("StopZone", "Stop", along([-66, 0, -4 - ROAD_W / 2], 0, -4), 0, depth=6, paint=[1, 1, 1, 0.18])
     L.sign("StopSign", "sign_stop.png", [-66, 0, -4 - ROAD_W / 2 - 1], 0)
-    L.cone_row("Cones", [20, 0, 0], 90, side=-(ROAD_W / 2 - 0.6))
+    L.cone_row("Cones", [20, 0, 0], 90, side=-CONE_SIDE)
     L.dress(201, spacing=12)
 
 
@@ -1238,9 +1310,8 @@ def gameplay():
     spawns = []
     for L in levels:
         (sp, sy), (gp, gy) = L.start, L.get
-        # A little above the road, so that the car settles onto its wheels.
-        spawns.append(obj("Start%d" % L.n, position=[sp[0], CAR_Y + 0.05, sp[2]], rotation=[0, sy, 0]))
-        spawns.append(obj("Get%d" % L.n, position=[gp[0], CAR_Y + 0.05, gp[2]], rotation=[0, gy, 0]))
+        spawns.append(obj("Start%d" % L.n, position=[sp[0], CAR_REST_Y, sp[2]], rotation=[0, sy, 0]))
+        spawns.append(obj("Get%d" % L.n, position=[gp[0], CAR_REST_Y, gp[2]], rotation=[0, gy, 0]))
     objs.append(obj("Spawns", children=spawns))
     objs.append(obj("Spare", children=[obj("Checkpoint%d" % i, shown=False, shape="marker", size=[0.5, 0.5, 0.5],
                                            material=mat(CP_RING, unlit=True, shadow=False)) for i in range(10)]))
@@ -1258,7 +1329,7 @@ def gameplay():
         obj("CanvasCam", shown=False, position=[-4, 2.2, 8], rotation=look_rotation([-4, 2.2, 8], [0, 0.8, 0]),
             camera={"fov": 50, "near": 0.1, "far": 600, "priority": 20}),
     ]
-    objs.append(player_car("PlayerCar", [sp[0], CAR_Y, sp[2]], sy, tag="Player", scripts=[
+    objs.append(player_car("PlayerCar", [sp[0], CAR_REST_Y, sp[2]], sy, tag="Player", scripts=[
         {"type": "Player1", "fields": {"game": "Controller", "healthbar": "HUD/Healthbar", "maxhealth": 100}},
         {"type": "FreeMode", "fields": {"FailPanel": "EndScreen/Failpanel", "helthImage": "HUD/Healthbar2"}},
     ], extra_children=car_cams))
