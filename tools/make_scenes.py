@@ -1222,8 +1222,9 @@ def hud():
             children=[ui_image("Fill", None, rect((0.5, 0.5), (0, 0), (316, 26)), colour=[0.15, 0.8, 0.25])]),
         ui_image("Healthbar2", None, rect((0, 1), (24, -24), (320, 30)), shown=False, colour=[0.15, 0.8, 0.25],
                  fill=1, fill_mode="horizontal",
-                 children=[ui_text("Label", "FREE DRIVE", rect((0.5, 0), (0, -6), (320, 30), pivot=(0.5, 1)), 22,
-                                   [1, 1, 1])]),
+                 # Beside the bar: below it stand the control-scheme buttons.
+                 children=[ui_text("Label", "FREE DRIVE", rect((1, 0.5), (12, 0), (160, 30), pivot=(0, 0.5)), 22,
+                                   [0.1, 0.12, 0.2])]),
     ]
     for i in range(10):
         kids.append(ui_image("LevelImage%d" % (i + 1), "level_%d.png" % (i + 1), rect((0.5, 1), (0, -14), (240, 76)),
