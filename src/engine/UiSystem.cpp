@@ -98,16 +98,19 @@ void UiSystem::canvases(World& world, bool cameraCanvases, bool draw, bool tiltA
   });
   std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.second->order < b.second->order; });
   if (cameraCanvases) {
-    // The control canvas, whichever pass draws it.
+    // The driving controls are live only while their canvas overlays the drive: switched to
+    // camera space (the completion screen) they stand down, pedals and all.
     bool controlsShown = false;
-    for (auto& [o, c] : list) controlsShown |= o->get<DriveControls>() != nullptr;
+    for (auto& [o, c] : list)
+      controlsShown |= o->get<DriveControls>() != nullptr && c->mode() == Canvas::Mode::Overlay;
     controls_.place(controlsShown, world.controlScheme(), canvas_);
   }
   const Rect full{0, 0, canvas_.width, canvas_.height};
   for (auto& [o, c] : list) {
     if ((c->mode() == Canvas::Mode::Camera) != cameraCanvases) continue;
     walk(world, *o, full, draw);
-    if (draw && o->get<DriveControls>()) controls_.draw(painter_, textures_, text_, tiltAvailable);
+    if (draw && o->get<DriveControls>() && c->mode() == Canvas::Mode::Overlay)
+      controls_.draw(painter_, textures_, text_, tiltAvailable);
   }
 }
 
