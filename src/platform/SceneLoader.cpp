@@ -58,7 +58,7 @@ struct PendingBinding {
   Object* object;
   std::string field;
   Binding* binding;
-  json spec;
+  json value;  // the binding as the file writes it
 };
 
 class Loader {
@@ -467,7 +467,7 @@ class Loader {
 
   void bind(PendingBinding& b) {
     const std::string where = b.object->path();
-    const json& j = b.spec;
+    const json& j = b.value;
     if (!j.is_object() || !j.contains("target") || !j.contains("call"))
       fail(where, b.field, "a binding needs \"target\" (object path) and \"call\" (\"Script.operation\")");
     checkKeys(j, where, {"target", "call", "arg"}, b.field + ".");
