@@ -17,7 +17,6 @@ struct Environment {
   Vec3 sunDirection{-0.4f, -1.0f, -0.3f};
   Colour sunColour{1, 0.97f, 0.9f, 1};
   float ambient = 0.35f;
-  std::string music;  // unused by the game logic; documentation for scene authors
 };
 
 // The object at `path` ("Canvas/Panel/Ok") among `roots` and their children, or null.

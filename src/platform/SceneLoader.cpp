@@ -148,7 +148,7 @@ class Loader {
   static void environment(const json& j, Environment& e) {
     const std::string w = "(environment)";
     if (!j.is_object()) fail(w, "", "must be an object");
-    checkKeys(j, w, {"sky", "ground", "fog", "fogStart", "fogEnd", "sun", "sunColour", "ambient", "music"});
+    checkKeys(j, w, {"sky", "ground", "fog", "fogStart", "fogEnd", "sun", "sunColour", "ambient"});
     if (j.contains("sky")) e.sky = colour(j["sky"], w, "sky");
     if (j.contains("ground")) e.ground = colour(j["ground"], w, "ground");
     if (j.contains("fog")) e.fog = colour(j["fog"], w, "fog");
@@ -157,7 +157,6 @@ class Loader {
     if (j.contains("sun")) e.sunDirection = vec3(j["sun"], w, "sun");
     if (j.contains("sunColour")) e.sunColour = colour(j["sunColour"], w, "sunColour");
     if (j.contains("ambient")) e.ambient = float(num(j["ambient"], w, "ambient"));
-    if (j.contains("music")) e.music = str(j["music"], w, "music");
   }
 
   static void rect(const json& j, RectLayout& r, const std::string& where, const std::string& field) {

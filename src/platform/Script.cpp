@@ -22,8 +22,6 @@ void Script::setEnabled(bool on) {
   enabled_ = on;
 }
 
-bool Script::active() const { return enabled_ && object().shown(); }
-
 const std::string& Script::typeName() const {
   static const std::string unnamed = "Script";
   return type_ ? type_->name() : unnamed;

@@ -36,8 +36,6 @@ class Script : public Component {
   void setEnabled(bool on);
   void setInitiallyEnabled(bool on) { enabled_ = on; }  // the scene file's flag
   bool started() const { return started_; }
-  // Enabled and on a shown object: the frame loop calls it.
-  bool active() const;
 
   const std::string& typeName() const override;
   const ScriptTypeBase* type() const { return type_; }

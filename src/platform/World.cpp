@@ -69,7 +69,6 @@ void World::emit(const std::string& event, const std::string& args) {
 
 void World::frame(Ticks realDt) {
   ++frame_;
-  realFrame_ = realDt;
   scaledFrame_ = scaleTicks(realDt, timeScale_);
   realTime_ += realDt;
   gameTime_ += scaledFrame_;

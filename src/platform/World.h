@@ -76,7 +76,6 @@ class World {
   std::uint64_t frameNumber() const { return frame_; }
   // This frame's game time in seconds (scaled by the time scale).
   double frameTime() const { return ticksToSeconds(scaledFrame_); }
-  double realFrameTime() const { return ticksToSeconds(realFrame_); }
   double timeScale() const { return timeScale_; }
   void setTimeScale(double s);
   Ticks fixedStep() const { return fixedStep_; }
@@ -172,7 +171,7 @@ class World {
   Input input_;
   ControlScheme scheme_ = ControlScheme::TouchButtons;
 
-  Ticks realTime_ = 0, gameTime_ = 0, realFrame_ = 0, scaledFrame_ = 0;
+  Ticks realTime_ = 0, gameTime_ = 0, scaledFrame_ = 0;
   Ticks fixedStep_ = secondsToTicks(1.0 / 60.0);
   Ticks stepCarry_ = 0;
   std::uint64_t frame_ = 0;
