@@ -24,6 +24,7 @@
 #include "engine/UiPainter.h"
 #include "engine/UiSystem.h"
 #include "engine/Window.h"
+#include "platform/UiFocus.h"
 #include "platform/SceneLoader.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
@@ -110,6 +111,7 @@ struct Game::Impl {
   bool textReady = false;
   UiDriveControls controls;
   std::unique_ptr<UiSystem> ui;
+  UiFocus focus;
 
   int w = 1, h = 1;
   std::string fatal;  // the first scene could not be opened: shown until the window closes
@@ -141,6 +143,11 @@ struct Game::Impl {
   void handleEvents();
   void route(const PointerEvent& e);
   void escape();
+  // Whether the arrows, Enter and the pad's buttons work the focus (off while the car is driven
+  // with no panel over the drive, when they drive it).
+  bool navigating() const;
+  void navigate(UiFocus::Direction d);
+  void activate();
   void drive(float dt);
   void sound();
   void draw();
@@ -227,7 +234,18 @@ void Game::Impl::escape() {
     ui->cancelEdit();
     return;
   }
-  ui->pressBack(*world);
+  focus.cancel(*world, ui->screen());
+}
+
+bool Game::Impl::navigating() const { return !(ui->screen().driveControlsLive() && focus.scope() == 0); }
+
+void Game::Impl::navigate(UiFocus::Direction d) {
+  if (navigating() && !ads.interstitialOpen()) focus.move(*world, ui->screen(), d);
+}
+
+void Game::Impl::activate() {
+  if (ads.closeInterstitial()) return;
+  if (navigating()) focus.activate(*world, ui->screen());
 }
 
 void Game::Impl::route(const PointerEvent& e) {
@@ -293,11 +311,19 @@ void Game::Impl::handleEvents() {
       case SDL_QUIT: quit = true; break;
       case SDL_KEYDOWN: {
         SDL_Keycode k = e.key.keysym.sym;
-        if (k == SDLK_F11) window.toggleFullscreen();
-        else if (k == SDLK_F12) pendingScreenshot = dataFolder + screenshotName();
-        else if (k == SDLK_ESCAPE) escape();
+        bool repeat = e.key.repeat != 0;
+        bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+        if (k == SDLK_F11 && !repeat) window.toggleFullscreen();
+        else if (k == SDLK_F12 && !repeat) pendingScreenshot = dataFolder + screenshotName();
         else if (ui->editing() && k == SDLK_BACKSPACE) ui->backspace();
-        else if (ui->editing() && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) ui->commitEdit(*world);
+        else if (ui->editing() && enter) ui->commitEdit(*world);
+        else if ((k == SDLK_ESCAPE || k == SDLK_BACKSPACE) && !repeat) escape();
+        else if (enter && !repeat) activate();
+        else if (ui->editing()) break;
+        else if (k == SDLK_UP) navigate(UiFocus::Direction::Up);
+        else if (k == SDLK_DOWN) navigate(UiFocus::Direction::Down);
+        else if (k == SDLK_LEFT) navigate(UiFocus::Direction::Left);
+        else if (k == SDLK_RIGHT) navigate(UiFocus::Direction::Right);
         break;
       }
       case SDL_TEXTINPUT:
@@ -306,7 +332,21 @@ void Game::Impl::handleEvents() {
       default: break;
     }
   }
-  if (input->takeMenuPress()) escape();
+  for (int b : input->takePadPresses()) {
+    switch (b) {
+      case SDL_CONTROLLER_BUTTON_START:
+      case SDL_CONTROLLER_BUTTON_BACK: escape(); break;
+      case SDL_CONTROLLER_BUTTON_B:
+        if (navigating() || ads.interstitialOpen()) escape();
+        break;
+      case SDL_CONTROLLER_BUTTON_A: activate(); break;
+      case SDL_CONTROLLER_BUTTON_DPAD_UP: navigate(UiFocus::Direction::Up); break;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: navigate(UiFocus::Direction::Down); break;
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate(UiFocus::Direction::Left); break;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: navigate(UiFocus::Direction::Right); break;
+      default: break;
+    }
+  }
   world->input().pointerHeld = primary.has_value();
 }
 
@@ -361,8 +401,11 @@ void Game::Impl::draw() {
   window.drawableSize(w, h);
   renderer->drawWorld(*world, w, h);
   bool tilt = input->hasAccelerometer();
-  ui->draw(*world, w, h, true, tilt);
-  ui->draw(*world, w, h, false, tilt);
+  ui->layout(*world, w, h);
+  focus.update(*world, ui->screen());
+  ui->setFocusRing(navigating() ? focus.focused() : 0);
+  ui->draw(*world, true, tilt);
+  ui->draw(*world, false, tilt);
   painter.begin(w, h);
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
@@ -432,6 +475,7 @@ bool Game::frame(double dt) {
   if (g.world->scene() != g.lastScene) {
     g.lastScene = g.world->scene();
     g.ui->reset();
+    g.focus.reset();
     g.owners.clear();
   }
   float gameDt = static_cast<float>(g.world->frameTime());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/UiLayout.h"
+#include "platform/UiLayout.h"
 #include "platform/Services.h"
 
 namespace kovel {

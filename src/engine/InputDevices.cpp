@@ -86,8 +86,7 @@ bool InputDevices::handle(const SDL_Event& e, int w, int h, std::vector<PointerE
     }
     case SDL_CONTROLLERBUTTONDOWN:
       lastPad_ = e.cbutton.which;
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-        menuPress_ = true;
+      padPresses_.push_back(e.cbutton.button);
       return true;
     case SDL_CONTROLLERAXISMOTION: lastPad_ = e.caxis.which; return true;
     default: return false;
@@ -128,10 +127,10 @@ float InputDevices::sidewaysAcceleration() const {
   return v[1];
 }
 
-bool InputDevices::takeMenuPress() {
-  bool p = menuPress_;
-  menuPress_ = false;
-  return p;
+std::vector<int> InputDevices::takePadPresses() {
+  std::vector<int> out;
+  out.swap(padPresses_);
+  return out;
 }
 
 bool InputDevices::rumble(int ms) {

@@ -35,8 +35,8 @@ class InputDevices {
   // Sideways acceleration of the device (m/s^2), when it has an accelerometer.
   bool hasAccelerometer() const { return accel_ != nullptr; }
   float sidewaysAcceleration() const;
-  // Gamepad Start or Back this frame (acts as Escape).
-  bool takeMenuPress();
+  // The gamepad buttons (SDL_GameControllerButton) pressed since the last call, in order.
+  std::vector<int> takePadPresses();
   // A short buzz: the device's haptics, else the gamepad used last. False if neither exists.
   bool rumble(int milliseconds);
 
@@ -47,7 +47,7 @@ class InputDevices {
   SDL_Sensor* accel_ = nullptr;
   SDL_Haptic* haptic_ = nullptr;
   bool mouseDown_ = false;
-  bool menuPress_ = false;
+  std::vector<int> padPresses_;
 };
 
 }  // namespace kovel

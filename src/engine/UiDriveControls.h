@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/InputMapping.h"
-#include "engine/UiLayout.h"
+#include "platform/UiLayout.h"
 
 namespace kovel {
 

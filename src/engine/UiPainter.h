@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/GlProgram.h"
-#include "engine/UiLayout.h"
+#include "platform/UiLayout.h"
 #include "platform/Math.h"
 
 namespace kovel {

@@ -84,7 +84,12 @@ void Button::setPressable(bool p) {
 }
 
 bool Button::press() {
-  if (!pressable_ || !object().shown()) return false;
+  if (!object().shown()) return false;
+  if (!pressable_) {
+    onRefused.invoke();
+    return false;
+  }
+  world().emit("press", object().path());
   onPress.invoke();
   return true;
 }

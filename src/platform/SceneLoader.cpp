@@ -168,6 +168,16 @@ class Loader {
     if (j.contains("size")) r.size = vec2(j["size"], where, field + ".size");
   }
 
+  // The optional "pointer" key of a widget.
+  static void pointer(const json& j, Widget& w, const std::string& path, const std::string& field) {
+    if (!j.contains("pointer")) return;
+    std::string m = str(j["pointer"], path, field + ".pointer");
+    if (m == "stop") w.pointer = PointerFilter::Stop;
+    else if (m == "pass") w.pointer = PointerFilter::Pass;
+    else if (m == "ignore") w.pointer = PointerFilter::Ignore;
+    else fail(path, field + ".pointer", "must be \"stop\", \"pass\" or \"ignore\"");
+  }
+
   // ---- objects ----
   std::unique_ptr<Object> object(const json& j, Object* parent, const std::string& parentPath) {
     if (!j.is_object()) fail(parentPath, "children", "each object must be a JSON object");
@@ -301,8 +311,9 @@ class Loader {
   void image(const json& j, Object& o, const std::string& path) {
     auto c = std::make_unique<Image>();
     if (!j.is_object()) fail(path, "image", "must be an object");
-    checkKeys(j, path, {"rect", "picture", "colour", "fill", "fillMode"}, "image.");
+    checkKeys(j, path, {"rect", "picture", "colour", "fill", "fillMode", "pointer"}, "image.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "image.rect");
+    pointer(j, *c, path, "image");
     if (j.contains("picture")) c->picture = str(j["picture"], path, "image.picture");
     float fill = j.contains("fill") ? float(num(j["fill"], path, "image.fill")) : 1.0f;
     Colour col = j.contains("colour") ? colour(j["colour"], path, "image.colour") : Colour{};
@@ -320,8 +331,9 @@ class Loader {
   void text(const json& j, Object& o, const std::string& path) {
     auto c = std::make_unique<Text>();
     if (!j.is_object()) fail(path, "text", "must be an object");
-    checkKeys(j, path, {"rect", "text", "size", "colour", "editable"}, "text.");
+    checkKeys(j, path, {"rect", "text", "size", "colour", "editable", "pointer"}, "text.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "text.rect");
+    pointer(j, *c, path, "text");
     if (j.contains("text")) c->setInitial(str(j["text"], path, "text.text"));
     if (j.contains("size")) c->fontSize = float(num(j["size"], path, "text.size"));
     if (j.contains("colour")) c->colour = colour(j["colour"], path, "text.colour");
@@ -332,21 +344,26 @@ class Loader {
   void button(const json& j, Object& o, const std::string& path) {
     auto c = std::make_unique<Button>();
     if (!j.is_object()) fail(path, "button", "must be an object");
-    checkKeys(j, path, {"rect", "label", "picture", "colour", "pressable", "onPress"}, "button.");
+    checkKeys(j, path, {"rect", "label", "picture", "colour", "pressable", "selected", "cancel", "onPress", "onRefused", "pointer"}, "button.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "button.rect");
+    pointer(j, *c, path, "button");
     if (j.contains("label")) c->label = str(j["label"], path, "button.label");
     if (j.contains("picture")) c->picture = str(j["picture"], path, "button.picture");
     if (j.contains("colour")) c->colour = colour(j["colour"], path, "button.colour");
     if (j.contains("pressable")) c->setInitial(boolean(j["pressable"], path, "button.pressable"));
+    if (j.contains("selected")) c->selected = boolean(j["selected"], path, "button.selected");
+    if (j.contains("cancel")) c->cancel = boolean(j["cancel"], path, "button.cancel");
     if (j.contains("onPress")) bindings_.push_back({&o, "button.onPress", &c->onPress, j["onPress"]});
+    if (j.contains("onRefused")) bindings_.push_back({&o, "button.onRefused", &c->onRefused, j["onRefused"]});
     o.addComponent(std::move(c));
   }
 
   void slider(const json& j, Object& o, const std::string& path) {
     auto c = std::make_unique<Slider>();
     if (!j.is_object()) fail(path, "slider", "must be an object");
-    checkKeys(j, path, {"rect", "min", "max", "value", "onChange"}, "slider.");
+    checkKeys(j, path, {"rect", "min", "max", "value", "onChange", "pointer"}, "slider.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "slider.rect");
+    pointer(j, *c, path, "slider");
     float mn = j.contains("min") ? float(num(j["min"], path, "slider.min")) : 0.0f;
     float mx = j.contains("max") ? float(num(j["max"], path, "slider.max")) : 1.0f;
     float v = j.contains("value") ? float(num(j["value"], path, "slider.value")) : mn;

@@ -1,5 +1,6 @@
 #pragma once
 // UI widgets: buttons, sliders, images, texts, and the canvas they sit on.
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -26,9 +27,21 @@ struct RectLayout {
   Vec2 size{100.0f, 100.0f};
 };
 
+// How a widget meets the pointer, as GUI toolkits have it: it takes the pointer (nothing under
+// it gets the press), passes it on (to its parents, then to whatever lies under it), or is not
+// there for the pointer at all. Buttons, sliders and text fields take it; everything else passes
+// it on unless the scene says otherwise (the backdrop of a modal panel takes it).
+enum class PointerFilter { Stop, Pass, Ignore };
+
 class Widget : public Component {
  public:
   RectLayout rect;
+  // Set by the scene; otherwise what the widget's kind does.
+  std::optional<PointerFilter> pointer;
+  PointerFilter pointerFilter() const { return pointer ? *pointer : defaultPointer(); }
+
+ protected:
+  virtual PointerFilter defaultPointer() const { return PointerFilter::Pass; }
 };
 
 class Canvas : public Component {
@@ -75,6 +88,9 @@ class Text : public Widget {
   Colour colour{0.1f, 0.1f, 0.1f, 1};
   void setInitial(std::string t) { text_ = std::move(t); }
 
+ protected:
+  PointerFilter defaultPointer() const override { return editable ? PointerFilter::Stop : PointerFilter::Pass; }
+
  private:
   std::string text_;
 };
@@ -85,13 +101,23 @@ class Button : public Widget {
   const std::string& typeName() const override;
   bool pressable() const { return pressable_; }
   void setPressable(bool p);
-  // A tap: calls the binding if the button is pressable and shown.
+  // A tap on a shown button: calls onPress if it is pressable, onRefused if it is not. True
+  // when onPress was called.
   bool press();
   Binding onPress;
+  Binding onRefused;  // a locked tile answering a press
   std::string label;
   std::string picture;
   Colour colour{0.95f, 0.95f, 0.95f, 1};
+  // Drawn as the chosen one of its group (the control scheme in use, the picked flag).
+  bool selected = false;
+  // The button Escape, Backspace and the gamepad's B press while it is reachable: a panel's
+  // close, the menu's exit, the drive's pause.
+  bool cancel = false;
   void setInitial(bool pressable) { pressable_ = pressable; }
+
+ protected:
+  PointerFilter defaultPointer() const override { return PointerFilter::Stop; }
 
  private:
   bool pressable_ = true;
@@ -111,6 +137,9 @@ class Slider : public Widget {
   float normalized() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
   Binding onChange;
   void setInitial(float min, float max, float value);
+
+ protected:
+  PointerFilter defaultPointer() const override { return PointerFilter::Stop; }
 
  private:
   float min_ = 0, max_ = 1, value_ = 0;

@@ -103,12 +103,15 @@ bool Session::command(const std::string& raw, std::string& error) {
     if (!integer(w[1], n) || n < 0) return error = "frames takes a count, not \"" + w[1] + "\"", false;
     frames(n);
   } else if (cmd == "press") {
+    // A click at the centre of the button as drawn, through the window's hit test.
     if (!need(2, "press PATH")) return false;
     Object* o = object(w[1]);
     if (!o) return false;
-    auto* b = o->get<Button>();
-    if (!b) return error = w[1] + " has no button", false;
-    b->press();
+    if (!o->get<Button>()) return error = w[1] + " has no button", false;
+    if (!reach(*o, error)) return false;
+    Vec2 c = screen_.centreOf(o->id());
+    pointer_.down(*world_, screen_, kRunnerPointer, c);
+    pointer_.up(*world_, screen_, kRunnerPointer, c);
   } else if (cmd == "slide") {
     if (!need(3, "slide PATH VALUE")) return false;
     Object* o = object(w[1]);
@@ -116,6 +119,7 @@ bool Session::command(const std::string& raw, std::string& error) {
     auto* s = o->get<Slider>();
     if (!s) return error = w[1] + " has no slider", false;
     if (!number(w[2], d)) return error = "slide takes a number, not \"" + w[2] + "\"", false;
+    if (!reach(*o, error)) return false;
     s->setValue(static_cast<float>(d));
   } else if (cmd == "type") {
     if (w.size() < 2) return error = "usage: type PATH TEXT", false;
@@ -123,6 +127,7 @@ bool Session::command(const std::string& raw, std::string& error) {
     if (!o) return false;
     auto* t = o->get<Text>();
     if (!t) return error = w[1] + " has no text", false;
+    if (!reach(*o, error)) return false;
     t->setText(rest(line, 2));
   } else if (cmd == "call") {
     if (w.size() != 3 && w.size() != 4) return error = "usage: call PATH SCRIPT.OPERATION [ARG]", false;
@@ -183,6 +188,14 @@ bool Session::command(const std::string& raw, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool Session::reach(const Object& o, std::string& error) {
+  screen_.layout(*world_, kScreenWidth, kScreenHeight);
+  std::string why;
+  if (screen_.reachable(*world_, o, why)) return true;
+  error = "a click cannot reach " + why;
+  return false;
 }
 
 bool Session::runScript(std::istream& in, std::string& error) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/SceneLoader.h"
+#include "platform/UiPointer.h"
+#include "platform/UiScreen.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessServices.h"
 
@@ -29,7 +31,15 @@ class Session {
   void frames(long long n);
 
  private:
+  // Lays the screen out as a 1280x720 window shows it; true if a click at the centre of the
+  // object reaches it, else `error` names what is in the way.
+  bool reach(const Object& o, std::string& error);
+  static constexpr int kScreenWidth = 1280, kScreenHeight = 720;
+  static constexpr long long kRunnerPointer = 1;
+
   HeadlessServices services_;
+  UiScreen screen_;
+  UiPointer pointer_;
   FolderSceneLibrary scenes_;
   std::unique_ptr<World> world_;
   Ticks step_;

@@ -65,7 +65,7 @@ TEST(GameLoop, EscapePressesTheBackButton) {
   reg.add<Pauser>("Pauser").op("pause", &Pauser::pause);
   test::GameFixture f(reg);
   KOVEL_OPEN_OR_SKIP(f, R"({"objects":[{"name":"L","scripts":[{"type":"Pauser"}]},
-    {"name":"Ui","canvas":{},"children":[{"name":"Pause","button":{"onPress":{"target":"L","call":"Pauser.pause"}}}]}]})");
+    {"name":"Ui","canvas":{},"children":[{"name":"Pause","button":{"cancel":true,"onPress":{"target":"L","call":"Pauser.pause"}}}]}]})");
   f.frames(1);
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

@@ -63,6 +63,10 @@ TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
       {"unknown command", "--scene crossing", "run 1\njump 3\n", 2, "line 2: unknown command \"jump\""},
       {"missing object", "--scene crossing", "press Nowhere\n", 2, "line 1: no object at \"Nowhere\""},
       {"bad number", "--scene crossing", "run soon\n", 2, "line 1: run takes seconds, not \"soon\""},
+      // A press is a click at the button's drawn centre: it must land on the button.
+      {"hidden button", "--scene crossing", "press UI/Hidden\n", 2, "line 1: a click cannot reach UI/Hidden is not on screen"},
+      {"off the screen", "--scene crossing", "press UI/Away\n", 2, "line 1: a click cannot reach UI/Away is outside the screen"},
+      {"covered", "--scene crossing", "press UI/Under\n", 2, "line 1: a click cannot reach UI/Under is covered by UI/Over"},
       {"no such scene", "--scene nowhere", "run 1\n", 1, "cannot read the scene \"nowhere\""},
       {"bad option", "--stepp 1", "", 2, "unknown option --stepp"},
   };

@@ -1,7 +1,7 @@
 // Canvas scaling and widget placement.
 #include <gtest/gtest.h>
 
-#include "engine/UiLayout.h"
+#include "platform/UiLayout.h"
 
 namespace kovel {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/UiLayout.h"
+#include "platform/UiLayout.h"
 
 #include <algorithm>
 

@@ -1,0 +1,122 @@
+#include "platform/UiFocus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/World.h"
+
+namespace kovel {
+
+namespace {
+bool focusable(const Object& o) { return o.get<Button>() || o.get<Slider>(); }
+
+ObjectId modalScope(const World& world, const UiScreen& screen) {
+  const auto& boxes = screen.boxes();
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+    if (it->filter != PointerFilter::Stop) continue;
+    Object* o = world.objectById(it->id);
+    if (o && !interactiveWidget(*o)) return it->id;
+  }
+  return 0;
+}
+}  // namespace
+
+std::vector<const UiScreen::Box*> UiFocus::candidates(const World& world, const UiScreen& screen) {
+  std::vector<const UiScreen::Box*> out;
+  std::string why;
+  for (auto& b : screen.boxes()) {
+    if (b.controls) continue;  // the pedals and wheel are driven, not focused
+    Object* o = world.objectById(b.id);
+    if (o && focusable(*o) && screen.reachable(world, *o, why)) out.push_back(&b);
+  }
+  return out;
+}
+
+void UiFocus::reset() {
+  focused_ = scope_ = 0;
+  started_ = false;
+  stack_.clear();
+}
+
+void UiFocus::update(const World& world, const UiScreen& screen) {
+  auto list = candidates(world, screen);
+  auto isCandidate = [&](ObjectId id) {
+    return id && std::any_of(list.begin(), list.end(), [id](auto* b) { return b->id == id; });
+  };
+  ObjectId first = list.empty() ? 0 : list.front()->id;
+  ObjectId scope = modalScope(world, screen);
+  if (!started_) {
+    started_ = true;
+    scope_ = scope;
+    focused_ = first;
+    return;
+  }
+  if (scope != scope_) {
+    auto back = std::find_if(stack_.begin(), stack_.end(), [scope](const Saved& s) { return s.scope == scope; });
+    if (back != stack_.end()) {
+      // A panel closed: back to the button that opened it.
+      ObjectId was = back->focused;
+      stack_.erase(back, stack_.end());
+      focused_ = isCandidate(was) ? was : first;
+    } else {
+      stack_.push_back({scope_, focused_});
+      focused_ = first;
+    }
+    scope_ = scope;
+    return;
+  }
+  if (!isCandidate(focused_)) focused_ = first;
+}
+
+void UiFocus::move(World& world, const UiScreen& screen, Direction d) {
+  auto list = candidates(world, screen);
+  if (list.empty()) return;
+  const UiScreen::Box* from = nullptr;
+  for (auto* b : list)
+    if (b->id == focused_) from = b;
+  if (!from) {
+    focused_ = list.front()->id;
+    return;
+  }
+  Object* o = world.objectById(from->id);
+  if (auto* s = o ? o->get<Slider>() : nullptr; s && (d == Direction::Left || d == Direction::Right)) {
+    float step = (s->maximum() - s->minimum()) / 10;
+    s->setValue(s->value() + (d == Direction::Right ? step : -step));
+    return;
+  }
+  const Vec2 dir = d == Direction::Up ? Vec2{0, 1} : d == Direction::Down ? Vec2{0, -1} : d == Direction::Left ? Vec2{-1, 0} : Vec2{1, 0};
+  const Vec2 c = from->rect.centre();
+  float best = std::numeric_limits<float>::max();
+  ObjectId to = 0;
+  for (auto* b : list) {
+    if (b == from) continue;
+    Vec2 v = b->rect.centre() - c;
+    float along = glm::dot(v, dir);
+    if (along <= 1) continue;
+    // Straight ahead counts more than off to the side.
+    float across = std::fabs(v.x * dir.y - v.y * dir.x);
+    float score = along + 2 * across;
+    if (score < best) best = score, to = b->id;
+  }
+  if (to) focused_ = to;
+}
+
+bool UiFocus::activate(World& world, const UiScreen& screen) {
+  auto list = candidates(world, screen);
+  for (auto* b : list)
+    if (b->id == focused_)
+      if (auto* button = world.objectById(b->id)->get<Button>()) return button->press();
+  return false;
+}
+
+bool UiFocus::cancel(World& world, const UiScreen& screen) {
+  auto list = candidates(world, screen);
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    auto* b = world.objectById((*it)->id)->get<Button>();
+    if (b && b->cancel && b->pressable()) return b->press();
+  }
+  return false;
+}
+
+}  // namespace kovel

@@ -1,0 +1,47 @@
+#pragma once
+// Keyboard and gamepad use of the screen: a focus the arrow keys and the d-pad move between the
+// buttons and sliders a click could reach, Enter or A to press the focused one, and Escape, Start,
+// Backspace or B to press the reachable button the scene marks as its cancel. Opening a modal
+// panel (a backdrop that takes the pointer) focuses its first button; closing it gives the focus
+// back to the button that was focused before it opened.
+#include <vector>
+
+#include "platform/UiScreen.h"
+
+namespace kovel {
+
+class UiFocus {
+ public:
+  enum class Direction { Up, Down, Left, Right };
+
+  // After each layout: follows panels opening and closing, drops a focus that can no longer be
+  // reached.
+  void update(const World& world, const UiScreen& screen);
+  ObjectId focused() const { return focused_; }
+  // The topmost modal backdrop on screen (0 for none): the panel the focus is kept in.
+  ObjectId scope() const { return scope_; }
+
+  // Moves to the nearest reachable button or slider that way; a focused slider takes left and
+  // right as steps of a tenth of its range. With nothing focused, focuses the first one.
+  void move(World& world, const UiScreen& screen, Direction d);
+  // Presses the focused button. False if nothing was pressed.
+  bool activate(World& world, const UiScreen& screen);
+  // Presses the topmost reachable button marked cancel. False if there is none.
+  bool cancel(World& world, const UiScreen& screen);
+  // A new scene.
+  void reset();
+
+  // The buttons and sliders a click could reach, in draw order.
+  static std::vector<const UiScreen::Box*> candidates(const World& world, const UiScreen& screen);
+
+ private:
+  struct Saved {
+    ObjectId scope, focused;
+  };
+  ObjectId focused_ = 0;
+  ObjectId scope_ = 0;
+  bool started_ = false;
+  std::vector<Saved> stack_;  // the panels under the open one, with their focus
+};
+
+}  // namespace kovel

@@ -1,0 +1,57 @@
+#pragma once
+// The laid-out screen: every shown widget's rectangle in draw order, and the hit test a click or
+// touch goes through. The window draws from it and routes the pointer through it; the headless
+// runner's presses go through the same test, so a scripted press lands only where a click would.
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/UiLayout.h"
+#include "platform/Widgets.h"
+
+namespace kovel {
+
+class World;
+
+class UiScreen {
+ public:
+  struct Box {
+    ObjectId id = 0;
+    Rect rect;    // the object's first widget, canvas reference pixels (y up)
+    Rect parent;  // the rectangle it was placed in (its other widgets are placed in it too)
+    PointerFilter filter = PointerFilter::Pass;
+    bool cameraCanvas = false;  // drawn before the overlays
+    bool controls = false;      // inside the live on-screen driving controls' canvas
+  };
+
+  // Lays out every shown canvas of the world for a window of w x h pixels: camera-space canvases
+  // first, then overlays, each set in canvas order, each canvas depth first in scene order.
+  void layout(const World& world, int windowWidth, int windowHeight);
+
+  const CanvasScale& canvas() const { return canvas_; }
+  const std::vector<Box>& boxes() const { return boxes_; }
+  const Box* boxOf(ObjectId id) const;
+  // Whether a canvas carrying the on-screen driving controls overlays the drive this frame
+  // (switched to camera space, on the completion screen, they stand down).
+  bool driveControlsLive() const { return controlsLive_; }
+
+  // The object that takes a pointer at `p`: the topmost widget under it that stops the pointer,
+  // or the nearest parent that stops it of one that passes it on. Null when nothing takes it.
+  Object* hit(const World& world, Vec2 p) const;
+
+  // Whether a click at the centre of the object's drawn rectangle reaches it. If not, `why` says
+  // what is in the way, in words that name it ("covered by Canvas/ExitP/Box").
+  bool reachable(const World& world, const Object& o, std::string& why) const;
+  Vec2 centreOf(ObjectId id) const;
+
+ private:
+  void walk(const World& world, const Object& o, const Rect& parent, bool camera, bool controls);
+  CanvasScale canvas_;
+  std::vector<Box> boxes_;
+  bool controlsLive_ = false;
+};
+
+// Whether the object takes part in the pointer at all: a button, a slider or an editable text.
+bool interactiveWidget(const Object& o);
+
+}  // namespace kovel
