@@ -116,5 +116,70 @@ TEST_F(UiInput, TypingFillsAFocusedFieldAndEnterCommits) {
   EXPECT_EQ(t->text(), "Ana") << "the backspace took the whole two-byte letter";
 }
 
+// Three buttons in a column and a cancel button; the drive's controls canvas when `drive` is set.
+std::string focusScene(bool drive) {
+  std::string s = R"({"objects": [
+  {"name": "Logic", "scripts": [{"type": "Counter"}]},
+  {"name": "Ui", "canvas": {}, "children": [
+    {"name": "A", "button": {"rect": {"offset": [0, 200], "size": [200, 80]}, "onPress": {"target": "Logic", "call": "Counter.Changed"}}},
+    {"name": "B", "button": {"rect": {"offset": [0, 0], "size": [200, 80]}, "onPress": {"target": "Logic", "call": "Counter.Hit"}}},
+    {"name": "Close", "button": {"rect": {"offset": [0, -200], "size": [200, 80]}, "cancel": true,
+                                 "onPress": {"target": "Logic", "call": "Counter.Changed"}}}]})";
+  if (drive) s += R"(, {"name": "Drive", "canvas": {}, "driveControls": {}})";
+  return s + "]}";
+}
+
+void key(SDL_Keycode k) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  SDL_PushEvent(&e);
+}
+
+void pad(SDL_GameControllerButton b) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = static_cast<Uint8>(b);
+  SDL_PushEvent(&e);
+}
+
+TEST_F(UiInput, KeysAndTheGamepadMoveTheFocusPressAndCancel) {
+  KOVEL_OPEN_OR_SKIP(*f, focusScene(false), 1280, 720);
+  f->frames(2);
+  key(SDLK_DOWN);
+  f->frames(1);
+  key(SDLK_RETURN);
+  f->frames(1);
+  EXPECT_EQ(gHits, 1) << "Down from the first button, then Enter, pressed B";
+  EXPECT_EQ(gChanges, 0);
+  pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  f->frames(1);
+  pad(SDL_CONTROLLER_BUTTON_A);
+  f->frames(1);
+  EXPECT_EQ(gChanges, 1) << "d-pad up, then A, pressed A";
+  key(SDLK_ESCAPE);
+  f->frames(1);
+  pad(SDL_CONTROLLER_BUTTON_B);
+  f->frames(1);
+  pad(SDL_CONTROLLER_BUTTON_START);
+  f->frames(1);
+  EXPECT_EQ(gChanges, 4) << "Escape, B and Start each pressed the cancel button";
+  EXPECT_EQ(gHits, 1);
+}
+
+TEST_F(UiInput, WhileDrivingTheArrowsAndPadButtonsDriveAndOnlyEscapeAndStartCancel) {
+  KOVEL_OPEN_OR_SKIP(*f, focusScene(true), 1280, 720);
+  f->frames(2);
+  key(SDLK_DOWN);
+  key(SDLK_RETURN);
+  pad(SDL_CONTROLLER_BUTTON_A);
+  pad(SDL_CONTROLLER_BUTTON_B);
+  f->frames(1);
+  EXPECT_EQ(gHits + gChanges, 0) << "arrows, A and B belong to the car";
+  key(SDLK_ESCAPE);
+  f->frames(1);
+  EXPECT_EQ(gChanges, 1) << "Escape still pauses";
+}
+
 }  // namespace
 }  // namespace kovel
