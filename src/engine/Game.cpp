@@ -495,6 +495,8 @@ bool Game::writeCaptured(const std::string& path, std::string& error) const {
 }
 void Game::setScriptedDrive(std::optional<DriveInput> input) { impl_->scripted = input; }
 World& Game::world() { return *impl_->world; }
+const UiScreen& Game::screen() const { return impl_->ui->screen(); }
+ObjectId Game::focusedWidget() const { return impl_->navigating() ? impl_->focus.focused() : 0; }
 BulletPhysics& Game::physics() { return impl_->physics; }
 HouseAds& Game::ads() { return impl_->ads; }
 GameLog& Game::log() { return impl_->log; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/DriveInput.h"
+#include "platform/Object.h"
 #include "runner/Options.h"
 
 namespace kovel {
@@ -17,6 +18,7 @@ class BulletPhysics;
 class HouseAds;
 class GameLog;
 class SdlDevice;
+class UiScreen;
 
 struct GameSetup {
   Options options;
@@ -52,6 +54,9 @@ class Game {
   void setScriptedDrive(std::optional<DriveInput> input);
 
   World& world();
+  // The screen as last laid out and drawn, and the widget the keyboard's focus is on (0: none).
+  const UiScreen& screen() const;
+  ObjectId focusedWidget() const;
   BulletPhysics& physics();
   HouseAds& ads();
   GameLog& log();

@@ -48,6 +48,15 @@ void InputDevices::openPad(int index) {
 bool InputDevices::handle(const SDL_Event& e, int w, int h, std::vector<PointerEvent>& out) {
   auto up = [h](float x, float y) { return Vec2(x, static_cast<float>(h) - y); };
   switch (e.type) {
+    // Keys are followed here and also handed on (Escape, Enter, the arrows work the menus too).
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.keysym.scancode < SDL_NUM_SCANCODES) held_[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
+      return false;
+    case SDL_WINDOWEVENT:
+      // A key released while another window had the keyboard never reports its release here.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.reset();
+      return false;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
       mouseDown_ = true;
@@ -94,7 +103,9 @@ bool InputDevices::handle(const SDL_Event& e, int w, int h, std::vector<PointerE
 }
 
 KeyDrive InputDevices::keys() const {
-  const Uint8* k = SDL_GetKeyboardState(nullptr);
+  // From the key events themselves rather than SDL's own key table, so that events a test or a
+  // remote input tool pushes drive the car as a keyboard does.
+  const auto& k = held_;
   KeyDrive d;
   d.up = k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W];
   d.down = k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S];

@@ -4,6 +4,7 @@
 // in window pixels (y up) and keeps the states the drive mapping reads.
 #include <SDL2/SDL.h>
 
+#include <bitset>
 #include <map>
 #include <vector>
 
@@ -48,6 +49,7 @@ class InputDevices {
   SDL_Haptic* haptic_ = nullptr;
   bool mouseDown_ = false;
   std::vector<int> padPresses_;
+  std::bitset<SDL_NUM_SCANCODES> held_;  // keys down, by scancode
 };
 
 }  // namespace kovel

@@ -53,11 +53,4 @@ float wheelTurnDegrees(Vec2 centre, Vec2 from, Vec2 to) {
   return -angle * 180.0f / 3.14159265f;
 }
 
-bool isBackOperation(const std::string& name) {
-  static const char* const kNames[] = {"pause", "Pause", "back", "Back", "Resume", "close", "Close", "No", "no"};
-  for (const char* n : kNames)
-    if (name == n) return true;
-  return false;
-}
-
 }  // namespace kovel

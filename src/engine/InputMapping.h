@@ -53,7 +53,4 @@ float mouseAxis(float dx, float canvasScale);
 // (canvas coordinates, y up).
 float wheelTurnDegrees(Vec2 centre, Vec2 from, Vec2 to);
 
-// Operations that Escape presses when a shown button is bound to one: back and pause buttons.
-bool isBackOperation(const std::string& name);
-
 }  // namespace kovel

@@ -67,8 +67,6 @@ TEST(InputMapping, AxesDeadZonesTiltAndTheWheel) {
   EXPECT_NEAR(wheelTurnDegrees({0, 0}, {0, 10}, {10, 0}), 90, 1e-3);
   EXPECT_NEAR(wheelTurnDegrees({0, 0}, {0, 10}, {-10, 0}), -90, 1e-3);
   EXPECT_EQ(wheelTurnDegrees({0, 0}, {0, 0}, {10, 0}), 0) << "a finger on the hub does not turn it";
-  EXPECT_TRUE(isBackOperation("pause"));
-  EXPECT_FALSE(isBackOperation("Next"));
 }
 
 }  // namespace
