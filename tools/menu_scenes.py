@@ -59,6 +59,33 @@ def button(name, r, on_press, label=None, picture=None, colour=None, pressable=N
              children=children)
 
 
+def group(name, r, children):
+    """A clear rectangle that only places its children: left out of the hit test, so that it never
+    hands a click under it to a panel that stops the pointer."""
+    return image(name, r, colour=CLEAR, pointer="ignore", children=children)
+
+
+def on_screen(child, box_min, box_size):
+    """The child placed on the full screen where it stood on a box at `box_min` of `box_size`."""
+    for kind in ("image", "text", "button", "slider"):
+        if kind in child:
+            r = child[kind]["rect"]
+            r["offset"] = [r["offset"][i] + box_min[i] + r["anchor"][i] * (box_size[i] - FULL[i]) for i in (0, 1)]
+            r["offset"] = [int(v) if float(v).is_integer() else round(v, 3) for v in r["offset"]]
+    return child
+
+
+def modal(name, box, box_colour, children, backdrop=DIM, shown=False, note=None):
+    """A panel drawn over other buttons: a full-screen backdrop that takes every click, so none
+    reaches the buttons under it (and keys and pads stay in it), its box drawn first, and the
+    children, laid out on the box, moved onto the backdrop so that their paths stay short."""
+    size = box["size"]
+    box_min = [box["anchor"][i] * FULL[i] + box["offset"][i] - box["pivot"][i] * size[i] for i in (0, 1)]
+    return image(name, centred(), colour=backdrop, pointer="stop", shown=shown,
+                 children=[image("Box", box, colour=box_colour)] + [on_screen(c, box_min, size) for c in children],
+                 note=note)
+
+
 def icon(picture, x, size):
     """A button's icon at its left edge."""
     return image("Icon", rect((0, 0.5), (x, 0), (size, size)), picture)
@@ -98,8 +125,8 @@ def camera(name, position, **kw):
 
 
 def loading():
-    """The screen shown while the next scene loads."""
-    return image("Loading", centred(), colour=NIGHT, shown=False, children=[
+    """The screen shown while the next scene loads; no click goes through it."""
+    return image("Loading", centred(), colour=NIGHT, pointer="stop", shown=False, children=[
         image("Logo", centred((0, 70), (160, 160)), "logo.png"),
         text("Text", centred((0, -60), (600, 60)), "Loading...", 40),
     ])
@@ -139,7 +166,7 @@ MENU_BUTTONS = [
 # name, label, operation, the address's key
 LINKS = [("Privacy", "Privacy", "privacy", "privacy-policy"), ("RateUs", "Rate us", "rateus", "rate"),
          ("MoreGames", "More games", "moregames", "more-games"), ("TruckGame", "Truck game", "AddsTruck", "truck")]
-# name, label, operation, icon
+# name, label, operation, icon; in the order of the number the game stores (0 touch, 1 wheel, 2 tilt)
 SCHEMES = [("Touch", "Buttons", "Touch", "arrow_left.png"), ("Steering", "Wheel", "Steering", "steering_wheel.png"),
            ("Tilt", "Tilt", "tilt", "icon_settings.png")]
 # stored name (as the game has always spelt it), picture
@@ -151,8 +178,9 @@ PICTURES = 6
 
 
 def main_panel():
+    # With no panel open, Escape presses Exit, which asks first.
     column = [button(name, rect((1, 0.5), (-48, 170 - 92 * i), (300, 76)), on, label=label, colour=colour,
-                     children=[icon(pic, 12, 56)])
+                     cancel=True if name == "Exit" else None, children=[icon(pic, 12, 56)])
               for i, (name, label, colour, on, pic) in enumerate(MENU_BUTTONS)]
     links = [button(name, rect((0, 0), (24 + 176 * i, 24), (164, 48)), call(MENU, "Mainmenu1." + op, arg),
                     label=label, colour=[0.15, 0.2, 0.34, 0.92])
@@ -168,56 +196,73 @@ def main_panel():
             text("Greeting", rect((0, 1), (90, -10), (220, 28)), "Driver", 20, PALE),
             text("Name", rect((0, 0), (90, 12), (220, 44)), "Player Name", 30),
         ]),
-        image("Buttons", centred(), colour=CLEAR, children=column),
-        image("Links", centred(), colour=CLEAR, children=links),
+        group("Buttons", centred(), column),
+        group("Links", centred(), links),
         text("Hint", rect((0.5, 0), (120, 84), (420, 30)), "Drag the car to turn it", 20, PALE),
     ])
 
 
+def scheme_button(i, name, label, op, pic):
+    """The icon at the top, the label along the bottom: neither covers the other."""
+    return button(name, rect((0.5, 1), (-170 + 170 * i, -150), (150, 110)), call(MENU, "Mainmenu1." + op),
+                  colour=BLUE, children=[
+                      image("Icon", rect((0.5, 1), (0, -12), (52, 52)), pic),
+                      text("Label", rect((0.5, 0), (0, 8), (140, 36)), label, 26),
+                  ])
+
+
+def scheme_help():
+    """The card that explains the schemes: shown by itself the first time the settings open, then
+    from the "?" button."""
+    return modal("Help", centred(size=(560, 200)), [0.03, 0.05, 0.1, 0.96], backdrop=[0, 0, 0, 0.45], shown=False,
+                 children=[
+                     text("Text", rect((0.5, 1), (0, -60), (520, 90)),
+                          "Buttons: pedals and arrows. Wheel: turn the wheel. Tilt: lean the device.", 22),
+                     button("GotIt", rect((0.5, 0), (0, 24), (180, 56)), call(MENU, "Mainmenu1.closettings"),
+                            label="Got it", colour=GOLD, cancel=True),
+                 ])
+
+
 def settings_panel():
-    schemes = [button(name, rect((0.5, 1), (-170 + 170 * i, -150), (150, 110)), call(MENU, "Mainmenu1." + op),
-                      label=label, colour=BLUE,
-                      children=[image("Icon", rect((0.5, 1), (0, -10), (60, 60)), pic)])
-               for i, (name, label, op, pic) in enumerate(SCHEMES)]
-    return image("SettingP", centred(size=(640, 480)), colour=BOX, shown=False, children=[
+    schemes = [scheme_button(i, *scheme) for i, scheme in enumerate(SCHEMES)]
+    box = centred(size=(640, 480))
+    return modal("SettingP", box, BOX, [
         text("Title", rect((0.5, 1), (0, -24), (500, 56)), "Settings", 40),
         text("Controls", rect((0.5, 1), (0, -88), (500, 34)), "How do you steer?", 24, GOLD),
-        image("Schemes", centred(size=(640, 480)), colour=CLEAR, children=schemes),
+        button("HelpButton", rect((0.5, 1), (150, -83), (44, 44)), call("Wiring/ShowSchemeHelp", "PanelSwitch.Press"),
+               label="?", colour=GOLD),
+        group("Schemes", centred(size=(640, 480)), schemes),
         text("MusicLabel", rect((0.5, 0), (-200, 138), (160, 34)), "Music", 26),
         o("Music", slider=keys(rect=rect((0.5, 0), (60, 138), (340, 36)), min=0, max=1, value=0.6,
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
         button("Close", rect((0.5, 0), (0, 50), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
-               colour=GREEN),
-        image("Help", centred(size=(560, 200)), colour=[0.03, 0.05, 0.1, 0.96], children=[
-            text("Text", rect((0.5, 1), (0, -60), (520, 90)),
-                 "Buttons: pedals and arrows. Wheel: turn the wheel. Tilt: lean the device.", 22),
-            button("GotIt", rect((0.5, 0), (0, 24), (180, 56)), call(MENU, "Mainmenu1.closettings"),
-                   label="Got it", colour=GOLD),
-        ]),
+               colour=GREEN, cancel=True),
+        scheme_help(),
     ])
 
 
 def exit_panel():
-    return image("ExitP", centred(), colour=DIM, shown=False, children=[
+    # No first: it has the focus when the panel opens, and Escape presses it.
+    return image("ExitP", centred(), colour=DIM, pointer="stop", shown=False, children=[
         image("Box", centred(size=(560, 280)), colour=BOX, children=[
             text("Question", rect((0.5, 1), (0, -70), (500, 60)), "Leave the driving school?", 34),
+            button("No", rect((0.5, 0), (120, 44), (200, 72)), call(MENU, "Mainmenu1.Quit"), label="No",
+                   colour=GREEN, cancel=True),
             button("Yes", rect((0.5, 0), (-120, 44), (200, 72)), call(MENU, "Mainmenu1.exitgame"), label="Yes",
                    colour=RED),
-            button("No", rect((0.5, 0), (120, 44), (200, 72)), call(MENU, "Mainmenu1.Quit"), label="No",
-                   colour=GREEN),
         ])])
 
 
 def about_panel():
     body = ("Twenty short lessons in the rules of the road: checkpoints, stop lines, signs, bends, roundabouts, "
             "traffic lights and parking, then a free drive in traffic.")
-    return image("AboutUsPanel", centred(), colour=DIM, shown=False, children=[
+    return image("AboutUsPanel", centred(), colour=DIM, pointer="stop", shown=False, children=[
         image("Box", centred(size=(760, 460)), colour=BOX, children=[
             image("Logo", rect((0.5, 1), (0, -80), (110, 110)), "logo.png"),
             text("Title", rect((0.5, 1), (0, -170), (700, 50)), "Kovel Driving School", 38),
             text("Body", centred((0, -40), (680, 120)), body, 24, PALE),
             button("Back", rect((0.5, 0), (0, 36), (220, 64)), call(MENU, "Mainmenu1.AboutpnlbackBtn"),
-                   label="Back", colour=BLUE, children=[icon("icon_back.png", 10, 44)]),
+                   label="Back", colour=BLUE, cancel=True, children=[icon("icon_back.png", 10, 44)]),
         ])])
 
 
@@ -246,13 +291,14 @@ def profile_panel():
                     call(PROFILE, "PlayerData.setfalgname", stored), picture=pic, colour=WHITE)
              for i, (stored, pic) in enumerate(FLAGS)]
     area = centred(size=(840, 600))
-    return image("ProfileP", rect((0, 0.5), (24, -16), (840, 600)), colour=BOX, shown=False, children=[
+    # A clear backdrop: the car the camera turns to stays in view beside the panel.
+    return modal("ProfileP", rect((0, 0.5), (24, -16), (840, 600)), BOX, backdrop=CLEAR, children=[
         text("Title", rect((0, 1), (40, -58), (400, 52)), "Your profile", 40),
         profile_display(),
         text("PicturesLabel", rect((0, 1), (320, -96), (300, 30)), "Picture", 24, GOLD),
-        image("Pictures", area, colour=CLEAR, children=pictures),
+        group("Pictures", area, pictures),
         text("FlagsLabel", rect((0, 1), (320, -214), (300, 30)), "Country", 24, GOLD),
-        image("Flags", area, colour=CLEAR, children=flags),
+        group("Flags", area, flags),
         text("GenderLabel", rect((0, 1), (320, -400), (120, 30)), "I am", 24, GOLD),
         gender_button("Male", 440, "setmale"),
         gender_button("Female", 610, "setfemale"),
@@ -262,7 +308,7 @@ def profile_panel():
         button("Save", rect((0, 0), (520, 40), (130, 60)), call("Wiring/SaveProfile", "PanelSwitch.Press"),
                label="Save", colour=GREEN),
         button("Back", rect((0, 0), (670, 40), (130, 60)), call("Wiring/CloseProfile", "PanelSwitch.Press"),
-               label="Back", colour=SLATE),
+               label="Back", colour=SLATE, cancel=True),
     ])
 
 
@@ -276,6 +322,7 @@ def wiring():
                      call="Mainmenu1.Profile", then="Wiring/ShowChoices"),
         panel_switch("ShowChoices", target=PROFILE, call="PlayerData.edit"),
         panel_switch("SaveProfile", target=PROFILE, call="PlayerData.SetProfile", then="Wiring/ShowChoices"),
+        panel_switch("ShowSchemeHelp", show=["Canvas/SettingP/Help"]),
         panel_switch("CloseProfile", hide=["Canvas/ProfileP"], show=["Canvas/Main"], target=MENU,
                      call="Mainmenu1.Backfromprofile"),
     ])
@@ -293,6 +340,7 @@ def menu_scripts():
         "img1": [],
         "Musicslider": "Canvas/SettingP/Music",
         "MenuMusic": "Music",
+        "schemeButtons": ["Canvas/SettingP/Schemes/" + name for name, _, _, _ in SCHEMES],
     }
     display = "Canvas/ProfileP/Display/"
     profile = {
@@ -303,6 +351,8 @@ def menu_scripts():
         "editloadname": display + "Name",
         "profileimg": [display + "Pic%d" % n for n in range(1, PICTURES + 1)] + [display + "Frame"],
         "profileflag": [display + "Flag%d" % i for i in range(len(FLAGS))] + [display + "NoFlag"],
+        "picButtons": ["Canvas/ProfileP/Pictures/Image%d" % n for n in range(1, PICTURES + 1)],
+        "flagButtons": ["Canvas/ProfileP/Flags/Flag%d" % i for i in range(len(FLAGS))],
     }
     return [o(MENU, scripts=[{"type": "Mainmenu1", "fields": menu}]),
             o(PROFILE, scripts=[{"type": "PlayerData", "fields": profile}])]
@@ -348,11 +398,14 @@ SELECT = "Select"
 
 
 def level_tile(level):
+    """Level `level`'s tile, labelled level + 1. All but the first start locked; pressed while locked
+    it shakes and names the lesson that opens it."""
     row, col = divmod(level, PER_ROW)
     first = level == 0
     return button("Level%d" % (level + 1), centred((-495 + 110 * col, 100 - 210 * row), (96, 96)),
                   call(SELECT, "levelselection1.selectLevel", level), label=str(level + 1), picture="button.png",
                   colour=SECOND_SERIES if row else WHITE, pressable=None if first else False,
+                  on_refused=None if first else call(SELECT, "levelselection1.locked", level),
                   children=[image("Lock", rect((1, 1), (-10, -10), (40, 40), pivot=(0.5, 0.5)), "lock.png",
                                   shown=False if first else None)])
 
@@ -360,9 +413,11 @@ def level_tile(level):
 def level_selection():
     tiles = "Canvas/levelpanel/Level%d"
     select = {"music": None,
-              "LevelButton": [tiles % (level + 1) for level in range(LEVELS)],
+              # Finishing level i stores levels<i>, which opens entry i: the tile of level i + 1.
+              "LevelButton": [tiles % (level + 1) for level in range(1, LEVELS)],
               "levelpanel": "Canvas/levelpanel",
-              "Loading": "Canvas/Loading"}
+              "Loading": "Canvas/Loading",
+              "lockedHint": "Canvas/LockedHint"}
     panel = image("levelpanel", centred((0, 10), (1160, 420)), colour=[0.06, 0.1, 0.2, 0.85], children=[
         text("Story", rect((0, 1), (30, -16), (500, 40)), "Lessons 1 to 10", 28, GOLD),
         text("Series", rect((0, 0.5), (30, -14), (500, 40)), "Second series: 11 to 20", 28, GOLD),
@@ -373,10 +428,12 @@ def level_selection():
         button("FreeDrive", rect((0.5, 0), (0, 36), (360, 76)), call(SELECT, "levelselection1.FreeMode", FREE_DRIVE),
                label="Free drive", colour=GOLD, children=[icon("icon_play.png", 12, 56)]),
         button("Back", rect((0, 0), (24, 24), (210, 64)), call(SELECT, "levelselection1.backbutton"), label="Back",
-               colour=SLATE, children=[icon("icon_back.png", 8, 44)]),
+               colour=SLATE, cancel=True, children=[icon("icon_back.png", 8, 44)]),
         button("RoadRules", rect((1, 0), (-24, 24), (220, 64)),
                call(SELECT, "levelselection1.Adds", "https://kovel-games.example/driving-school/road-rules"),
                label="Road rules", colour=BLUE),
+        o("LockedHint", shown=False,
+          text=keys(rect=rect((0.5, 0), (0, 122), (900, 42)), text="", size=30, colour=GOLD)),
         loading(),
     ])
     objects = [camera("Camera", [0, 2.2, -8])] + scenery() + [
@@ -386,8 +443,8 @@ def level_selection():
         canvas,
     ]
     return {"scene": "Kovel level selection 1",
-            "about": "Level selection: twenty lesson buttons (entry i unlocked by the stored key levels<i>), free "
-                     "drive, back to the menu and a link.",
+            "about": "Level selection: twenty lesson buttons (finishing level i stores levels<i>, which opens the "
+                     "tile of level i + 1; the first is always open), free drive, back to the menu and a link.",
             "environment": environment(), "objects": objects}
 
 
