@@ -70,8 +70,9 @@ def on_screen(child, box_min, box_size):
     for kind in ("image", "text", "button", "slider"):
         if kind in child:
             r = child[kind]["rect"]
-            r["offset"] = [r["offset"][i] + box_min[i] + r["anchor"][i] * (box_size[i] - FULL[i]) for i in (0, 1)]
-            r["offset"] = [int(v) if float(v).is_integer() else round(v, 3) for v in r["offset"]]
+            moved = [r["offset"][i] + box_min[i] + r["anchor"][i] * (box_size[i] - FULL[i]) for i in (0, 1)]
+            # A new rect: the old one may be shared with other children.
+            child[kind]["rect"] = dict(r, offset=[int(v) if float(v).is_integer() else round(v, 3) for v in moved])
     return child
 
 
@@ -214,11 +215,11 @@ def scheme_button(i, name, label, op, pic):
 def scheme_help():
     """The card that explains the schemes: shown by itself the first time the settings open, then
     from the "?" button."""
-    return modal("Help", centred(size=(560, 200)), [0.03, 0.05, 0.1, 0.96], backdrop=[0, 0, 0, 0.45], shown=False,
+    return modal("Help", centred(size=(560, 240)), [0.03, 0.05, 0.1, 0.96], backdrop=[0, 0, 0, 0.45], shown=False,
                  children=[
-                     text("Text", rect((0.5, 1), (0, -60), (520, 90)),
+                     text("Text", rect((0.5, 1), (0, -24), (520, 110)),
                           "Buttons: pedals and arrows. Wheel: turn the wheel. Tilt: lean the device.", 22),
-                     button("GotIt", rect((0.5, 0), (0, 24), (180, 56)), call(MENU, "Mainmenu1.closettings"),
+                     button("GotIt", rect((0.5, 0), (0, 22), (180, 56)), call(MENU, "Mainmenu1.closettings"),
                             label="Got it", colour=GOLD, cancel=True),
                  ])
 
@@ -228,10 +229,11 @@ def settings_panel():
     box = centred(size=(640, 480))
     return modal("SettingP", box, BOX, [
         text("Title", rect((0.5, 1), (0, -24), (500, 56)), "Settings", 40),
-        text("Controls", rect((0.5, 1), (0, -88), (500, 34)), "How do you steer?", 24, GOLD),
-        button("HelpButton", rect((0.5, 1), (150, -83), (44, 44)), call("Wiring/ShowSchemeHelp", "PanelSwitch.Press"),
-               label="?", colour=GOLD),
+        text("Controls", rect((0.5, 1), (0, -88), (260, 34)), "How do you steer?", 24, GOLD),
+        # The schemes first: the panel opens with the focus on one of them.
         group("Schemes", centred(size=(640, 480)), schemes),
+        button("HelpButton", rect((0.5, 1), (160, -83), (44, 44)), call("Wiring/ShowSchemeHelp", "PanelSwitch.Press"),
+               label="?", colour=GOLD),
         text("MusicLabel", rect((0.5, 0), (-200, 138), (160, 34)), "Music", 26),
         o("Music", slider=keys(rect=rect((0.5, 0), (60, 138), (340, 36)), min=0, max=1, value=0.6,
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),

@@ -7,6 +7,7 @@
 #include "frontend/levelselection1.h"
 #include "platform/Rendering.h"
 #include "platform/SceneLoader.h"
+#include "platform/UiScreen.h"
 #include "platform/Sound.h"
 #include "platform/Widgets.h"
 #include "platform/headless/HeadlessServices.h"
@@ -259,6 +260,69 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"WheelAndAQuarter", 1, 0.25f, ControlScheme::SteeringWheel, 0.25f},
                       StoredCase{"TiltAndSilence", 2, 0, ControlScheme::Tilt, 0},
                       StoredCase{"AnUnknownSchemeNumber", 7, -1, ControlScheme::TouchButtons, 0.6f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every panel state a player can open, laid out as the window draws it: a line of text never runs
+// under a button it does not belong to (that a click can reach), and a button's icon never covers
+// its own label.
+struct PanelState {
+  const char* name;
+  const char* scene;
+  std::vector<const char*> presses;
+};
+void PrintTo(const PanelState& s, std::ostream* os) { *os << s.name; }
+
+class PanelLayout : public GameScenes, public ::testing::WithParamInterface<PanelState> {};
+
+bool overlap(const Rect& a, const Rect& b) {
+  const float slack = 1;  // rects that only touch are apart
+  return a.x + slack < b.x + b.w && b.x + slack < a.x + a.w && a.y + slack < b.y + b.h && b.y + slack < a.y + a.h;
+}
+
+bool inside(const Object& o, const Object& ancestor) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+TEST_P(PanelLayout, NoTextRunsUnderAButtonOrAnIcon) {
+  services.settings->setInt("SchemeHelpSeen", 1);  // the card is opened by its button below
+  ASSERT_TRUE(world->openScene(GetParam().scene));
+  frames(1);
+  for (const char* path : GetParam().presses) {
+    Button* b = at(path).get<Button>();
+    ASSERT_NE(b, nullptr) << path;
+    b->press();  // a locked tile answers with its hint
+    frames(1);
+  }
+  UiScreen screen;
+  screen.layout(*world, 1280, 720);
+  for (const UiScreen::Box& t : screen.boxes()) {
+    const Object& label = *world->objectById(t.id);
+    const Text* text = label.get<Text>();
+    if (!text || text->text().empty()) continue;
+    for (const UiScreen::Box& o : screen.boxes()) {
+      const Object& other = *world->objectById(o.id);
+      std::string why;  // a button under a panel's backdrop is out of play
+      bool foreignButton = other.get<Button>() && !inside(label, other) && screen.reachable(*world, other, why);
+      bool iconBeside = other.get<Image>() && !other.get<Text>() && other.parent() == label.parent() &&
+                        label.parent() && label.parent()->get<Button>();
+      if (&other != &label && (foreignButton || iconBeside))
+        EXPECT_FALSE(overlap(t.rect, o.rect)) << label.path() << " runs under " << other.path();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, PanelLayout,
+    ::testing::Values(
+        PanelState{"Menu", scenes::kMainMenu, {}},
+        PanelState{"Settings", scenes::kMainMenu, {"Canvas/Main/Buttons/Settings"}},
+        PanelState{"SchemeHelp", scenes::kMainMenu, {"Canvas/Main/Buttons/Settings", "Canvas/SettingP/HelpButton"}},
+        PanelState{"Profile", scenes::kMainMenu, {"Canvas/Main/Buttons/Profile"}},
+        PanelState{"About", scenes::kMainMenu, {"Canvas/Main/Buttons/About"}},
+        PanelState{"Exit", scenes::kMainMenu, {"Canvas/Main/Buttons/Exit"}},
+        PanelState{"LevelSelection", scenes::kLevelSelection, {"Canvas/levelpanel/Level12"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
