@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the game's 3D driving scenes as scene files under assets/scenes/.
+"""Writes the game's scenes as scene files under assets/scenes/: the 3D driving scenes here, the
+splash, main menu and level selection in menu_scenes.py.
 
-    python3 tools/make_scenes.py            # writes test-track.json and kovel-gameplay-1.json
+    python3 tools/make_scenes.py            # writes every scene file
     python3 tools/make_scenes.py --check    # fails if the files on disk differ from what it would write
 
 Conventions the scenes are built on:
@@ -17,6 +18,8 @@ import json
 import math
 import os
 import sys
+
+import menu_scenes
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -1407,7 +1410,7 @@ def dump(doc):
 
 
 def scenes():
-    return {"test-track.json": test_track(), "kovel-gameplay-1.json": gameplay()}
+    return {"test-track.json": test_track(), "kovel-gameplay-1.json": gameplay(), **menu_scenes.scenes()}
 
 
 def main(argv):

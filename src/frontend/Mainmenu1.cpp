@@ -2,6 +2,7 @@
 
 #include "driving/LevelState.h"
 #include "frontend/GameLinks.h"
+#include "frontend/StoredChoices.h"
 #include "platform/Rendering.h"
 #include "platform/SceneFault.h"
 #include "platform/World.h"
@@ -25,6 +26,22 @@ void Mainmenu1::start() {
           break;
         }
   }
+
+  // The player's choices from earlier runs; a first start keeps the scene's slider and volume.
+  if (auto volume = storedMusicVolume(world().settings())) {
+    Slider& slider = *Musicslider;
+    slider.setInitial(slider.minimum(), slider.maximum(), *volume);
+    MenuMusic->setVolume(slider.value());
+  }
+  restoreControlScheme(world());
+  markScheme();
+}
+
+// The scheme in force is the vehicle package's; its button is drawn as the chosen one.
+void Mainmenu1::markScheme() {
+  const auto chosen = static_cast<std::size_t>(storedNumberOf(world().controlScheme()));
+  for (std::size_t i = 0; i < schemeButtons.size(); ++i)
+    schemeButtons[static_cast<long long>(i)].selected = i == chosen;
 }
 
 // ---- exit ----
@@ -46,6 +63,13 @@ void Mainmenu1::Quit() {
 void Mainmenu1::setting() {
   world().requestAd(AdOp::ShowBottomLeftRect);
   SettingP->show();
+  markScheme();
+  // The schemes explained, the first time only; later the "?" button brings the card back.
+  Settings& s = world().settings();
+  if (s.getInt("SchemeHelpSeen") != 1) {
+    BackP->show();
+    s.setInt("SchemeHelpSeen", 1);
+  }
 }
 
 void Mainmenu1::settingfalse() {
@@ -59,16 +83,19 @@ void Mainmenu1::closettings() { BackP->hide(); }
 void Mainmenu1::Touch() {
   world().settings().setInt("MobileControl", 0);
   world().setControlScheme(ControlScheme::TouchButtons);
+  markScheme();
 }
 
 void Mainmenu1::Steering() {
   world().settings().setInt("MobileControl", 1);
   world().setControlScheme(ControlScheme::SteeringWheel);
+  markScheme();
 }
 
 void Mainmenu1::tilt() {
   world().settings().setInt("MobileControl", 2);
   world().setControlScheme(ControlScheme::Tilt);
+  markScheme();
 }
 
 void Mainmenu1::Musiccontrol() {

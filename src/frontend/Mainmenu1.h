@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: play, settings (control scheme, music volume), profile camera moves, the about
 // panel, four outbound links and the exit confirmation. Its handlers are bound to the menu's
-// buttons and slider.
+// buttons and slider. At start it puts back the stored music volume and control scheme.
 #include <string>
 
 #include "platform/Ref.h"
@@ -17,7 +17,9 @@ class Mainmenu1 : public Script {
 
   Ref<Object> ExitP;         // exit confirmation panel
   Ref<Object> SettingP;      // settings panel
-  Ref<Object> BackP;         // the panel closettings hides
+  // The card that explains the control schemes, which closettings hides. The settings show it
+  // by themselves the first time they open (the stored integer "SchemeHelpSeen" then holds 1).
+  Ref<Object> BackP;
   Ref<Object> Loading;       // shown when play is pressed
   Ref<Object> anim_cam;      // the menu camera; its Animator has "forward" and "back"
   Ref<Object> Jeep;          // the car on show; hidden while the profile is open
@@ -25,6 +27,9 @@ class Mainmenu1 : public Script {
   RefList<Object> img1;      // the scene's; no handler uses it
   Ref<Slider> Musicslider;
   Ref<Sound> MenuMusic;
+  // The control-scheme buttons, by stored number (0 touch, 1 wheel, 2 tilt): the one in use is
+  // drawn as chosen. May be left empty.
+  RefList<Button> schemeButtons;
 
   void start() override;
 
@@ -58,6 +63,7 @@ class Mainmenu1 : public Script {
 
  private:
   void cameraTowards(bool forward);
+  void markScheme();
 };
 
 }  // namespace kovel

@@ -14,6 +14,13 @@ constexpr std::size_t kPictureFrame = 6;
 constexpr std::array<const char*, 10> kFlags = {"brazil",   "india", "indonasia",   "japan",  "morocco",
                                                 "pakistan", "rusia", "southafrica", "turkey", "USA"};
 constexpr std::size_t kNoFlag = 10;
+
+// Marks the button of `value` among `buttons` (in the order of `names`) and clears the others.
+template <std::size_t N>
+void markChosen(RefList<Button>& buttons, const std::array<const char*, N>& names, const std::string& value) {
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    buttons[static_cast<long long>(i)].selected = i < N && value == names[i];
+}
 }  // namespace
 
 void PlayerData::update() {
@@ -27,9 +34,18 @@ void PlayerData::SetProfile() {
   world().settings().setString("name", savename);
 }
 
-void PlayerData::setfalgname(std::string flagname) { world().settings().setString("flagname", flagname); }
+void PlayerData::setfalgname(std::string flagname) {
+  world().settings().setString("flagname", flagname);
+  markFlag(flagname);
+}
 
-void PlayerData::setprofilepic(std::string picname) { world().settings().setString("pic", picname); }
+void PlayerData::setprofilepic(std::string picname) {
+  world().settings().setString("pic", picname);
+  markPicture(picname);
+}
+
+void PlayerData::markPicture(const std::string& pic) { markChosen(picButtons, kPictures, pic); }
+void PlayerData::markFlag(const std::string& flag) { markChosen(flagButtons, kFlags, flag); }
 
 void PlayerData::setmale() {
   world().settings().setInt("male", 0);
@@ -47,6 +63,11 @@ void PlayerData::edit() {
   showGender();
   showPicture();
   showFlag();
+  Settings& s = world().settings();
+  markPicture(s.getString("pic"));
+  markFlag(s.getString("flagname"));
+  // The field opens on the name the labels show: Save then keeps it unless the player types.
+  inputtext->setText(s.getString("name", "Player Name"));
 }
 
 // A stored female choice wins: it is applied second.

@@ -1,6 +1,7 @@
 #pragma once
 // The player profile: the stored name on both labels every frame, saving a typed name, choosing
-// a flag, a picture and a gender, and `edit`, which puts the stored choices on screen.
+// a flag, a picture and a gender, and `edit`, which puts the stored choices on screen. The
+// chosen picture and flag buttons are marked at once; the large picture and flag follow on edit.
 #include <string>
 
 #include "platform/Ref.h"
@@ -22,6 +23,10 @@ class PlayerData : public Script {
   Ref<Text> editloadname;
   RefList<Object> profileimg;   // 0..5 the six pictures; 6 shown with whichever is chosen
   RefList<Object> profileflag;  // 0..9 the ten flags; 10 hidden whenever a flag is shown
+  // The buttons that choose them, in the same order ("image1".."image6"; the flags as in
+  // profileflag): the chosen one is drawn as chosen as soon as it is pressed. May be empty.
+  RefList<Button> picButtons;
+  RefList<Button> flagButtons;
 
   void update() override;
 
@@ -32,9 +37,13 @@ class PlayerData : public Script {
   // the tick at once.
   void setmale();
   void setfemale();
+  // Opening the editing view: ticks, picture and flag from what is stored, and the name field
+  // holding the stored name, so that saving a new picture or flag keeps the name.
   void edit();
 
  private:
+  void markPicture(const std::string& pic);
+  void markFlag(const std::string& flag);
   void showGender();
   void showPicture();
   void showFlag();

@@ -1,11 +1,20 @@
 #include "frontend/Splash1.h"
 
 #include "driving/LevelState.h"
+#include "frontend/StoredChoices.h"
+#include "platform/Sound.h"
 #include "platform/World.h"
 
 namespace kovel {
 
-void Splash1::start() { run(loading()); }
+// The first screen of the game: the player's stored scheme and music volume hold from here on.
+void Splash1::start() {
+  restoreControlScheme(world());
+  if (auto volume = storedMusicVolume(world().settings()))
+    for (Object* music : world().findAllWithTag("audio"))
+      if (auto* sound = music->get<Sound>()) sound->setVolume(*volume);
+  run(loading());
+}
 
 Sequence Splash1::loading() {
   world().debug("Splash");

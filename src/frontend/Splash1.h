@@ -1,5 +1,6 @@
 #pragma once
-// The splash screen: shows for 2 s of game time, then opens the main menu.
+// The splash screen: shows for 2 s of game time, then opens the main menu. It puts back the
+// stored control scheme and music volume first.
 #include "platform/Script.h"
 
 namespace kovel {

@@ -1,5 +1,9 @@
 #include "frontend/levelselection1.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "platform/SceneFault.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -18,24 +22,79 @@ void levelselection1::start() {
   }
 }
 
+namespace {
+constexpr float kShakePixels = 12;  // farthest a shaking tile moves sideways
+constexpr double kShakeHertz = 5;   // two whole swings in 0.4 s, so it ends where it rests
+}  // namespace
+
+void levelselection1::update() {
+  const Ticks now = world().gameTime();
+  for (auto it = shakes_.begin(); it != shakes_.end();) {
+    Object* tile = Object::alive(it->tile) ? world().objectById(it->tile) : nullptr;
+    Button* button = tile ? tile->get<Button>() : nullptr;
+    if (!button) {
+      it = shakes_.erase(it);
+      continue;
+    }
+    double t = ticksToSeconds(now - it->started);
+    if (t >= kShakeSeconds) {
+      button->rect.offset = it->restOffset;
+      it = shakes_.erase(it);
+      continue;
+    }
+    float swing = static_cast<float>(std::sin(2 * std::numbers::pi * kShakeHertz * t) * (1 - t / kShakeSeconds));
+    button->rect.offset = it->restOffset + Vec2{kShakePixels * swing, 0};
+    ++it;
+  }
+  if (hintUntil_ >= 0 && now >= hintUntil_) hideHint();
+}
+
+void levelselection1::locked(int level) {
+  Object& tile = LevelButton[static_cast<long long>(level) - 1];
+  auto* button = tile.get<Button>();
+  if (!button) throw SceneFault("levelselection1.LevelButton[" + std::to_string(level - 1) + "] (" + tile.path() + ") has no Button");
+  // Pressed again while it shakes: the shake starts over from where the tile rests.
+  auto same = std::find_if(shakes_.begin(), shakes_.end(), [&](const Shake& s) { return s.tile == tile.id(); });
+  if (same != shakes_.end())
+    same->started = world().gameTime();
+  else
+    shakes_.push_back({tile.id(), button->rect.offset, world().gameTime()});
+
+  lockedHint->setText("Finish lesson " + std::to_string(level) + " to open this one");
+  lockedHint->object().show();
+  hintUntil_ = world().gameTime() + secondsToTicks(kHintSeconds);
+}
+
+void levelselection1::hideHint() {
+  if (hintUntil_ < 0) return;
+  hintUntil_ = -1;
+  if (Text* hint = lockedHint.ptr()) hint->object().hide();
+}
+
 void levelselection1::selectLevel(int Level) {
+  hideHint();
   Loading->show();
   LevelNO = Level;
   run(Delay());
 }
 
 void levelselection1::FreeMode(int n) {
+  hideHint();
   LevelNO = n;
   Loading->show();
   run(Delay());
 }
 
 void levelselection1::backbutton() {
+  hideHint();
   Loading->show();
   run(BackbtnDelay());
 }
 
-void levelselection1::Adds(std::string url) { world().openLink(url); }
+void levelselection1::Adds(std::string url) {
+  hideHint();
+  world().openLink(url);
+}
 
 Sequence levelselection1::Delay() {
   world().requestAd(AdOp::Interstitial);

@@ -3,11 +3,13 @@
 // driving scene with the chosen level number, or back to the main menu.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "driving/LevelState.h"
 #include "platform/Ref.h"
 #include "platform/Script.h"
 #include "platform/Sound.h"
+#include "platform/Widgets.h"
 
 namespace kovel {
 
@@ -18,23 +20,44 @@ class levelselection1 : public Script {
   Ref<Sound> music;  // the scene's; no handler uses it
   // The level number the driving scene plays: the game's one static level number.
   static inline std::int32_t& LevelNO = ::kovel::LevelNO;
-  // Entry i is unlocked by the stored key "levels" + i; each carries a button and, as child 0,
-  // its lock mark.
+  // Entry i is unlocked by the stored key "levels" + i, which finishing level i stores: the
+  // scene wires it to the tile of the level after i. Each carries a button and, as child 0, its
+  // lock mark.
   RefList<Object> LevelButton;
   Ref<Object> levelpanel;  // the scene's; no handler uses it
   Ref<Object> Loading;
+  Ref<Text> lockedHint;  // "Finish lesson N to open this one", shown after a press on a locked tile
 
   // The unlock pass.
   void start() override;
+  // Moves shaking tiles and takes the hint away when its time is up.
+  void update() override;
 
   void selectLevel(int Level);
   void FreeMode(int n);
   void backbutton();
   // Opens the address the button passes; only http and https addresses open.
   void Adds(std::string url);
+  // A press on a locked tile (its onRefused): the tile shakes and the hint names the lesson
+  // that opens it. `level` is the tile's level number, which finishing level `level` - 1 opens;
+  // the tiles show level numbers from 1, so that lesson shows as `level`.
+  void locked(int level);
 
   Sequence Delay();
   Sequence BackbtnDelay();
+
+  static constexpr double kShakeSeconds = 0.4;
+  static constexpr double kHintSeconds = 3.0;
+
+ private:
+  struct Shake {
+    ObjectId tile;
+    Vec2 restOffset;  // where the tile sits when still
+    Ticks started;
+  };
+  void hideHint();
+  std::vector<Shake> shakes_;
+  Ticks hintUntil_ = -1;  // game time the hint goes away; negative while it is not shown
 };
 
 }  // namespace kovel

@@ -169,13 +169,15 @@ TEST_F(MainMenu, TheSliderAtAQuarterStoresItAndSetsTheMusicVolume) {
   EXPECT_TRUE(w.saw("volume Music 0.25"));
 }
 
-TEST(MainMenuMusic, AStoredVolumeChangesNothingUntilTheSliderMoves) {
+TEST(MainMenuMusic, AStoredVolumeIsPutBackOnTheSliderAndTheMusicAtStart) {
   test::FrontendWorld w;
   w.settings().setFloat("MenuMusic", 0.9f);
+  w.take();
   ASSERT_TRUE(w.open("Kovel mainmenu 1", menuScene()));
   w.frames(2);
-  EXPECT_FLOAT_EQ(w.at("Music").get<Sound>()->volume(), 0.6f);
-  EXPECT_FLOAT_EQ(w.at("SettingP/Music").get<Slider>()->value(), 0.6f);
+  EXPECT_FLOAT_EQ(w.at("Music").get<Sound>()->volume(), 0.9f);
+  EXPECT_FLOAT_EQ(w.at("SettingP/Music").get<Slider>()->value(), 0.9f);
+  for (const std::string& line : w.take()) EXPECT_NE(line.rfind("setting ", 0), 0u) << "putting it back stores nothing: " << line;
 }
 
 TEST(MainMenuMusic, OpenedAgainTheSliderDrivesTheMusicThatPlaysOn) {

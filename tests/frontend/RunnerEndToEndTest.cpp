@@ -1,5 +1,6 @@
 // The game's own front-end scenes played by the headless runner: splash, main menu with its
-// settings and the profile, level selection and a level button, into the driving scene.
+// settings and the profile, level selection with a locked tile and a level button, into the
+// driving scene. The runner's presses click the drawn centre, so covered buttons fail the run.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -49,18 +50,24 @@ TEST(RunnerEndToEnd, SplashMenuSettingsProfileLevelSelectionAndALevelButton) {
       "play Music",
       "ad show-top-right",
       "ad show-top-left",
-      // settings
+      // settings: the scheme help shows by itself the first time only
       "ad show-bottom-left",
       "show Canvas/SettingP",
+      "show Canvas/SettingP/Help",
+      "setting SchemeHelpSeen 1",
+      "hide Canvas/SettingP/Help",
       "setting MobileControl 1",
       "scheme wheel",
       "setting MenuMusic 0.25",
       "volume Music 0.25",
       "ad hide-bottom-left",
       "hide Canvas/SettingP",
-      // profile
+      "show Canvas/SettingP",
+      "hide Canvas/SettingP",
+      // profile: the name field opens holding the name the labels show
       "show Canvas/ProfileP",
       "param MenuCamera forward true",
+      "text Canvas/ProfileP/NameField/Input Player Name",
       "setting name Sam",
       "log Durvan",
       "show Canvas/ProfileP/Display/Pic1",
@@ -71,8 +78,14 @@ TEST(RunnerEndToEnd, SplashMenuSettingsProfileLevelSelectionAndALevelButton) {
       // play
       "show Canvas/Loading",
       "load Kovel level selection 1",
-      "pressable Canvas/levelpanel/Level4",
-      "hide Canvas/levelpanel/Level4/Lock",
+      // finishing level 3 (lesson 4) opened the tile of level 4, which shows 5
+      "pressable Canvas/levelpanel/Level5",
+      "hide Canvas/levelpanel/Level5/Lock",
+      // a locked tile, the one of level 6, says which lesson opens it
+      "text Canvas/LockedHint Finish lesson 6 to open this one",
+      "show Canvas/LockedHint",
+      "press Canvas/levelpanel/Level5",
+      "hide Canvas/LockedHint",
       "show Canvas/Loading",
       "ad interstitial",
       "load Kovel gamePlay 1",
@@ -98,10 +111,14 @@ TEST(RunnerEndToEnd, SplashMenuSettingsProfileLevelSelectionAndALevelButton) {
   EXPECT_NEAR(when("load Kovel gamePlay 1") - when("show Canvas/Loading", 1), 3.0, 0.02);
   EXPECT_EQ(when("ad interstitial"), when("show Canvas/Loading", 1)) << "the interstitial comes with the press";
 
-  // Only the completed level's button was unlocked.
-  int unlocked = 0;
-  for (auto& l : trace) unlocked += l.event.rfind("pressable ", 0) == 0;
+  // Only the button after the completed level was unlocked, and the scheme help showed once.
+  int unlocked = 0, help = 0;
+  for (auto& l : trace) {
+    unlocked += l.event.rfind("pressable ", 0) == 0;
+    help += l.event == "show Canvas/SettingP/Help";
+  }
   EXPECT_EQ(unlocked, 1);
+  EXPECT_EQ(help, 1);
 }
 
 }  // namespace

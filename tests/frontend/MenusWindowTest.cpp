@@ -1,0 +1,210 @@
+// The game's own menus in the real window, played as a person plays them: mouse clicks at a
+// button's drawn centre and key presses, as SDL events, on the offscreen driver.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "driving/LevelState.h"
+#include "engine/Game.h"
+#include "platform/Settings.h"
+#include "platform/UiScreen.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace kovel {
+namespace {
+
+// A small window keeps the software renderer quick; the canvas scales to it.
+constexpr int kWidth = 640, kHeight = 360;
+
+struct MenusWindow : ::testing::Test {
+  std::unique_ptr<Game> game;
+
+  // The game on its own scene files, `scene` first. Stored settings can be written between
+  // create() and this opening the scene, as an earlier run would have left them.
+  void create() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GameSetup s;
+    s.options.scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes";
+    s.options.assetsDir = KOVEL_ASSETS_DIR;
+    s.options.settingsPath = ":memory:";
+    s.options.width = kWidth;
+    s.options.height = kHeight;
+    s.sound = false;
+    s.echoLog = false;
+    std::string error;
+    game = Game::create(s, error);
+    if (!game) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver: " << error;
+  }
+  void open(const char* scene) {
+    ASSERT_TRUE(game->world().openScene(scene));
+    frames(2);
+  }
+  World& world() { return game->world(); }
+  Settings& settings() { return world().settings(); }
+  void frames(int n, double dt = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(game->frame(dt)) << "the game asked to end";
+  }
+  Object& at(const std::string& path) {
+    Object* o = world().find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  bool shown(const std::string& path) { return at(path).shown(); }
+
+  // Where the object is drawn this frame, in window pixels from the top-left corner.
+  SDL_Point centre(const std::string& path) {
+    UiScreen screen;
+    screen.layout(world(), kWidth, kHeight);
+    Object& o = at(path);
+    EXPECT_NE(screen.boxOf(o.id()), nullptr) << path << " is not on screen";
+    Vec2 c = screen.centreOf(o.id());
+    float s = screen.canvas().scale;
+    return {static_cast<int>(c.x * s), kHeight - static_cast<int>(c.y * s)};
+  }
+  static void mouse(Uint32 type, SDL_Point p) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    SDL_PushEvent(&e);
+  }
+  void clickAt(SDL_Point p) {
+    mouse(SDL_MOUSEBUTTONDOWN, p);
+    frames(1);
+    mouse(SDL_MOUSEBUTTONUP, p);
+    frames(1);
+  }
+  void click(const std::string& path) { clickAt(centre(path)); }
+  void key(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+    frames(1);
+  }
+  void type(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+    SDL_PushEvent(&e);
+    frames(1);
+  }
+};
+
+TEST_F(MenusWindow, EscapeAsksBeforeLeavingAndNoOrEscapeKeepsTheGame) {
+  create();
+  if (!game) return;
+  open(scenes::kMainMenu);
+  const SDL_Point play = centre("Canvas/Main/Buttons/Play");
+
+  // Whichever closes it, the question comes first, and the panel's backdrop keeps the click on
+  // Play from starting the game.
+  for (SDL_Keycode close : {SDLK_RETURN, SDLK_ESCAPE, SDLK_UNKNOWN}) {
+    SCOPED_TRACE(SDL_GetKeyName(close));
+    key(SDLK_ESCAPE);
+    ASSERT_TRUE(shown("Canvas/ExitP")) << "Escape in the menu asks first";
+    clickAt(play);
+    EXPECT_FALSE(shown("Canvas/Loading")) << "a click on Play under the question";
+    if (close == SDLK_UNKNOWN)
+      click("Canvas/ExitP/Box/No");
+    else
+      key(close);  // Enter presses No, which has the focus; Escape presses No, the cancel
+    EXPECT_FALSE(shown("Canvas/ExitP"));
+  }
+  click("Canvas/Main/Buttons/Exit");
+  EXPECT_TRUE(shown("Canvas/ExitP")) << "the Exit button asks too";
+  mouse(SDL_MOUSEBUTTONDOWN, centre("Canvas/ExitP/Box/Yes"));
+  frames(1);
+  mouse(SDL_MOUSEBUTTONUP, centre("Canvas/ExitP/Box/Yes"));
+  EXPECT_FALSE(game->frame(1.0 / 60)) << "Yes ends the game";
+}
+
+TEST_F(MenusWindow, ALockedTileShakesAndSaysWhichLessonOpensItWhileTheNextOneOpens) {
+  create();
+  if (!game) return;
+  settings().setInt("levels0", 1);  // lesson 1 finished
+  LevelNO = -1;
+  open(scenes::kLevelSelection);
+
+  const SDL_Point rest = centre("Canvas/levelpanel/Level4");
+  click("Canvas/levelpanel/Level4");
+  EXPECT_TRUE(shown("Canvas/LockedHint"));
+  EXPECT_EQ(at("Canvas/LockedHint").get<Text>()->text(), "Finish lesson 3 to open this one");
+  EXPECT_NE(centre("Canvas/levelpanel/Level4").x, rest.x) << "it shakes";
+  frames(30);
+  EXPECT_EQ(centre("Canvas/levelpanel/Level4").x, rest.x) << "and comes back to rest";
+  EXPECT_FALSE(shown("Canvas/Loading"));
+  EXPECT_EQ(LevelNO, -1) << "a locked tile starts nothing";
+
+  // Finishing lesson 1 opened lesson 2's tile, which starts level 1 (the tiles count from 1).
+  click("Canvas/levelpanel/Level2");
+  EXPECT_FALSE(shown("Canvas/LockedHint"));
+  EXPECT_TRUE(shown("Canvas/Loading"));
+  EXPECT_EQ(LevelNO, 1);
+}
+
+TEST_F(MenusWindow, EscapeInLevelSelectionGoesBackToTheMenu) {
+  create();
+  if (!game) return;
+  open(scenes::kLevelSelection);
+  key(SDLK_ESCAPE);
+  EXPECT_TRUE(shown("Canvas/Loading"));
+  for (int i = 0; i < 40 && world().find("Canvas/levelpanel"); ++i) frames(1, 0.1);  // the loading screen's 3 s
+  EXPECT_NE(world().find("Canvas/Main/Buttons/Play"), nullptr) << "the main menu";
+}
+
+TEST_F(MenusWindow, TheProfileKeepsTheNameWhenOnlyAPictureIsChosen) {
+  create();
+  if (!game) return;
+  settings().setString("name", "Sam");
+  open(scenes::kMainMenu);
+  click("Canvas/Main/Buttons/Profile");
+  ASSERT_TRUE(shown("Canvas/ProfileP"));
+  auto* picture = at("Canvas/ProfileP/Pictures/Image3").get<Button>();
+  click("Canvas/ProfileP/Pictures/Image3");
+  EXPECT_TRUE(picture->selected) << "chosen at once, before Save";
+  click("Canvas/ProfileP/Save");
+  EXPECT_EQ(settings().getString("name"), "Sam");
+  EXPECT_EQ(settings().getString("pic"), "image3");
+  // Typing goes on from the stored name: two backspaces and a new ending.
+  click("Canvas/ProfileP/NameField/Input");
+  key(SDLK_BACKSPACE);
+  key(SDLK_BACKSPACE);
+  type("ra");
+  key(SDLK_RETURN);
+  click("Canvas/ProfileP/Save");
+  EXPECT_EQ(settings().getString("name"), "Sra");
+  key(SDLK_ESCAPE);
+  EXPECT_FALSE(shown("Canvas/ProfileP")) << "Escape is Back";
+  EXPECT_EQ(at("Canvas/Main/Card/Name").get<Text>()->text(), "Sra");
+}
+
+TEST_F(MenusWindow, SettingsExplainTheSchemesOnceAndMarkTheChosenOne) {
+  create();
+  if (!game) return;
+  open(scenes::kMainMenu);
+  click("Canvas/Main/Buttons/Settings");
+  ASSERT_TRUE(shown("Canvas/SettingP/Help")) << "the first time";
+  click("Canvas/SettingP/Close");
+  EXPECT_TRUE(shown("Canvas/SettingP")) << "Done is under the card";
+  key(SDLK_ESCAPE);
+  EXPECT_FALSE(shown("Canvas/SettingP/Help"));
+  click("Canvas/SettingP/Schemes/Steering");
+  EXPECT_TRUE(at("Canvas/SettingP/Schemes/Steering").get<Button>()->selected);
+  EXPECT_FALSE(at("Canvas/SettingP/Schemes/Touch").get<Button>()->selected);
+  EXPECT_EQ(settings().getInt("MobileControl"), 1);
+  key(SDLK_ESCAPE);
+  EXPECT_FALSE(shown("Canvas/SettingP"));
+  click("Canvas/Main/Buttons/Settings");
+  EXPECT_FALSE(shown("Canvas/SettingP/Help")) << "not again by itself";
+  click("Canvas/SettingP/HelpButton");
+  EXPECT_TRUE(shown("Canvas/SettingP/Help")) << "but from the ? button";
+}
+
+}  // namespace
+}  // namespace kovel

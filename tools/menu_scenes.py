@@ -1,0 +1,455 @@
+"""The front-end scenes: the splash, the main menu and level selection. make_scenes.py writes them.
+
+UI rects are reference pixels on the 1280x720 canvas, anchor and pivot 0..1 with (0, 0) the
+bottom-left corner and offsets growing right and up. Keys are written in the order given, so the
+files read in the order the scenes are drawn.
+"""
+
+# ---- colours (RGBA) ----
+WHITE = [1, 1, 1, 1]
+GOLD = [1.0, 0.78, 0.12, 1]
+PALE = [0.82, 0.87, 0.95, 1]
+CLEAR = [0, 0, 0, 0]
+DIM = [0, 0, 0, 0.6]            # the full-screen backdrop behind a modal panel
+BOX = [0.09, 0.14, 0.27, 0.96]  # a panel's own box
+NIGHT = [0.05, 0.07, 0.12, 1]   # splash and loading screens
+BLUE = [0.2, 0.47, 0.86, 1]
+GREEN = [0.22, 0.7, 0.34, 1]
+RED = [0.86, 0.27, 0.22, 1]
+SLATE = [0.36, 0.4, 0.48, 1]
+SECOND_SERIES = [0.6, 0.78, 1, 1]
+
+FULL = (1280, 720)
+
+
+def keys(**kw):
+    """The keys given, in that order, without those left at None."""
+    return {k: v for k, v in kw.items() if v is not None}
+
+
+def o(name, **kw):
+    return {"name": name, **keys(**kw)}
+
+
+def rect(anchor, offset, size, pivot=None):
+    return {"anchor": list(anchor), "pivot": list(pivot or anchor), "offset": list(offset), "size": list(size)}
+
+
+def centred(offset=(0, 0), size=FULL):
+    return rect((0.5, 0.5), offset, size)
+
+
+def call(target, op, arg=None):
+    return keys(target=target, call=op, arg=arg)
+
+
+def image(name, r, picture=None, colour=None, pointer=None, shown=None, children=None, note=None):
+    return o(name, shown=shown, image=keys(rect=r, picture=picture, colour=colour, pointer=pointer),
+             children=children, note=note)
+
+
+def text(name, r, words, size, colour=WHITE, editable=None):
+    return o(name, text=keys(rect=r, text=words, size=size, colour=colour, editable=editable))
+
+
+def button(name, r, on_press, label=None, picture=None, colour=None, pressable=None, selected=None,
+           cancel=None, on_refused=None, children=None):
+    return o(name, button=keys(rect=r, label=label, picture=picture, colour=colour, pressable=pressable,
+                               selected=selected, cancel=cancel, onPress=on_press, onRefused=on_refused),
+             children=children)
+
+
+def group(name, r, children):
+    """A clear rectangle that only places its children: left out of the hit test, so that it never
+    hands a click under it to a panel that stops the pointer."""
+    return image(name, r, colour=CLEAR, pointer="ignore", children=children)
+
+
+def on_screen(child, box_min, box_size):
+    """The child placed on the full screen where it stood on a box at `box_min` of `box_size`."""
+    for kind in ("image", "text", "button", "slider"):
+        if kind in child:
+            r = child[kind]["rect"]
+            moved = [r["offset"][i] + box_min[i] + r["anchor"][i] * (box_size[i] - FULL[i]) for i in (0, 1)]
+            # A new rect: the old one may be shared with other children.
+            child[kind]["rect"] = dict(r, offset=[int(v) if float(v).is_integer() else round(v, 3) for v in moved])
+    return child
+
+
+def modal(name, box, box_colour, children, backdrop=DIM, shown=False, note=None):
+    """A panel drawn over other buttons: a full-screen backdrop that takes every click, so none
+    reaches the buttons under it (and keys and pads stay in it), its box drawn first, and the
+    children, laid out on the box, moved onto the backdrop so that their paths stay short."""
+    size = box["size"]
+    box_min = [box["anchor"][i] * FULL[i] + box["offset"][i] - box["pivot"][i] * size[i] for i in (0, 1)]
+    return image(name, centred(), colour=backdrop, pointer="stop", shown=shown,
+                 children=[image("Box", box, colour=box_colour)] + [on_screen(c, box_min, size) for c in children],
+                 note=note)
+
+
+def icon(picture, x, size):
+    """A button's icon at its left edge."""
+    return image("Icon", rect((0, 0.5), (x, 0), (size, size)), picture)
+
+
+# ---- shared by the menu and level selection ----
+def environment():
+    return {"sky": [0.58, 0.78, 0.96], "ground": [0.33, 0.52, 0.3], "fog": [0.78, 0.87, 0.96],
+            "fogStart": 40, "fogEnd": 160, "sun": [-0.45, -1, -0.35], "ambient": 0.42}
+
+
+TREES = [(-9, 9), (-12, 16), (10, 8), (13, 17), (-6, 22), (7, 24), (-16, 6), (17, 5)]
+BUILDINGS = [((-18, 30), (8, 9, 8)), ((-6, 34), (6, 14, 6)), ((9, 32), (9, 7, 7)), ((21, 28), (7, 11, 7))]
+
+
+def scenery():
+    """Grass, the scrolling road behind the showroom, trees and buildings."""
+    trees = [o("Tree%d" % i, position=[x, 0, z], shape="tree", size=[2.4, 5, 2.4],
+               material={"colour": [0.2, 0.5, 0.22]}) for i, (x, z) in enumerate(TREES)]
+    buildings = [o("Building%d" % i, position=[x, 0, z], shape="building", size=list(size),
+                   material={"texture": "brick.png", "textureScale": [2, 3]})
+                 for i, ((x, z), size) in enumerate(BUILDINGS)]
+    return [
+        o("Ground", shape="plane", size=[120, 0.1, 120],
+          material={"texture": "grass.png", "textureScale": [24, 24]}),
+        o("Road", position=[0, 0.02, 14], shape="road", size=[90, 0.05, 8],
+          material={"texture": "road.png", "textureScale": [10, 1]},
+          scripts=[{"type": "Animationtexture", "fields": {"Animationspeed": [-0.5, 0]}}],
+          note="the road behind the showroom scrolls as if traffic passed"),
+        o("Trees", children=trees),
+        o("Buildings", children=buildings),
+    ]
+
+
+def camera(name, position, **kw):
+    return o(name, position=position, rotation=[10, 0, 0], camera={"fov": 50, "priority": 10}, **kw)
+
+
+def loading():
+    """The screen shown while the next scene loads; no click goes through it."""
+    return image("Loading", centred(), colour=NIGHT, pointer="stop", shown=False, children=[
+        image("Logo", centred((0, 70), (160, 160)), "logo.png"),
+        text("Text", centred((0, -60), (600, 60)), "Loading...", 40),
+    ])
+
+
+# ---- splash ----
+def splash():
+    return {"scene": "splash",
+            "about": "The first scene: the game's name for 2 s, then the main menu. The analytics start-up runs "
+                     "here, once per start of the game.",
+            "environment": environment(),
+            "objects": [
+                camera("Camera", [0, 2, -6]),
+                o("Splash", scripts=[{"type": "Splash1"}, {"type": "AnalyticsStartup"}]),
+                o("Canvas", canvas={"mode": "overlay"}, children=[
+                    image("Background", centred(), colour=NIGHT, children=[
+                        image("Logo", centred((0, 110), (220, 220)), "logo.png"),
+                        text("Title", centred((0, -40), (900, 80)), "Kovel Driving School", 64),
+                        text("Subtitle", centred((0, -100), (900, 40)), "Learn the rules of the road", 28, GOLD),
+                        text("Loading", rect((0.5, 0), (0, 60), (400, 40)), "Loading...", 24, PALE),
+                    ])]),
+            ]}
+
+
+# ---- main menu ----
+MENU = "Menu"        # the object carrying Mainmenu1
+PROFILE = "Profile"  # the object carrying PlayerData
+
+# name, label, colour, binding, icon; from the top down
+MENU_BUTTONS = [
+    ("Play", "Play", GREEN, call(MENU, "Mainmenu1.playgame"), "icon_play.png"),
+    ("Settings", "Settings", BLUE, call(MENU, "Mainmenu1.setting"), "icon_settings.png"),
+    ("Profile", "Profile", BLUE, call("Wiring/OpenProfile", "PanelSwitch.Press"), "icon_profile.png"),
+    ("About", "About", BLUE, call(MENU, "Mainmenu1.AboutpnlBtn"), "icon_about.png"),
+    ("Exit", "Exit", RED, call(MENU, "Mainmenu1.quit"), "icon_exit.png"),
+]
+# name, label, operation, the address's key
+LINKS = [("Privacy", "Privacy", "privacy", "privacy-policy"), ("RateUs", "Rate us", "rateus", "rate"),
+         ("MoreGames", "More games", "moregames", "more-games"), ("TruckGame", "Truck game", "AddsTruck", "truck")]
+# name, label, operation, icon; in the order of the number the game stores (0 touch, 1 wheel, 2 tilt)
+SCHEMES = [("Touch", "Buttons", "Touch", "arrow_left.png"), ("Steering", "Wheel", "Steering", "steering_wheel.png"),
+           ("Tilt", "Tilt", "tilt", "icon_settings.png")]
+# stored name (as the game has always spelt it), picture
+FLAGS = [("brazil", "flag_brazil.png"), ("india", "flag_india.png"), ("indonasia", "flag_indonesia.png"),
+         ("japan", "flag_japan.png"), ("morocco", "flag_morocco.png"), ("pakistan", "flag_pakistan.png"),
+         ("rusia", "flag_russia.png"), ("southafrica", "flag_south_africa.png"), ("turkey", "flag_turkey.png"),
+         ("USA", "flag_usa.png")]
+PICTURES = 6
+
+
+def main_panel():
+    # With no panel open, Escape presses Exit, which asks first.
+    column = [button(name, rect((1, 0.5), (-48, 170 - 92 * i), (300, 76)), on, label=label, colour=colour,
+                     cancel=True if name == "Exit" else None, children=[icon(pic, 12, 56)])
+              for i, (name, label, colour, on, pic) in enumerate(MENU_BUTTONS)]
+    links = [button(name, rect((0, 0), (24 + 176 * i, 24), (164, 48)), call(MENU, "Mainmenu1." + op, arg),
+                    label=label, colour=[0.15, 0.2, 0.34, 0.92])
+             for i, (name, label, op, arg) in enumerate(LINKS)]
+    return image("Main", centred(), colour=CLEAR, children=[
+        image("Header", rect((0, 1), (24, -80), (600, 124)), colour=[0.06, 0.1, 0.2, 0.78], children=[
+            image("Logo", rect((0, 0.5), (10, 0), (104, 104)), "logo.png"),
+            text("Title", rect((0, 1), (124, -14), (466, 56)), "Kovel Driving School", 42),
+            text("Subtitle", rect((0, 0), (124, 16), (466, 34)), "Learn the rules of the road", 24, GOLD),
+        ]),
+        image("Card", rect((0, 0.5), (28, -20), (320, 96)), colour=[0.06, 0.1, 0.2, 0.8], children=[
+            image("Icon", rect((0, 0.5), (14, 0), (64, 64)), "icon_profile.png"),
+            text("Greeting", rect((0, 1), (90, -10), (220, 28)), "Driver", 20, PALE),
+            text("Name", rect((0, 0), (90, 12), (220, 44)), "Player Name", 30),
+        ]),
+        group("Buttons", centred(), column),
+        group("Links", centred(), links),
+        text("Hint", rect((0.5, 0), (120, 84), (420, 30)), "Drag the car to turn it", 20, PALE),
+    ])
+
+
+def scheme_button(i, name, label, op, pic):
+    """The icon at the top, the label along the bottom: neither covers the other."""
+    return button(name, rect((0.5, 1), (-170 + 170 * i, -150), (150, 110)), call(MENU, "Mainmenu1." + op),
+                  colour=BLUE, children=[
+                      image("Icon", rect((0.5, 1), (0, -12), (52, 52)), pic),
+                      text("Label", rect((0.5, 0), (0, 8), (140, 36)), label, 26),
+                  ])
+
+
+def scheme_help():
+    """The card that explains the schemes: shown by itself the first time the settings open, then
+    from the "?" button."""
+    return modal("Help", centred(size=(560, 240)), [0.03, 0.05, 0.1, 0.96], backdrop=[0, 0, 0, 0.45], shown=False,
+                 children=[
+                     text("Text", rect((0.5, 1), (0, -24), (520, 110)),
+                          "Buttons: pedals and arrows. Wheel: turn the wheel. Tilt: lean the device.", 22),
+                     button("GotIt", rect((0.5, 0), (0, 22), (180, 56)), call(MENU, "Mainmenu1.closettings"),
+                            label="Got it", colour=GOLD, cancel=True),
+                 ])
+
+
+def settings_panel():
+    schemes = [scheme_button(i, *scheme) for i, scheme in enumerate(SCHEMES)]
+    box = centred(size=(640, 480))
+    return modal("SettingP", box, BOX, [
+        text("Title", rect((0.5, 1), (0, -24), (500, 56)), "Settings", 40),
+        text("Controls", rect((0.5, 1), (0, -88), (260, 34)), "How do you steer?", 24, GOLD),
+        # The schemes first: the panel opens with the focus on one of them.
+        group("Schemes", centred(size=(640, 480)), schemes),
+        button("HelpButton", rect((0.5, 1), (160, -83), (44, 44)), call("Wiring/ShowSchemeHelp", "PanelSwitch.Press"),
+               label="?", colour=GOLD),
+        text("MusicLabel", rect((0.5, 0), (-200, 138), (160, 34)), "Music", 26),
+        o("Music", slider=keys(rect=rect((0.5, 0), (60, 138), (340, 36)), min=0, max=1, value=0.6,
+                               onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
+        button("Close", rect((0.5, 0), (0, 50), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
+               colour=GREEN, cancel=True),
+        scheme_help(),
+    ])
+
+
+def exit_panel():
+    # No first: it has the focus when the panel opens, and Escape presses it.
+    return image("ExitP", centred(), colour=DIM, pointer="stop", shown=False, children=[
+        image("Box", centred(size=(560, 280)), colour=BOX, children=[
+            text("Question", rect((0.5, 1), (0, -70), (500, 60)), "Leave the driving school?", 34),
+            button("No", rect((0.5, 0), (120, 44), (200, 72)), call(MENU, "Mainmenu1.Quit"), label="No",
+                   colour=GREEN, cancel=True),
+            button("Yes", rect((0.5, 0), (-120, 44), (200, 72)), call(MENU, "Mainmenu1.exitgame"), label="Yes",
+                   colour=RED),
+        ])])
+
+
+def about_panel():
+    body = ("Twenty short lessons in the rules of the road: checkpoints, stop lines, signs, bends, roundabouts, "
+            "traffic lights and parking, then a free drive in traffic.")
+    return image("AboutUsPanel", centred(), colour=DIM, pointer="stop", shown=False, children=[
+        image("Box", centred(size=(760, 460)), colour=BOX, children=[
+            image("Logo", rect((0.5, 1), (0, -80), (110, 110)), "logo.png"),
+            text("Title", rect((0.5, 1), (0, -170), (700, 50)), "Kovel Driving School", 38),
+            text("Body", centred((0, -40), (680, 120)), body, 24, PALE),
+            button("Back", rect((0.5, 0), (0, 36), (220, 64)), call(MENU, "Mainmenu1.AboutpnlbackBtn"),
+                   label="Back", colour=BLUE, cancel=True, children=[icon("icon_back.png", 10, 44)]),
+        ])])
+
+
+def profile_display():
+    """The large picture, flag and name of the stored profile."""
+    pic_rect = rect((0.5, 1), (0, -16), (160, 160))
+    flag_rect = rect((0.5, 0), (0, 60), (84, 56))
+    kids = [image("Frame", rect((0.5, 1), (0, -8), (176, 176)), colour=GOLD, shown=False)]
+    kids += [image("Pic%d" % n, pic_rect, "avatar_%d.png" % n, shown=False) for n in range(1, PICTURES + 1)]
+    kids += [image("Flag%d" % i, flag_rect, pic, shown=False) for i, (_, pic) in enumerate(FLAGS)]
+    kids += [image("NoFlag", flag_rect, colour=SLATE),
+             text("Name", rect((0.5, 0), (0, 18), (230, 40)), "Player Name", 26)]
+    return image("Display", rect((0, 1), (40, -110), (240, 330)), colour=[0.05, 0.08, 0.16, 0.9], children=kids)
+
+
+def gender_button(name, x, op):
+    return button(name, rect((0, 1), (x, -392), (150, 56)), call(PROFILE, "PlayerData." + op), label=name,
+                  colour=BLUE, children=[image("Tick", rect((1, 1), (6, 6), (36, 36)), "tick.png", shown=False)])
+
+
+def profile_panel():
+    pictures = [button("Image%d" % n, rect((0, 1), (320 + 82 * (n - 1), -132), (72, 72)),
+                       call(PROFILE, "PlayerData.setprofilepic", "image%d" % n), picture="avatar_%d.png" % n,
+                       colour=WHITE) for n in range(1, PICTURES + 1)]
+    flags = [button("Flag%d" % i, rect((0, 1), (320 + 96 * (i % 5), -252 - 64 * (i // 5)), (84, 56)),
+                    call(PROFILE, "PlayerData.setfalgname", stored), picture=pic, colour=WHITE)
+             for i, (stored, pic) in enumerate(FLAGS)]
+    area = centred(size=(840, 600))
+    # A clear backdrop: the car the camera turns to stays in view beside the panel.
+    return modal("ProfileP", rect((0, 0.5), (24, -16), (840, 600)), BOX, backdrop=CLEAR, children=[
+        text("Title", rect((0, 1), (40, -58), (400, 52)), "Your profile", 40),
+        profile_display(),
+        text("PicturesLabel", rect((0, 1), (320, -96), (300, 30)), "Picture", 24, GOLD),
+        group("Pictures", area, pictures),
+        text("FlagsLabel", rect((0, 1), (320, -214), (300, 30)), "Country", 24, GOLD),
+        group("Flags", area, flags),
+        text("GenderLabel", rect((0, 1), (320, -400), (120, 30)), "I am", 24, GOLD),
+        gender_button("Male", 440, "setmale"),
+        gender_button("Female", 610, "setfemale"),
+        text("NameLabel", rect((0, 0), (40, 104), (200, 30)), "Name", 24, GOLD),
+        image("NameField", rect((0, 0), (40, 40), (460, 60)), colour=WHITE, children=[
+            text("Input", centred(size=(440, 52)), "", 30, NIGHT, editable=True)]),
+        button("Save", rect((0, 0), (520, 40), (130, 60)), call("Wiring/SaveProfile", "PanelSwitch.Press"),
+               label="Save", colour=GREEN),
+        button("Back", rect((0, 0), (670, 40), (130, 60)), call("Wiring/CloseProfile", "PanelSwitch.Press"),
+               label="Back", colour=SLATE, cancel=True),
+    ])
+
+
+def panel_switch(name, **fields):
+    return o(name, scripts=[{"type": "PanelSwitch", "fields": fields}])
+
+
+def wiring():
+    return o("Wiring", note="panel switches for buttons that do two things at once", children=[
+        panel_switch("OpenProfile", hide=["Canvas/Main"], show=["Canvas/ProfileP"], target=MENU,
+                     call="Mainmenu1.Profile", then="Wiring/ShowChoices"),
+        panel_switch("ShowChoices", target=PROFILE, call="PlayerData.edit"),
+        panel_switch("SaveProfile", target=PROFILE, call="PlayerData.SetProfile", then="Wiring/ShowChoices"),
+        panel_switch("ShowSchemeHelp", show=["Canvas/SettingP/Help"]),
+        panel_switch("CloseProfile", hide=["Canvas/ProfileP"], show=["Canvas/Main"], target=MENU,
+                     call="Mainmenu1.Backfromprofile"),
+    ])
+
+
+def menu_scripts():
+    menu = {
+        "ExitP": "Canvas/ExitP",
+        "SettingP": "Canvas/SettingP",
+        "BackP": "Canvas/SettingP/Help",
+        "Loading": "Canvas/Loading",
+        "anim_cam": "MenuCamera",
+        "Jeep": "Jeep",
+        "AboutUsPanel": "Canvas/AboutUsPanel",
+        "img1": [],
+        "Musicslider": "Canvas/SettingP/Music",
+        "MenuMusic": "Music",
+        "schemeButtons": ["Canvas/SettingP/Schemes/" + name for name, _, _, _ in SCHEMES],
+    }
+    display = "Canvas/ProfileP/Display/"
+    profile = {
+        "ftick": "Canvas/ProfileP/Female/Tick",
+        "Mtick": "Canvas/ProfileP/Male/Tick",
+        "inputtext": "Canvas/ProfileP/NameField/Input",
+        "loadname": "Canvas/Main/Card/Name",
+        "editloadname": display + "Name",
+        "profileimg": [display + "Pic%d" % n for n in range(1, PICTURES + 1)] + [display + "Frame"],
+        "profileflag": [display + "Flag%d" % i for i in range(len(FLAGS))] + [display + "NoFlag"],
+        "picButtons": ["Canvas/ProfileP/Pictures/Image%d" % n for n in range(1, PICTURES + 1)],
+        "flagButtons": ["Canvas/ProfileP/Flags/Flag%d" % i for i in range(len(FLAGS))],
+    }
+    return [o(MENU, scripts=[{"type": "Mainmenu1", "fields": menu}]),
+            o(PROFILE, scripts=[{"type": "PlayerData", "fields": profile}])]
+
+
+def main_menu():
+    cam = camera("MenuCamera", [0, 2.0, -8.6], animator={"motions": {
+        "forward": {"moveTo": [-2.6, 1.5, -4.4], "turnTo": [6, 28, 0], "seconds": 1.2},
+        "back": {"moveTo": [0, 2.0, -8.6], "turnTo": [10, 0, 0], "seconds": 1.2}}},
+        note="forward swings the view aside for the profile panel; back returns it")
+    showroom = o("Showroom", children=[
+        o("Turntable", position=[0, 0.1, 0], shape="cylinder", size=[6.5, 0.2, 6.5],
+          material={"colour": [0.55, 0.58, 0.64]}),
+        o("Ring", position=[0, 0.06, 0], shape="cylinder", size=[7.2, 0.1, 7.2], material={"colour": GOLD[:3]}),
+    ])
+    objects = [cam] + scenery() + [
+        showroom,
+        o("Jeep", position=[0, 0.95, 0], rotation=[0, 205, 0], shape="car", size=[1.9, 1.6, 4.3],
+          material={"colour": [0.86, 0.2, 0.16]}, scripts=[{"type": "camerascript"}],
+          note="drag to turn; it drifts slowly on its own"),
+        o("StopSign", position=[-4.4, 0, 3.5], shape="sign-post", size=[0.9, 2.8, 0.9],
+          material={"texture": "sign_stop.png"}, scripts=[{"type": "camerarotator", "fields": {"speed": 30}}]),
+        o("Music", tag="audio",
+          sound={"clip": "music_menu.ogg", "volume": 0.6, "loop": True, "playOnStart": True, "streamed": True},
+          scripts=[{"type": "DoNotDestroyMusic"}],
+          note="kept across scene loads; opened again, the menu's own copy leaves at the end of its first frame"),
+    ] + menu_scripts() + [
+        wiring(),
+        o("Canvas", canvas={"mode": "overlay"}, children=[
+            main_panel(), settings_panel(), exit_panel(), about_panel(), profile_panel(), loading()]),
+    ]
+    return {"scene": "Kovel mainmenu 1",
+            "about": "The main menu: a car on a turntable in front of the road, the menu buttons, settings, profile, "
+                     "about, links and the exit confirmation.",
+            "environment": environment(), "objects": objects}
+
+
+# ---- level selection ----
+LEVELS = 20      # lesson tiles; level numbers 0..19, shown as 1..20
+PER_ROW = 10     # the first row is the story, the second the second series
+FREE_DRIVE = 20  # the level number of free drive
+SELECT = "Select"
+
+
+def level_tile(level):
+    """Level `level`'s tile, labelled level + 1. All but the first start locked; pressed while locked
+    it shakes and names the lesson that opens it."""
+    row, col = divmod(level, PER_ROW)
+    first = level == 0
+    return button("Level%d" % (level + 1), centred((-495 + 110 * col, 100 - 210 * row), (96, 96)),
+                  call(SELECT, "levelselection1.selectLevel", level), label=str(level + 1), picture="button.png",
+                  colour=SECOND_SERIES if row else WHITE, pressable=None if first else False,
+                  on_refused=None if first else call(SELECT, "levelselection1.locked", level),
+                  children=[image("Lock", rect((1, 1), (-10, -10), (40, 40), pivot=(0.5, 0.5)), "lock.png",
+                                  shown=False if first else None)])
+
+
+def level_selection():
+    tiles = "Canvas/levelpanel/Level%d"
+    select = {"music": None,
+              # Finishing level i stores levels<i>, which opens entry i: the tile of level i + 1.
+              "LevelButton": [tiles % (level + 1) for level in range(1, LEVELS)],
+              "levelpanel": "Canvas/levelpanel",
+              "Loading": "Canvas/Loading",
+              "lockedHint": "Canvas/LockedHint"}
+    panel = image("levelpanel", centred((0, 10), (1160, 420)), colour=[0.06, 0.1, 0.2, 0.85], children=[
+        text("Story", rect((0, 1), (30, -16), (500, 40)), "Lessons 1 to 10", 28, GOLD),
+        text("Series", rect((0, 0.5), (30, -14), (500, 40)), "Second series: 11 to 20", 28, GOLD),
+    ] + [level_tile(level) for level in range(LEVELS)])
+    canvas = o("Canvas", canvas={"mode": "overlay"}, children=[
+        text("Title", rect((0.5, 1), (0, -60), (600, 60)), "Choose a lesson", 46),
+        panel,
+        button("FreeDrive", rect((0.5, 0), (0, 36), (360, 76)), call(SELECT, "levelselection1.FreeMode", FREE_DRIVE),
+               label="Free drive", colour=GOLD, children=[icon("icon_play.png", 12, 56)]),
+        button("Back", rect((0, 0), (24, 24), (210, 64)), call(SELECT, "levelselection1.backbutton"), label="Back",
+               colour=SLATE, cancel=True, children=[icon("icon_back.png", 8, 44)]),
+        button("RoadRules", rect((1, 0), (-24, 24), (220, 64)),
+               call(SELECT, "levelselection1.Adds", "https://kovel-games.example/driving-school/road-rules"),
+               label="Road rules", colour=BLUE),
+        o("LockedHint", shown=False,
+          text=keys(rect=rect((0.5, 0), (0, 122), (900, 42)), text="", size=30, colour=GOLD)),
+        loading(),
+    ])
+    objects = [camera("Camera", [0, 2.2, -8])] + scenery() + [
+        o("Car", position=[3.5, 0.95, 2], shape="car", size=[1.9, 1.6, 4.3], material={"colour": [0.16, 0.42, 0.86]},
+          scripts=[{"type": "camerarotator", "fields": {"speed": 18}}]),
+        o(SELECT, scripts=[{"type": "levelselection1", "fields": select}]),
+        canvas,
+    ]
+    return {"scene": "Kovel level selection 1",
+            "about": "Level selection: twenty lesson buttons (finishing level i stores levels<i>, which opens the "
+                     "tile of level i + 1; the first is always open), free drive, back to the menu and a link.",
+            "environment": environment(), "objects": objects}
+
+
+def scenes():
+    return {"splash.json": splash(), "kovel-mainmenu-1.json": main_menu(),
+            "kovel-level-selection-1.json": level_selection()}
