@@ -394,7 +394,7 @@ def rect(anchor=(0.5, 0.5), offset=(0, 0), size=(100, 100), pivot=None):
             "size": list(size)}
 
 
-def ui_image(name, picture, r, shown=None, colour=None, children=None, fill=None, fill_mode=None):
+def ui_image(name, picture, r, shown=None, colour=None, children=None, fill=None, fill_mode=None, pointer=None):
     img = {"rect": r}
     if picture:
         img["picture"] = picture
@@ -404,6 +404,8 @@ def ui_image(name, picture, r, shown=None, colour=None, children=None, fill=None
         img["fill"] = fill
     if fill_mode:
         img["fillMode"] = fill_mode
+    if pointer:
+        img["pointer"] = pointer
     return obj(name, shown=shown, image=img, children=children)
 
 
@@ -414,15 +416,30 @@ def ui_text(name, text, r, size=28, colour=None):
     return obj(name, text=t)
 
 
-def ui_button(name, r, call, target="Controller", label=None, picture=None, colour=None, shown=None):
+def ui_button(name, r, call, target="Controller", label=None, picture=None, colour=None, shown=None, cancel=None,
+              scripts=None):
     b = {"rect": r, "onPress": {"target": target, "call": call}}
+    if cancel:
+        b["cancel"] = True
     if label:
         b["label"] = label
     if picture:
         b["picture"] = picture
     if colour is not None:
         b["colour"] = colour
-    return obj(name, shown=shown, button=b)
+    return obj(name, shown=shown, button=b, scripts=scripts)
+
+
+def switch_button(name, r, hide, show, call, picture, cancel=None):
+    """A button that hides and shows panels, then calls one operation of the level controller."""
+    path = name.split("/")[-1]
+    return ui_button(path, r, "PanelSwitch.Press", target=name, picture=picture, cancel=cancel, scripts=[
+        {"type": "PanelSwitch", "fields": {"hide": hide, "show": show, "target": "Controller", "call": call}}])
+
+
+def backdrop(name="Backdrop", alpha=0.55):
+    """A modal panel's backdrop: dims the screen and keeps clicks and the focus off what is behind."""
+    return ui_image(name, None, rect((0.5, 0.5), (0, 0), (4000, 4000)), colour=[0, 0, 0, alpha], pointer="stop")
 
 
 # ---- scene pieces shared by the levels ----
@@ -1213,13 +1230,16 @@ def build_levels():
 # ---- the screens over the driving view ----
 def hud():
     kids = [
-        obj("Healthbar", slider={"rect": rect((0, 1), (24, -24), (320, 30)), "min": 0, "max": 100, "value": 100},
+        # A display, not a control: the pointer and the focus pass it by.
+        obj("Healthbar", slider={"rect": rect((0, 1), (24, -24), (320, 30)), "min": 0, "max": 100, "value": 100,
+                                 "pointer": "ignore"},
             scripts=[{"type": "Healthbar", "fields": {
                 "slider": "HUD/Healthbar",
                 "gradient": [{"at": 0, "colour": [0.85, 0.1, 0.1]}, {"at": 0.5, "colour": [0.95, 0.8, 0.1]},
                              {"at": 1, "colour": [0.15, 0.8, 0.25]}],
                 "fill": "HUD/Healthbar/Fill"}}],
-            children=[ui_image("Fill", None, rect((0.5, 0.5), (0, 0), (316, 26)), colour=[0.15, 0.8, 0.25])]),
+            children=[ui_image("Fill", None, rect((0.5, 0.5), (0, 0), (316, 26)), colour=[0.15, 0.8, 0.25],
+                               fill=1, fill_mode="horizontal")]),
         ui_image("Healthbar2", None, rect((0, 1), (24, -24), (320, 30)), shown=False, colour=[0.15, 0.8, 0.25],
                  fill=1, fill_mode="horizontal",
                  # Beside the bar: below it stand the control-scheme buttons.
@@ -1233,13 +1253,12 @@ def hud():
 
 
 def drive_canvas():
+    # The whole canvas is the controller's ControllerButtons: hiding it on failure, at completion
+    # and while paused takes the pedals, arrows and wheel away with the buttons.
     buttons = [
-        ui_button("Pause", rect((1, 1), (-24, -24), (76, 76)), "gameplay1.pause", picture="icon_pause.png"),
-        obj("PausePanel", children=[
-            ui_button("Resume", rect((1, 1), (-24, -112), (64, 64)), "gameplay1.Resume", picture="icon_play.png"),
-            ui_button("Restart", rect((1, 1), (-24, -188), (64, 64)), "gameplay1.Rstart", picture="icon_restart.png"),
-            ui_button("Home", rect((1, 1), (-24, -264), (64, 64)), "gameplay1.Home", picture="icon_home.png"),
-        ]),
+        # Escape or the gamepad's Start pauses the drive.
+        switch_button("DriveCanvas/Buttons/Pause", rect((1, 1), (-24, -24), (76, 76)), ["DriveCanvas"],
+                      ["PauseScreen/PausePanel"], "gameplay1.pause", "icon_pause.png", cancel=True),
         ui_button("Brake", rect((1, 0), (-40, 250), (170, 72)), "Player1.BreakDown", target="PlayerCar",
                   label="BRAKE", colour=[0.9, 0.2, 0.15, 1]),
         obj("Schemes", children=[
@@ -1249,7 +1268,21 @@ def drive_canvas():
         ]),
     ]
     return obj("DriveCanvas", canvas={"mode": "overlay", "order": 0}, driveControls={},
-               children=[obj("ControllerButtons", children=buttons)])
+               children=[obj("Buttons", children=buttons)])
+
+
+def pause_screen():
+    """Over everything but the end screen while paused: Resume (first, so focused), Restart, Home."""
+    box = ui_image("Panel", "panel.png", rect((0.5, 0.5), (0, 0), (460, 400)), children=[
+        ui_text("Title", "Paused", rect((0.5, 1), (0, -24), (400, 60), pivot=(0.5, 1)), 44, [0.1, 0.1, 0.15]),
+        # Escape again resumes.
+        switch_button("PauseScreen/PausePanel/Panel/Resume", rect((0.5, 0.5), (0, 30), (300, 76)),
+                      ["PauseScreen/PausePanel"], ["DriveCanvas"], "gameplay1.Resume", "icon_play.png", cancel=True),
+        ui_button("Restart", rect((0.5, 0), (-75, 34), (130, 80)), "gameplay1.Rstart", picture="icon_restart.png"),
+        ui_button("Home", rect((0.5, 0), (75, 34), (130, 80)), "gameplay1.Home", picture="icon_home.png"),
+    ])
+    return obj("PauseScreen", canvas={"mode": "overlay", "order": 4}, children=[
+        obj("PausePanel", shown=False, children=[backdrop(), box])])
 
 
 def prompts():
@@ -1257,7 +1290,7 @@ def prompts():
     return obj("Prompts", canvas={"mode": "overlay", "order": 2}, children=kids)
 
 
-def panel(name, title, body, buttons, shown=False, size=(660, 330), extra=()):
+def panel(name, title, body, buttons, shown=None, size=(660, 330), extra=()):
     kids = [ui_text("Title", title, rect((0.5, 1), (0, -24), (600, 50), pivot=(0.5, 1)), 40, [0.1, 0.1, 0.15])]
     if body:
         kids.append(ui_text("Body", body, rect((0.5, 0.5), (0, 20), (580, 140)), 28, [0.15, 0.15, 0.2]))
@@ -1270,7 +1303,7 @@ def panels():
     for i, text in enumerate(INSTRUCTIONS):
         layer.append(panel("Instruction%d" % (i + 1), "LEVEL %d" % (i + 1), text, [
             ui_button("Ok", rect((0.5, 0), (0, 26), (260, 70)), "gameplay1.EngineStart", label="START ENGINE",
-                      picture="button.png")]))
+                      picture="button.png")], shown=False))
     layer.append(ui_button("EngineButton", rect((0.5, 0), (0, 140), (280, 80)), "gameplay1.EngineStart",
                            label="START ENGINE", picture="button.png", shown=False))
     kids = [
@@ -1289,19 +1322,21 @@ def panels():
 def end_screen():
     stars = [ui_image("Star%d" % i, "star.png", rect((0.5, 0.5), ((i - 1) * 130, 30 + (20 if i == 1 else 0)),
                                                      (110, 110)), shown=False) for i in range(3)]
-    complete = panel("Completepanel", "LEVEL COMPLETE", None, [
+    complete = panel("Panel", "LEVEL COMPLETE", None, [
         ui_button("Next", rect((0.5, 0), (150, 28), (130, 70)), "gameplay1.Next", picture="icon_next.png"),
         ui_button("Restart", rect((0.5, 0), (0, 28), (130, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
         ui_button("Home", rect((0.5, 0), (-150, 28), (130, 70)), "gameplay1.Home", picture="icon_home.png"),
     ], size=(660, 400), extra=[obj("Stars", children=stars)])
-    failed = panel("Failpanel", "LEVEL FAILED", "Mind the rules of the road and try again.", [
+    failed = panel("Panel", "LEVEL FAILED", "Mind the rules of the road and try again.", [
         ui_button("Restart", rect((0.5, 0), (90, 28), (150, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
         ui_button("Home", rect((0.5, 0), (-90, 28), (150, 70)), "gameplay1.Home", picture="icon_home.png"),
     ])
     return obj("EndScreen", canvas={"mode": "overlay", "order": 5}, children=[
         ui_image("SunShine", "star.png", rect((0.5, 0.5), (0, 40), (760, 760)), shown=False,
                  colour=[1, 0.9, 0.35, 0.45]),
-        complete, failed])
+        # Each panel over its own backdrop: nothing behind it takes a click.
+        obj("Completepanel", shown=False, children=[backdrop(alpha=0.3), complete]),
+        obj("Failpanel", shown=False, children=[backdrop(), failed])])
 
 
 def gameplay():
@@ -1335,7 +1370,7 @@ def gameplay():
         {"type": "FreeMode", "fields": {"FailPanel": "EndScreen/Failpanel", "helthImage": "HUD/Healthbar2"}},
     ], extra_children=car_cams))
     objs.append(drive_cam("DriveCam", "PlayerCar"))
-    objs += [drive_canvas(), hud(), prompts(), panels(), end_screen()]
+    objs += [drive_canvas(), hud(), prompts(), panels(), pause_screen(), end_screen()]
 
     by = lambda attr: [getattr(L, attr) for L in levels]
     checkpoints = ["Spare/Checkpoint%d" % i for i in range(10)]
@@ -1357,7 +1392,7 @@ def gameplay():
         "TrafficLights": [lights[i] for i in range(5)],
         "EnginePanel": ["Panels/EngineLayer", "Panels/EngineOn"],
         "LvlImg": ["HUD/LevelImage%d" % (i + 1) for i in range(10)],
-        "CanvasStars": ["EndScreen/Completepanel/Stars/Star%d" % i for i in range(3)],
+        "CanvasStars": ["EndScreen/Completepanel/Panel/Stars/Star%d" % i for i in range(3)],
         "Particles": by("particles"),
         "AnimCars": [L.anim_car for L in story[:9]],
         "EndIdleChr": by("end_idle"),
@@ -1370,7 +1405,7 @@ def gameplay():
         "Completepanel": "EndScreen/Completepanel",
         "Failpanel": "EndScreen/Failpanel",
         "DriveCam": "DriveCam",
-        "ControllerButtons": "DriveCanvas/ControllerButtons",
+        "ControllerButtons": "DriveCanvas",
         "CompleteParkingcam": "PlayerCar/CompleteParkingcam",
         "CanvasCam": "PlayerCar/CanvasCam",
         "SunShine": "EndScreen/SunShine",

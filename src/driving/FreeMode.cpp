@@ -3,6 +3,7 @@
 #include "driving/LevelState.h"
 #include "platform/Physics.h"
 #include "platform/SceneFault.h"
+#include "platform/Vehicle.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -22,6 +23,8 @@ Sequence FreeMode::LeveFail() {
   auto* body = object().get<Body>();
   if (!body) throw SceneFault("its object has no Body to slow down");
   body->setDrag(2);
+  // The car rolls to rest on its own from here: no drive input reaches it any more.
+  if (auto* car = object().get<CarController>()) car->endDrive(true);
   co_await wait(3.0);
   world().setListenerVolume(0);
   FailPanel->show();

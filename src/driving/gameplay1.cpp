@@ -5,6 +5,8 @@
 #include "driving/FreeMode.h"
 #include "driving/LevelState.h"
 #include "platform/SceneFault.h"
+#include "platform/Settings.h"
+#include "platform/Vehicle.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -65,6 +67,21 @@ void gameplay1::start() {
     Healthbar->hide();
     EngineButton->show();
   }
+  restoreStoredChoices();
+}
+
+void gameplay1::restoreStoredChoices() {
+  Settings& stored = world().settings();
+  if (stored.has("MobileControl")) {
+    switch (stored.getInt("MobileControl")) {
+      case 0: world().setControlScheme(ControlScheme::TouchButtons); break;
+      case 1: world().setControlScheme(ControlScheme::SteeringWheel); break;
+      case 2: world().setControlScheme(ControlScheme::Tilt); break;
+      default: break;  // not a code the game writes: the scheme in force stays
+    }
+  }
+  if (stored.has("MenuMusic"))
+    if (Sound* music = menuMusic()) music->setVolume(stored.getFloat("MenuMusic"));
 }
 
 void gameplay1::Next() {
@@ -131,6 +148,8 @@ Sequence gameplay1::StartButton() {
 
 // Started by the car's rules on the car script, so the run belongs to the car.
 Sequence gameplay1::levelFailed() {
+  // From now on the car takes no drive input, and a finish reached later wins nothing.
+  if (auto* car = PlayerCar->get<CarController>()) car->endDrive(true);
   world().setListenerVolume(0);
   co_await wait(0.0);
   world().requestAd(AdOp::ShowBottomLeftRect);

@@ -110,6 +110,8 @@ class gameplay1 : public Script {
   Sequence sharedIntro(int storyLevel);
   // The menu music carried over from the menus: the shown object tagged "audio", if any.
   Sound* menuMusic() const;
+  // The control scheme and the menu music's volume the player stored, where they were stored.
+  void restoreStoredChoices();
   // The free-drive script on PlayerCar.
   Script& freeMode() const;
 };

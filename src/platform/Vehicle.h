@@ -21,6 +21,16 @@ class CarController : public Component {
   void setIdleEngineVolume(float v);
   void setInitialVolumes(float max, float idle) { maxVolume_ = max; idleVolume_ = idle; }
 
+  // Once the level is won or lost the driver no longer drives: the car takes no throttle or
+  // steer from any device and brakes to rest. A failure is remembered, so that a finish reached
+  // afterwards wins nothing. Both last for the scene.
+  void endDrive(bool failed) {
+    driveEnded_ = true;
+    failed_ = failed_ || failed;
+  }
+  bool driveEnded() const { return driveEnded_; }
+  bool failed() const { return failed_; }
+
   // Tuning, from the scene.
   float enginePower = 4000;    // N of drive force at full throttle
   float brakeForce = 120;      // per wheel
@@ -31,6 +41,8 @@ class CarController : public Component {
  private:
   float maxVolume_ = 1.0f;
   float idleVolume_ = 0.4f;
+  bool driveEnded_ = false;
+  bool failed_ = false;
 };
 
 // The driving camera: follows `target` from behind and above.
