@@ -22,9 +22,12 @@ void FreeMode::onTriggerEnter(Object& other) {
 Sequence FreeMode::LeveFail() {
   auto* body = object().get<Body>();
   if (!body) throw SceneFault("its object has no Body to slow down");
+  auto* car = object().get<CarController>();
+  if (!car) throw SceneFault("its object has no CarController to take the drive from");
   body->setDrag(2);
-  // The car rolls to rest on its own from here: no drive input reaches it any more.
-  if (auto* car = object().get<CarController>()) car->endDrive(true);
+  // The car comes to rest on its own from here: no drive input reaches it any more.
+  car->fail();
+  ControllerButtons->hide();
   co_await wait(3.0);
   world().setListenerVolume(0);
   FailPanel->show();

@@ -34,6 +34,11 @@ Script& gameplay1::freeMode() const {
   throw SceneFault("gameplay1.PlayerCar (" + PlayerCar->path() + ") carries no FreeMode script");
 }
 
+CarController& gameplay1::carController() const {
+  if (CarController* c = PlayerCar->get<CarController>()) return *c;
+  throw SceneFault("gameplay1.PlayerCar (" + PlayerCar->path() + ") carries no CarController");
+}
+
 void gameplay1::start() {
   world().requestAd(AdOp::HideTopLeft);
   // A scene entered from a paused or failed level starts audible and running.
@@ -41,6 +46,7 @@ void gameplay1::start() {
   world().setTimeScale(1);
   // Without the menus before it (the scene opened directly) there is no music to stop.
   if (Sound* music = menuMusic()) music->stop();
+  restoreStoredChoices();
 
   const int level = LevelNO;
   if (level < 0 || level > kFreeDrive) {
@@ -54,6 +60,9 @@ void gameplay1::start() {
   Levels[level].show();
   PlayerCar->moveTo(Start_pos[level]);
   freeMode().setEnabled(false);
+  // Every level begins at START ENGINE: until then the car stands and its controls are away.
+  carController().stopEngine();
+  ControllerButtons->hide();
 
   if (level < kFirstSecondSeries) {
     run((this->*kIntros[level])());
@@ -67,7 +76,6 @@ void gameplay1::start() {
     Healthbar->hide();
     EngineButton->show();
   }
-  restoreStoredChoices();
 }
 
 void gameplay1::restoreStoredChoices() {
@@ -141,6 +149,9 @@ void gameplay1::EngineStart() { run(StartButton()); }
 
 Sequence gameplay1::StartButton() {
   EnginePanel[0].hide();
+  carController().startEngine();
+  // A level failed before its engine ran keeps its controls away.
+  if (carController().driven()) ControllerButtons->show();
   EnginePanel[1].show();
   co_await wait(5.0);
   EnginePanel[1].hide();
@@ -148,15 +159,15 @@ Sequence gameplay1::StartButton() {
 
 // Started by the car's rules on the car script, so the run belongs to the car.
 Sequence gameplay1::levelFailed() {
-  // From now on the car takes no drive input, and a finish reached later wins nothing.
-  if (auto* car = PlayerCar->get<CarController>()) car->endDrive(true);
   world().setListenerVolume(0);
+  // From now on the car takes no drive input, and a finish reached later wins nothing.
+  carController().fail();
+  ControllerButtons->hide();
   co_await wait(0.0);
   world().requestAd(AdOp::ShowBottomLeftRect);
   world().requestAd(AdOp::ShowTopLeft);
   world().requestAd(AdOp::Interstitial);
   Failpanel->show();
-  ControllerButtons->hide();
 }
 
 // The stored code is the game's own: 0 touch buttons, 1 steering wheel, 2 tilt.

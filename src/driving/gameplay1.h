@@ -10,6 +10,8 @@
 
 namespace kovel {
 
+class CarController;
+
 class gameplay1 : public Script {
  public:
   static constexpr const char* kTypeName = "gameplay1";
@@ -114,6 +116,8 @@ class gameplay1 : public Script {
   void restoreStoredChoices();
   // The free-drive script on PlayerCar.
   Script& freeMode() const;
+  // PlayerCar's controller: whether the driver drives it.
+  CarController& carController() const;
 };
 
 }  // namespace kovel

@@ -401,8 +401,8 @@ struct BulletPhysics::Impl {
       const CarController* cc = o ? o->get<CarController>() : nullptr;
       if (!cc) continue;
       DriveInput in = id == car ? input : DriveInput{};
-      // The level is over: whatever the devices say, the car brakes to rest.
-      if (cc->driveEnded()) in = DriveInput{0, 1, 0, false};
+      // Engine off or the level over: whatever the devices say, the car brakes to rest.
+      if (!cc->driven()) in = DriveInput{0, 1, 0, false};
       e->vehicle->drive(in, *cc, dt);
     }
   }
