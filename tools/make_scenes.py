@@ -397,7 +397,7 @@ def rect(anchor=(0.5, 0.5), offset=(0, 0), size=(100, 100), pivot=None):
             "size": list(size)}
 
 
-def ui_image(name, picture, r, shown=None, colour=None, children=None, fill=None, fill_mode=None):
+def ui_image(name, picture, r, shown=None, colour=None, children=None, fill=None, fill_mode=None, pointer=None):
     img = {"rect": r}
     if picture:
         img["picture"] = picture
@@ -407,6 +407,8 @@ def ui_image(name, picture, r, shown=None, colour=None, children=None, fill=None
         img["fill"] = fill
     if fill_mode:
         img["fillMode"] = fill_mode
+    if pointer:
+        img["pointer"] = pointer
     return obj(name, shown=shown, image=img, children=children)
 
 
@@ -417,15 +419,54 @@ def ui_text(name, text, r, size=28, colour=None):
     return obj(name, text=t)
 
 
-def ui_button(name, r, call, target="Controller", label=None, picture=None, colour=None, shown=None):
+def ui_button(name, r, call, target="Controller", label=None, picture=None, colour=None, shown=None, cancel=None,
+              scripts=None):
     b = {"rect": r, "onPress": {"target": target, "call": call}}
+    if cancel:
+        b["cancel"] = True
     if label:
         b["label"] = label
     if picture:
         b["picture"] = picture
     if colour is not None:
         b["colour"] = colour
-    return obj(name, shown=shown, button=b)
+    return obj(name, shown=shown, button=b, scripts=scripts)
+
+
+def switch_button(name, r, hide, show, call, picture, cancel=None, label=None):
+    """A button that hides and shows panels, then calls one operation of the level controller."""
+    path = name.split("/")[-1]
+    return ui_button(path, r, "PanelSwitch.Press", target=name, picture=picture, cancel=cancel, label=label, scripts=[
+        {"type": "PanelSwitch", "fields": {"hide": hide, "show": show, "target": "Controller", "call": call}}])
+
+
+WIDGET_KEYS = ("image", "text", "button", "slider")
+
+
+def on_box(o, box):
+    """Re-anchors an object laid out on a box of size `box` centred on the screen to the screen's
+    centre, so that it can stand beside the box instead of inside it. An object without a widget
+    is placed in its parent's rectangle: its children are re-anchored instead."""
+    widgets = [o[k] for k in WIDGET_KEYS if k in o]
+    if not widgets:
+        for child in o.get("children", []):
+            on_box(child, box)
+    for w in widgets:
+        r = w["rect"]
+        r["offset"] = [r["offset"][i] + (r["anchor"][i] - 0.5) * box[i] for i in range(2)]
+        r["anchor"] = [0.5, 0.5]
+    return o
+
+
+def modal(name, content, box, alpha=0.55):
+    """A panel drawn over everything before it: a backdrop that dims the screen and stops the
+    pointer, so that no click reaches what lies under it and the focus stays in the panel, then
+    the panel's box, then `content` laid out on the box. The content's buttons stand right under
+    the panel (NAME/BUTTON); the first of them takes the focus when the panel opens."""
+    backdrop = ui_image("Backdrop", None, rect((0.5, 0.5), (0, 0), (4000, 4000)), colour=[0, 0, 0, alpha],
+                        pointer="stop")
+    kids = [backdrop, ui_image("Box", "panel.png", rect((0.5, 0.5), (0, 0), box))]
+    return obj(name, shown=False, children=kids + [on_box(c, box) for c in content])
 
 
 # ---- scene pieces shared by the levels ----
@@ -1216,13 +1257,16 @@ def build_levels():
 # ---- the screens over the driving view ----
 def hud():
     kids = [
-        obj("Healthbar", slider={"rect": rect((0, 1), (24, -24), (320, 30)), "min": 0, "max": 100, "value": 100},
+        # A display, not a control: the pointer and the focus pass it by.
+        obj("Healthbar", slider={"rect": rect((0, 1), (24, -24), (320, 30)), "min": 0, "max": 100, "value": 100,
+                                 "pointer": "ignore"},
             scripts=[{"type": "Healthbar", "fields": {
                 "slider": "HUD/Healthbar",
                 "gradient": [{"at": 0, "colour": [0.85, 0.1, 0.1]}, {"at": 0.5, "colour": [0.95, 0.8, 0.1]},
                              {"at": 1, "colour": [0.15, 0.8, 0.25]}],
                 "fill": "HUD/Healthbar/Fill"}}],
-            children=[ui_image("Fill", None, rect((0.5, 0.5), (0, 0), (316, 26)), colour=[0.15, 0.8, 0.25])]),
+            children=[ui_image("Fill", None, rect((0.5, 0.5), (0, 0), (316, 26)), colour=[0.15, 0.8, 0.25],
+                               fill=1, fill_mode="horizontal")]),
         ui_image("Healthbar2", None, rect((0, 1), (24, -24), (320, 30)), shown=False, colour=[0.15, 0.8, 0.25],
                  fill=1, fill_mode="horizontal",
                  # Beside the bar: below it stand the control-scheme buttons.
@@ -1236,13 +1280,13 @@ def hud():
 
 
 def drive_canvas():
+    # The controller's ControllerButtons is the whole canvas, so that hiding it (until the engine
+    # runs, while paused, on failure and at completion) takes the pedals, arrows and wheel away
+    # with the buttons.
     buttons = [
-        ui_button("Pause", rect((1, 1), (-24, -24), (76, 76)), "gameplay1.pause", picture="icon_pause.png"),
-        obj("PausePanel", children=[
-            ui_button("Resume", rect((1, 1), (-24, -112), (64, 64)), "gameplay1.Resume", picture="icon_play.png"),
-            ui_button("Restart", rect((1, 1), (-24, -188), (64, 64)), "gameplay1.Rstart", picture="icon_restart.png"),
-            ui_button("Home", rect((1, 1), (-24, -264), (64, 64)), "gameplay1.Home", picture="icon_home.png"),
-        ]),
+        # Escape or the gamepad's Start pauses the drive.
+        switch_button("DriveCanvas/ControllerButtons/Pause", rect((1, 1), (-24, -24), (76, 76)), ["DriveCanvas"],
+                      ["PauseScreen/PausePanel"], "gameplay1.pause", "icon_pause.png", cancel=True),
         ui_button("Brake", rect((1, 0), (-40, 250), (170, 72)), "Player1.BreakDown", target="PlayerCar",
                   label="BRAKE", colour=[0.9, 0.2, 0.15, 1]),
         obj("Schemes", children=[
@@ -1255,17 +1299,30 @@ def drive_canvas():
                children=[obj("ControllerButtons", children=buttons)])
 
 
+def pause_screen():
+    """Over the drive and its panels while paused (under the end screen): Resume first, so it
+    has the focus, and it is the cancel button, so Escape or Start again resumes."""
+    return obj("PauseScreen", canvas={"mode": "overlay", "order": 4}, children=[modal("PausePanel", [
+        ui_text("Title", "Paused", rect((0.5, 1), (0, -24), (400, 60), pivot=(0.5, 1)), 44, [0.1, 0.1, 0.15]),
+        switch_button("PauseScreen/PausePanel/Resume", rect((0.5, 0.5), (0, 30), (300, 76)),
+                      ["PauseScreen/PausePanel"], ["DriveCanvas"], "gameplay1.Resume", "button.png", cancel=True,
+                      label="RESUME"),
+        ui_button("Restart", rect((0.5, 0), (-75, 34), (90, 90)), "gameplay1.Rstart", picture="icon_restart.png"),
+        ui_button("Home", rect((0.5, 0), (75, 34), (90, 90)), "gameplay1.Home", picture="icon_home.png"),
+    ], (460, 400))])
+
+
 def prompts():
     kids = [ui_image(name, pic, rect((0.5, 0.5), off, (size, size)), shown=False) for name, pic, off, size in PROMPTS]
     return obj("Prompts", canvas={"mode": "overlay", "order": 2}, children=kids)
 
 
-def panel(name, title, body, buttons, shown=False, size=(660, 330), extra=()):
+def panel(name, title, body, buttons, size=(660, 330), extra=(), alpha=0.55):
+    """A titled modal panel, hidden until a script shows it."""
     kids = [ui_text("Title", title, rect((0.5, 1), (0, -24), (600, 50), pivot=(0.5, 1)), 40, [0.1, 0.1, 0.15])]
     if body:
         kids.append(ui_text("Body", body, rect((0.5, 0.5), (0, 20), (580, 140)), 28, [0.15, 0.15, 0.2]))
-    kids += list(extra) + buttons
-    return ui_image(name, "panel.png", rect((0.5, 0.5), (0, 0), size), shown=shown, children=kids)
+    return modal(name, kids + list(extra) + buttons, size, alpha)
 
 
 def panels():
@@ -1273,7 +1330,7 @@ def panels():
     for i, text in enumerate(INSTRUCTIONS):
         layer.append(panel("Instruction%d" % (i + 1), "LEVEL %d" % (i + 1), text, [
             ui_button("Ok", rect((0.5, 0), (0, 26), (260, 70)), "gameplay1.EngineStart", label="START ENGINE",
-                      picture="button.png")]))
+                      picture="button.png")], alpha=0.35))
     layer.append(ui_button("EngineButton", rect((0.5, 0), (0, 140), (280, 80)), "gameplay1.EngineStart",
                            label="START ENGINE", picture="button.png", shown=False))
     kids = [
@@ -1292,19 +1349,20 @@ def panels():
 def end_screen():
     stars = [ui_image("Star%d" % i, "star.png", rect((0.5, 0.5), ((i - 1) * 130, 30 + (20 if i == 1 else 0)),
                                                      (110, 110)), shown=False) for i in range(3)]
+    # The glow behind the completion panel's box, over its backdrop.
+    sunshine = ui_image("SunShine", "star.png", rect((0.5, 0.5), (0, 40), (760, 760)), shown=False,
+                        colour=[1, 0.9, 0.35, 0.45])
     complete = panel("Completepanel", "LEVEL COMPLETE", None, [
         ui_button("Next", rect((0.5, 0), (150, 28), (130, 70)), "gameplay1.Next", picture="icon_next.png"),
         ui_button("Restart", rect((0.5, 0), (0, 28), (130, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
         ui_button("Home", rect((0.5, 0), (-150, 28), (130, 70)), "gameplay1.Home", picture="icon_home.png"),
-    ], size=(660, 400), extra=[obj("Stars", children=stars)])
+    ], size=(660, 400), extra=[obj("Stars", children=stars)], alpha=0.3)
+    complete["children"].insert(1, sunshine)
     failed = panel("Failpanel", "LEVEL FAILED", "Mind the rules of the road and try again.", [
         ui_button("Restart", rect((0.5, 0), (90, 28), (150, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
         ui_button("Home", rect((0.5, 0), (-90, 28), (150, 70)), "gameplay1.Home", picture="icon_home.png"),
     ])
-    return obj("EndScreen", canvas={"mode": "overlay", "order": 5}, children=[
-        ui_image("SunShine", "star.png", rect((0.5, 0.5), (0, 40), (760, 760)), shown=False,
-                 colour=[1, 0.9, 0.35, 0.45]),
-        complete, failed])
+    return obj("EndScreen", canvas={"mode": "overlay", "order": 5}, children=[complete, failed])
 
 
 def gameplay():
@@ -1335,10 +1393,11 @@ def gameplay():
     ]
     objs.append(player_car("PlayerCar", [sp[0], CAR_REST_Y, sp[2]], sy, tag="Player", scripts=[
         {"type": "Player1", "fields": {"game": "Controller", "healthbar": "HUD/Healthbar", "maxhealth": 100}},
-        {"type": "FreeMode", "fields": {"FailPanel": "EndScreen/Failpanel", "helthImage": "HUD/Healthbar2"}},
+        {"type": "FreeMode", "fields": {"FailPanel": "EndScreen/Failpanel", "helthImage": "HUD/Healthbar2",
+                                        "ControllerButtons": "DriveCanvas"}},
     ], extra_children=car_cams))
     objs.append(drive_cam("DriveCam", "PlayerCar"))
-    objs += [drive_canvas(), hud(), prompts(), panels(), end_screen()]
+    objs += [drive_canvas(), hud(), prompts(), panels(), pause_screen(), end_screen()]
 
     by = lambda attr: [getattr(L, attr) for L in levels]
     checkpoints = ["Spare/Checkpoint%d" % i for i in range(10)]
@@ -1373,10 +1432,10 @@ def gameplay():
         "Completepanel": "EndScreen/Completepanel",
         "Failpanel": "EndScreen/Failpanel",
         "DriveCam": "DriveCam",
-        "ControllerButtons": "DriveCanvas/ControllerButtons",
+        "ControllerButtons": "DriveCanvas",
         "CompleteParkingcam": "PlayerCar/CompleteParkingcam",
         "CanvasCam": "PlayerCar/CanvasCam",
-        "SunShine": "EndScreen/SunShine",
+        "SunShine": "EndScreen/Completepanel/SunShine",
         "EngineButton": "Panels/EngineLayer/EngineButton",
         "Healthbar": "HUD/Healthbar",
         "RedLitL4": story[3].redlit,

@@ -23,6 +23,8 @@ Sequence Player1::completeL1() { return completion(true); }
 Sequence Player1::Parkingcomplete() { return completion(false); }
 
 Sequence Player1::completion(bool reachedEnd) {
+  // A failed level stays failed: rolling on into the finish or the bay wins nothing.
+  if (!carController().win()) co_return;
   carController().setMaxEngineVolume(0);
   carController().setIdleEngineVolume(0);
   Object* ambience = world().findWithTag("Sound1");

@@ -3,6 +3,7 @@
 #include "driving/LevelState.h"
 #include "platform/Physics.h"
 #include "platform/SceneFault.h"
+#include "platform/Vehicle.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -21,7 +22,12 @@ void FreeMode::onTriggerEnter(Object& other) {
 Sequence FreeMode::LeveFail() {
   auto* body = object().get<Body>();
   if (!body) throw SceneFault("its object has no Body to slow down");
+  auto* car = object().get<CarController>();
+  if (!car) throw SceneFault("its object has no CarController to take the drive from");
   body->setDrag(2);
+  // The car comes to rest on its own from here: no drive input reaches it any more.
+  car->fail();
+  ControllerButtons->hide();
   co_await wait(3.0);
   world().setListenerVolume(0);
   FailPanel->show();

@@ -16,6 +16,7 @@ class FreeMode : public Script {
 
   Ref<Object> FailPanel;
   Ref<Image> helthImage;  // fill 0 to 1: the health left; its start comes from the scene
+  Ref<Object> ControllerButtons;  // the drive controls, taken away the moment the drive fails
 
   void onTriggerEnter(Object& other) override;
   // Free-drive failure. Nothing guards a second start: every hit at an empty image runs it.

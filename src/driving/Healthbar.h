@@ -1,6 +1,6 @@
 #pragma once
 // The story levels' health bar: a slider whose fill image takes its colour from a gradient,
-// full health at 1, an empty bar at 0.
+// full health at 1, an empty bar at 0, and its length from the slider's share of its range.
 #include "platform/Gradient.h"
 #include "platform/Ref.h"
 #include "platform/Script.h"
@@ -14,7 +14,7 @@ class Healthbar : public Script {
 
   Ref<Slider> slider;  // its minimum comes from the scene (normally 0)
   Gradient gradient;
-  Ref<Image> fill;     // the slider's fill image
+  Ref<Image> fill;     // the slider's fill image, filled horizontally
 
   // Makes `health` the full bar and shows it full.
   void setMaxHealth(int health);

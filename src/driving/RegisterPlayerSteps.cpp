@@ -96,6 +96,7 @@ void registerDrivingExtras(ScriptRegistry& r) {
   r.add<FreeMode>("FreeMode")
       .field("FailPanel", &FreeMode::FailPanel)
       .field("helthImage", &FreeMode::helthImage)
+      .field("ControllerButtons", &FreeMode::ControllerButtons)
       .op("LeveFail", &FreeMode::LeveFail);
 }
 

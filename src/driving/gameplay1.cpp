@@ -5,6 +5,8 @@
 #include "driving/FreeMode.h"
 #include "driving/LevelState.h"
 #include "platform/SceneFault.h"
+#include "platform/Settings.h"
+#include "platform/Vehicle.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -32,6 +34,11 @@ Script& gameplay1::freeMode() const {
   throw SceneFault("gameplay1.PlayerCar (" + PlayerCar->path() + ") carries no FreeMode script");
 }
 
+CarController& gameplay1::carController() const {
+  if (CarController* c = PlayerCar->get<CarController>()) return *c;
+  throw SceneFault("gameplay1.PlayerCar (" + PlayerCar->path() + ") carries no CarController");
+}
+
 void gameplay1::start() {
   world().requestAd(AdOp::HideTopLeft);
   // A scene entered from a paused or failed level starts audible and running.
@@ -39,6 +46,7 @@ void gameplay1::start() {
   world().setTimeScale(1);
   // Without the menus before it (the scene opened directly) there is no music to stop.
   if (Sound* music = menuMusic()) music->stop();
+  restoreStoredChoices();
 
   const int level = LevelNO;
   if (level < 0 || level > kFreeDrive) {
@@ -52,6 +60,9 @@ void gameplay1::start() {
   Levels[level].show();
   PlayerCar->moveTo(Start_pos[level]);
   freeMode().setEnabled(false);
+  // Every level begins at START ENGINE: until then the car stands and its controls are away.
+  carController().stopEngine();
+  ControllerButtons->hide();
 
   if (level < kFirstSecondSeries) {
     run((this->*kIntros[level])());
@@ -65,6 +76,20 @@ void gameplay1::start() {
     Healthbar->hide();
     EngineButton->show();
   }
+}
+
+void gameplay1::restoreStoredChoices() {
+  Settings& stored = world().settings();
+  if (stored.has("MobileControl")) {
+    switch (stored.getInt("MobileControl")) {
+      case 0: world().setControlScheme(ControlScheme::TouchButtons); break;
+      case 1: world().setControlScheme(ControlScheme::SteeringWheel); break;
+      case 2: world().setControlScheme(ControlScheme::Tilt); break;
+      default: break;  // not a code the game writes: the scheme in force stays
+    }
+  }
+  if (stored.has("MenuMusic"))
+    if (Sound* music = menuMusic()) music->setVolume(stored.getFloat("MenuMusic"));
 }
 
 void gameplay1::Next() {
@@ -124,6 +149,9 @@ void gameplay1::EngineStart() { run(StartButton()); }
 
 Sequence gameplay1::StartButton() {
   EnginePanel[0].hide();
+  carController().startEngine();
+  // A level failed before its engine ran keeps its controls away.
+  if (carController().driven()) ControllerButtons->show();
   EnginePanel[1].show();
   co_await wait(5.0);
   EnginePanel[1].hide();
@@ -132,12 +160,14 @@ Sequence gameplay1::StartButton() {
 // Started by the car's rules on the car script, so the run belongs to the car.
 Sequence gameplay1::levelFailed() {
   world().setListenerVolume(0);
+  // From now on the car takes no drive input, and a finish reached later wins nothing.
+  carController().fail();
+  ControllerButtons->hide();
   co_await wait(0.0);
   world().requestAd(AdOp::ShowBottomLeftRect);
   world().requestAd(AdOp::ShowTopLeft);
   world().requestAd(AdOp::Interstitial);
   Failpanel->show();
-  ControllerButtons->hide();
 }
 
 // The stored code is the game's own: 0 touch buttons, 1 steering wheel, 2 tilt.

@@ -10,6 +10,8 @@
 
 namespace kovel {
 
+class CarController;
+
 class gameplay1 : public Script {
  public:
   static constexpr const char* kTypeName = "gameplay1";
@@ -110,8 +112,12 @@ class gameplay1 : public Script {
   Sequence sharedIntro(int storyLevel);
   // The menu music carried over from the menus: the shown object tagged "audio", if any.
   Sound* menuMusic() const;
+  // The control scheme and the menu music's volume the player stored, where they were stored.
+  void restoreStoredChoices();
   // The free-drive script on PlayerCar.
   Script& freeMode() const;
+  // PlayerCar's controller: whether the driver drives it.
+  CarController& carController() const;
 };
 
 }  // namespace kovel

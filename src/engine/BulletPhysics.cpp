@@ -400,7 +400,10 @@ struct BulletPhysics::Impl {
       Object* o = w.objectById(id);
       const CarController* cc = o ? o->get<CarController>() : nullptr;
       if (!cc) continue;
-      e->vehicle->drive(id == car ? input : DriveInput{}, *cc, dt);
+      DriveInput in = id == car ? input : DriveInput{};
+      // Engine off or the level over: whatever the devices say, the car brakes to rest.
+      if (!cc->driven()) in = DriveInput{0, 1, 0, false};
+      e->vehicle->drive(in, *cc, dt);
     }
   }
 

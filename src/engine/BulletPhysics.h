@@ -9,7 +9,7 @@
 // it, and those tagged "Wheel" are sensors that report the triggers they pass through. An
 // object with a CarController, a Body with mass and a BoxCollider is a car: its wheels sit where
 // its "Wheel" descendants are (four at the box's corners if it has none). The first car (by id)
-// takes the drive input.
+// takes the drive input while its controller says it is driven; otherwise it brakes to rest.
 #include <memory>
 #include <vector>
 

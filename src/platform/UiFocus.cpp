@@ -111,10 +111,14 @@ bool UiFocus::activate(World& world, const UiScreen& screen) {
 }
 
 bool UiFocus::cancel(World& world, const UiScreen& screen) {
-  auto list = candidates(world, screen);
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    auto* b = world.objectById((*it)->id)->get<Button>();
-    if (b && b->cancel && b->pressable()) return b->press();
+  // Any reachable button, those on the driving controls' canvas too: the drive's pause is one,
+  // though the arrow keys never focus it.
+  std::string why;
+  const auto& boxes = screen.boxes();
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+    Object* o = world.objectById(it->id);
+    auto* b = o ? o->get<Button>() : nullptr;
+    if (b && b->cancel && b->pressable() && screen.reachable(world, *o, why)) return b->press();
   }
   return false;
 }

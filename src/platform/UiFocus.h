@@ -26,7 +26,8 @@ class UiFocus {
   void move(World& world, const UiScreen& screen, Direction d);
   // Presses the focused button. False if nothing was pressed.
   bool activate(World& world, const UiScreen& screen);
-  // Presses the topmost reachable button marked cancel. False if there is none.
+  // Presses the topmost reachable button marked cancel, the driving controls' pause included.
+  // False if there is none.
   bool cancel(World& world, const UiScreen& screen);
   // A new scene.
   void reset();

@@ -21,6 +21,27 @@ class CarController : public Component {
   void setIdleEngineVolume(float v);
   void setInitialVolumes(float max, float idle) { maxVolume_ = max; idleVolume_ = idle; }
 
+  // Whether the driver drives the car. A car is driven from the start unless its scene stops
+  // the engine: the driving scene keeps it off until START ENGINE, and the drive ends when the
+  // level is won or lost. A car that is not driven takes nothing from any device (keys, pads,
+  // touch controls, tilt) and brakes to rest. A failure stands for the rest of the scene: a
+  // finish reached after it wins nothing, and the engine does not start again.
+  void stopEngine() {
+    if (drive_ == Drive::On) drive_ = Drive::EngineOff;
+  }
+  void startEngine() {
+    if (drive_ == Drive::EngineOff) drive_ = Drive::On;
+  }
+  // False, changing nothing, after a failure.
+  bool win() {
+    if (drive_ == Drive::Failed) return false;
+    drive_ = Drive::Won;
+    return true;
+  }
+  void fail() { drive_ = Drive::Failed; }
+  bool driven() const { return drive_ == Drive::On; }
+  bool failed() const { return drive_ == Drive::Failed; }
+
   // Tuning, from the scene.
   float enginePower = 4000;    // N of drive force at full throttle
   float brakeForce = 120;      // per wheel
@@ -31,6 +52,7 @@ class CarController : public Component {
  private:
   float maxVolume_ = 1.0f;
   float idleVolume_ = 0.4f;
+  enum class Drive { On, EngineOff, Won, Failed } drive_ = Drive::On;
 };
 
 // The driving camera: follows `target` from behind and above.

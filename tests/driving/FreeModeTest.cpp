@@ -3,6 +3,7 @@
 
 #include "StepsFixture.h"
 #include "driving/LevelState.h"
+#include "platform/Vehicle.h"
 #include "platform/Widgets.h"
 
 namespace kovel {
@@ -15,10 +16,12 @@ json scene(double fill) {
   auto s = json::parse(R"({"objects": [
     {"name": "Health", "image": {}},
     {"name": "FailPanel", "shown": false},
+    {"name": "Controls"},
     {"name": "Traffic", "tag": "Car"},
     {"name": "Sign", "tag": "Player"},
-    {"name": "Car", "body": {},
-     "scripts": [{"type": "FreeMode", "fields": {"FailPanel": "FailPanel", "helthImage": "Health"}}]}
+    {"name": "Car", "body": {}, "car": {},
+     "scripts": [{"type": "FreeMode", "fields": {"FailPanel": "FailPanel", "helthImage": "Health",
+                                                 "ControllerButtons": "Controls"}}]}
   ]})");
   s["objects"][0]["image"]["fill"] = fill;
   return s;
@@ -54,7 +57,9 @@ TEST(FreeMode, TwoContactsFromFullOrFrom08EmptyTheImageAndFail) {
     FreeDrive d(20, row.start);
     EXPECT_EQ(d.hit(), Lines{std::string("fill Health ") + row.afterFirst});
     EXPECT_FALSE(d.w.at("FailPanel").shown());
-    EXPECT_EQ(d.hit(), (Lines{"fill Health 0", "drag Car 2"}));
+    // The drive ends at once: no more input, no controls; the panel comes later.
+    EXPECT_EQ(d.hit(), (Lines{"fill Health 0", "drag Car 2", "hide Controls"}));
+    EXPECT_TRUE(d.w.at("Car").get<CarController>()->failed());
     d.w.frames(59);
     EXPECT_EQ(d.w.take(), Lines{});
     d.w.frames(1);  // 3 s after the failing contact
@@ -65,8 +70,8 @@ TEST(FreeMode, TwoContactsFromFullOrFrom08EmptyTheImageAndFail) {
 
 TEST(FreeMode, EveryContactAtAnEmptyImageFailsAgain) {
   FreeDrive d(20, 0.5);
-  EXPECT_EQ(d.hit(), (Lines{"fill Health 0", "drag Car 2"}));
-  EXPECT_EQ(d.hit(), (Lines{"fill Health 0", "drag Car 2"}));
+  EXPECT_EQ(d.hit(), (Lines{"fill Health 0", "drag Car 2", "hide Controls"}));
+  EXPECT_EQ(d.hit(), (Lines{"fill Health 0", "drag Car 2", "hide Controls"}));
   EXPECT_EQ(d.fill(), 0.0f);
   d.w.frames(60);
   int panels = 0;

@@ -1,4 +1,5 @@
-// The health bar: the slider follows the health, the fill's colour follows the gradient.
+// The health bar: the slider follows the health, the fill's colour follows the gradient and its
+// length the health's share of the range.
 #include <gtest/gtest.h>
 
 #include "driving/Healthbar.h"
@@ -40,12 +41,15 @@ TEST_P(HealthbarTest, ShowsHealthWithinTheRangeAndColoursTheFill) {
   EXPECT_EQ(slider.maximum(), 100);
   EXPECT_EQ(slider.value(), 100);
   EXPECT_EQ(fill.colour(), green);
+  EXPECT_EQ(fill.fill(), 1);
 
   bar.Sethealth(c.health);
   EXPECT_FLOAT_EQ(slider.value(), c.value);
   const Colour want{1 - c.colourAt, c.colourAt, 0, 1};
   EXPECT_NEAR(fill.colour().r, want.r, 1e-5);
   EXPECT_NEAR(fill.colour().g, want.g, 1e-5);
+  // The drawn bar's length follows the same share of the range.
+  EXPECT_NEAR(fill.fill(), c.colourAt, 1e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HealthbarTest,

@@ -1,0 +1,364 @@
+// The driving scene's screens as a player meets them, in the offscreen window on the shipped
+// scene and the real physics, through SDL events only: START ENGINE by click, Enter and the
+// gamepad's A; the pause panel; a failed drive that no device drives on and whose finish wins
+// nothing; the health bar's drawn length.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "driving/LevelState.h"
+#include "driving/Player1.h"
+#include "engine/BulletPhysics.h"
+#include "engine/Game.h"
+#include "engine/HouseAds.h"
+#include "engine/UiDriveControls.h"
+#include "platform/Physics.h"
+#include "platform/UiScreen.h"
+#include "platform/Vehicle.h"
+#include "platform/World.h"
+
+namespace kovel {
+namespace {
+
+constexpr int kW = 320, kH = 180;
+constexpr int kStoryLevel10 = 9;  // no animated intro: the car and its panel from the start
+constexpr int kSecondSeries = 12;  // no intro at all: START ENGINE alone
+
+void push(SDL_Event e) { SDL_PushEvent(&e); }
+
+void key(SDL_Keycode k) {
+  SDL_Event e{};
+  e.key.keysym.sym = k;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+  e.type = SDL_KEYDOWN;
+  push(e);
+  e.type = SDL_KEYUP;
+  push(e);
+}
+
+// A gamepad plugged in for the test, through SDL's virtual joystick.
+class Pad {
+ public:
+  Pad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index >= 0) stick_ = SDL_JoystickOpen(index);
+    if (stick_) throttle(false);
+  }
+  ~Pad() {
+    if (!stick_) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(stick_);
+    SDL_JoystickClose(stick_);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  }
+  explicit operator bool() const { return stick_ != nullptr; }
+  void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(stick_, b, down); }
+  // A trigger's axis runs over the whole range: released is its lowest value, not 0.
+  void throttle(bool full) {
+    SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, full ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
+  }
+
+ private:
+  SDL_Joystick* stick_ = nullptr;
+};
+
+struct DrivingScreens : ::testing::Test {
+  std::unique_ptr<Game> game;
+  std::unique_ptr<Pad> pad;        // plugged in after the game's start, unplugged before its end
+  std::vector<std::string> trace;  // without the times and frame numbers
+
+  void TearDown() override { close(); }
+  void close() {
+    pad.reset();
+    game.reset();
+    trace.clear();
+    LevelNO = 0;
+  }
+  // The shipped driving scene at `level` in a small window, its first frame drawn.
+  bool open(int level) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The offscreen window need not have the input focus, without which SDL drops pad input.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    GameSetup s;
+    s.options.scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes";
+    s.options.assetsDir = KOVEL_ASSETS_DIR;
+    s.options.firstScene = "Kovel gamePlay 1";
+    s.options.level = level;
+    s.options.settingsPath = ":memory:";
+    s.options.width = kW;
+    s.options.height = kH;
+    s.sound = false;
+    s.echoLog = false;
+    std::string error;
+    game = Game::create(s, error);
+    if (!game) return false;
+    game->world().setTrace([this](const std::string& line) {
+      std::size_t p = 0;
+      for (int i = 0; i < 3; ++i) p = line.find(' ', p) + 1;
+      trace.push_back(line.substr(p));
+    });
+    EXPECT_TRUE(game->openFirstScene());
+    pad = std::make_unique<Pad>();
+    frames(2);
+    return true;
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) game->frame(1.0 / 60.0);
+  }
+  World& world() { return game->world(); }
+  Object& at(const std::string& path) {
+    Object* o = world().find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  bool shown(const std::string& path) { return at(path).shown(); }
+  bool saw(const std::string& line) const { return std::find(trace.begin(), trace.end(), line) != trace.end(); }
+  Vec3 carAt() { return at("PlayerCar").position(); }
+  float speed() { return game->physics().carState().speed; }
+
+  // The screen as the window laid it out for the last frame.
+  UiScreen screen() {
+    UiScreen s;
+    s.layout(world(), game->width(), game->height());
+    return s;
+  }
+  // A window pixel from canvas reference pixels (y up).
+  SDL_Point windowPoint(Vec2 c) {
+    float s = screen().canvas().scale;
+    return {static_cast<int>(std::lround(c.x * s)), static_cast<int>(std::lround(game->height() - c.y * s))};
+  }
+  void mouse(Uint32 type, Vec2 canvas) {
+    SDL_Point p = windowPoint(canvas);
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    push(e);
+  }
+  void click(Vec2 canvas) {
+    mouse(SDL_MOUSEBUTTONDOWN, canvas);
+    frames(1);
+    mouse(SDL_MOUSEBUTTONUP, canvas);
+    frames(1);
+  }
+  // A click at the centre of the widget's drawn rectangle, which must be reachable there.
+  void click(const std::string& path) {
+    UiScreen s = screen();
+    std::string why;
+    ASSERT_TRUE(s.reachable(world(), at(path), why)) << why;
+    click(s.centreOf(at(path).id()));
+  }
+  Vec2 gasPedal() {
+    Rect r[UiDriveControls::kControls];
+    UiDriveControls::layout(world().controlScheme(), screen().canvas(), r);
+    return r[UiDriveControls::Gas].centre();
+  }
+  // The full-screen card a pause may bring up goes first, as a player closes it.
+  void closeCard() {
+    if (!game->ads().interstitialOpen()) return;
+    key(SDLK_ESCAPE);
+    frames(1);
+  }
+};
+
+#define OPEN_OR_SKIP(level)                                                       \
+  do {                                                                            \
+    if (!open(level)) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver"; \
+  } while (0)
+
+TEST_F(DrivingScreens, StartEngineByClickEnterOrPadGoesAtOnceAndNeverMovesTheCar) {
+  enum class How { Click, Enter, PadA };
+  struct Case {
+    const char* name;
+    int level;
+    std::string button;
+    How how;
+  };
+  const Case cases[] = {
+      {"click, second series", kSecondSeries, "Panels/EngineLayer/EngineButton", How::Click},
+      {"Enter, second series", kSecondSeries, "Panels/EngineLayer/EngineButton", How::Enter},
+      {"click, instruction panel", kStoryLevel10, "Panels/EngineLayer/Instruction10/Ok", How::Click},
+      {"A, instruction panel", kStoryLevel10, "Panels/EngineLayer/Instruction10/Ok", How::PadA},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OPEN_OR_SKIP(c.level);
+    if (!*pad) GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();
+    ASSERT_TRUE(shown(c.button));
+    EXPECT_FALSE(shown("DriveCanvas")) << "no drive controls before the engine runs";
+    // The engine is off: the gamepad's throttle does nothing.
+    const Vec3 before = carAt();
+    pad->throttle(true);
+    frames(20);
+    pad->throttle(false);
+    EXPECT_NEAR(speed(), 0.0f, 0.05f) << "the car drove before its engine ran";
+    if (c.how == How::Click) click(c.button);
+    if (c.how == How::Enter) key(SDLK_RETURN);
+    if (c.how == How::PadA) {
+      pad->button(SDL_CONTROLLER_BUTTON_A, true);
+      frames(1);
+      pad->button(SDL_CONTROLLER_BUTTON_A, false);
+    }
+    frames(2);
+    EXPECT_FALSE(shown(c.button)) << "START ENGINE goes once the engine runs";
+    EXPECT_TRUE(shown("DriveCanvas")) << "and the drive controls come";
+    frames(10);
+    EXPECT_LT(glm::distance(carAt(), before), 0.05f) << "pressing START ENGINE moved the car";
+    // Now the car drives.
+    pad->throttle(true);
+    frames(30);
+    pad->throttle(false);
+    EXPECT_GT(speed(), 1.0f);
+    close();
+  }
+}
+
+TEST_F(DrivingScreens, PausePanelFromItsButtonAndEscapeResumesFromTheFocusedResume) {
+  OPEN_OR_SKIP(kSecondSeries);
+  click("Panels/EngineLayer/EngineButton");
+  click("DriveCanvas/ControllerButtons/Pause");
+  closeCard();
+  EXPECT_TRUE(shown("PauseScreen/PausePanel"));
+  EXPECT_EQ(world().timeScale(), 0);
+  EXPECT_FALSE(shown("DriveCanvas")) << "the pedals and buttons go while paused";
+  // A click beside the panel lands on its backdrop and leaves the pause as it is.
+  click(Vec2{60, 60});
+  EXPECT_TRUE(shown("PauseScreen/PausePanel"));
+  // Escape resumes, and pauses again.
+  key(SDLK_ESCAPE);
+  frames(1);
+  EXPECT_FALSE(shown("PauseScreen/PausePanel"));
+  EXPECT_TRUE(shown("DriveCanvas"));
+  EXPECT_EQ(world().timeScale(), 1);
+  key(SDLK_ESCAPE);
+  frames(1);
+  closeCard();
+  ASSERT_TRUE(shown("PauseScreen/PausePanel"));
+  EXPECT_EQ(world().timeScale(), 0);
+  // Resume has the focus: Enter presses it.
+  key(SDLK_RETURN);
+  frames(1);
+  EXPECT_FALSE(shown("PauseScreen/PausePanel"));
+  EXPECT_EQ(world().timeScale(), 1);
+  // Restart from the panel: the level again, at START ENGINE.
+  key(SDLK_ESCAPE);
+  frames(1);
+  closeCard();
+  click("PauseScreen/PausePanel/Restart");
+  frames(1);
+  EXPECT_EQ(world().timeScale(), 1);
+  EXPECT_TRUE(shown("Panels/EngineLayer/EngineButton"));
+  EXPECT_FALSE(shown("PauseScreen/PausePanel"));
+}
+
+TEST_F(DrivingScreens, AfterAFailureNoDeviceDrivesAndTheFinishCompletesNothing) {
+  OPEN_OR_SKIP(kSecondSeries);
+  if (!*pad) GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();
+  key(SDLK_RETURN);  // START ENGINE
+  frames(2);
+  // The gas pedal drives the car away.
+  mouse(SDL_MOUSEBUTTONDOWN, gasPedal());
+  frames(40);
+  mouse(SDL_MOUSEBUTTONUP, gasPedal());
+  frames(1);
+  ASSERT_GT(speed(), 1.0f) << "the pedal should drive the car";
+
+  // A crash that empties the bar fails the level.
+  ASSERT_NE(Player1::manager, nullptr);
+  Player1::manager->TakeDamage(100);
+  frames(2);
+  EXPECT_TRUE(shown("EndScreen/Failpanel"));
+  EXPECT_FALSE(shown("DriveCanvas")) << "the drive controls go with the failure";
+  // Nothing drives it on: the pedal where it was, the gamepad's throttle. It brakes to rest.
+  mouse(SDL_MOUSEBUTTONDOWN, gasPedal());
+  pad->throttle(true);
+  frames(90);
+  mouse(SDL_MOUSEBUTTONUP, gasPedal());
+  pad->throttle(false);
+  EXPECT_NEAR(speed(), 0.0f, 0.1f);
+
+  // The car is put on the level's end; the physics reports the crossing.
+  Object* finish = nullptr;
+  at("Levels/Level12").forEach([&](Object& o) {
+    if (!finish && (o.tag() == "CompleteL1" || o.tag() == "ParkingCompleteL")) finish = &o;
+  });
+  ASSERT_NE(finish, nullptr);
+  at("PlayerCar").moveTo(*finish);
+  frames(3);
+  EXPECT_EQ(at("PlayerCar").get<Body>()->drag(), 15) << "the end was reached";
+  EXPECT_FALSE(saw("play Sounds/Clap"));
+  EXPECT_FALSE(shown("EndScreen/Completepanel"));
+  EXPECT_FALSE(shown("Prompts/RoundPng"));
+  EXPECT_TRUE(shown("EndScreen/Failpanel"));
+  closeCard();
+  key(SDLK_RETURN);
+  frames(1);
+  EXPECT_TRUE(saw("load Kovel gamePlay 1")) << "Enter presses Restart, the failure panel's first button";
+}
+
+// An early crash: the failure panel's backdrop covers START ENGINE, which a click no longer
+// reaches; the controls never come.
+TEST_F(DrivingScreens, FailedBeforeTheEngineRanTheFailurePanelCoversStartEngine) {
+  OPEN_OR_SKIP(kSecondSeries);
+  const std::string start = "Panels/EngineLayer/EngineButton";
+  const Vec2 centre = screen().centreOf(at(start).id());
+  ASSERT_NE(Player1::manager, nullptr);
+  Player1::manager->TakeDamage(100);
+  frames(2);
+  closeCard();
+  ASSERT_TRUE(shown("EndScreen/Failpanel"));
+  std::string why;
+  EXPECT_FALSE(screen().reachable(world(), at(start), why));
+  EXPECT_EQ(why, start + " is covered by EndScreen/Failpanel/Backdrop");
+  click(centre);
+  EXPECT_FALSE(saw("press " + start));
+  EXPECT_TRUE(shown(start));
+  EXPECT_FALSE(shown("DriveCanvas"));
+}
+
+// The bar is drawn as long as the health left: the run of its colour along the fill's middle
+// row, against the fill's full length.
+TEST_F(DrivingScreens, HealthBarIsDrawnAsLongAsTheHealthLeft) {
+  OPEN_OR_SKIP(kStoryLevel10);
+  key(SDLK_RETURN);  // START ENGINE: the panel's backdrop no longer dims the bar
+  frames(2);
+  ASSERT_FALSE(shown("Panels/EngineLayer"));
+  ASSERT_NE(Player1::manager, nullptr);
+  for (int health : {100, 60, 20}) {
+    SCOPED_TRACE(health);
+    Player1::manager->TakeDamage(Player1::manager->currentHealth - health);
+    ASSERT_EQ(Player1::manager->currentHealth, health);
+    frames(1);
+    UiScreen s = screen();
+    const UiScreen::Box* fill = s.boxOf(at("HUD/Healthbar/Fill").id());
+    ASSERT_NE(fill, nullptr);
+    const float scale = s.canvas().scale;
+    SDL_Point left = windowPoint({fill->rect.x, fill->rect.y + fill->rect.h / 2});
+    const int full = static_cast<int>(std::lround(fill->rect.w * scale));
+    game->captureNextFrame();
+    frames(1);
+    const auto& px = game->captured();
+    int drawn = 0;
+    for (int x = left.x; x < left.x + full; ++x) {
+      std::size_t i = (static_cast<std::size_t>(left.y) * game->width() + x) * 4;
+      int r = px[i], g = px[i + 1], b = px[i + 2];
+      // The gradient's red, yellow and green; not the track, the knob or the scene behind.
+      drawn += std::max(r, g) > 120 && std::max(r, g) - b > 90;
+    }
+    EXPECT_NEAR(drawn, full * health / 100.0, 2.5) << "of " << full << " pixels";
+  }
+}
+
+}  // namespace
+}  // namespace kovel
