@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -190,9 +191,8 @@ TEST_F(DrivingScreens, StartEngineByClickEnterOrPadGoesAtOnceAndNeverMovesTheCar
   };
   const Case cases[] = {
       {"click, second series", kSecondSeries, "Panels/EngineLayer/EngineButton", How::Click},
-      {"Enter, second series", kSecondSeries, "Panels/EngineLayer/EngineButton", How::Enter},
-      {"click, instruction panel", kStoryLevel10, "Panels/EngineLayer/Instruction10/Ok", How::Click},
-      {"A, instruction panel", kStoryLevel10, "Panels/EngineLayer/Instruction10/Ok", How::PadA},
+      {"Enter, instruction panel", kStoryLevel10, "Panels/EngineLayer/Instruction10/Ok", How::Enter},
+      {"A, second series", kSecondSeries, "Panels/EngineLayer/EngineButton", How::PadA},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -135,7 +135,9 @@ TEST(CarNotDriven, TakesNoInputAndBrakesToRest) {
     const Vec3 from = car.position();
     s.seconds(3);
     EXPECT_NEAR(s.physics.carState().speed, 0.0f, 0.1f);
-    if (row.drivenFirst == 0) EXPECT_LT(glm::distance(car.position(), from), 0.05f) << "it stood still";
+    if (row.drivenFirst == 0) {
+      EXPECT_LT(glm::distance(car.position(), from), 0.05f) << "it stood still";
+    }
   }
 }
 
