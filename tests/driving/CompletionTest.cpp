@@ -2,6 +2,8 @@
 // unlock key written only at its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "driving/GameplayFixture.h"
 #include "platform/Vehicle.h"
 #include "platform/Widgets.h"
@@ -26,6 +28,7 @@ TEST_P(Completion, RunsItsTimelineAndWritesTheKeyLast) {
   mark();
 
   // At once.
+  EXPECT_FALSE(carController().driven()) << "the driver no longer drives";
   EXPECT_EQ(at("Car").get<Body>()->drag(), 15);
   EXPECT_EQ(at("Car").get<CarController>()->maxEngineVolume(), 0);
   EXPECT_EQ(at("Car").get<CarController>()->idleEngineVolume(), 0);
@@ -71,6 +74,49 @@ TEST_P(Completion, RunsItsTimelineAndWritesTheKeyLast) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, Completion, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "completeL1" : "Parkingcomplete"; });
+
+// A failed level stays failed, whichever way it failed and whichever end the car then reaches.
+struct LateEnd {
+  std::string failure;  // "enter Enemy", "collide Enemy" or "fifth hit"
+  std::string end;      // the tag of the end reached afterwards
+};
+
+class EndAfterAFailure : public GameplayTest, public ::testing::WithParamInterface<LateEnd> {};
+
+TEST_P(EndAfterAFailure, WinsNothing) {
+  const LateEnd& c = GetParam();
+  open(kLevel);
+  game().EngineStart();
+  if (c.failure == "enter Enemy") enter("Enemy");
+  if (c.failure == "collide Enemy") collide("Enemy");
+  if (c.failure == "fifth hit")
+    for (int hit = 0; hit < 5; ++hit) enter("healthdown");
+  step();
+  ASSERT_TRUE(shown("UI/Failpanel"));
+  EXPECT_FALSE(shown("UI/ControllerButtons"));
+  clearTrace();
+  enter(c.end);
+  run(10);
+  EXPECT_EQ(count("play Sounds/Clap"), 0);
+  EXPECT_FALSE(shown("UI/RoundPng"));
+  EXPECT_FALSE(shown("UI/Completepanel"));
+  EXPECT_EQ(countStartingWith("setting levels"), 0);
+  EXPECT_TRUE(carController().failed());
+  EXPECT_EQ(countStartingWith("error "), 0);
+}
+
+std::vector<LateEnd> lateEnds() {
+  std::vector<LateEnd> rows;
+  for (const char* failure : {"enter Enemy", "collide Enemy", "fifth hit"})
+    for (const char* end : {"CompleteL1", "ParkingCompleteL"}) rows.push_back({failure, end});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndAfterAFailure, ::testing::ValuesIn(lateEnds()), [](const auto& info) {
+  std::string n = info.param.failure + " then " + info.param.end;
+  n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+  return n;
+});
 
 TEST_F(GameplayTest, LeavingBeforeTheThirdStarUnlocksNothing) {
   open(kLevel);

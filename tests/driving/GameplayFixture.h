@@ -16,6 +16,7 @@
 #include "driving/Register.h"
 #include "driving/gameplay1.h"
 #include "platform/TestWorld.h"
+#include "platform/Vehicle.h"
 
 namespace kovel::test {
 
@@ -131,7 +132,9 @@ inline json gameplayScene() {
        {"car", {{"maxEngineVolume", 1}, {"idleEngineVolume", 0.4}}},
        {"scripts",
         {{{"type", "Player1"}, {"fields", {{"maxhealth", 100}, {"healthbar", "UI/Healthbar"}, {"game", "Controller"}}}},
-         {{"type", "FreeMode"}, {"fields", {{"FailPanel", "UI/Failpanel"}, {"helthImage", "UI/Healthbar2"}}}}}}});
+         {{"type", "FreeMode"},
+          {"fields",
+           {{"FailPanel", "UI/Failpanel"}, {"helthImage", "UI/Healthbar2"}, {"ControllerButtons", "UI/ControllerButtons"}}}}}}});
 
   objects.push_back({{"name", "Ambience"}, {"tag", "Sound1"}, {"sound", {{"loop", true}}}});
   objects.push_back({{"name", "Music"}, {"tag", "audio"}, {"sound", {{"loop", true}}}});
@@ -174,6 +177,7 @@ class GameplayTest : public ::testing::Test {
   bool shown(const std::string& path) { return at(path).shown(); }
   gameplay1& game() { return *at("Controller").get<gameplay1>(); }
   Player1& car() { return *at("Car").get<Player1>(); }
+  CarController& carController() { return *at("Car").get<CarController>(); }
   std::string sceneName() { return world().scene() ? world().scene()->name : ""; }
 
   void step(double seconds = kFrame) { world().frame(secondsToTicks(seconds)); }

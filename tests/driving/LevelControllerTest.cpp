@@ -1,8 +1,11 @@
 // The level controller: set-up by level number, the buttons, and the scene flow they drive.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "driving/FreeMode.h"
 #include "driving/GameplayFixture.h"
+#include "platform/Sound.h"
 
 namespace kovel::test {
 namespace {
@@ -39,6 +42,9 @@ TEST_P(LevelSetup, ShowsTheLevelPlacesTheCarAndStartsWhatTheLevelNeeds) {
   for (auto& p : c.shown) EXPECT_TRUE(shown(p)) << p;
   for (auto& p : c.hidden) EXPECT_FALSE(shown(p)) << p;
   EXPECT_EQ(at("Car").get<FreeMode>()->enabled(), c.freeModeEnabled);
+  // Every level waits for START ENGINE: the car held, its controls away.
+  EXPECT_FALSE(carController().driven());
+  EXPECT_FALSE(shown("UI/ControllerButtons"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,17 +231,65 @@ TEST_F(GameplayTest, ControlSchemeButtonsStoreTheGamesCodeAndSetTheScheme) {
   }
 }
 
-TEST_F(GameplayTest, EngineStartShowsTheSecondPanelForFiveSeconds) {
+TEST_F(GameplayTest, EngineStartShowsTheSecondPanelForFiveSecondsAndGivesTheCarToTheDriver) {
   open(12);
   game().EngineStart();
   mark();
   EXPECT_FALSE(shown("EnginePanel/0"));
   EXPECT_TRUE(shown("EnginePanel/1"));
+  EXPECT_TRUE(carController().driven());
+  EXPECT_TRUE(shown("UI/ControllerButtons"));
   until(5.0, -1);
   EXPECT_TRUE(shown("EnginePanel/1"));
   until(5.0);
   EXPECT_FALSE(shown("EnginePanel/1"));
 }
+
+TEST_F(GameplayTest, EngineStartAfterAFailureGivesNothingBack) {
+  open(12);
+  enter("Enemy");  // a crash while the car waits
+  step();
+  game().EngineStart();
+  EXPECT_TRUE(carController().failed());
+  EXPECT_FALSE(carController().driven());
+  EXPECT_FALSE(shown("UI/ControllerButtons"));
+}
+
+// The player's stored choices come back with the scene; a code the game never writes, or
+// nothing stored, leaves what is in force.
+struct StoredCase {
+  const char* name;
+  std::optional<int> mobileControl;
+  std::optional<float> menuMusic;
+  ControlScheme before, after;
+  float musicVolume;
+  friend std::ostream& operator<<(std::ostream& o, const StoredCase& c) { return o << c.name; }
+};
+
+class StoredChoices : public GameplayTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredChoices, AreRestoredAtSetUp) {
+  const StoredCase& c = GetParam();
+  tw->make();
+  world().setControlScheme(c.before);
+  if (c.mobileControl) world().settings().setInt("MobileControl", *c.mobileControl);
+  if (c.menuMusic) world().settings().setFloat("MenuMusic", *c.menuMusic);
+  open(12);
+  EXPECT_EQ(world().controlScheme(), c.after);
+  EXPECT_FLOAT_EQ(at("Music").get<Sound>()->volume(), c.musicVolume);
+  EXPECT_EQ(countStartingWith("error "), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredChoices,
+    ::testing::Values(StoredCase{"Nothing", {}, {}, ControlScheme::Tilt, ControlScheme::Tilt, 1},
+                      StoredCase{"Touch", 0, {}, ControlScheme::Tilt, ControlScheme::TouchButtons, 1},
+                      StoredCase{"Wheel", 1, {}, ControlScheme::TouchButtons, ControlScheme::SteeringWheel, 1},
+                      StoredCase{"Tilt", 2, {}, ControlScheme::TouchButtons, ControlScheme::Tilt, 1},
+                      StoredCase{"UnknownCode", 7, {}, ControlScheme::SteeringWheel, ControlScheme::SteeringWheel, 1},
+                      StoredCase{"MusicVolume", {}, 0.25f, ControlScheme::TouchButtons, ControlScheme::TouchButtons,
+                                 0.25f}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kovel::test

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,8 +86,9 @@ struct DrivingScreens : ::testing::Test {
     trace.clear();
     LevelNO = 0;
   }
-  // The shipped driving scene at `level` in a small window, its first frame drawn.
-  bool open(int level) {
+  // The shipped driving scene at `level` in a small window, its first frame drawn, with the
+  // stored control scheme `scheme` if given.
+  bool open(int level, std::optional<int> scheme = {}) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // The offscreen window need not have the input focus, without which SDL drops pad input.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -107,6 +110,7 @@ struct DrivingScreens : ::testing::Test {
       for (int i = 0; i < 3; ++i) p = line.find(' ', p) + 1;
       trace.push_back(line.substr(p));
     });
+    if (scheme) world().settings().setInt("MobileControl", *scheme);
     EXPECT_TRUE(game->openFirstScene());
     pad = std::make_unique<Pad>();
     frames(2);
@@ -172,9 +176,9 @@ struct DrivingScreens : ::testing::Test {
   }
 };
 
-#define OPEN_OR_SKIP(level)                                                       \
-  do {                                                                            \
-    if (!open(level)) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver"; \
+#define OPEN_OR_SKIP(...)                                                                  \
+  do {                                                                                     \
+    if (!open(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver"; \
   } while (0)
 
 TEST_F(DrivingScreens, StartEngineByClickEnterOrPadGoesAtOnceAndNeverMovesTheCar) {
@@ -187,9 +191,8 @@ TEST_F(DrivingScreens, StartEngineByClickEnterOrPadGoesAtOnceAndNeverMovesTheCar
   };
   const Case cases[] = {
       {"click, second series", kSecondSeries, "Panels/EngineLayer/EngineButton", How::Click},
-      {"Enter, second series", kSecondSeries, "Panels/EngineLayer/EngineButton", How::Enter},
-      {"click, instruction panel", kStoryLevel10, "Panels/EngineLayer/Instruction10/Ok", How::Click},
-      {"A, instruction panel", kStoryLevel10, "Panels/EngineLayer/Instruction10/Ok", How::PadA},
+      {"Enter, instruction panel", kStoryLevel10, "Panels/EngineLayer/Instruction10/Ok", How::Enter},
+      {"A, second series", kSecondSeries, "Panels/EngineLayer/EngineButton", How::PadA},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,6 +328,37 @@ TEST_F(DrivingScreens, FailedBeforeTheEngineRanTheFailurePanelCoversStartEngine)
   EXPECT_FALSE(saw("press " + start));
   EXPECT_TRUE(shown(start));
   EXPECT_FALSE(shown("DriveCanvas"));
+}
+
+// The steering wheel stored in the menus is the one the drive comes with: a finger turning it
+// clockwise turns the moving car to the right.
+TEST_F(DrivingScreens, TheStoredSteeringWheelComesWithTheDrive) {
+  OPEN_OR_SKIP(kSecondSeries, 1);
+  if (!*pad) GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();
+  key(SDLK_RETURN);
+  frames(2);
+  ASSERT_EQ(world().controlScheme(), ControlScheme::SteeringWheel);
+  pad->throttle(true);
+  frames(30);
+  Rect r[UiDriveControls::kControls];
+  UiDriveControls::layout(world().controlScheme(), screen().canvas(), r);
+  const Rect wheel = r[UiDriveControls::Wheel];
+  const Vec2 c = wheel.centre(), top{c.x, c.y + wheel.h * 0.4f}, right{c.x + wheel.w * 0.4f, c.y};
+  const Quat was = at("PlayerCar").rotation();
+  mouse(SDL_MOUSEBUTTONDOWN, top);
+  frames(1);
+  SDL_Point p = windowPoint(right);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = p.x;
+  e.motion.y = p.y;
+  push(e);
+  frames(30);
+  mouse(SDL_MOUSEBUTTONUP, right);
+  pad->throttle(false);
+  frames(1);
+  const Vec3 ahead = at("PlayerCar").rotation() * Vec3(0, 0, 1);
+  EXPECT_GT(glm::dot(ahead, was * Vec3(1, 0, 0)), 0.05f) << "the car turned right";
 }
 
 // The bar is drawn as long as the health left: the run of its colour along the fill's middle

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/PhysicsScene.h"
+#include "platform/Vehicle.h"
 
 namespace kovel {
 namespace {
@@ -104,6 +105,40 @@ TEST_F(Driving, StaysUprightSteeringHardAtSpeed) {
   lowest = std::min(lowest, upright());
   EXPECT_GT(lowest, 0.9f) << "leans a little at most";
   EXPECT_GT(s.physics.carState().speed, 3.0f);
+}
+
+// Engine off, or the drive won or lost: full throttle and steer change nothing, and a moving car
+// brakes to rest.
+TEST(CarNotDriven, TakesNoInputAndBrakesToRest) {
+  struct Row {
+    const char* name;
+    void (*stop)(CarController&);
+    double drivenFirst;  // seconds of full throttle before
+  };
+  const Row rows[] = {
+      {"engine off", [](CarController& c) { c.stopEngine(); }, 0},
+      {"won", [](CarController& c) { c.win(); }, 2},
+      {"failed", [](CarController& c) { c.fail(); }, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    test::PhysicsScene s;
+    ASSERT_TRUE(s.open(carScene()));
+    s.seconds(1);
+    DriveInput full;
+    full.throttle = 1;
+    full.steer = 1;
+    s.physics.setDriveInput(full);
+    s.seconds(row.drivenFirst);
+    Object& car = s.at("Car");
+    row.stop(*car.get<CarController>());
+    const Vec3 from = car.position();
+    s.seconds(3);
+    EXPECT_NEAR(s.physics.carState().speed, 0.0f, 0.1f);
+    if (row.drivenFirst == 0) {
+      EXPECT_LT(glm::distance(car.position(), from), 0.05f) << "it stood still";
+    }
+  }
 }
 
 }  // namespace
