@@ -36,11 +36,21 @@ void HouseAds::request(AdOp op) {
     case AdOp::HideTopLeft: shown_[TopLeft] = false; break;
     case AdOp::HideTopRight: shown_[TopRight] = false; break;
     case AdOp::HideBottomLeft: shown_[BottomLeft] = false; break;
-    case AdOp::Interstitial:
-      if (!interstitial_) interstitialTip_ = nextTip();
+    case AdOp::Interstitial: {
+      if (interstitial_) break;
+      Moment now = moment_ ? moment_() : Moment{};
+      if (now.paused || now.beforeLevel || sinceCard_ < kCardGap) break;
+      interstitialTip_ = nextTip();
       interstitial_ = true;
+      sinceCard_ = 0;
       break;
+    }
   }
+}
+
+void HouseAds::played(double seconds) {
+  // The time a card is up is not play.
+  if (!interstitial_ && seconds > 0) sinceCard_ += seconds;
 }
 
 bool HouseAds::closeInterstitial() {

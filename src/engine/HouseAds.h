@@ -1,7 +1,9 @@
 #pragma once
 // The advertising service as the game's own house panels: no advertising network is reachable,
 // so each banner slot shows a small panel with a tip about the rules of the road, and an
-// interstitial covers the screen until its close button is pressed. Every request is recorded.
+// interstitial covers the screen until its close button, Escape or the pad's B closes it.
+// Every request is recorded; the full-screen card is drawn sparingly (see request).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,20 @@ class TextRenderer;
 class HouseAds : public AdService {
  public:
   enum Slot { TopLeft, TopRight, BottomLeft, kSlots };
+
+  // The card comes up for an interstitial request only after kCardGap seconds of play since the
+  // game started or the last card closed, never while the game is paused, and never just
+  // before a level starts; a request it does not meet is recorded all the same.
+  static constexpr double kCardGap = 180;
+  struct Moment {
+    bool paused = false;       // time stands still (the pause panel)
+    bool beforeLevel = false;  // a scene is about to start (level selection's requests)
+  };
+  // What the game is doing when a request comes (by default: playing).
+  void setMoment(std::function<Moment()> moment) { moment_ = std::move(moment); }
+  // Seconds of play to count toward the next card (the game's unpaused real time).
+  void played(double seconds);
+  double playedSinceCard() const { return sinceCard_; }
 
   void request(AdOp op) override;
   const std::vector<AdOp>& requests() const { return requests_; }
@@ -47,6 +63,8 @@ class HouseAds : public AdService {
   long long closePointer_ = 0;
   bool closeHeld_ = false;
   std::size_t nextTip_ = 0;
+  std::function<Moment()> moment_;
+  double sinceCard_ = 0;
 };
 
 }  // namespace kovel

@@ -1,5 +1,5 @@
-// The house adverts: requests recorded, slots shown and hidden, the interstitial closed by its
-// button.
+// The house adverts: requests recorded, slots shown and hidden, the interstitial shown sparingly
+// and closed by its button.
 #include <gtest/gtest.h>
 
 #include "engine/HouseAds.h"
@@ -40,6 +40,7 @@ TEST(HouseAds, InterstitialTakesEveryPointerUntilItsCloseButtonIsPressed) {
   HouseAds ads;
   CanvasScale c = canvasScale(1280, 720);
   EXPECT_FALSE(ads.pointerDown(1, {640, 360}, c)) << "no advert there";
+  ads.played(HouseAds::kCardGap);
   ads.request(AdOp::Interstitial);
   EXPECT_TRUE(ads.interstitialOpen());
   EXPECT_TRUE(ads.pointerDown(1, {640, 360}, c));
@@ -52,9 +53,44 @@ TEST(HouseAds, InterstitialTakesEveryPointerUntilItsCloseButtonIsPressed) {
   ads.pointerDown(3, close, c);
   ads.pointerUp(3, close, c);
   EXPECT_FALSE(ads.interstitialOpen());
+  ads.played(HouseAds::kCardGap);
   ads.request(AdOp::Interstitial);
   EXPECT_TRUE(ads.closeInterstitial()) << "Escape closes it too";
   EXPECT_FALSE(ads.closeInterstitial());
+}
+
+TEST(HouseAds, TheCardComesAtMostOnceInThreeMinutesOfPlayAndNeverAtAPauseOrALevelsStart) {
+  struct Case {
+    const char* what;
+    double played;  // seconds of play before the request
+    HouseAds::Moment moment;
+    bool shown;
+  } cases[] = {
+      {"after three minutes of play", HouseAds::kCardGap, {}, true},
+      {"a second short of three minutes", HouseAds::kCardGap - 1, {}, false},
+      {"at the pause panel", HouseAds::kCardGap, {true, false}, false},
+      {"just before a level starts", HouseAds::kCardGap, {false, true}, false},
+  };
+  for (const Case& c : cases) {
+    HouseAds ads;
+    ads.setMoment([&] { return c.moment; });
+    ads.played(c.played);
+    ads.request(AdOp::Interstitial);
+    EXPECT_EQ(ads.interstitialOpen(), c.shown) << c.what;
+    EXPECT_EQ(ads.requests().size(), 1u) << c.what << ": the request is recorded either way";
+  }
+  // The clock starts again when a card comes up, and the time it is up is not play.
+  HouseAds ads;
+  ads.played(HouseAds::kCardGap);
+  ads.request(AdOp::Interstitial);
+  ads.played(HouseAds::kCardGap);
+  ads.closeInterstitial();
+  ads.played(HouseAds::kCardGap - 1);
+  ads.request(AdOp::Interstitial);
+  EXPECT_FALSE(ads.interstitialOpen()) << "a second card within three minutes of play";
+  ads.played(1);
+  ads.request(AdOp::Interstitial);
+  EXPECT_TRUE(ads.interstitialOpen());
 }
 
 }  // namespace
