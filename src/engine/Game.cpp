@@ -427,6 +427,12 @@ void Game::Impl::draw() {
   ui->setFocusRing(navigating() ? focus.focused() : 0);
   ui->draw(*world, true, tilt);
   ui->draw(*world, false, tilt);
+  // The house panels keep clear of the controls and readouts as laid out for this frame.
+  std::vector<Rect> keepClear = ui->screen().keepClear(*world);
+  if (controls.shown())
+    for (int c = 0; c < UiDriveControls::kControls; ++c)
+      if (const Rect& r = controls.rect(static_cast<UiDriveControls::Control>(c)); r.w > 0) keepClear.push_back(r);
+  ads.place(ui->screen().canvas(), keepClear);
   painter.begin(w, h);
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);

@@ -42,12 +42,20 @@ class HouseAds : public AdService {
   // Closes the interstitial (its close button, Escape). False if none was open.
   bool closeInterstitial();
 
-  // Where the panels sit on the canvas (reference pixels, y up).
+  // Where each panel would sit, in its corner of the canvas (reference pixels, y up).
   static Rect slotRect(Slot s, const CanvasScale& canvas);
   static Rect closeRect(const CanvasScale& canvas);
 
-  // Pointer on the canvas. Down returns true when an advert is under it (it takes the pointer);
-  // the interstitial takes every pointer while it is open.
+  // Places the shown panels for the frame: each in its corner, or else at the nearest place
+  // along the two screen edges that meet there where it covers nothing of `keepClear` (the
+  // controls and readouts on screen) nor a panel placed before it. A panel with no such place
+  // is not drawn. What is placed is what is drawn and what takes presses.
+  void place(const CanvasScale& canvas, const std::vector<Rect>& keepClear);
+  // The panel as placed; zero size when it is not on screen.
+  const Rect& placed(Slot s) const { return placed_[s]; }
+
+  // Pointer on the canvas. Down returns true when a panel as placed is under it (it takes the
+  // pointer); the interstitial takes every pointer while it is open.
   bool pointerDown(long long id, Vec2 p, const CanvasScale& canvas);
   void pointerUp(long long id, Vec2 p, const CanvasScale& canvas);
 
@@ -57,6 +65,7 @@ class HouseAds : public AdService {
   std::string nextTip();
   std::vector<AdOp> requests_;
   bool shown_[kSlots] = {false, false, false};
+  Rect placed_[kSlots];
   std::string tips_[kSlots];
   bool interstitial_ = false;
   std::string interstitialTip_;

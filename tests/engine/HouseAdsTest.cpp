@@ -93,5 +93,47 @@ TEST(HouseAds, TheCardComesAtMostOnceInThreeMinutesOfPlayAndNeverAtAPauseOrALeve
   EXPECT_TRUE(ads.interstitialOpen());
 }
 
+TEST(HouseAds, APanelMovesAlongItsEdgesClearOfControlsAndTakesPressesOnlyWhereItIsDrawn) {
+  const CanvasScale c = canvasScale(1280, 720);
+  const Rect home = HouseAds::slotRect(HouseAds::BottomLeft, c);
+  struct Case {
+    const char* what;
+    std::vector<Rect> controls;
+    bool placed;
+  } cases[] = {
+      {"nothing in its corner", {{600, 300, 80, 80}}, true},
+      {"links along the bottom", {{24, 24, 164, 48}, {200, 24, 164, 48}}, true},
+      {"arrows in the corner and a button above them", {{36, 36, 328, 150}, {8, 200, 100, 60}}, true},
+      {"both edges taken", {{0, 0, 400, 720}, {0, 0, 1280, 200}}, false},
+  };
+  for (const Case& k : cases) {
+    HouseAds ads;
+    ads.request(AdOp::ShowBottomLeftRect);
+    ads.place(c, k.controls);
+    const Rect r = ads.placed(HouseAds::BottomLeft);
+    if (!k.placed) {
+      EXPECT_EQ(r.w, 0) << k.what << ": no room, not drawn";
+      EXPECT_FALSE(ads.pointerDown(1, home.centre(), c)) << k.what << ": takes no press where it is not drawn";
+      continue;
+    }
+    ASSERT_GT(r.w, 0) << k.what;
+    EXPECT_EQ(r.w, home.w) << k.what;
+    EXPECT_TRUE(r.x == home.x || r.y == home.y) << k.what << ": along one of its corner's edges";
+    for (const Rect& control : k.controls) EXPECT_FALSE(r.overlaps(control)) << k.what;
+    EXPECT_TRUE(ads.pointerDown(1, r.centre(), c)) << k.what;
+    if (r != home) EXPECT_FALSE(ads.pointerDown(2, {home.x + 2, home.y + 2}, c)) << k.what << ": not where it would have sat";
+  }
+  // The nearest free place: just above the links, on the left edge.
+  HouseAds ads;
+  ads.request(AdOp::ShowBottomLeftRect);
+  ads.place(c, {{24, 24, 164, 48}});
+  EXPECT_EQ(ads.placed(HouseAds::BottomLeft).x, home.x);
+  EXPECT_LT(ads.placed(HouseAds::BottomLeft).y, 24 + 48 + 20);
+  // Two panels never cover each other.
+  ads.request(AdOp::ShowTopLeft);
+  ads.place(c, {{8, 500, 600, 220}});
+  EXPECT_FALSE(ads.placed(HouseAds::TopLeft).overlaps(ads.placed(HouseAds::BottomLeft)));
+}
+
 }  // namespace
 }  // namespace kovel
