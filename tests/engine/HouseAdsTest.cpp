@@ -121,7 +121,9 @@ TEST(HouseAds, APanelMovesAlongItsEdgesClearOfControlsAndTakesPressesOnlyWhereIt
     EXPECT_TRUE(r.x == home.x || r.y == home.y) << k.what << ": along one of its corner's edges";
     for (const Rect& control : k.controls) EXPECT_FALSE(r.overlaps(control)) << k.what;
     EXPECT_TRUE(ads.pointerDown(1, r.centre(), c)) << k.what;
-    if (r != home) EXPECT_FALSE(ads.pointerDown(2, {home.x + 2, home.y + 2}, c)) << k.what << ": not where it would have sat";
+    if (r != home) {
+      EXPECT_FALSE(ads.pointerDown(2, {home.x + 2, home.y + 2}, c)) << k.what << ": not where it would have sat";
+    }
   }
   // The nearest free place: just above the links, on the left edge.
   HouseAds ads;

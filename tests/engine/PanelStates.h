@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "RealGame.h"
@@ -22,10 +23,17 @@ namespace kovel::test {
 
 // One thing a player (or the game's own course) does on the way to a state.
 struct Step {
-  enum Kind { Run, UntilAButtonComesUp, Click, Call } kind;
+  enum Kind { Run, UntilAButtonComesUp, Click, Call } kind = Run;
   double seconds = 0;      // Run; UntilAButtonComesUp: at most this long
   std::string path;        // Click, Call
   std::string script, op;  // Call: a registered operation, as a finish line or a crash starts it
+
+  static Step run(double seconds) { return {Run, seconds, "", "", ""}; }
+  static Step untilAButtonComesUp(double most) { return {UntilAButtonComesUp, most, "", "", ""}; }
+  static Step click(const std::string& path) { return {Click, 0, path, "", ""}; }
+  static Step call(const std::string& path, const std::string& script, const std::string& op) {
+    return {Call, 0, path, script, op};
+  }
 };
 
 struct PanelState {
@@ -35,6 +43,10 @@ struct PanelState {
   std::vector<Step> route;
   std::set<std::string> buttons;  // the pressable buttons no modal covers
   std::set<std::string> fresh;    // those the route's last click brought up (all, for a start)
+
+  static PanelState start(const std::string& name, const std::string& scene, int level, std::vector<Step> route = {}) {
+    return {name, scene, level, std::move(route), {}, {}};
+  }
 };
 
 // Opens the state's scene afresh and takes its route; a full-screen card that came up on the
@@ -71,18 +83,17 @@ inline std::string reach(RealGame& g, const PanelState& s) {
 inline std::vector<PanelState> startStates() {
   std::vector<PanelState> out;
   for (const SceneFile& f : sceneFilesIn(std::string(KOVEL_ASSETS_DIR) + "/scenes"))
-    out.push_back({f.scene + ", as it opens", f.scene, 0, {}});
-  using S = Step;
+    out.push_back(PanelState::start(f.scene + ", as it opens", f.scene, 0));
   const std::string drive = scenes::kGameplay;
-  const S underWay{S::Run, 1.0}, nextPanel{S::UntilAButtonComesUp, 15.0};
-  out.push_back({"lesson 1, after its intro", drive, 0, {underWay, nextPanel}});
-  out.push_back({"the second series, under way", drive, 10, {underWay}});
-  out.push_back({"free drive, under way", drive, 20, {underWay}});
+  const Step underWay = Step::run(1), nextPanel = Step::untilAButtonComesUp(15);
+  out.push_back(PanelState::start("lesson 1, after its intro", drive, 0, {underWay, nextPanel}));
+  out.push_back(PanelState::start("the second series, under way", drive, 10, {underWay}));
+  out.push_back(PanelState::start("free drive, under way", drive, 20, {underWay}));
   // The completion's stars and tips come in the 2 s after its panel.
-  out.push_back({"the second series, completed", drive, 10,
-                 {underWay, {S::Call, 0, "PlayerCar", "Player1", "completeL1"}, nextPanel, {S::Run, 2.5}}});
-  out.push_back({"the second series, failed", drive, 10,
-                 {underWay, {S::Call, 0, "Controller", "gameplay1", "levelFailed"}, nextPanel}});
+  out.push_back(PanelState::start("the second series, completed", drive, 10,
+                                  {underWay, Step::call("PlayerCar", "Player1", "completeL1"), nextPanel, Step::run(2.5)}));
+  out.push_back(PanelState::start("the second series, failed", drive, 10,
+                                  {underWay, Step::call("Controller", "gameplay1", "levelFailed"), nextPanel}));
   return out;
 }
 
@@ -115,10 +126,8 @@ using StateVisit = std::function<void(const PanelState&)>;
 using ClickVisit = std::function<void(const PanelState&, const std::string& button, const ClickResult&)>;
 
 // Visits every panel state: `atState` once the state is on screen, `afterClick` after each of
-// its buttons is clicked at its centre. Without `afterClick` only the buttons that can lead to
-// a new state are clicked. Returns the states visited, for a walk at another window shape to
-// take the same routes.
-inline std::vector<PanelState> walkPanelStates(RealGame& g, const StateVisit& atState, const ClickVisit& afterClick = {}) {
+// its buttons is clicked at its centre. Returns the states visited.
+inline std::vector<PanelState> walkPanelStates(RealGame& g, const StateVisit& atState, const ClickVisit& afterClick) {
   constexpr std::size_t kMaxClicks = 3;  // deep enough for a panel's own panel (settings' help)
   std::vector<PanelState> todo = startStates(), visited;
   std::set<std::string> seen;
@@ -134,20 +143,18 @@ inline std::vector<PanelState> walkPanelStates(RealGame& g, const StateVisit& at
       s.buttons = s.fresh = g.pressableButtons();
       seen.insert(stateKey(g, s.buttons));
     }
-    if (s.buttons.empty()) continue;
     visited.push_back(s);
     atState(s);
     const auto clicks = std::count_if(s.route.begin(), s.route.end(), [](const Step& t) { return t.kind == Step::Click; });
     bool onState = true;
     for (const std::string& path : s.buttons) {
       const bool leads = s.fresh.count(path) && clicks < static_cast<long>(kMaxClicks);
-      if (!afterClick && !leads) continue;
       if (!onState) reach(g, s);
       Object* o = g.game->world().find(path);
       ClickResult r;
       if (!o || !o->shown() || !g.game->screen().boxOf(o->id())) {
         r.gone = true;
-        if (afterClick) afterClick(s, path, r);
+        afterClick(s, path, r);
         onState = false;
         continue;
       }
@@ -157,14 +164,15 @@ inline std::vector<PanelState> walkPanelStates(RealGame& g, const StateVisit& at
       const Scene* scene = g.game->world().scene();
       r.mark = g.trace.size();
       g.clickAt(centre);
-      if (afterClick) afterClick(s, path, r);
+      afterClick(s, path, r);
       const bool sameScene = g.game->world().scene() == scene && !g.traced(r.mark, " load ");
       onState = sameScene && screenPrint(g) == before;
       if (onState || !sameScene || !leads) continue;
       std::set<std::string> now = g.pressableButtons();
       if (now.empty() || !seen.insert(stateKey(g, now)).second) continue;
-      PanelState next{s.name + ", then " + leafName(path), s.scene, s.level, s.route, now, {}};
-      next.route.push_back({Step::Click, 0, path});
+      PanelState next = PanelState::start(s.name + ", then " + leafName(path), s.scene, s.level, s.route);
+      next.route.push_back(Step::click(path));
+      next.buttons = now;
       std::set_difference(now.begin(), now.end(), s.buttons.begin(), s.buttons.end(),
                           std::inserter(next.fresh, next.fresh.end()));
       todo.push_back(std::move(next));

@@ -76,6 +76,14 @@ struct RealGame {
     frames(2);
   }
 
+  // The window at another size, as a player drags its corner; the next frame lays out for it.
+  void resize(int width, int height) {
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), width, height);
+    w = width;
+    h = height;
+    frames(1);
+  }
+
   void frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) game->frame(dt);
   }

@@ -1,61 +1,11 @@
-// The house adverts in the real window: no tip covers a control or the health bar in any panel
-// state at the common window shapes, and the full-screen card keeps to its moments and closes
-// by its button, Escape or the pad's B.
+// The full-screen house card in the real window: it comes up after three minutes of play, never
+// over the pause panel nor as a level starts, and closes by its button, Escape or the pad's B.
 #include <gtest/gtest.h>
 
 #include "PanelStates.h"
 
 namespace kovel {
 namespace {
-
-std::string describe(const Rect& r) {
-  return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
-         std::to_string(int(r.h)) + ")";
-}
-
-// What no tip may cover, found on the screen as laid out: every shown button, the health bars,
-// the on-screen driving controls.
-std::vector<std::pair<std::string, Rect>> controlsOnScreen(const test::RealGame& g) {
-  std::vector<std::pair<std::string, Rect>> out = g.driveControls();
-  for (Object* o : g.shownButtons()) out.push_back({o->path(), g.game->screen().boxOf(o->id())->rect});
-  for (const UiScreen::Box& b : g.game->screen().boxes())
-    if (Object* o = g.game->world().objectById(b.id); o && o->shown() && o->name().rfind("Healthbar", 0) == 0)
-      out.push_back({o->path(), b.rect});
-  return out;
-}
-
-void expectNoTipCovers(const test::RealGame& g, const std::string& where) {
-  auto controls = controlsOnScreen(g);
-  for (auto& [tip, tipRect] : g.shownTips())
-    for (auto& [control, rect] : controls)
-      EXPECT_FALSE(tipRect.overlaps(rect)) << where << ": the " << tip << " " << describe(tipRect) << " covers " << control
-                                           << " " << describe(rect);
-}
-
-TEST(AdPlacement, NoTipCoversAControlInAnyPanelStateAt16to9And4to3And21to9) {
-  std::vector<test::PanelState> states;
-  std::size_t tipsSeen = 0;
-  {
-    test::RealGame g;
-    bool opened = g.open(320, 180);
-    if (!g.game) GTEST_SKIP() << g.skipReason;
-    ASSERT_TRUE(opened) << g.errorsSince(0);
-    states = test::walkPanelStates(g, [&](const test::PanelState& s) {
-      tipsSeen += g.shownTips().size();
-      expectNoTipCovers(g, "16:9, " + s.name);
-    });
-  }
-  EXPECT_GT(tipsSeen, 0u) << "no panel state showed a tip: the check saw nothing";
-  for (auto [w, h, shape] : {std::tuple{320, 240, "4:3"}, std::tuple{420, 180, "21:9"}}) {
-    test::RealGame g;
-    ASSERT_TRUE(g.open(w, h)) << g.errorsSince(0);
-    for (const test::PanelState& s : states) {
-      std::string where = std::string(shape) + ", " + s.name;
-      if (std::string problem = test::reach(g, s); !problem.empty()) ADD_FAILURE() << where << ": " << problem;
-      expectNoTipCovers(g, where);
-    }
-  }
-}
 
 // The moment a click or a crash makes a request, with three minutes of play behind it, so that
 // only the moment decides whether the card comes up.
@@ -64,21 +14,21 @@ struct CardGame : test::RealGame {
   bool cardUp() const { return game->ads().interstitialOpen(); }
   // The second series under way, then failed: its failure asks for the card.
   void failed(bool primeFirst) {
-    test::reach(*this, {"", scenes::kGameplay, 10, {{test::Step::Run, 1.0}}});
+    test::reach(*this, test::PanelState::start("driving", scenes::kGameplay, 10, {test::Step::run(1)}));
     if (primeFirst) primed();
     call("Controller", "gameplay1", "levelFailed");
     run(0.5);
   }
 };
 
-TEST(AdPlacement, TheCardComesOnlyAtItsMomentsAndClosesByItsButtonEscapeOrB) {
+TEST(HouseCard, ComesOnlyAtItsMomentsAndClosesByItsButtonEscapeOrB) {
   CardGame g;
   bool opened = g.open();
   if (!g.game) GTEST_SKIP() << g.skipReason;
   ASSERT_TRUE(opened) << g.errorsSince(0);
   // Never at a level's start: every button of level selection starts a scene (a level or the
   // menu) with its request.
-  const test::PanelState selection{"level selection", scenes::kLevelSelection, 0, {}};
+  const auto selection = test::PanelState::start("level selection", scenes::kLevelSelection, 0);
   test::reach(g, selection);
   for (const std::string& b : g.pressableButtons()) {
     test::reach(g, selection);
@@ -90,7 +40,7 @@ TEST(AdPlacement, TheCardComesOnlyAtItsMomentsAndClosesByItsButtonEscapeOrB) {
     if (g.traced(mark, " ad interstitial")) g.game->ads().closeInterstitial();
   }
   // Never over the pause panel: the drive's buttons that stop time.
-  const test::PanelState drive{"driving", scenes::kGameplay, 10, {{test::Step::Run, 1.0}}};
+  const auto drive = test::PanelState::start("driving", scenes::kGameplay, 10, {test::Step::run(1)});
   test::reach(g, drive);
   int pauses = 0;
   for (const std::string& b : g.pressableButtons()) {
