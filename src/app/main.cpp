@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/SceneFolder.h"
 #include "runner/Options.h"
 #include "runner/Session.h"
 #ifdef KOVEL_HAVE_ENGINE
@@ -40,6 +41,13 @@ int main(int argc, char** argv) {
   }
   if (options.assetsDir.empty()) options.assetsDir = findAssets(argv[0]);
   if (options.scenesDir.empty()) options.scenesDir = options.assetsDir + "/scenes";
+  // The first scene as a person types it: its name or its file's name.
+  std::string scene;
+  if (!kovel::findScene(options.scenesDir, options.firstScene, scene, error)) {
+    std::fprintf(stderr, "kovel: %s\n", error.c_str());
+    return 1;
+  }
+  options.firstScene = scene;
   if (options.headless) return kovel::runHeadless(options);
 #ifdef KOVEL_HAVE_ENGINE
   return kovel::runGame(options);

@@ -30,6 +30,7 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessServices.h"
 #include "runner/GameScripts.h"
+#include "runner/TraceOutput.h"
 #include "store/SqliteSettings.h"
 
 namespace kovel {
@@ -82,6 +83,18 @@ class LoadingScenes : public SceneLibrary {
 
 constexpr double kErrorSeconds = 6;
 
+// The device with its links kept to the trace (tests open no browser).
+class NoLinks : public Device {
+ public:
+  explicit NoLinks(Device& inner) : inner_(inner) {}
+  void vibrate() override { inner_.vibrate(); }
+  bool openUrl(const std::string&) override { return true; }
+  void quit() override { inner_.quit(); }
+
+ private:
+  Device& inner_;
+};
+
 }  // namespace
 
 struct Game::Impl {
@@ -100,6 +113,7 @@ struct Game::Impl {
   std::unique_ptr<LocalAnalytics> analytics;
   std::unique_ptr<InputDevices> input;
   std::unique_ptr<SdlDevice> device;
+  std::unique_ptr<NoLinks> noLinks;
   std::unique_ptr<FolderSceneLibrary> folder;
   std::unique_ptr<LoadingScenes> scenes;
   std::unique_ptr<World> world;
@@ -200,7 +214,8 @@ bool Game::Impl::start(std::string& error) {
   s.audio = audio ? static_cast<AudioOutput*>(audio.get()) : &silent;
   s.ads = &ads;
   s.analytics = analytics.get();
-  s.device = device.get();
+  if (!setup.openLinks) noLinks = std::make_unique<NoLinks>(*device);
+  s.device = noLinks ? static_cast<Device*>(noLinks.get()) : device.get();
   s.physics = &timed;
   s.log = &log;
   SceneLibrary* lib = setup.scenes;
@@ -210,6 +225,12 @@ bool Game::Impl::start(std::string& error) {
   }
   scenes = std::make_unique<LoadingScenes>(*lib, [this](const std::string& name) { drawLoading(name); });
   world = std::make_unique<World>(s, *scenes);
+  // No card over the pause panel, and none in level selection, where every request comes just
+  // before the next scene starts (a level, or the menu).
+  ads.setMoment([this] {
+    const Scene* scene = world->scene();
+    return HouseAds::Moment{world->timeScale() <= 0, scene && scene->name == scenes::kLevelSelection};
+  });
   window.drawableSize(w, h);
   return true;
 }
@@ -406,6 +427,12 @@ void Game::Impl::draw() {
   ui->setFocusRing(navigating() ? focus.focused() : 0);
   ui->draw(*world, true, tilt);
   ui->draw(*world, false, tilt);
+  // The house panels keep clear of the controls and readouts as laid out for this frame.
+  std::vector<Rect> keepClear = ui->screen().keepClear(*world);
+  if (controls.shown())
+    for (int c = 0; c < UiDriveControls::kControls; ++c)
+      if (const Rect& r = controls.rect(static_cast<UiDriveControls::Control>(c)); r.w > 0) keepClear.push_back(r);
+  ads.place(ui->screen().canvas(), keepClear);
   painter.begin(w, h);
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
@@ -472,6 +499,7 @@ bool Game::frame(double dt) {
   g.handleEvents();
   g.drive(capped);
   g.world->frame(secondsToTicks(capped));
+  if (g.world->timeScale() > 0) g.ads.played(capped);
   if (g.world->scene() != g.lastScene) {
     g.lastScene = g.world->scene();
     g.ui->reset();
@@ -501,21 +529,30 @@ BulletPhysics& Game::physics() { return impl_->physics; }
 HouseAds& Game::ads() { return impl_->ads; }
 GameLog& Game::log() { return impl_->log; }
 SdlDevice& Game::device() { return *impl_->device; }
+const UiScreen& Game::screen() const { return impl_->ui->screen(); }
 double Game::physicsSeconds() const { return impl_->timed.seconds; }
 long long Game::physicsSteps() const { return impl_->timed.steps; }
 const std::string& Game::dataFolder() const { return impl_->dataFolder; }
 bool Game::vsync() const { return impl_->window.vsync(); }
 
 int runGame(const Options& options) {
+  // The trace is the headless runner's: one line per observable effect, so a run of the real
+  // game shows what each click and key did.
+  TraceOutput trace;
+  std::string error;
+  if (!trace.open(options.tracePath, error)) {
+    std::fprintf(stderr, "kovel: %s\n", error.c_str());
+    return 2;
+  }
   GameSetup setup;
   setup.options = options;
-  std::string error;
   auto game = Game::create(setup, error);
   if (!game) {
     std::fprintf(stderr, "kovel: %s\n", error.c_str());
     SDL_Quit();
     return 1;
   }
+  trace.attach(game->world(), true);
   game->openFirstScene();
   auto last = Clock::now();
   double played = 0;

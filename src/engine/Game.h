@@ -26,6 +26,7 @@ struct GameSetup {
   bool sound = true;               // false: no audio device is opened (tests)
   bool hiddenWindow = false;
   bool echoLog = true;             // log lines to standard error
+  bool openLinks = true;           // false: links are traced but not handed to the system (tests)
 };
 
 class Game {
@@ -61,6 +62,8 @@ class Game {
   HouseAds& ads();
   GameLog& log();
   SdlDevice& device();
+  // The screen as last laid out and drawn: what a click meets.
+  const UiScreen& screen() const;
   // Time spent in the physics steps so far, and their number.
   double physicsSeconds() const;
   long long physicsSteps() const;

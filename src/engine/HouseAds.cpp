@@ -1,5 +1,7 @@
 #include "engine/HouseAds.h"
 
+#include <algorithm>
+
 #include "engine/TextRenderer.h"
 #include "engine/UiPainter.h"
 
@@ -36,11 +38,21 @@ void HouseAds::request(AdOp op) {
     case AdOp::HideTopLeft: shown_[TopLeft] = false; break;
     case AdOp::HideTopRight: shown_[TopRight] = false; break;
     case AdOp::HideBottomLeft: shown_[BottomLeft] = false; break;
-    case AdOp::Interstitial:
-      if (!interstitial_) interstitialTip_ = nextTip();
+    case AdOp::Interstitial: {
+      if (interstitial_) break;
+      Moment now = moment_ ? moment_() : Moment{};
+      if (now.paused || now.beforeLevel || sinceCard_ < kCardGap) break;
+      interstitialTip_ = nextTip();
       interstitial_ = true;
+      sinceCard_ = 0;
       break;
+    }
   }
+}
+
+void HouseAds::played(double seconds) {
+  // The time a card is up is not play.
+  if (!interstitial_ && seconds > 0) sinceCard_ += seconds;
 }
 
 bool HouseAds::closeInterstitial() {
@@ -60,6 +72,37 @@ Rect HouseAds::slotRect(Slot s, const CanvasScale& c) {
   }
 }
 
+void HouseAds::place(const CanvasScale& c, const std::vector<Rect>& keepClear) {
+  // A gap between a panel and a control, so that a finger aimed at the control's edge does not
+  // meet the panel; the step a panel moves along its edges. Reference pixels.
+  constexpr float kGap = 6, kStep = 8, kMargin = 8;
+  std::vector<Rect> taken;
+  taken.reserve(keepClear.size() + kSlots);
+  for (const Rect& r : keepClear) taken.push_back({r.x - kGap, r.y - kGap, r.w + 2 * kGap, r.h + 2 * kGap});
+  auto fits = [&](const Rect& r) {
+    if (r.x < kMargin || r.y < kMargin || r.x + r.w > c.width - kMargin || r.y + r.h > c.height - kMargin) return false;
+    for (const Rect& t : taken)
+      if (r.overlaps(t)) return false;
+    return true;
+  };
+  for (int i = 0; i < kSlots; ++i) {
+    Slot s = static_cast<Slot>(i);
+    placed_[i] = {};
+    if (!shown_[i]) continue;
+    const Rect home = slotRect(s, c);
+    // Away from the corner: along its horizontal edge and along its vertical one.
+    const Vec2 away[2] = {{s == TopRight ? -1.0f : 1.0f, 0.0f}, {0.0f, s == BottomLeft ? 1.0f : -1.0f}};
+    for (float d = 0; placed_[i].w == 0 && d <= std::max(c.width, c.height); d += kStep)
+      for (Vec2 a : away) {
+        Rect r{home.x + a.x * d, home.y + a.y * d, home.w, home.h};
+        if (!fits(r)) continue;
+        placed_[i] = r;
+        taken.push_back(r);
+        break;
+      }
+  }
+}
+
 Rect HouseAds::closeRect(const CanvasScale& c) { return {c.width - 24 - 150, c.height - 24 - 64, 150, 64}; }
 
 bool HouseAds::pointerDown(long long id, Vec2 p, const CanvasScale& c) {
@@ -71,7 +114,7 @@ bool HouseAds::pointerDown(long long id, Vec2 p, const CanvasScale& c) {
     return true;
   }
   for (int s = 0; s < kSlots; ++s)
-    if (shown_[s] && slotRect(static_cast<Slot>(s), c).contains(p)) return true;
+    if (shown_[s] && placed_[s].w > 0 && placed_[s].contains(p)) return true;
   return false;
 }
 
@@ -94,8 +137,8 @@ void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c
     painter.image({ctr.x - t->width / 2.0f, ctr.y - t->height / 2.0f, float(t->width), float(t->height)}, t->texture, col);
   };
   for (int i = 0; i < kSlots; ++i) {
-    if (!shown_[i]) continue;
-    Rect r = slotRect(static_cast<Slot>(i), c);
+    if (!shown_[i] || placed_[i].w == 0) continue;
+    const Rect& r = placed_[i];
     painter.rect(scaled(r, s), {0.08f, 0.22f, 0.42f, 0.92f}, 10 * s);
     painter.rect(scaled({r.x + 3, r.y + 3, r.w - 6, r.h - 6}, s), {0.14f, 0.36f, 0.66f, 0.95f}, 8 * s);
     Rect badge{r.x + 8, r.y + r.h - 20, 64, 14};

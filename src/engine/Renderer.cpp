@@ -223,6 +223,7 @@ struct Renderer::Impl {
   int drawn = 0;
 
   bool init(std::string& error);
+  void sizeShadow(int size);
   const GlMesh* meshFor(const MeshRenderer& m, bool textured);
   void collect(const Object& o, Vec3 eye);
   void draw(const World& world, int w, int h);
@@ -279,8 +280,7 @@ bool Renderer::Impl::init(std::string& error) {
 
   glGenTextures(1, &shadowTex);
   glBindTexture(GL_TEXTURE_2D, shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
+  sizeShadow(shadowSize);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -301,6 +301,24 @@ bool Renderer::Impl::init(std::string& error) {
     shadowFbo = 0;
   }
   return true;
+}
+
+namespace {
+// The shadow map's side for a window: about 1.6 texels per pixel of its longer side (2048 for
+// a 1280-pixel window), a power of two from 512 to 2048. A small window does not pay for
+// detail it cannot show.
+int shadowSizeFor(int w, int h) {
+  const int want = static_cast<int>(1.6f * static_cast<float>(std::max(w, h)));
+  int size = 512;
+  while (size < want && size < 2048) size *= 2;
+  return size;
+}
+}  // namespace
+
+// (Re)allocates the bound shadow texture; the framebuffer it is attached to keeps it.
+void Renderer::Impl::sizeShadow(int size) {
+  shadowSize = size;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
 }
 
 const GlMesh* Renderer::Impl::meshFor(const MeshRenderer& m, bool textured) {
@@ -346,6 +364,10 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
 }
 
 void Renderer::Impl::draw(const World& world, int w, int h) {
+  if (int size = shadowSizeFor(w, h); shadowFbo && size != shadowSize) {
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    sizeShadow(size);
+  }
   glViewport(0, 0, w, h);
   const Scene* scene = world.scene();
   Environment env = scene ? scene->environment : Environment{};

@@ -27,6 +27,8 @@ class UiDriveControls {
   // The control canvas this frame: shown or not, and its scheme. Hiding it lets go of everything.
   void place(bool shown, ControlScheme scheme, const CanvasScale& canvas);
   bool shown() const { return shown_; }
+  // Where a control sits as last placed (empty for one the scheme does not use).
+  const Rect& rect(Control c) const { return rects_[c]; }
 
   // Pointers in canvas reference pixels (y up). Down returns true when it lands on a control.
   bool pointerDown(long long id, Vec2 p);

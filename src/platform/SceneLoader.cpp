@@ -168,8 +168,9 @@ class Loader {
     if (j.contains("size")) r.size = vec2(j["size"], where, field + ".size");
   }
 
-  // The optional "pointer" key of a widget.
+  // The optional keys every widget may have: "pointer", and for a readout "keepClear".
   static void pointer(const json& j, Widget& w, const std::string& path, const std::string& field) {
+    if (j.contains("keepClear")) w.keepClear = boolean(j["keepClear"], path, field + ".keepClear");
     if (!j.contains("pointer")) return;
     std::string m = str(j["pointer"], path, field + ".pointer");
     if (m == "stop") w.pointer = PointerFilter::Stop;
@@ -311,7 +312,7 @@ class Loader {
   void image(const json& j, Object& o, const std::string& path) {
     auto c = std::make_unique<Image>();
     if (!j.is_object()) fail(path, "image", "must be an object");
-    checkKeys(j, path, {"rect", "picture", "colour", "fill", "fillMode", "pointer"}, "image.");
+    checkKeys(j, path, {"rect", "picture", "colour", "fill", "fillMode", "pointer", "keepClear"}, "image.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "image.rect");
     pointer(j, *c, path, "image");
     if (j.contains("picture")) c->picture = str(j["picture"], path, "image.picture");
@@ -331,7 +332,7 @@ class Loader {
   void text(const json& j, Object& o, const std::string& path) {
     auto c = std::make_unique<Text>();
     if (!j.is_object()) fail(path, "text", "must be an object");
-    checkKeys(j, path, {"rect", "text", "size", "colour", "editable", "pointer"}, "text.");
+    checkKeys(j, path, {"rect", "text", "size", "colour", "editable", "pointer", "keepClear"}, "text.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "text.rect");
     pointer(j, *c, path, "text");
     if (j.contains("text")) c->setInitial(str(j["text"], path, "text.text"));

@@ -13,6 +13,8 @@ struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
   bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
   Vec2 centre() const { return {x + w / 2, y + h / 2}; }
+  // Whether the two share more than an edge.
+  bool overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
   bool operator==(const Rect&) const = default;
 };
 

@@ -89,6 +89,19 @@ Vec2 UiScreen::centreOf(ObjectId id) const {
   return b ? b->rect.centre() : Vec2{-1, -1};
 }
 
+std::vector<Rect> UiScreen::keepClear(const World& world) const {
+  std::vector<Rect> out;
+  for (const Box& b : boxes_) {
+    const Object* o = world.objectById(b.id);
+    if (!o) continue;
+    bool readout = false;
+    for (auto& c : o->components())
+      if (auto* w = dynamic_cast<const Widget*>(c.get())) readout |= w->keepClear;
+    if (readout || interactiveWidget(*o)) out.push_back(b.rect);
+  }
+  return out;
+}
+
 Object* UiScreen::hit(const World& world, Vec2 p) const {
   for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
     if (it->filter == PointerFilter::Ignore || !it->rect.contains(p)) continue;

@@ -44,6 +44,10 @@ class UiScreen {
   bool reachable(const World& world, const Object& o, std::string& why) const;
   Vec2 centreOf(ObjectId id) const;
 
+  // What the game's own overlays (house panels) must leave uncovered: the rectangle of every
+  // shown control (button, slider, text field) and of every readout marked keepClear.
+  std::vector<Rect> keepClear(const World& world) const;
+
  private:
   void walk(const World& world, const Object& o, const Rect& parent, bool camera, bool controls);
   CanvasScale canvas_;

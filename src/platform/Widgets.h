@@ -39,6 +39,9 @@ class Widget : public Component {
   // Set by the scene; otherwise what the widget's kind does.
   std::optional<PointerFilter> pointer;
   PointerFilter pointerFilter() const { return pointer ? *pointer : defaultPointer(); }
+  // A readout the player needs (the health bar): the game's own overlays (house panels) are
+  // never placed over it, as they are never placed over a control.
+  bool keepClear = false;
 
  protected:
   virtual PointerFilter defaultPointer() const { return PointerFilter::Pass; }

@@ -19,17 +19,20 @@ Game options:
 
 Shared options:
   --scenes DIR             folder of scene files (default: the game's)
-  --scene NAME             first scene (default: splash)
-  --level N                the level number before the first scene opens
+  --scene NAME             first scene (default: splash), by its name ("Kovel gamePlay 1")
+                           or its file's name ("kovel-gameplay-1")
+  --level N                the level number before the first scene opens: 0-9 are lessons
+                           1-10 (0 is the first tile), 10-19 the second series, 20 free drive
   --settings PATH          stored settings file; ":memory:" for a store that is not kept
                            (default: the per-user data folder; headless: ":memory:")
+  --trace FILE             trace of every observable effect, "-" for standard output
+                           (the game writes the same lines: what each click or key did)
+  -h, --help               this text
 
 Headless runner:
   --headless               run the frame loop with no window and no sound
   --step SECONDS           frame time, default 1/60
   --script FILE            commands to run, "-" for standard input
-  --trace FILE             trace of every observable effect, "-" for standard output
-  -h, --help               this text
 
 Script commands (one per line, '#' starts a comment):
   run SECONDS | frames N | press PATH | slide PATH VALUE | type PATH TEXT

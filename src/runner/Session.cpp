@@ -12,6 +12,7 @@
 #include "platform/Widgets.h"
 #include "runner/GameScripts.h"
 #include "runner/Options.h"
+#include "runner/TraceOutput.h"
 #include "store/SqliteSettings.h"
 
 namespace kovel {
@@ -218,19 +219,12 @@ int runHeadless(const Options& o) {
   auto settings = openSettingsStore(o.settingsPath.empty() ? ":memory:" : o.settingsPath, problem);
   Session session(o.scenesDir, std::move(settings), o.step, gameScripts(), true);
 
-  std::ofstream traceFile;
-  std::ostream* trace = nullptr;
-  if (o.tracePath == "-") {
-    trace = &std::cout;
-  } else if (!o.tracePath.empty()) {
-    traceFile.open(o.tracePath);
-    if (!traceFile) {
-      std::cerr << "kovel: cannot write the trace " << o.tracePath << "\n";
-      return 2;
-    }
-    trace = &traceFile;
+  TraceOutput trace;
+  if (std::string why; !trace.open(o.tracePath, why)) {
+    std::cerr << "kovel: " << why << "\n";
+    return 2;
   }
-  if (trace) session.world().setTrace([trace](const std::string& line) { *trace << line << '\n'; });
+  trace.attach(session.world(), false);
   if (!problem.empty()) session.world().error(problem);
 
   std::ifstream scriptFile;
@@ -250,7 +244,7 @@ int runHeadless(const Options& o) {
   std::string error;
   bool ok = script ? session.runScript(*script, error) : (session.frames(1), true);
   session.services().analytics.join();
-  if (trace) trace->flush();
+  trace.flush();
   if (!ok) {
     std::cerr << "kovel: script " << (o.scriptPath == "-" ? "(standard input)" : o.scriptPath) << ", " << error << "\n";
     return 2;

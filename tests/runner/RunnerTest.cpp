@@ -67,7 +67,10 @@ TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
       {"hidden button", "--scene crossing", "press UI/Hidden\n", 2, "line 1: a click cannot reach UI/Hidden is not on screen"},
       {"off the screen", "--scene crossing", "press UI/Away\n", 2, "line 1: a click cannot reach UI/Away is outside the screen"},
       {"covered", "--scene crossing", "press UI/Under\n", 2, "line 1: a click cannot reach UI/Under is covered by UI/Over"},
-      {"no such scene", "--scene nowhere", "run 1\n", 1, "cannot read the scene \"nowhere\""},
+      // The scene as a person types it: its file's name does too; a wrong one lists what there is.
+      {"its file's name", "--scene crossing.json", "run 1\n", 0, ""},
+      {"no such scene", "--scene nowhere", "run 1\n", 1, "no scene \"nowhere\" in "},
+      {"the scenes listed", "--scene Kovel", "run 1\n", 1, "its scenes are crossing (\"crossing\")"},
       {"bad option", "--stepp 1", "", 2, "unknown option --stepp"},
   };
   for (const Case& c : cases) {
