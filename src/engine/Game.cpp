@@ -529,7 +529,6 @@ BulletPhysics& Game::physics() { return impl_->physics; }
 HouseAds& Game::ads() { return impl_->ads; }
 GameLog& Game::log() { return impl_->log; }
 SdlDevice& Game::device() { return *impl_->device; }
-const UiScreen& Game::screen() const { return impl_->ui->screen(); }
 double Game::physicsSeconds() const { return impl_->timed.seconds; }
 long long Game::physicsSteps() const { return impl_->timed.steps; }
 const std::string& Game::dataFolder() const { return impl_->dataFolder; }

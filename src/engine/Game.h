@@ -55,15 +55,14 @@ class Game {
   void setScriptedDrive(std::optional<DriveInput> input);
 
   World& world();
-  // The screen as last laid out and drawn, and the widget the keyboard's focus is on (0: none).
+  // The screen as last laid out and drawn (what a click meets), and the widget the keyboard's
+  // focus is on (0: none).
   const UiScreen& screen() const;
   ObjectId focusedWidget() const;
   BulletPhysics& physics();
   HouseAds& ads();
   GameLog& log();
   SdlDevice& device();
-  // The screen as last laid out and drawn: what a click meets.
-  const UiScreen& screen() const;
   // Time spent in the physics steps so far, and their number.
   double physicsSeconds() const;
   long long physicsSteps() const;
