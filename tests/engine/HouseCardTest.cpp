@@ -27,7 +27,7 @@ TEST(HouseCard, ComesOnlyAtItsMomentsAndClosesByItsButtonEscapeOrB) {
   if (!g.game) GTEST_SKIP() << g.skipReason;
   ASSERT_TRUE(opened) << g.errorsSince(0);
   // Never at a level's start: every button of level selection starts a scene (a level or the
-  // menu) with its request.
+  // menu) with its request, the menu's a second after the press.
   const auto selection = test::PanelState::start("level selection", scenes::kLevelSelection, 0);
   test::reach(g, selection);
   for (const std::string& b : g.pressableButtons()) {
@@ -35,7 +35,7 @@ TEST(HouseCard, ComesOnlyAtItsMomentsAndClosesByItsButtonEscapeOrB) {
     g.primed();
     std::size_t mark = g.trace.size();
     g.click(b);
-    g.run(0.5);
+    g.run(1.5);
     EXPECT_FALSE(g.cardUp()) << "the card came up when " << b << " was pressed in level selection";
     if (g.traced(mark, " ad interstitial")) g.game->ads().closeInterstitial();
   }

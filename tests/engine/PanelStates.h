@@ -82,9 +82,10 @@ inline std::string reach(RealGame& g, const PanelState& s) {
 
 inline std::vector<PanelState> startStates() {
   std::vector<PanelState> out;
-  for (const SceneFile& f : sceneFilesIn(std::string(KOVEL_ASSETS_DIR) + "/scenes"))
-    out.push_back(PanelState::start(f.scene + ", as it opens", f.scene, 0));
   const std::string drive = scenes::kGameplay;
+  for (const SceneFile& f : sceneFilesIn(std::string(KOVEL_ASSETS_DIR) + "/scenes"))
+    out.push_back(PanelState::start(f.scene + (f.scene == drive ? ", as it opens (lesson 1's intro)" : ", as it opens"),
+                                    f.scene, 0));
   const Step underWay = Step::run(1), nextPanel = Step::untilAButtonComesUp(15);
   out.push_back(PanelState::start("lesson 1, after its intro", drive, 0, {underWay, nextPanel}));
   out.push_back(PanelState::start("the second series, under way", drive, 10, {underWay}));
