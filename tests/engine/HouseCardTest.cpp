@@ -39,8 +39,10 @@ TEST(HouseCard, ComesOnlyAtItsMomentsAndClosesByItsButtonEscapeOrB) {
     EXPECT_FALSE(g.cardUp()) << "the card came up when " << b << " was pressed in level selection";
     if (g.traced(mark, " ad interstitial")) g.game->ads().closeInterstitial();
   }
-  // Never over the pause panel: the drive's buttons that stop time.
-  const auto drive = test::PanelState::start("driving", scenes::kGameplay, 10, {test::Step::run(1)});
+  // Never over the pause panel: the drive's buttons that stop time, once the engine runs.
+  const auto drive = test::PanelState::start(
+      "driving", scenes::kGameplay, 10,
+      {test::Step::run(1), test::Step::call("Controller", "gameplay1", "EngineStart"), test::Step::run(1)});
   test::reach(g, drive);
   int pauses = 0;
   for (const std::string& b : g.pressableButtons()) {
