@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
 #include "engine/BulletPhysics.h"
@@ -42,37 +43,7 @@ void key(SDL_Keycode k) {
   push(e);
 }
 
-// A gamepad plugged in for the test, through SDL's virtual joystick.
-class Pad {
- public:
-  Pad() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test pad";
-    int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index >= 0) stick_ = SDL_JoystickOpen(index);
-    if (stick_) throttle(false);
-  }
-  ~Pad() {
-    if (!stick_) return;
-    SDL_JoystickID id = SDL_JoystickInstanceID(stick_);
-    SDL_JoystickClose(stick_);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-  }
-  explicit operator bool() const { return stick_ != nullptr; }
-  void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(stick_, b, down); }
-  // A trigger's axis runs over the whole range: released is its lowest value, not 0.
-  void throttle(bool full) {
-    SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, full ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
-  }
-
- private:
-  SDL_Joystick* stick_ = nullptr;
-};
+using Pad = test::TestPad;
 
 struct DrivingScreens : ::testing::Test {
   std::unique_ptr<Game> game;
@@ -89,19 +60,9 @@ struct DrivingScreens : ::testing::Test {
   // The shipped driving scene at `level` in a small window, its first frame drawn, with the
   // stored control scheme `scheme` if given.
   bool open(int level, std::optional<int> scheme = {}) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The offscreen window need not have the input focus, without which SDL drops pad input.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    GameSetup s;
-    s.options.scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes";
-    s.options.assetsDir = KOVEL_ASSETS_DIR;
+    GameSetup s = test::shippedGame(kW, kH);
     s.options.firstScene = "Kovel gamePlay 1";
     s.options.level = level;
-    s.options.settingsPath = ":memory:";
-    s.options.width = kW;
-    s.options.height = kH;
-    s.sound = false;
-    s.echoLog = false;
     std::string error;
     game = Game::create(s, error);
     if (!game) return false;

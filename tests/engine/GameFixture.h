@@ -14,6 +14,59 @@
 
 namespace kovel::test {
 
+// The game on its own scene files in a small offscreen window, with nothing stored and no sound.
+inline GameSetup shippedGame(int width, int height) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // The offscreen window need not have the input focus, without which SDL drops pad input.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  GameSetup s;
+  s.options.scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes";
+  s.options.assetsDir = KOVEL_ASSETS_DIR;
+  s.options.settingsPath = ":memory:";
+  s.options.width = width;
+  s.options.height = height;
+  s.sound = false;
+  s.echoLog = false;
+  return s;
+}
+
+// A gamepad plugged in for the test, through SDL's virtual joystick.
+class TestPad {
+ public:
+  TestPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index >= 0) stick_ = SDL_JoystickOpen(index);
+    if (!stick_) return;
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+  }
+  ~TestPad() {
+    if (!stick_) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(stick_);
+    SDL_JoystickClose(stick_);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  }
+  explicit operator bool() const { return stick_ != nullptr; }
+  TestPad(const TestPad&) = delete;
+  TestPad& operator=(const TestPad&) = delete;
+  void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(stick_, b, down); }
+  void axis(SDL_GameControllerAxis a, Sint16 value) { SDL_JoystickSetVirtualAxis(stick_, a, value); }
+  // A trigger's axis runs over the whole range: released is its lowest value, not 0.
+  void throttle(bool full) {
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, full ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
+  }
+
+ private:
+  SDL_Joystick* stick_ = nullptr;
+};
+
 struct GameFixture {
   explicit GameFixture(const ScriptRegistry& r) : scenes(r) {}
   InlineScenes scenes;

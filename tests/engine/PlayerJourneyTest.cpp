@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 
+#include "GameFixture.h"
 #include "engine/Game.h"
 #include "engine/HouseAds.h"
 #include "engine/Screenshot.h"
@@ -34,19 +35,10 @@ void key(SDL_Keycode k, bool down) {
   push(e);
 }
 
+// A mouse event at a point of the canvas (reference pixels, y up).
 void mouse(Uint32 type, Vec2 canvas, float scale) {
-  SDL_Event e{};
-  e.type = type;
-  int x = static_cast<int>(std::lround(canvas.x * scale)), y = static_cast<int>(std::lround(kH - canvas.y * scale));
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  push(e);
+  test::GameFixture::mouse(type, static_cast<int>(std::lround(canvas.x * scale)),
+                           static_cast<int>(std::lround(kH - canvas.y * scale)));
 }
 
 // What the driver wants this frame.
@@ -201,42 +193,18 @@ class KeyboardHands : public FocusHands {
 // A virtual gamepad: its buttons and axes go through SDL's joystick and game controller layers.
 class GamepadHands : public FocusHands {
  public:
-  bool attach() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test pad";
-    int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index < 0) return false;
-    stick_ = SDL_JoystickOpen(index);
-    if (stick_) {
-      SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
-      SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
-    }
-    return stick_ != nullptr;
-  }
-  ~GamepadHands() override {
-    if (stick_) {
-      SDL_JoystickID id = SDL_JoystickInstanceID(stick_);
-      SDL_JoystickClose(stick_);
-      for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-    }
-  }
+  bool plugged() const { return static_cast<bool>(pad_); }
   void drive(Game&, const Drive& d) override {
-    // A trigger at rest is the axis's minimum, not its middle.
-    SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, d.gas ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
-    SDL_JoystickSetVirtualButton(stick_, SDL_CONTROLLER_BUTTON_B, d.brake);
-    SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(d.steer * 32767));
+    pad_.throttle(d.gas);
+    pad_.button(SDL_CONTROLLER_BUTTON_B, d.brake);
+    pad_.axis(SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(d.steer * SDL_JOYSTICK_AXIS_MAX));
   }
 
  protected:
   void tap(SDL_GameControllerButton b) {
-    SDL_JoystickSetVirtualButton(stick_, b, 1);
+    pad_.button(b, true);
     frames(1);
-    SDL_JoystickSetVirtualButton(stick_, b, 0);
+    pad_.button(b, false);
   }
   void move(int dir) override {
     SDL_GameControllerButton b[] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
@@ -251,7 +219,7 @@ class GamepadHands : public FocusHands {
   }
 
  private:
-  SDL_Joystick* stick_ = nullptr;
+  test::TestPad pad_;
 };
 
 // Lesson 1's road in its right-hand lane, from the start to past the finish (metres, x and z).
@@ -264,17 +232,7 @@ struct Journey : ::testing::TestWithParam<const char*> {
   int shots = 0;
 
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The offscreen window never has the input focus a pad's events otherwise wait for.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    GameSetup s;
-    s.options.scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes";
-    s.options.assetsDir = KOVEL_ASSETS_DIR;
-    s.options.settingsPath = ":memory:";
-    s.options.width = kW;
-    s.options.height = kH;
-    s.sound = false;
-    s.echoLog = false;
+    GameSetup s = test::shippedGame(kW, kH);
     std::string error;
     game = Game::create(s, error);
     if (!game) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver: " << error;
@@ -288,7 +246,7 @@ struct Journey : ::testing::TestWithParam<const char*> {
     if (kind == "keyboard") hands = std::make_unique<KeyboardHands>();
     if (kind == "gamepad") {
       auto pad = std::make_unique<GamepadHands>();
-      if (!pad->attach()) GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();
+      if (!pad->plugged()) GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();
       hands = std::move(pad);
     }
     hands->frames = [this](int n) { frames(n); };

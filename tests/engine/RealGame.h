@@ -35,18 +35,10 @@ struct RealGame {
   // Opens a w x h window on the main menu. False (with skipReason) when there is no GL ES 3
   // context.
   bool open(int width = 320, int height = 180) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     w = width;
     h = height;
-    GameSetup s;
-    s.options.scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes";
-    s.options.assetsDir = KOVEL_ASSETS_DIR;
+    GameSetup s = shippedGame(width, height);
     s.options.firstScene = scenes::kMainMenu;
-    s.options.settingsPath = ":memory:";
-    s.options.width = width;
-    s.options.height = height;
-    s.sound = false;
-    s.echoLog = false;
     s.openLinks = false;
     std::string error;
     game = Game::create(s, error);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driving/LevelState.h"
+#include "engine/GameFixture.h"
 #include "engine/Game.h"
 #include "platform/Settings.h"
 #include "platform/UiScreen.h"
@@ -26,15 +27,7 @@ struct MenusWindow : ::testing::Test {
   // The game on its own scene files, `scene` first. Stored settings can be written between
   // create() and this opening the scene, as an earlier run would have left them.
   void create() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    GameSetup s;
-    s.options.scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes";
-    s.options.assetsDir = KOVEL_ASSETS_DIR;
-    s.options.settingsPath = ":memory:";
-    s.options.width = kWidth;
-    s.options.height = kHeight;
-    s.sound = false;
-    s.echoLog = false;
+    GameSetup s = test::shippedGame(kWidth, kHeight);
     std::string error;
     game = Game::create(s, error);
     if (!game) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver: " << error;
