@@ -6,6 +6,7 @@
 #include "driving/LevelState.h"
 #include "platform/SceneFault.h"
 #include "platform/Settings.h"
+#include "platform/StoredChoices.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
 
@@ -79,17 +80,9 @@ void gameplay1::start() {
 }
 
 void gameplay1::restoreStoredChoices() {
-  Settings& stored = world().settings();
-  if (stored.has("MobileControl")) {
-    switch (stored.getInt("MobileControl")) {
-      case 0: world().setControlScheme(ControlScheme::TouchButtons); break;
-      case 1: world().setControlScheme(ControlScheme::SteeringWheel); break;
-      case 2: world().setControlScheme(ControlScheme::Tilt); break;
-      default: break;  // not a code the game writes: the scheme in force stays
-    }
-  }
-  if (stored.has("MenuMusic"))
-    if (Sound* music = menuMusic()) music->setVolume(stored.getFloat("MenuMusic"));
+  restoreControlScheme(world());
+  if (auto volume = storedMusicVolume(world().settings()))
+    if (Sound* music = menuMusic()) music->setVolume(*volume);
 }
 
 void gameplay1::Next() {

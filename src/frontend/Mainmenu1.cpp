@@ -2,7 +2,7 @@
 
 #include "driving/LevelState.h"
 #include "frontend/GameLinks.h"
-#include "frontend/StoredChoices.h"
+#include "platform/StoredChoices.h"
 #include "platform/Rendering.h"
 #include "platform/SceneFault.h"
 #include "platform/World.h"

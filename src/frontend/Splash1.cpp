@@ -1,7 +1,7 @@
 #include "frontend/Splash1.h"
 
 #include "driving/LevelState.h"
-#include "frontend/StoredChoices.h"
+#include "platform/StoredChoices.h"
 #include "platform/Sound.h"
 #include "platform/World.h"
 

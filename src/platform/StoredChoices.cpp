@@ -1,4 +1,4 @@
-#include "frontend/StoredChoices.h"
+#include "platform/StoredChoices.h"
 
 #include "platform/Settings.h"
 #include "platform/World.h"
