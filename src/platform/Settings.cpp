@@ -26,15 +26,15 @@ std::string Settings::getString(const std::string& key, const std::string& fallb
 }
 
 void Settings::write(const std::string& key, SettingValue v) {
-  std::string problem = persist(key, &v);
-  if (!problem.empty() && reportError_) reportError_(problem);
+  Persisted done = persist(key, &v);
+  if (!done.error.empty() && reportError_) reportError_(done.error);
   values_[key] = v;
-  if (observer_) observer_(key, v);
+  if (done.stored && observer_) observer_(key, v);
 }
 
 void Settings::remove(const std::string& key) {
-  std::string problem = persist(key, nullptr);
-  if (!problem.empty() && reportError_) reportError_(problem);
+  Persisted done = persist(key, nullptr);
+  if (!done.error.empty() && reportError_) reportError_(done.error);
   values_.erase(key);
 }
 

@@ -24,16 +24,21 @@ class Settings {
   void setFloat(const std::string& key, float value) { write(key, static_cast<double>(value)); }
   void setString(const std::string& key, const std::string& value) { write(key, value); }
 
-  // Told of every write after it is stored (the trace uses it).
+  // Told of every write after it is stored (the trace uses it); a write that was not stored is not told.
   void setObserver(std::function<void(const std::string&, const SettingValue&)> f) { observer_ = std::move(f); }
   // Told when a write could not be made durable (the value still holds for this run).
   void setErrorReporter(std::function<void(const std::string&)> f) { reportError_ = std::move(f); }
   const std::map<std::string, SettingValue>& values() const { return values_; }
 
  protected:
+  // What became of a write: stored, or not stored and why. An empty reason means the store has
+  // already said that nothing is kept (a read-only store), so the write passes without a line.
+  struct Persisted {
+    bool stored = true;
+    std::string error;
+  };
   // Durable backends store the value before it counts as written.
-  // Returns an empty string, or why the write could not be made durable.
-  virtual std::string persist(const std::string& /*key*/, const SettingValue* /*value or null to remove*/) { return {}; }
+  virtual Persisted persist(const std::string& /*key*/, const SettingValue* /*value or null to remove*/) { return {}; }
   // For backends that load what is on disk into the cache.
   void preload(const std::string& key, SettingValue v) { values_[key] = std::move(v); }
 

@@ -1,120 +1,381 @@
 #include "store/SqliteSettings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace kovel {
 
+namespace fs = std::filesystem;
+
+// What opening a file came to. Unreadable from the writable attempt means: try reading only.
+struct SqliteSettings::Outcome {
+  enum Kind { Ok, Damaged, ReadOnly, Unreadable } kind = Ok;
+  std::string why;
+  std::string skipped;  // the rows left out, for the one line
+};
+
 namespace {
+
 // Values keep their type: 'i' integer, 'f' float, 's' string.
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS settings ("
+    "CREATE TABLE settings ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind TEXT NOT NULL CHECK (kind IN ('i','f','s')),"
     " value NOT NULL)";
+
+// Only these say the bytes are wrong; every other error (I/O, permissions, a full disk, a lock)
+// leaves the file as it is.
+bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+// A key from the file as it can stand in a log line.
+std::string shown(const unsigned char* text, int bytes) {
+  std::string out = "\"";
+  for (int i = 0; i < bytes && i < 40; ++i)
+    out += text[i] < 0x20 || text[i] == 0x7f ? '?' : static_cast<char>(text[i]);
+  return out + (bytes > 40 ? "...\"" : "\"");
+}
+
+std::string uriOf(const std::string& path) {
+  std::string out = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+int run(sqlite3_stmt* st) {
+  sqlite3_reset(st);
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc;
+}
+
+struct Row {
+  std::string key;
+  SettingValue value;
+};
+
+// What one connection reads from the file.
+struct Contents {
+  int rc = SQLITE_OK;  // the first error, when reading stopped short
+  std::string damage;  // why the file is damaged or no settings store
+  int version = 0;
+  bool empty = false;  // nothing in it yet: a new store
+  bool newer = false;  // a later game's format: read what we know, write nothing
+  std::vector<Row> rows;
+  int skipped = 0;
+  std::string skippedWhat;
+};
+
+// Runs `sql` and hands each result row to `row`; returns the final SQLite code.
+template <class F>
+int eachRow(sqlite3* db, const char* sql, F row) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string columnText(sqlite3_stmt* st, int i) {
+  auto* t = sqlite3_column_text(st, i);
+  return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st, i))) : "";
+}
+
+// Why a row cannot be used, or empty. Fills `out` when it can.
+std::string readRow(sqlite3_stmt* st, Row& out) {
+  if (sqlite3_column_type(st, 0) == SQLITE_NULL) return "a row with no key";
+  out.key = columnText(st, 0);
+  std::string key = shown(reinterpret_cast<const unsigned char*>(out.key.data()), static_cast<int>(out.key.size()));
+  std::string kind = sqlite3_column_type(st, 1) == SQLITE_TEXT ? columnText(st, 1) : "";
+  int type = sqlite3_column_type(st, 2);
+  if (kind != "i" && kind != "f" && kind != "s")
+    return key + ": " + (sqlite3_column_type(st, 1) == SQLITE_NULL ? "kind is NULL" : "unknown kind");
+  if (type == SQLITE_NULL) return key + ": value is NULL";
+  if (kind == "i") {
+    if (type != SQLITE_INTEGER) return key + ": value is not an integer";
+    out.value = static_cast<long long>(sqlite3_column_int64(st, 2));
+  } else if (kind == "f") {
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return key + ": value is not a number";
+    out.value = sqlite3_column_double(st, 2);
+  } else {
+    if (type != SQLITE_TEXT) return key + ": value is not text";
+    out.value = columnText(st, 2);
+  }
+  return {};
+}
+
+Contents readContents(sqlite3* db) {
+  Contents c;
+  auto stop = [&](int rc) {
+    c.rc = rc;
+    if (isDamage(rc)) c.damage = std::string("is damaged (") + sqlite3_errmsg(db) + ")";
+    return c;
+  };
+  std::string check;
+  if (int rc = eachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* st) { if (check.empty()) check = columnText(st, 0); }))
+    return stop(rc);
+  if (check != "ok") {
+    c.damage = "is damaged (" + check + ")";
+    return c;
+  }
+  if (int rc = eachRow(db, "PRAGMA user_version", [&](sqlite3_stmt* st) { c.version = sqlite3_column_int(st, 0); }))
+    return stop(rc);
+  c.newer = c.version > SqliteSettings::kFormat;
+
+  std::string type;
+  int objects = 0;
+  if (int rc = eachRow(db, "SELECT name, type FROM sqlite_master", [&](sqlite3_stmt* st) {
+        ++objects;
+        if (columnText(st, 0) == "settings") type = columnText(st, 1);
+      }))
+    return stop(rc);
+  if (objects == 0) {
+    c.empty = true;
+    return c;
+  }
+  int known = 0;
+  if (type == "table") {
+    int rc = eachRow(db, "SELECT name, \"notnull\", dflt_value IS NULL, pk FROM pragma_table_info('settings')",
+                     [&](sqlite3_stmt* st) {
+                       std::string name = columnText(st, 0);
+                       if (name == "key" || name == "kind" || name == "value") ++known;
+                       // A column a write of ours could not fill: a later game's table.
+                       else if (sqlite3_column_int(st, 1) && sqlite3_column_int(st, 2) && !sqlite3_column_int(st, 3))
+                         c.newer = true;
+                     });
+    if (rc) return stop(rc);
+  }
+  if (known != 3) {
+    if (!c.newer) c.damage = type.empty() ? "holds no settings table" : "has a settings table of another shape";
+    return c;
+  }
+  if (int rc = eachRow(db, "SELECT key, kind, value FROM settings", [&](sqlite3_stmt* st) {
+        Row row;
+        std::string why = readRow(st, row);
+        if (why.empty()) {
+          c.rows.push_back(std::move(row));
+        } else if (++c.skipped <= 3) {
+          c.skippedWhat += (c.skipped > 1 ? "; " : "") + why;
+        }
+      }))
+    return stop(rc);
+  return c;
+}
+
+std::string skippedLine(const Contents& c) {
+  if (c.skipped == 0) return {};
+  return "skipped " + std::to_string(c.skipped) + (c.skipped == 1 ? " row" : " rows") + " it cannot read (" +
+         c.skippedWhat + (c.skipped > 3 ? "; ..." : "") + ")";
+}
+
+// Renames `path` to a name no other file has: the time, then a counter for the same second.
+bool moveAside(const std::string& path, std::string& aside, std::error_code& ec) {
+  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch()).count();
+  for (int n = 1; n < 100000; ++n) {
+    aside = path + ".unreadable-" + std::to_string(stamp) + "-" + std::to_string(n);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) {
+      ec = std::error_code(errno, std::generic_category());
+      return false;
+    }
+#endif
+    // No atomic no-replace rename here: check, then rename.
+    if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    fs::rename(path, aside, ec);
+    return !ec;
+  }
+  ec = std::make_error_code(std::errc::file_exists);
+  return false;
+}
+
 }  // namespace
 
 SqliteSettings::~SqliteSettings() { close(); }
 
 void SqliteSettings::close() {
-  if (upsert_) sqlite3_finalize(upsert_);
-  if (erase_) sqlite3_finalize(erase_);
+  for (sqlite3_stmt** st : {&begin_, &erase_, &insert_, &commit_, &rollback_}) {
+    if (*st) sqlite3_finalize(*st);
+    *st = nullptr;
+  }
   if (db_) sqlite3_close(db_);
-  upsert_ = erase_ = nullptr;
   db_ = nullptr;
 }
 
-bool SqliteSettings::openFile(const std::string& path, std::string& why) {
+SqliteSettings::Outcome SqliteSettings::openWritable(const std::string& path) {
   close();
-  auto fail = [&](const char* what) {
-    why = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+  auto fail = [&](int rc) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     close();
-    return false;
+    return isDamage(rc) ? Outcome{Outcome::Damaged, "is damaged (" + message + ")", {}}
+                        : Outcome{Outcome::Unreadable, message, {}};
   };
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    return fail("cannot open");
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(db_, 2000);
-  // A file that is not a database, or a damaged one, fails here or in the integrity check.
-  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("cannot read");
-  if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("cannot read");
-  sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return fail("cannot read");
-  bool ok = sqlite3_step(check) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  sqlite3_finalize(check);
-  if (!ok) return fail("damaged");
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("cannot set up");
-
-  sqlite3_stmt* all = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM settings", -1, &all, nullptr) != SQLITE_OK)
-    return fail("cannot read");
-  int rc;
-  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-    char kind = reinterpret_cast<const char*>(sqlite3_column_text(all, 1))[0];
-    if (kind == 'i')
-      preload(key, static_cast<long long>(sqlite3_column_int64(all, 2)));
-    else if (kind == 'f')
-      preload(key, sqlite3_column_double(all, 2));
-    else
-      preload(key, std::string(reinterpret_cast<const char*>(sqlite3_column_text(all, 2))));
+  Contents c = readContents(db_);
+  if (!c.damage.empty()) {
+    close();
+    return {Outcome::Damaged, c.damage, {}};
   }
-  sqlite3_finalize(all);
-  if (rc != SQLITE_DONE) return fail("cannot read");
+  if (c.rc != SQLITE_OK) return fail(c.rc);
+  if (c.newer || sqlite3_db_readonly(db_, "main") == 1) {
+    close();
+    for (auto& row : c.rows) preload(row.key, std::move(row.value));
+    return {Outcome::ReadOnly, c.newer ? "was written by a newer version of the game" : "is read-only",
+            skippedLine(c)};
+  }
+  // Only a file known to be ours is switched to WAL: a bad one goes aside as it was found.
+  if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+  if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+  std::string setup = c.empty ? std::string("BEGIN; ") + kSchema + "; PRAGMA user_version=" +
+                                    std::to_string(kFormat) + "; COMMIT"
+                              : "PRAGMA user_version=" + std::to_string(kFormat);
+  if (c.empty || c.version < kFormat) {
+    if ((rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+  }
+  // Delete and insert rather than an upsert: it works on a table without a unique key too.
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&erase_, "DELETE FROM settings WHERE key = ?1"},
+      {&insert_, "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+  };
+  for (auto& [st, sql] : statements)
+    if ((rc = sqlite3_prepare_v2(db_, sql, -1, st, nullptr)) != SQLITE_OK) return fail(rc);
+  for (auto& row : c.rows) preload(row.key, std::move(row.value));
+  return {Outcome::Ok, {}, skippedLine(c)};
+}
 
-  if (sqlite3_prepare_v2(db_,
-                         "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
-                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                         -1, &upsert_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK)
-    return fail("cannot prepare");
-  path_ = path;
-  return true;
+SqliteSettings::Outcome SqliteSettings::openReadOnly(const std::string& path) {
+  close();
+  std::error_code ec;
+  bool walHolds = fs::file_size(path + "-wal", ec) > 0 && !ec;
+  // A reader as usual; then one that keeps the WAL index in memory (a full disk cannot grow the
+  // shared index file); then, with no WAL to miss, the file read as it lies (a read-only folder).
+  struct Way {
+    std::string uri;
+    int flags;
+    bool exclusive;
+  };
+  std::vector<Way> ways = {{uriOf(path) + "?mode=ro", SQLITE_OPEN_READONLY, false},
+                           {uriOf(path), SQLITE_OPEN_READWRITE, true}};
+  if (!walHolds) ways.push_back({uriOf(path) + "?immutable=1", SQLITE_OPEN_READONLY, false});
+  std::string last;
+  for (auto& way : ways) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(way.uri.c_str(), &db, way.flags | SQLITE_OPEN_URI, nullptr);
+    Contents c;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      if (way.exclusive) rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) c = readContents(db);
+      else c.rc = rc;
+    } else {
+      c.rc = rc;
+    }
+    last = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    if (!c.damage.empty()) return {Outcome::Damaged, c.damage, {}};
+    if (c.rc != SQLITE_OK) continue;
+    for (auto& row : c.rows) preload(row.key, std::move(row.value));
+    return {Outcome::ReadOnly, c.newer ? "was written by a newer version of the game" : "", skippedLine(c)};
+  }
+  return {Outcome::Unreadable, last, {}};
 }
 
 std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, std::string& problem) {
-  namespace fs = std::filesystem;
   problem.clear();
   std::unique_ptr<SqliteSettings> s(new SqliteSettings());
+  s->path_ = path;
   std::error_code ec;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-  std::string why;
-  if (s->openFile(path, why)) return s;
+  const std::string said = "stored settings " + path + " ";
 
-  // Move the unreadable file (and its journal files) aside, never delete it, and start afresh.
-  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::system_clock::now().time_since_epoch()).count();
-  std::string aside = path + ".unreadable-" + std::to_string(stamp);
-  fs::rename(path, aside, ec);
-  if (ec) {
-    problem = "stored settings " + path + " " + why + ", and could not be moved aside (" + ec.message() +
-              "); playing on defaults that will not be kept";
-    return nullptr;
+  Outcome o;
+  auto status = fs::status(path, ec);
+  if (fs::is_directory(status)) {
+    o = {Outcome::Damaged, "is a folder, not a settings file", {}};
+  } else if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec) {
+    o = {Outcome::Damaged, "is empty", {}};
+  } else {
+    o = s->openWritable(path);
+    if (o.kind == Outcome::Unreadable) {
+      Outcome r = s->openReadOnly(path);
+      if (r.kind == Outcome::ReadOnly && r.why.empty()) r.why = "cannot be written (" + o.why + ")";
+      if (r.kind == Outcome::Unreadable) r.why = o.why;
+      o = r;
+    }
+  }
+  std::string skipped = o.skipped.empty() ? "" : "; " + o.skipped;
+  switch (o.kind) {
+    case Outcome::Ok:
+      if (!o.skipped.empty()) problem = said + o.skipped + "; the rest is used";
+      return s;
+    case Outcome::ReadOnly:
+      problem = said + o.why + skipped + "; playing on its values, progress will not be saved";
+      return s;
+    case Outcome::Unreadable:
+      problem = said + "cannot be read (" + o.why + "); left as it is, playing on defaults, progress will not be saved";
+      return s;
+    case Outcome::Damaged:
+      break;
+  }
+
+  // Move the damaged file (and its journal files) aside, never delete it, and start afresh.
+  std::string aside;
+  if (!moveAside(path, aside, ec)) {
+    problem = said + o.why + ", and could not be moved aside (" + ec.message() +
+              "); playing on defaults, progress will not be saved";
+    return s;
   }
   for (const char* suffix : {"-wal", "-shm"}) {
     std::error_code ignore;
     if (fs::exists(path + suffix, ignore)) fs::rename(path + suffix, aside + suffix, ignore);
   }
-  s = std::unique_ptr<SqliteSettings>(new SqliteSettings());
-  std::string why2;
-  if (!s->openFile(path, why2)) {
-    problem = "stored settings " + path + " " + why + "; moved aside to " + aside + ", but a new store " + why2 +
-              "; playing on defaults that will not be kept";
-    return nullptr;
+  Outcome fresh = s->openWritable(path);
+  if (fresh.kind != Outcome::Ok) {
+    s->close();
+    problem = said + o.why + "; moved aside to " + aside + ", but a new store cannot be made (" + fresh.why +
+              "); playing on defaults, progress will not be saved";
+    return s;
   }
-  problem = "stored settings " + path + " " + why + "; moved aside to " + aside + " and starting on defaults";
+  problem = said + o.why + "; moved aside to " + aside + " and starting on defaults";
   return s;
 }
 
-std::string SqliteSettings::persist(const std::string& key, const SettingValue* value) {
-  // Each statement is its own transaction: once it returns, the value survives a crash.
-  sqlite3_stmt* st = value ? upsert_ : erase_;
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
-  sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+Settings::Persisted SqliteSettings::persist(const std::string& key, const SettingValue* value) {
+  if (!db_) return {false, {}};  // said once at open: nothing is kept
+  auto fail = [&] {
+    std::string message = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) run(rollback_);
+    return Persisted{false, "stored settings: \"" + key + "\" was not saved: " + message};
+  };
+  // One transaction per write: once it returns, the value survives a crash.
+  if (run(begin_) != SQLITE_DONE) return fail();
+  sqlite3_bind_text(erase_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (run(erase_) != SQLITE_DONE) return fail();
   if (value) {
+    sqlite3_stmt* st = insert_;
+    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (auto* i = std::get_if<long long>(value)) {
       sqlite3_bind_text(st, 2, "i", 1, SQLITE_STATIC);
       sqlite3_bind_int64(st, 3, *i);
@@ -122,23 +383,20 @@ std::string SqliteSettings::persist(const std::string& key, const SettingValue* 
       sqlite3_bind_text(st, 2, "f", 1, SQLITE_STATIC);
       sqlite3_bind_double(st, 3, *d);
     } else {
-      const std::string& s = std::get<std::string>(*value);
+      const std::string& text = std::get<std::string>(*value);
       sqlite3_bind_text(st, 2, "s", 1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
+    if (run(st) != SQLITE_DONE) return fail();
   }
-  int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) return "stored settings: cannot write \"" + key + "\": " + sqlite3_errmsg(db_);
+  if (run(commit_) != SQLITE_DONE) return fail();
   return {};
 }
 
 std::unique_ptr<Settings> openSettingsStore(const std::string& path, std::string& problem) {
   problem.clear();
   if (path == ":memory:") return std::make_unique<MemorySettings>();
-  auto s = SqliteSettings::open(path, problem);
-  if (!s) return std::make_unique<MemorySettings>();
-  return s;
+  return SqliteSettings::open(path, problem);
 }
 
 }  // namespace kovel

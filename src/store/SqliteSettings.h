@@ -13,24 +13,42 @@ namespace kovel {
 
 class SqliteSettings : public Settings {
  public:
+  // The file format this build reads and writes (the file's user_version); a file with a higher
+  // one comes from a newer game and is read, never written over.
+  static constexpr int kFormat = 1;
+
   ~SqliteSettings() override;
-  // Opens or creates the store at `path`. A file that is corrupt, truncated or unreadable is
-  // moved aside (never deleted) and a fresh store begins on defaults; `problem` then holds the
-  // one line that says so. Null only when not even a fresh store can be made (also in `problem`).
+  // Opens or creates the store at `path`; never null. What went wrong, if anything, is one line
+  // in `problem`:
+  // - a file that is damaged or is not a settings store (also an empty file, or a folder in its
+  //   place) is moved aside under a name no other aside file has, never deleted, and a fresh
+  //   store begins on defaults;
+  // - a file that reads but cannot be written (read-only, full disk, a newer format) gives its
+  //   values for this run and keeps nothing, untouched;
+  // - a file that cannot be read for any other reason (I/O, permissions) is left as it is and
+  //   play is on defaults that are not kept;
+  // - rows the store cannot read (a NULL or unknown kind, key or value) are skipped, the rest used.
   static std::unique_ptr<SqliteSettings> open(const std::string& path, std::string& problem);
   const std::string& path() const { return path_; }
+  // False when writes are not kept (read-only, newer or unreadable file).
+  bool writable() const { return db_ != nullptr; }
 
  protected:
-  std::string persist(const std::string& key, const SettingValue* value) override;
+  Persisted persist(const std::string& key, const SettingValue* value) override;
 
  private:
+  struct Outcome;
   SqliteSettings() = default;
-  bool openFile(const std::string& path, std::string& why);
+  Outcome openWritable(const std::string& path);
+  Outcome openReadOnly(const std::string& path);
   void close();
   std::string path_;
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
 };
 
 // The store for a command-line path: ":memory:" keeps nothing, anything else is a file.

@@ -33,18 +33,24 @@ TEST(WorldServices, OnlyHttpAndHttpsLinksReachTheDevice) {
   }
 }
 
-TEST(WorldServices, SettingsWritesAreTracedAndAFailedWriteIsReported) {
-  struct FailingStore : Settings {
-    std::string persist(const std::string& key, const SettingValue*) override { return "disk full writing " + key; }
+TEST(WorldServices, OnlyAStoredSettingIsTracedAndAFailedWriteIsAnError) {
+  // Refuses the keys that begin with "full": a disk that filled up while saving.
+  struct FullDisk : Settings {
+    Persisted persist(const std::string& key, const SettingValue*) override {
+      if (key.rfind("full", 0) == 0) return {false, "disk full writing " + key};
+      return {};
+    }
   };
   ScriptRegistry reg;
   test::TestWorld tw(reg);
-  tw.services.settings = std::make_unique<FailingStore>();
+  tw.services.settings = std::make_unique<FullDisk>();
   ASSERT_TRUE(tw.open("s", R"({"objects":[]})"));
   tw.world->settings().setInt("levels2", 1);
-  EXPECT_TRUE(tw.saw("error disk full writing levels2"));
+  tw.world->settings().setInt("fullLevels3", 1);
   EXPECT_TRUE(tw.saw("setting levels2 1"));
-  EXPECT_EQ(tw.world->settings().getInt("levels2"), 1) << "the value holds for this run";
+  EXPECT_TRUE(tw.saw("error disk full writing fullLevels3"));
+  EXPECT_FALSE(tw.saw("setting fullLevels3 1")) << "a value that was not stored is not traced as stored";
+  EXPECT_EQ(tw.world->settings().getInt("fullLevels3"), 1) << "the value holds for this run";
 }
 
 }  // namespace

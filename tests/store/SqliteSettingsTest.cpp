@@ -1,16 +1,22 @@
-// The SQLite settings store: values survive reopening, a damaged file is moved aside (never
-// deleted) and play goes on with defaults, and a process killed mid-write loses nothing it had
-// already written.
+// The SQLite settings store: values survive reopening; a hostile file (damaged, odd, newer,
+// read-only, on a full disk) never costs the player's progress; and a process killed mid-write
+// loses nothing it had already written.
 #include "store/SqliteSettings.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <set>
+#include <sstream>
 
 namespace kovel {
 namespace {
@@ -59,50 +65,234 @@ TEST_F(StoreFixture, ValuesKeepTheirTypeAcrossReopeningAndReadersGetTheirDefault
   EXPECT_EQ(s->getInt("name"), 0) << "a value of another type reads as the default";
 }
 
-TEST_F(StoreFixture, ADamagedFileIsMovedAsideAndPlayStartsOnDefaults) {
+// Builds a file with raw SQL, as a hand edit, another tool or a later game would.
+void withSql(const fs::path& f, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(f.string().c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::string bytesOf(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The player's progress, as the game stores it.
+void writeProgress(const fs::path& f, int extraRows = 0) {
+  std::string problem;
+  auto s = SqliteSettings::open(f.string(), problem);
+  s->setInt("levels3", 1);
+  s->setString("name", "Sam");
+  for (int i = 0; i < extraRows; ++i) s->setString("k" + std::to_string(i), std::string(100, 'x'));
+}
+
+// What the child saw of one session on a hostile file.
+struct Session {
+  bool skipped = false;
+  std::string problem;
+  int levels3 = -1;
+  std::string name;
+  std::vector<std::string> errors;
+  std::vector<std::string> traced;
+};
+
+enum class Limit { none, readOnlyFile, readOnlyFolder, fullDiskAtStart, fullDiskWhileSaving };
+
+// Plays one session in a child process: opens the store under `limit`, reads the progress and
+// saves one more level. Read-only rows run as an unprivileged user when the tests run as root,
+// so the kernel's permission checks are real; a full disk is a file size limit of 0 bytes.
+Session playSession(const fs::path& file, Limit limit) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    auto say = [&](const std::string& key, const std::string& value) {
+      std::string line = key + "\t" + value + "\n";
+      if (::write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(4);
+    };
+    bool readOnly = limit == Limit::readOnlyFile || limit == Limit::readOnlyFolder;
+    if (readOnly && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      say("skip", "cannot leave root");
+      ::_exit(0);
+    }
+    auto fill = [](rlim_t bytes) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit r{};
+      ::getrlimit(RLIMIT_FSIZE, &r);
+      r.rlim_cur = bytes;
+      ::setrlimit(RLIMIT_FSIZE, &r);
+    };
+    if (limit == Limit::fullDiskAtStart) fill(0);
+    std::string problem;
+    auto s = SqliteSettings::open(file.string(), problem);
+    say("problem", problem);
+    s->setErrorReporter([&](const std::string& e) { say("error", e); });
+    s->setObserver([&](const std::string& key, const SettingValue&) { say("traced", key); });
+    say("levels3", std::to_string(s->getInt("levels3", -1)));
+    say("name", s->getString("name"));
+    if (limit == Limit::fullDiskWhileSaving) fill(0);
+    s->setInt("levels4", 1);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string all;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    all.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  Session out;
+  std::istringstream lines(all);
+  for (std::string line; std::getline(lines, line);) {
+    auto tab = line.find('\t');
+    std::string key = line.substr(0, tab), value = line.substr(tab + 1);
+    if (key == "skip") out.skipped = true;
+    if (key == "problem") out.problem = value;
+    if (key == "levels3") out.levels3 = std::stoi(value);
+    if (key == "name") out.name = value;
+    if (key == "error") out.errors.push_back(value);
+    if (key == "traced") out.traced.push_back(value);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session crashed: " << all;
+  return out;
+}
+
+// Every hostile file ends with the player's progress either kept or safely aside, and said so.
+TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
+  enum class End { kept, keptUnsaved, aside };
   struct Case {
     const char* what;
-    std::function<void(const fs::path&)> damage;
-  } cases[] = {
-      {"not a database", [](const fs::path& f) { std::ofstream(f) << "this is not a settings store\n"; }},
-      {"truncated",
+    std::function<void(const fs::path&)> make;
+    Limit limit;
+    End end;
+    const char* said;  // in the one line at open, or in the error line of the failed save
+  };
+  const Case cases[] = {
+      {"truncated", [](const fs::path& f) { writeProgress(f, 200); fs::resize_file(f, fs::file_size(f) / 3); },
+       Limit::none, End::aside, "moved aside"},
+      {"zero bytes", [](const fs::path& f) { std::ofstream{f}; }, Limit::none, End::aside, "is empty; moved aside"},
+      {"random bytes",
        [](const fs::path& f) {
-         std::string problem;
-         {
-           auto s = SqliteSettings::open(f.string(), problem);
-           for (int i = 0; i < 200; ++i) s->setInt("k" + std::to_string(i), i);
-         }
-         fs::resize_file(f, fs::file_size(f) / 3);
-       }},
-      {"garbage inside",
+         std::mt19937 rng(7);
+         std::string bytes(4096, '\0');
+         for (char& c : bytes) c = static_cast<char>(rng());
+         std::ofstream(f, std::ios::binary) << bytes;
+       },
+       Limit::none, End::aside, "moved aside"},
+      {"pages overwritten",
        [](const fs::path& f) {
-         std::string problem;
-         {
-           auto s = SqliteSettings::open(f.string(), problem);
-           for (int i = 0; i < 200; ++i) s->setString("k" + std::to_string(i), std::string(100, 'x'));
-         }
+         writeProgress(f, 200);
          std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
          io.seekp(100);  // past the header, over the table of tables
          io << std::string(3000, '\xAB');
-       }},
+       },
+       Limit::none, End::aside, "moved aside"},
+      {"NULL rows",
+       [](const fs::path& f) {
+         withSql(f,
+                 "CREATE TABLE settings (key, kind, value);"
+                 "INSERT INTO settings VALUES ('levels3','i',1), ('name','s','Sam'), (NULL,'i',1),"
+                 " ('levels5',NULL,1), ('levels6','i',NULL), ('levels7','x',1), ('levels8','i','abc')");
+       },
+       Limit::none, End::kept, "skipped 5 rows it cannot read (a row with no key; \"levels5\": kind is NULL;"},
+      {"wrong schema: a table of another shape",
+       [](const fs::path& f) { withSql(f, "CREATE TABLE settings (a, b); INSERT INTO settings VALUES ('levels3', 1)"); },
+       Limit::none, End::aside, "has a settings table of another shape; moved aside"},
+      {"wrong schema: another program's file", [](const fs::path& f) { withSql(f, "CREATE TABLE scores (x)"); },
+       Limit::none, End::aside, "holds no settings table; moved aside"},
+      {"newer version", [](const fs::path& f) { writeProgress(f); withSql(f, "PRAGMA user_version = 2"); },
+       Limit::none, End::keptUnsaved, "was written by a newer version of the game; playing on its values"},
+      {"newer version: a column this game cannot fill",
+       [](const fs::path& f) {
+         withSql(f,
+                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL,"
+                 " profile INTEGER NOT NULL);"
+                 "INSERT INTO settings VALUES ('levels3','i',1,0), ('name','s','Sam',0)");
+       },
+       Limit::none, End::keptUnsaved, "was written by a newer version of the game"},
+      {"read-only file", [](const fs::path& f) { writeProgress(f); }, Limit::readOnlyFile, End::keptUnsaved,
+       "progress will not be saved"},
+      {"read-only folder", [](const fs::path& f) { writeProgress(f); }, Limit::readOnlyFolder, End::keptUnsaved,
+       "progress will not be saved"},
+      {"full disk at start", [](const fs::path& f) { writeProgress(f); }, Limit::fullDiskAtStart, End::keptUnsaved,
+       "cannot be written"},
+      {"full disk while saving", [](const fs::path& f) { writeProgress(f); }, Limit::fullDiskWhileSaving,
+       End::keptUnsaved, "\"levels4\" was not saved"},
+      {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / "inside"); }, Limit::none,
+       End::aside, "is a folder, not a settings file; moved aside"},
   };
-  for (auto& c : cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    c.damage(file);
-    auto before = fs::file_size(file);
+    c.make(file);
+    bool wasFolder = fs::is_directory(file);
+    std::string before = wasFolder ? "" : bytesOf(file);
+    using fs::perms;
+    if (c.limit == Limit::readOnlyFile || c.limit == Limit::readOnlyFolder) {
+      if (::geteuid() == 0)
+        for (auto& p : {dir, file}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+      if (c.limit == Limit::readOnlyFile) fs::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+      else fs::permissions(dir, perms::owner_read | perms::owner_exec | perms::others_read | perms::others_exec);
+    }
+    Session s = playSession(file, c.limit);
+    fs::permissions(dir, perms::owner_all);
+    if (fs::is_regular_file(file)) fs::permissions(file, perms::owner_read | perms::owner_write);
+    if (s.skipped) {
+      ADD_FAILURE() << "cannot drop root to make the file read-only";
+      continue;
+    }
+    std::string lines = s.problem;
+    for (auto& e : s.errors) lines += "\n" + e;
+    EXPECT_NE(lines.find(c.said), std::string::npos) << lines;
+    EXPECT_EQ(s.problem.find('\n'), std::string::npos) << "one line at open";
+    EXPECT_LE(s.errors.size(), 1u) << lines;
+
     std::string problem;
-    auto s = SqliteSettings::open(file.string(), problem);
-    ASSERT_TRUE(s) << c.what;
-    EXPECT_NE(problem.find("moved aside"), std::string::npos) << c.what << ": " << problem;
-    EXPECT_EQ(problem.find('\n'), std::string::npos);
-    EXPECT_EQ(s->getInt("k5"), 0) << c.what << ": starts on defaults";
-    auto aside = asideFiles();
-    ASSERT_EQ(aside.size(), 1u) << c.what;
-    EXPECT_EQ(fs::file_size(aside[0]), before) << c.what << ": the old file is kept whole";
-    s->setInt("levels0", 1);  // the fresh store works
-    EXPECT_EQ(s->getInt("levels0"), 1);
+    auto after = SqliteSettings::open(file.string(), problem);  // the next start, with the fault mended
+    if (c.end == End::aside) {
+      EXPECT_EQ(s.levels3, -1) << "starts on defaults";
+      EXPECT_EQ(s.traced, std::vector<std::string>{"levels4"}) << "the fresh store keeps what is played";
+      auto aside = asideFiles();
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(fs::is_directory(aside[0]), wasFolder);
+      if (!wasFolder) EXPECT_TRUE(bytesOf(aside[0]) == before) << "the old file is kept whole";
+      EXPECT_EQ(problem, "");
+      EXPECT_EQ(after->getInt("levels4"), 1);
+      continue;
+    }
+    EXPECT_EQ(s.levels3, 1) << "the progress is read";
+    EXPECT_EQ(s.name, "Sam");
+    EXPECT_TRUE(asideFiles().empty()) << "a readable file stays where it is";
+    EXPECT_EQ(after->getInt("levels3"), 1) << "the progress is still in the file";
+    EXPECT_EQ(after->getString("name"), "Sam");
+    if (c.end == End::kept) {
+      EXPECT_EQ(s.traced, std::vector<std::string>{"levels4"});
+      EXPECT_EQ(after->getInt("levels4"), 1) << "the rest of the file is used and written";
+    } else {
+      EXPECT_TRUE(s.traced.empty()) << "a value that was not stored is not traced";
+      EXPECT_EQ(after->getInt("levels4", -1), -1) << "nothing was written over the file";
+    }
   }
+}
+
+// Bad files found in the same second each keep their own aside copy.
+TEST_F(StoreFixture, AsideNamesNeverCollide) {
+  for (int i = 0; i < 3; ++i) {
+    std::ofstream(file) << "not a store " << i;
+    std::string problem;
+    SqliteSettings::open(file.string(), problem);
+    fs::remove(file);
+  }
+  std::set<std::string> contents;
+  for (auto& f : asideFiles()) contents.insert(bytesOf(f));
+  EXPECT_EQ(contents, (std::set<std::string>{"not a store 0", "not a store 1", "not a store 2"}));
 }
 
 // A child writes key i = i for i in 0..count-1 and reports each write on a pipe once it has
