@@ -128,15 +128,20 @@ Session playSession(const fs::path& file, Limit limit) {
       ::setrlimit(RLIMIT_FSIZE, &r);
     };
     if (limit == Limit::fullDiskAtStart) fill(0);
-    std::string problem;
-    auto s = SqliteSettings::open(file.string(), problem);
-    say("problem", problem);
-    s->setErrorReporter([&](const std::string& e) { say("error", e); });
-    s->setObserver([&](const std::string& key, const SettingValue&) { say("traced", key); });
-    say("levels3", std::to_string(s->getInt("levels3", -1)));
-    say("name", s->getString("name"));
-    if (limit == Limit::fullDiskWhileSaving) fill(0);
-    s->setInt("levels4", 1);
+    // Whatever goes wrong stays in the child: it must never return into the test runner.
+    try {
+      std::string problem;
+      auto s = SqliteSettings::open(file.string(), problem);
+      say("problem", problem);
+      s->setErrorReporter([&](const std::string& e) { say("error", e); });
+      s->setObserver([&](const std::string& key, const SettingValue&) { say("traced", key); });
+      say("levels3", std::to_string(s->getInt("levels3", -1)));
+      say("name", s->getString("name"));
+      if (limit == Limit::fullDiskWhileSaving) fill(0);
+      s->setInt("levels4", 1);
+    } catch (...) {
+      ::_exit(5);
+    }
     ::_exit(0);
   }
   ::close(fds[1]);
@@ -242,8 +247,9 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
       else fs::permissions(dir, perms::owner_read | perms::owner_exec | perms::others_read | perms::others_exec);
     }
     Session s = playSession(file, c.limit);
-    fs::permissions(dir, perms::owner_all);
-    if (fs::is_regular_file(file)) fs::permissions(file, perms::owner_read | perms::owner_write);
+    std::error_code ignore;
+    fs::permissions(dir, perms::owner_all, ignore);
+    if (fs::is_regular_file(file)) fs::permissions(file, perms::owner_read | perms::owner_write, ignore);
     if (s.skipped) {
       ADD_FAILURE() << "cannot drop root to make the file read-only";
       continue;
@@ -260,7 +266,8 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
       EXPECT_EQ(s.levels3, -1) << "starts on defaults";
       EXPECT_EQ(s.traced, std::vector<std::string>{"levels4"}) << "the fresh store keeps what is played";
       auto aside = asideFiles();
-      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(aside.size(), 1u);
+      if (aside.size() != 1) continue;  // the next row still runs
       EXPECT_EQ(fs::is_directory(aside[0]), wasFolder);
       if (!wasFolder) EXPECT_TRUE(bytesOf(aside[0]) == before) << "the old file is kept whole";
       EXPECT_EQ(problem, "");
