@@ -2,6 +2,7 @@
 // button's drawn centre and key presses, as SDL events, on the offscreen driver.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <memory>
@@ -10,10 +11,12 @@
 #include "driving/LevelState.h"
 #include "engine/GameFixture.h"
 #include "engine/Game.h"
+#include "engine/GameLog.h"
 #include "platform/Settings.h"
 #include "platform/UiScreen.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "store/SqliteSettings.h"
 
 namespace kovel {
 namespace {
@@ -26,8 +29,9 @@ struct MenusWindow : ::testing::Test {
 
   // The game on its own scene files, `scene` first. Stored settings can be written between
   // create() and this opening the scene, as an earlier run would have left them.
-  void create() {
+  void create(const std::string& settingsPath = ":memory:") {
     GameSetup s = test::shippedGame(kWidth, kHeight);
+    s.options.settingsPath = settingsPath;
     std::string error;
     game = Game::create(s, error);
     if (!game) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver: " << error;
@@ -197,6 +201,42 @@ TEST_F(MenusWindow, SettingsExplainTheSchemesOnceAndMarkTheChosenOne) {
   EXPECT_FALSE(shown("Canvas/SettingP/Help")) << "not again by itself";
   click("Canvas/SettingP/HelpButton");
   EXPECT_TRUE(shown("Canvas/SettingP/Help")) << "but from the ? button";
+}
+
+// A store left by a hand edit (rows with NULLs) or by a newer game: the game starts on what it
+// can read and says so in one line; a newer file is played but never written over.
+TEST_F(MenusWindow, AStoreWithUnreadableRowsOrFromANewerGameStartsOnItsProgress) {
+  const std::string file = testing::TempDir() + "kovel-menus-odd-store.db";
+  for (bool newer : {false, true}) {
+    SCOPED_TRACE(newer ? "a newer game's file" : "a hand-edited file");
+    std::remove(file.c_str());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string sql =
+        "CREATE TABLE settings (key, kind, value);"
+        "INSERT INTO settings VALUES ('name','s','Sam'), (NULL,'i',1), ('levels0',NULL,1), ('pic','s',NULL);";
+    if (newer) sql += "PRAGMA user_version = 2;";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    create(file);
+    if (!game) return;
+    int said = 0;
+    for (auto& e : game->log().errors()) said += e.find("stored settings " + file) != std::string::npos;
+    EXPECT_EQ(said, 1) << "one line";
+    open(scenes::kMainMenu);
+    EXPECT_EQ(at("Canvas/Main/Card/Name").get<Text>()->text(), "Sam") << "the readable rows are used";
+    click("Canvas/Main/Buttons/Profile");
+    click("Canvas/ProfileP/Pictures/Image3");
+    click("Canvas/ProfileP/Save");
+    EXPECT_EQ(settings().getString("pic"), "image3") << "chosen for this run";
+    game.reset();
+
+    std::string problem;
+    auto after = SqliteSettings::open(file, problem);
+    EXPECT_EQ(after->getString("name"), "Sam");
+    EXPECT_EQ(after->getString("pic"), newer ? "" : "image3") << "a newer file is not written over";
+  }
 }
 
 }  // namespace
