@@ -289,6 +289,23 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
   }
 }
 
+// Two games on one file (two windows, or a second start while the first runs): each write of
+// either is kept.
+TEST_F(StoreFixture, TwoStoresOnOneFileLoseNoWrite) {
+  std::string problem;
+  auto first = SqliteSettings::open(file.string(), problem);
+  auto second = SqliteSettings::open(file.string(), problem);
+  ASSERT_TRUE(first->writable() && second->writable()) << problem;
+  for (int i = 0; i < 20; ++i) (i % 2 ? first : second)->setInt("levels" + std::to_string(i), i);
+  second->setString("name", "Sam");
+  first->setString("name", "Alex");  // the later write of one key wins
+  first.reset();
+  second.reset();
+  auto after = SqliteSettings::open(file.string(), problem);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(after->getInt("levels" + std::to_string(i), -1), i);
+  EXPECT_EQ(after->getString("name"), "Alex");
+}
+
 // Bad files found in the same second each keep their own aside copy.
 TEST_F(StoreFixture, AsideNamesNeverCollide) {
   for (int i = 0; i < 3; ++i) {
