@@ -312,6 +312,7 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, st
 
   Outcome o;
   auto status = fs::status(path, ec);
+  const bool existed = fs::exists(status);
   if (fs::is_directory(status)) {
     o = {Outcome::Damaged, "is a folder, not a settings file", {}};
   } else if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec) {
@@ -324,6 +325,11 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, st
       if (r.kind == Outcome::Unreadable) r.why = o.why;
       o = r;
     }
+  }
+  // A file this open created and could not fill is not left for the next start to find empty.
+  if (!existed && o.kind != Outcome::Ok && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0) {
+    for (const char* suffix : {"", "-wal", "-shm"})
+      if (fs::file_size(path + suffix, ec) == 0 && !ec) fs::remove(path + suffix, ec);
   }
   std::string skipped = o.skipped.empty() ? "" : "; " + o.skipped;
   switch (o.kind) {

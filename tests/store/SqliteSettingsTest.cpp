@@ -289,6 +289,15 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
   }
 }
 
+// A first start on a full disk: play goes on, said once, and no empty file is left for the
+// next start to take for a damaged one.
+TEST_F(StoreFixture, AFirstStartOnAFullDiskLeavesNoEmptyFile) {
+  Session s = playSession(file, Limit::fullDiskAtStart);
+  EXPECT_NE(s.problem.find("progress will not be saved"), std::string::npos) << s.problem;
+  EXPECT_TRUE(s.errors.empty()) << "said once, at the start";
+  EXPECT_FALSE(fs::exists(file));
+}
+
 // Two games on one file (two windows, or a second start while the first runs): each write of
 // either is kept.
 TEST_F(StoreFixture, TwoStoresOnOneFileLoseNoWrite) {
