@@ -437,7 +437,7 @@ class Loader {
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "text.rect");
     pointer(j, *c, path, "text");
     if (j.contains("text")) c->setInitial(str(j["text"], path, "text.text"));
-    if (j.contains("size")) c->fontSize = float(num(j["size"], path, "text.size"));
+    if (j.contains("size")) c->fontSize = float(num(j["size"], path, "text.size", 1, 400));
     if (j.contains("colour")) c->colour = colour(j["colour"], path, "text.colour");
     if (j.contains("editable")) c->editable = boolean(j["editable"], path, "text.editable");
     o.addComponent(std::move(c));

@@ -139,6 +139,7 @@ TEST_F(SceneFiles, FaultsAreRefusedWithOneLineNamingFileObjectAndField) {
       {"huge rotation", R"({"objects":[{"name":"A","rotation":[0,1e6,0]}]})", "object \"A\", field rotation: parts must be from"},
       {"negative size", R"({"objects":[{"name":"A","shape":"box","size":[1,-1,1]}]})", "object \"A\", field size: parts must be from 0"},
       {"huge collider", R"({"objects":[{"name":"A","collider":{"size":[1,1,1e8]}}]})", "field collider.size: parts must be from 0"},
+      {"huge text", R"({"objects":[{"name":"T","text":{"size":100000}}]})", "object \"T\", field text.size: must be from 1 to 400"},
       {"zero scale", R"({"objects":[{"name":"A","scale":[1,0,1]}]})", "object \"A\", field scale: parts must be above 0"},
       {"negative scale", R"({"objects":[{"name":"A","scale":[-1,1,1]}]})", "field scale: parts must be above 0"},
       {"negative mass", R"({"objects":[{"name":"A","body":{"mass":-5}}]})", "object \"A\", field body.mass: must be from 0"},
