@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "GameFixture.h"
 #include "engine/QuitGuard.h"
 
 namespace kovel {
@@ -53,6 +54,21 @@ TEST(QuitGuard, ALoopThatReturnsInTimeIsLeftAlone) {
   }
   std::this_thread::sleep_for(300ms);  // past the grace: the process is still here
   EXPECT_LT(Clock::now() - start, 2s);
+}
+
+TEST(QuitGuard, AClosedWindowCountsFromTheMomentItsEventArrives) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  QuitGuard guard(800ms);
+  KOVEL_OPEN_OR_SKIP(f, R"({"objects":[{"name":"Box","shape":"box"}]})", 160, 90);
+  guard.watchWindow();
+  EXPECT_TRUE(f.game->frame(1.0 / 60));
+  EXPECT_FALSE(guard.stopRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_TRUE(guard.stopRequested()) << "before any frame polls it: the watchdog's grace runs from here";
+  EXPECT_FALSE(f.game->frame(1.0 / 60)) << "the frame that polls it ends the loop";
 }
 
 // Runs the real game in the offscreen window; returns its pid.
