@@ -1,5 +1,6 @@
 // Fuzzes the scene loader with the game's own scripts: any input is either refused with one
-// line or builds a scene; nothing crashes.
+// printable line or builds a scene; nothing crashes, however deep or large the file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   auto scene = kovel::buildScene(world, kovel::gameScripts(), "fuzz.json",
                                  std::string(reinterpret_cast<const char*>(data), size), error);
-  if (!scene && (error.empty() || error.find('\n') != std::string::npos)) __builtin_trap();
+  // Refused with one printable line: no newline and no control byte echoed from the file.
+  if (!scene && (error.empty() || std::any_of(error.begin(), error.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })))
+    __builtin_trap();
   return 0;
 }

@@ -10,6 +10,7 @@ packages=(
   libbullet-dev libopenal-dev libsndfile1-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   xvfb xauth
+  clang libclang-rt-dev
 )
 
 missing=()

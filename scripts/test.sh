@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the release build, then the one with AddressSanitizer
-# and UBSan. Headless: the rendering tests use SDL's offscreen driver on Mesa's software renderer.
+# and UBSan, then each fuzz target for a bounded time (KOVEL_FUZZ_SECONDS each, default 60;
+# 0 skips them). Headless: the rendering tests use SDL's offscreen driver on Mesa's software
+# renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,4 +18,9 @@ for preset in ${KOVEL_TEST_PRESETS:-release asan}; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+fuzz_seconds="${KOVEL_FUZZ_SECONDS:-60}"
+if [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== fuzz targets, ${fuzz_seconds}s each"
+  bash scripts/fuzz.sh "$fuzz_seconds" || status=1
+fi
 exit $status

@@ -16,6 +16,7 @@
 #include "engine/HouseAds.h"
 #include "engine/InputDevices.h"
 #include "engine/OpenAlAudio.h"
+#include "engine/QuitGuard.h"
 #include "engine/Renderer.h"
 #include "engine/Screenshot.h"
 #include "engine/SdlDevice.h"
@@ -545,17 +546,22 @@ int runGame(const Options& options) {
   }
   GameSetup setup;
   setup.options = options;
+  // The watchdog also bounds the shutdown after the loop (the GL driver can take a second to
+  // wind down): the trace is flushed line by line and settings are committed as written.
+  QuitGuard guard;
   auto game = Game::create(setup, error);
   if (!game) {
     std::fprintf(stderr, "kovel: %s\n", error.c_str());
     SDL_Quit();
     return 1;
   }
+  guard.watchWindow();
   trace.attach(game->world(), true);
   game->openFirstScene();
   auto last = Clock::now();
   double played = 0;
   bool shot = !options.screenshotPath.empty();
+  guard.setDeadline(options.quitAfter);
   for (;;) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
@@ -573,10 +579,11 @@ int runGame(const Options& options) {
       }
       break;
     }
-    if (options.quitAfter > 0 && played >= options.quitAfter) break;
+    if (guard.stopRequested() || (options.quitAfter > 0 && played >= options.quitAfter)) break;
     // Without vsync, do not spin faster than the display could show.
     if (!game->vsync() && std::chrono::duration<double>(Clock::now() - now).count() < 1.0 / 240) SDL_Delay(2);
   }
+  guard.requestStop();  // whatever ended the loop, the shutdown is bounded too
   game.reset();
   SDL_Quit();
   return 0;

@@ -5,6 +5,8 @@
 #define STBI_ONLY_JPEG
 #include <stb_image.h>
 
+#include <filesystem>
+
 #include "platform/Services.h"
 
 namespace kovel {
@@ -69,7 +71,11 @@ const GlTexture& GlTextures::get(const std::string& name) {
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!px) {
-    if (log_) log_->line(true, "missing image " + path + " (" + stbi_failure_reason() + "); a grey checker stands in");
+    if (log_) {
+      std::error_code ec;
+      const char* what = std::filesystem::exists(path, ec) ? "damaged image " : "missing image ";
+      log_->line(true, what + path + " (" + stbi_failure_reason() + "); a grey checker stands in");
+    }
     return cache_[name] = checker_;
   }
   GlTexture t = fromPixels(px, w, h, true);

@@ -2,9 +2,37 @@
 
 #include <sndfile.h>
 
+#include "platform/Format.h"
+
+#include <cstring>
+#include <fstream>
+
 namespace kovel {
 
 namespace {
+// A RIFF WAVE file whose chunks claim more bytes than the file holds (a data chunk of 4 GB in
+// a file of 200 bytes, say) is damaged or hostile; the reader would quietly play what is there.
+// Returns what is wrong, or "".
+std::string riffProblem(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[12];
+  if (!in.read(head, 12) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return "";
+  in.seekg(0, std::ios::end);
+  const std::uint64_t size = static_cast<std::uint64_t>(in.tellg());
+  std::uint64_t at = 12;
+  while (at + 8 <= size) {
+    unsigned char chunk[8];
+    in.seekg(static_cast<std::streamoff>(at));
+    if (!in.read(reinterpret_cast<char*>(chunk), 8)) break;
+    std::uint64_t n = chunk[4] | chunk[5] << 8 | chunk[6] << 16 | std::uint64_t(chunk[7]) << 24;
+    if (at + 8 + n > size)
+      return "its \"" + escapeControls(std::string(reinterpret_cast<char*>(chunk), 4)) + "\" chunk claims " + std::to_string(n) +
+             " bytes, more than the " + std::to_string(size) + "-byte file holds";
+    at += 8 + n + (n & 1);
+  }
+  return "";
+}
+
 SNDFILE* openFile(const std::string& path, SF_INFO& info, std::string& error) {
   info = SF_INFO{};
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
@@ -15,6 +43,11 @@ SNDFILE* openFile(const std::string& path, SF_INFO& info, std::string& error) {
   if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
     error = "sound file " + path + " has " + std::to_string(info.channels) +
             " channels; only mono and stereo files play";
+    sf_close(f);
+    return nullptr;
+  }
+  if (std::string problem = riffProblem(path); !problem.empty()) {
+    error = "sound file " + path + " is damaged: " + problem;
     sf_close(f);
     return nullptr;
   }

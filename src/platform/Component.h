@@ -14,6 +14,8 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   Object& object() const { return *object_; }
+  // False until the component is added to an object (a scene file refused halfway leaves some unattached).
+  bool attached() const { return object_ != nullptr; }
   World& world() const;
   // The name of the component's type as scene files write it ("Sound", "Player1").
   virtual const std::string& typeName() const = 0;

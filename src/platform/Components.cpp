@@ -34,7 +34,9 @@ KOVEL_TYPE_NAME(DriveControls)
 
 // ---- sound ----
 
-Sound::~Sound() { object().world().audio().soundGone(*this); }
+Sound::~Sound() {
+  if (attached()) object().world().audio().soundGone(*this);
+}
 
 void Sound::play() {
   world().emit("play", object().path());

@@ -1,12 +1,15 @@
 #include "platform/SceneLoader.h"
 
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "platform/Format.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/ScriptType.h"
@@ -49,16 +52,67 @@ const char* typeOf(const json& j) {
   }
 }
 
+// Limits on what a file may hold. The game's own scenes stay far inside them; past them a value
+// is a mistake (or hostile), and it is refused before it can overflow the stack or the renderer.
+constexpr int kMaxJsonDepth = 64;     // lists and objects inside one another, anywhere in the file
+constexpr int kMaxObjectDepth = 24;   // objects inside objects through "children"
+constexpr double kMaxNumber = 1e9;    // any number; keeps float conversions finite
+constexpr double kMaxCoordinate = 1e5;  // metres from the parent: 100 km
+constexpr double kMaxAngle = 720;     // degrees
+constexpr double kMaxSize = 1e4;      // metres, a shape's or collider's side
+constexpr double kMaxScale = 1e3;
+
+// The deepest nesting of lists and objects in a JSON text, scanned without parsing so a hostile
+// file never reaches the parser's (or the tree's destructor's) recursion. Returns the byte at
+// which `limit` is passed, or npos.
+std::size_t tooDeepAt(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
+// A path to a file in the assets folder: relative and never climbing out of it.
+bool staysInAssets(const std::string& p) {
+  if (p.empty()) return true;
+  if (p.front() == '/' || p.front() == '\\' || p.find(':') != std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    std::size_t end = p.find_first_of("/\\", start);
+    if (end == std::string::npos) end = p.size();
+    if (p.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return p.find('\0') == std::string::npos;
+}
+
 struct PendingFields {
   Object* object;
   Script* script;
-  json fields;
+  const json* fields;  // in the parsed document, which outlives the load
 };
 struct PendingBinding {
   Object* object;
   std::string field;
   Binding* binding;
-  json value;  // the binding as the file writes it
+  const json* value;  // the binding as the file writes it
+};
+struct PendingCarCamera {
+  Object* object;
+  std::string target;
 };
 
 class Loader {
@@ -72,17 +126,22 @@ class Loader {
     checkKeys(doc, "", {"scene", "environment", "objects", "about"});
     if (doc.contains("scene")) scene->name = str(doc["scene"], "", "scene");
     if (doc.contains("environment")) environment(doc["environment"], scene->environment);
-    const json& objs = doc.value("objects", json::array());
-    if (!objs.is_array()) fail("", "objects", std::string("must be a list, not ") + typeOf(objs));
-    std::set<std::string> names;
-    for (auto& o : objs) {
-      auto obj = object(o, nullptr, "");
-      if (!names.insert(obj->name()).second) fail(obj->path(), "name", "two objects have this path");
-      scene->roots.push_back(std::move(obj));
+    auto objs = doc.find("objects");
+    if (objs != doc.end()) {
+      if (!objs->is_array()) fail("", "objects", std::string("must be a list, not ") + typeOf(*objs));
+      std::set<std::string> names;
+      for (auto& o : *objs) {
+        auto obj = object(o, "", 1);
+        if (!names.insert(obj->name()).second) fail(obj->path(), "name", "two objects have this path");
+        scene->roots.push_back(std::move(obj));
+      }
     }
     scene_ = scene.get();
     for (auto& p : fields_) assignFields(p);
     for (auto& b : bindings_) bind(b);
+    for (auto& c : carCameras_)
+      if (!c.target.empty() && !findInScene(c.target) && !world_.find(c.target))
+        fail(c.object->path(), "carCamera.target", "no object at \"" + c.target + "\"");
     return scene;
   }
 
@@ -98,11 +157,32 @@ class Loader {
   }
   static double num(const json& j, const std::string& where, const std::string& field) {
     if (!j.is_number()) fail(where, field, std::string("must be a number, not ") + typeOf(j));
-    return j.get<double>();
+    double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > kMaxNumber) fail(where, field, "is out of range");
+    return v;
+  }
+  // A number from lo to hi.
+  static double num(const json& j, const std::string& where, const std::string& field, double lo, double hi) {
+    double v = num(j, where, field);
+    if (v < lo || v > hi) fail(where, field, "must be from " + fmt(lo) + " to " + fmt(hi));
+    return v;
+  }
+  static std::string fmt(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
   }
   static long long integer(const json& j, const std::string& where, const std::string& field) {
     if (!j.is_number_integer()) fail(where, field, std::string("must be an integer, not ") + typeOf(j));
+    if (j.is_number_unsigned() ? j.get<unsigned long long>() > INT_MAX
+                               : j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX)
+      fail(where, field, "is out of range");
     return j.get<long long>();
+  }
+  static std::string asset(const json& j, const std::string& where, const std::string& field) {
+    std::string p = str(j, where, field);
+    if (!staysInAssets(p)) fail(where, field, "\"" + p + "\" must be a path inside the assets folder");
+    return p;
   }
   static bool boolean(const json& j, const std::string& where, const std::string& field) {
     if (!j.is_boolean()) fail(where, field, std::string("must be true or false, not ") + typeOf(j));
@@ -128,6 +208,19 @@ class Loader {
     auto v = nums(j, 3, where, field);
     return {float(v[0]), float(v[1]), float(v[2])};
   }
+  // Each part from lo to hi.
+  static Vec3 vec3(const json& j, const std::string& where, const std::string& field, double lo, double hi) {
+    auto v = nums(j, 3, where, field);
+    for (double x : v)
+      if (x < lo || x > hi) fail(where, field, "parts must be from " + fmt(lo) + " to " + fmt(hi));
+    return {float(v[0]), float(v[1]), float(v[2])};
+  }
+  static Vec3 position(const json& j, const std::string& where, const std::string& field) {
+    return vec3(j, where, field, -kMaxCoordinate, kMaxCoordinate);
+  }
+  static Vec3 size(const json& j, const std::string& where, const std::string& field) {
+    return vec3(j, where, field, 0, kMaxSize);
+  }
   static Colour colour(const json& j, const std::string& where, const std::string& field) {
     auto v = nums(j, 3, where, field, 4);
     for (double x : v)
@@ -152,8 +245,9 @@ class Loader {
     if (j.contains("sky")) e.sky = colour(j["sky"], w, "sky");
     if (j.contains("ground")) e.ground = colour(j["ground"], w, "ground");
     if (j.contains("fog")) e.fog = colour(j["fog"], w, "fog");
-    if (j.contains("fogStart")) e.fogStart = float(num(j["fogStart"], w, "fogStart"));
-    if (j.contains("fogEnd")) e.fogEnd = float(num(j["fogEnd"], w, "fogEnd"));
+    if (j.contains("fogStart")) e.fogStart = float(num(j["fogStart"], w, "fogStart", 0, kMaxNumber));
+    if (j.contains("fogEnd")) e.fogEnd = float(num(j["fogEnd"], w, "fogEnd", 0, kMaxNumber));
+    if (e.fogStart > e.fogEnd) fail(w, "fogStart", "is past fogEnd");
     if (j.contains("sun")) e.sunDirection = vec3(j["sun"], w, "sun");
     if (j.contains("sunColour")) e.sunColour = colour(j["sunColour"], w, "sunColour");
     if (j.contains("ambient")) e.ambient = float(num(j["ambient"], w, "ambient"));
@@ -180,8 +274,10 @@ class Loader {
   }
 
   // ---- objects ----
-  std::unique_ptr<Object> object(const json& j, Object* parent, const std::string& parentPath) {
+  std::unique_ptr<Object> object(const json& j, const std::string& parentPath, int depth) {
     if (!j.is_object()) fail(parentPath, "children", "each object must be a JSON object");
+    if (depth > kMaxObjectDepth)
+      fail(parentPath, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (!j.contains("name")) fail(parentPath, "name", "an object has no name");
     std::string name = str(j["name"], parentPath, "name");
     if (name.empty() || std::any_of(name.begin(), name.end(), [](unsigned char c) { return c == '/' || std::isspace(c); }))
@@ -194,12 +290,16 @@ class Loader {
     auto o = std::make_unique<Object>(world_, name);
     if (j.contains("tag")) o->setTag(str(j["tag"], path, "tag"));
     if (j.contains("shown")) o->setInitiallyShown(boolean(j["shown"], path, "shown"));
-    Vec3 pos = j.contains("position") ? vec3(j["position"], path, "position") : Vec3(0);
-    Vec3 rot = j.contains("rotation") ? vec3(j["rotation"], path, "rotation") : Vec3(0);
+    Vec3 pos = j.contains("position") ? position(j["position"], path, "position") : Vec3(0);
+    Vec3 rot = j.contains("rotation") ? vec3(j["rotation"], path, "rotation", -kMaxAngle, kMaxAngle) : Vec3(0);
     Quat q = glm::angleAxis(glm::radians(rot.y), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(rot.x), Vec3(1, 0, 0)) *
              glm::angleAxis(glm::radians(rot.z), Vec3(0, 0, 1));
     o->setLocalPose(pos, q);
-    if (j.contains("scale")) o->setLocalScale(vec3(j["scale"], path, "scale"));
+    if (j.contains("scale")) {
+      Vec3 s = vec3(j["scale"], path, "scale", -kMaxScale, kMaxScale);
+      if (s.x <= 0 || s.y <= 0 || s.z <= 0) fail(path, "scale", "parts must be above 0");
+      o->setLocalScale(s);
+    }
 
     if (j.contains("shape")) meshRenderer(j, *o, path);
     if (j.contains("collider")) collider(j["collider"], *o, path);
@@ -222,12 +322,11 @@ class Loader {
       if (!kids.is_array()) fail(path, "children", "must be a list");
       std::set<std::string> names;
       for (auto& k : kids) {
-        auto child = object(k, o.get(), path);
+        auto child = object(k, path, depth + 1);
         if (!names.insert(child->name()).second) fail(path + "/" + child->name(), "name", "two objects have this path");
         o->addChild(std::move(child));
       }
     }
-    (void)parent;
     return o;
   }
 
@@ -237,13 +336,13 @@ class Loader {
     if (!parseShapeKind(kind, m->shape))
       fail(path, "shape", "unknown shape \"" + kind + "\" (box, cylinder, plane, sphere, road, road-corner, car, "
                           "sign-post, traffic-light, building, tree, marker)");
-    if (j.contains("size")) m->size = vec3(j["size"], path, "size");
+    if (j.contains("size")) m->size = size(j["size"], path, "size");
     if (j.contains("material")) {
       const json& mat = j["material"];
       if (!mat.is_object()) fail(path, "material", "must be an object");
       checkKeys(mat, path, {"colour", "texture", "textureScale", "unlit", "shadow"}, "material.");
       if (mat.contains("colour")) m->material.colour = colour(mat["colour"], path, "material.colour");
-      if (mat.contains("texture")) m->material.texture = str(mat["texture"], path, "material.texture");
+      if (mat.contains("texture")) m->material.texture = asset(mat["texture"], path, "material.texture");
       if (mat.contains("textureScale")) m->material.textureScale = vec2(mat["textureScale"], path, "material.textureScale");
       if (mat.contains("unlit")) m->material.unlit = boolean(mat["unlit"], path, "material.unlit");
       if (mat.contains("shadow")) m->castsShadow = boolean(mat["shadow"], path, "material.shadow");
@@ -255,8 +354,8 @@ class Loader {
     auto c = std::make_unique<BoxCollider>();
     if (!j.is_object()) fail(path, "collider", "must be an object");
     checkKeys(j, path, {"size", "centre", "trigger", "enabled"}, "collider.");
-    if (j.contains("size")) c->size = vec3(j["size"], path, "collider.size");
-    if (j.contains("centre")) c->centre = vec3(j["centre"], path, "collider.centre");
+    if (j.contains("size")) c->size = size(j["size"], path, "collider.size");
+    if (j.contains("centre")) c->centre = position(j["centre"], path, "collider.centre");
     if (j.contains("trigger")) c->trigger = boolean(j["trigger"], path, "collider.trigger");
     if (j.contains("enabled")) c->setInitialEnabled(boolean(j["enabled"], path, "collider.enabled"));
     o.addComponent(std::move(c));
@@ -266,7 +365,7 @@ class Loader {
     auto b = std::make_unique<Body>();
     if (!j.is_object()) fail(path, "body", "must be an object");
     checkKeys(j, path, {"mass", "kinematic", "drag"}, "body.");
-    if (j.contains("mass")) b->mass = float(num(j["mass"], path, "body.mass"));
+    if (j.contains("mass")) b->mass = float(num(j["mass"], path, "body.mass", 0, 1e6));
     if (j.contains("kinematic")) b->kinematic = boolean(j["kinematic"], path, "body.kinematic");
     if (j.contains("drag")) b->setInitialDrag(float(num(j["drag"], path, "body.drag")));
     o.addComponent(std::move(b));
@@ -276,7 +375,7 @@ class Loader {
     auto s = std::make_unique<Sound>();
     if (!j.is_object()) fail(path, "sound", "must be an object");
     checkKeys(j, path, {"clip", "volume", "loop", "playOnStart", "streamed"}, "sound.");
-    if (j.contains("clip")) s->clip = str(j["clip"], path, "sound.clip");
+    if (j.contains("clip")) s->clip = asset(j["clip"], path, "sound.clip");
     if (j.contains("volume")) s->setInitialVolume(float(num(j["volume"], path, "sound.volume")));
     if (j.contains("loop")) s->loop = boolean(j["loop"], path, "sound.loop");
     if (j.contains("playOnStart")) s->playOnStart = boolean(j["playOnStart"], path, "sound.playOnStart");
@@ -288,9 +387,11 @@ class Loader {
     auto c = std::make_unique<Camera>();
     if (!j.is_object()) fail(path, "camera", "must be an object");
     checkKeys(j, path, {"fov", "near", "far", "priority"}, "camera.");
-    if (j.contains("fov")) c->fovDegrees = float(num(j["fov"], path, "camera.fov"));
-    if (j.contains("near")) c->nearPlane = float(num(j["near"], path, "camera.near"));
-    if (j.contains("far")) c->farPlane = float(num(j["far"], path, "camera.far"));
+    if (j.contains("fov")) c->fovDegrees = float(num(j["fov"], path, "camera.fov", 1, 170));
+    if (j.contains("near")) c->nearPlane = float(num(j["near"], path, "camera.near", 0, 1e4));
+    if (j.contains("far")) c->farPlane = float(num(j["far"], path, "camera.far", 0, 1e6));
+    if (c->nearPlane <= 0) fail(path, "camera.near", "must be above 0");
+    if (c->farPlane <= c->nearPlane) fail(path, "camera.far", "must be beyond camera.near");
     if (j.contains("priority")) c->priority = int(integer(j["priority"], path, "camera.priority"));
     o.addComponent(std::move(c));
   }
@@ -315,7 +416,7 @@ class Loader {
     checkKeys(j, path, {"rect", "picture", "colour", "fill", "fillMode", "pointer", "keepClear"}, "image.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "image.rect");
     pointer(j, *c, path, "image");
-    if (j.contains("picture")) c->picture = str(j["picture"], path, "image.picture");
+    if (j.contains("picture")) c->picture = asset(j["picture"], path, "image.picture");
     float fill = j.contains("fill") ? float(num(j["fill"], path, "image.fill")) : 1.0f;
     Colour col = j.contains("colour") ? colour(j["colour"], path, "image.colour") : Colour{};
     c->setInitial(fill, col);
@@ -336,7 +437,7 @@ class Loader {
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "text.rect");
     pointer(j, *c, path, "text");
     if (j.contains("text")) c->setInitial(str(j["text"], path, "text.text"));
-    if (j.contains("size")) c->fontSize = float(num(j["size"], path, "text.size"));
+    if (j.contains("size")) c->fontSize = float(num(j["size"], path, "text.size", 1, 400));
     if (j.contains("colour")) c->colour = colour(j["colour"], path, "text.colour");
     if (j.contains("editable")) c->editable = boolean(j["editable"], path, "text.editable");
     o.addComponent(std::move(c));
@@ -349,13 +450,13 @@ class Loader {
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "button.rect");
     pointer(j, *c, path, "button");
     if (j.contains("label")) c->label = str(j["label"], path, "button.label");
-    if (j.contains("picture")) c->picture = str(j["picture"], path, "button.picture");
+    if (j.contains("picture")) c->picture = asset(j["picture"], path, "button.picture");
     if (j.contains("colour")) c->colour = colour(j["colour"], path, "button.colour");
     if (j.contains("pressable")) c->setInitial(boolean(j["pressable"], path, "button.pressable"));
     if (j.contains("selected")) c->selected = boolean(j["selected"], path, "button.selected");
     if (j.contains("cancel")) c->cancel = boolean(j["cancel"], path, "button.cancel");
-    if (j.contains("onPress")) bindings_.push_back({&o, "button.onPress", &c->onPress, j["onPress"]});
-    if (j.contains("onRefused")) bindings_.push_back({&o, "button.onRefused", &c->onRefused, j["onRefused"]});
+    if (j.contains("onPress")) bindings_.push_back({&o, "button.onPress", &c->onPress, &j["onPress"]});
+    if (j.contains("onRefused")) bindings_.push_back({&o, "button.onRefused", &c->onRefused, &j["onRefused"]});
     o.addComponent(std::move(c));
   }
 
@@ -370,7 +471,7 @@ class Loader {
     float v = j.contains("value") ? float(num(j["value"], path, "slider.value")) : mn;
     if (mx < mn) fail(path, "slider.max", "is below slider.min");
     c->setInitial(mn, mx, v);
-    if (j.contains("onChange")) bindings_.push_back({&o, "slider.onChange", &c->onChange, j["onChange"]});
+    if (j.contains("onChange")) bindings_.push_back({&o, "slider.onChange", &c->onChange, &j["onChange"]});
     o.addComponent(std::move(c));
   }
 
@@ -386,8 +487,8 @@ class Loader {
         if (!it->is_object()) fail(path, f, "must be an object");
         checkKeys(*it, path, {"moveTo", "turnTo", "seconds"}, f + ".");
         Animator::Motion m;
-        if (it->contains("moveTo")) m.moveTo = vec3((*it)["moveTo"], path, f + ".moveTo");
-        if (it->contains("turnTo")) m.turnToDegrees = vec3((*it)["turnTo"], path, f + ".turnTo");
+        if (it->contains("moveTo")) m.moveTo = position((*it)["moveTo"], path, f + ".moveTo");
+        if (it->contains("turnTo")) m.turnToDegrees = vec3((*it)["turnTo"], path, f + ".turnTo", -kMaxAngle, kMaxAngle);
         if (it->contains("seconds")) m.seconds = float(num((*it)["seconds"], path, f + ".seconds"));
         c->motions[it.key()] = m;
       }
@@ -407,7 +508,7 @@ class Loader {
     if (j.contains("brakeForce")) c->brakeForce = float(num(j["brakeForce"], path, "car.brakeForce"));
     if (j.contains("maxSteer")) c->maxSteerDegrees = float(num(j["maxSteer"], path, "car.maxSteer"));
     if (j.contains("topSpeed")) c->topSpeed = float(num(j["topSpeed"], path, "car.topSpeed"));
-    if (j.contains("engineClip")) c->engineClip = str(j["engineClip"], path, "car.engineClip");
+    if (j.contains("engineClip")) c->engineClip = asset(j["engineClip"], path, "car.engineClip");
     o.addComponent(std::move(c));
   }
 
@@ -415,7 +516,7 @@ class Loader {
     auto c = std::make_unique<CarCamera>();
     if (!j.is_object()) fail(path, "carCamera", "must be an object");
     checkKeys(j, path, {"target", "distance", "height", "smoothing"}, "carCamera.");
-    if (j.contains("target")) c->target = str(j["target"], path, "carCamera.target");
+    if (j.contains("target")) carCameras_.push_back({&o, c->target = str(j["target"], path, "carCamera.target")});
     if (j.contains("distance")) c->distance = float(num(j["distance"], path, "carCamera.distance"));
     if (j.contains("height")) c->height = float(num(j["height"], path, "carCamera.height"));
     if (j.contains("smoothing")) c->smoothing = float(num(j["smoothing"], path, "carCamera.smoothing"));
@@ -434,9 +535,10 @@ class Loader {
       if (s.contains("enabled")) script->setInitiallyEnabled(boolean(s["enabled"], path, type + ".enabled"));
       Script* raw = script.get();
       o.addComponent(std::move(script));
-      json fields = s.value("fields", json::object());
-      if (!fields.is_object()) fail(path, type + ".fields", "must be an object of field name to value");
-      fields_.push_back({&o, raw, fields});
+      auto fields = s.find("fields");
+      if (fields == s.end()) continue;
+      if (!fields->is_object()) fail(path, type + ".fields", "must be an object of field name to value");
+      fields_.push_back({&o, raw, &*fields});
     }
   }
 
@@ -455,7 +557,7 @@ class Loader {
   void assignFields(PendingFields& p) {
     const std::string where = p.object->path();
     const ScriptTypeBase& t = *p.script->type();
-    for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
+    for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
       std::string label = t.name() + "." + it.key();
       const FieldDesc* d = t.field(it.key());
       if (!d) fail(where, label, "unknown field of " + t.name());
@@ -484,7 +586,7 @@ class Loader {
 
   void bind(PendingBinding& b) {
     const std::string where = b.object->path();
-    const json& j = b.value;
+    const json& j = *b.value;
     if (!j.is_object() || !j.contains("target") || !j.contains("call"))
       fail(where, b.field, "a binding needs \"target\" (object path) and \"call\" (\"Script.operation\")");
     checkKeys(j, where, {"target", "call", "arg"}, b.field + ".");
@@ -525,18 +627,8 @@ class Loader {
   Scene* scene_ = nullptr;
   std::vector<PendingFields> fields_;
   std::vector<PendingBinding> bindings_;
+  std::vector<PendingCarCamera> carCameras_;
 };
-
-// Keys and values from the file are echoed in the message: keep it one printable line.
-std::string oneLine(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c == '\n') out += "\\n";
-    else if (c < 0x20 || c == 0x7f) out += '?';
-    else out += static_cast<char>(c);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -546,12 +638,17 @@ static std::unique_ptr<Scene> buildSceneLines(World& world, const ScriptRegistry
 std::unique_ptr<Scene> buildScene(World& world, const ScriptRegistry& scripts, const std::string& file,
                                   const std::string& text, std::string& error) {
   auto scene = buildSceneLines(world, scripts, file, text, error);
-  error = oneLine(error);
+  error = escapeControls(error);  // keys and values from the file are echoed: keep it one printable line
   return scene;
 }
 
 static std::unique_ptr<Scene> buildSceneLines(World& world, const ScriptRegistry& scripts, const std::string& file,
                                               const std::string& text, std::string& error) {
+  if (std::size_t at = tooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
+    error = file + ": object (top level): lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
+            " levels at byte " + std::to_string(at);
+    return nullptr;
+  }
   json doc;
   try {
     doc = json::parse(text);

@@ -344,7 +344,7 @@ void World::openLink(const std::string& url) {
   bool safe = (starts("https://") || starts("http://")) &&
               std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
   if (!safe) {
-    error("link refused: only http and https addresses without spaces open (\"" + url + "\")");
+    error("link refused: only http and https addresses without spaces open (\"" + escapeControls(url) + "\")");
     return;
   }
   emit("link", url);

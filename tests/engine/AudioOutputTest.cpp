@@ -52,6 +52,7 @@ struct Audio : ::testing::Test {
     writeTone(dir + "/beep.wav", 440, 0.2);
     writeTone(dir + "/hum.wav", 200, 1.0);
     writeTone(dir + "/long.wav", 300, 3.0);
+    writeDamaged();
     std::string problem;
     audio = OpenAlAudio::openLoopback(dir, kRate, problem);
     ASSERT_TRUE(audio->hasDevice()) << problem;
@@ -62,7 +63,11 @@ struct Audio : ::testing::Test {
       {"name":"Hum","sound":{"clip":"hum.wav","loop":true,"volume":0.5}},
       {"name":"Music","sound":{"clip":"long.wav","streamed":true}},
       {"name":"Menu","sound":{"clip":"music_menu.ogg","streamed":true,"loop":true}},
-      {"name":"Missing","sound":{"clip":"nothing-here.wav"}}]})";
+      {"name":"Missing","sound":{"clip":"nothing-here.wav"}},
+      {"name":"HugeHeader","sound":{"clip":"huge-header.wav"}},
+      {"name":"HugeStream","sound":{"clip":"huge-stream.wav","streamed":true}},
+      {"name":"Random","sound":{"clip":"random.wav"}},
+      {"name":"Empty","sound":{"clip":"empty.wav"}}]})";
     Services s = services.services();
     s.audio = audio.get();
     world = std::make_unique<World>(s, *scenes);
@@ -72,6 +77,25 @@ struct Audio : ::testing::Test {
     world.reset();
     audio.reset();
     std::filesystem::remove_all(dir);
+  }
+  // A WAV whose data chunk claims 4 GB over 100 bytes of sound, random bytes, and nothing.
+  void writeDamaged() {
+    std::ofstream huge(dir + "/huge-header.wav", std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { huge.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { huge.write(reinterpret_cast<const char*>(&v), 2); };
+    huge << "RIFF";
+    u32(0xFFFFFFFF);
+    huge << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(kRate), u32(kRate * 2), u16(2), u16(16);
+    huge << "data";
+    u32(0xFFFFFFF0);
+    for (int i = 0; i < 50; ++i) u16(std::uint16_t(i * 600));
+    huge.close();
+    std::filesystem::copy_file(dir + "/huge-header.wav", dir + "/huge-stream.wav");
+    std::ofstream random(dir + "/random.wav", std::ios::binary);
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 4000; ++i) random.put(char((x = x * 1664525 + 1013904223) >> 24));
+    std::ofstream(dir + "/empty.wav", std::ios::binary);
   }
   Sound& sound(const std::string& name) { return *world->find(name)->get<Sound>(); }
   // Renders `seconds` of output in frames of 1/60 s, updating the output after each.
@@ -157,15 +181,29 @@ TEST_F(Audio, MusicStreamsInChunksWithoutGapsAndOggDecodes) {
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
-TEST_F(Audio, AMissingFileIsOneLineAndPlaysNothing) {
-  sound("Missing").play();
-  EXPECT_LT(listen(0.1).rms, 1e-4f);
-  EXPECT_FALSE(sound("Missing").playing());
-  sound("Missing").play();
-  listen(0.1);
-  auto lines = log.lines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("nothing-here.wav"), std::string::npos) << lines[0];
+TEST_F(Audio, AMissingOrDamagedFileIsOneLineAndPlaysNothing) {
+  struct Case {
+    const char* object;
+    const char* said;  // a part of the one line
+  } cases[] = {
+      {"Missing", "nothing-here.wav"},
+      {"HugeHeader", "huge-header.wav is damaged: its \"data\" chunk claims 4294967280 bytes"},
+      {"HugeStream", "huge-stream.wav is damaged"},
+      {"Random", "random.wav cannot be read"},
+      {"Empty", "empty.wav cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    std::size_t before = log.lines().size();
+    sound(c.object).play();
+    EXPECT_LT(listen(0.1).rms, 1e-4f);
+    EXPECT_FALSE(sound(c.object).playing());
+    sound(c.object).play();
+    listen(0.1);
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), before + 1) << "one line, once";
+    EXPECT_NE(lines.back().find(c.said), std::string::npos) << lines.back();
+  }
   sound("Beep").play();
   EXPECT_GT(listen(0.1).rms, 0.1f) << "the others play on";
 }

@@ -70,6 +70,15 @@ TEST(Render, ShownCameraOfHighestPriorityDraws) {
   // The camera looking back sees only sky and ground: no red in the middle.
   auto mid = f.pixel(160, 90);
   EXPECT_LT(mid.r, 200);
+  // With no shown camera at all: the sky and the UI only.
+  f.game->world().find("Back")->hide();
+  f.capture();
+  auto sky = f.pixel(160, 90);
+  EXPECT_GT(sky.b, 150);
+  EXPECT_LT(sky.r, 90);
+  auto corner = f.pixel(320 - 5 - 15, 5 + 15);
+  EXPECT_GT(corner.g, 240);
+  EXPECT_LT(corner.r + corner.b, 20);
 }
 
 }  // namespace

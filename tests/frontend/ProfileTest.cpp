@@ -2,6 +2,8 @@
 // picture and flag on screen.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <algorithm>
 
 #include "FrontendWorld.h"
@@ -96,6 +98,28 @@ TEST_F(Profile, ASavedNameShowsOnBothLabelsFromTheNextFrameEvenWhenEmpty) {
     EXPECT_EQ(label("Name"), typed);
     EXPECT_EQ(label("EditName"), typed);
   }
+}
+
+TEST_F(Profile, ANameIsCutToWhatTheBoxesShowCountedInCharacters) {
+  start();
+  struct Case {
+    std::string typed, kept;
+  } cases[] = {
+      {std::string(10000, 'x'), std::string(16, 'x')},
+      {"Zoë Łukasz Ñandú Öz", "Zoë Łukasz Ñandú"},  // sixteen characters, more bytes
+      {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ"},      // exactly sixteen, 32 bytes: kept whole
+  };
+  for (const Case& c : cases) {
+    w.at("Input").get<Text>()->setText(c.typed);
+    profile->SetProfile();
+    EXPECT_EQ(w.settings().getString("name", "?"), c.kept);
+    w.frames(1);
+    EXPECT_EQ(label("Name"), c.kept);
+  }
+  // A long name stored by an older build or a hand edit shows cut too.
+  w.settings().setString("name", std::string(500, 'y'));
+  w.frames(1);
+  EXPECT_EQ(label("EditName"), std::string(16, 'y'));
 }
 
 TEST_F(Profile, AStoredFemaleChoiceWinsWhateverMaleHolds) {

@@ -86,10 +86,18 @@ TEST_F(SceneFiles, WiresFieldsReferencesAndBindings) {
   EXPECT_FLOAT_EQ(w.find("S")->get<Slider>()->value(), 2.0f);
 }
 
+// Objects nested `levels` deep through "children".
+std::string nestedChildren(int levels) {
+  std::string s = R"({"objects":[)";
+  for (int i = 0; i < levels; ++i) s += R"({"name":"N","children":[)";
+  for (int i = 0; i < levels; ++i) s += "]}";
+  return s + "]}";
+}
+
 TEST_F(SceneFiles, FaultsAreRefusedWithOneLineNamingFileObjectAndField) {
   struct Case {
     const char* what;
-    const char* json;
+    std::string json;
     const char* expected;  // a part of the one line
   } cases[] = {
       {"syntax error", R"({"objects":[{"name":"A",]})", "bad.json: syntax error at byte"},
@@ -120,6 +128,40 @@ TEST_F(SceneFiles, FaultsAreRefusedWithOneLineNamingFileObjectAndField) {
          "button":{"onPress":{"target":"A","call":"Wired.Name"}}}]})",
        "field button.onPress.arg: Wired.Name takes a string argument"},
       {"name with a slash", R"({"objects":[{"name":"A/B"}]})", "field name: \"A/B\" must be non-empty"},
+      // Nesting that would overflow the stack.
+      {"objects nested too deep", nestedChildren(30), "field children: objects nest deeper than 24 levels"},
+      {"objects nested far too deep", nestedChildren(50000), "nest deeper than 64 levels"},
+      {"a note nested a million deep", R"({"objects":[{"name":"A","note":)" + std::string(1000000, '[') + "}]}",
+       "bad.json: object (top level): lists and objects nest deeper than 64 levels at byte"},
+      // Values that make no sense.
+      {"huge position", R"({"objects":[{"name":"A","position":[0,1e30,0]}]})", "object \"A\", field position: is out of range"},
+      {"far position", R"({"objects":[{"name":"A","position":[0,2e5,0]}]})", "object \"A\", field position: parts must be from"},
+      {"huge rotation", R"({"objects":[{"name":"A","rotation":[0,1e6,0]}]})", "object \"A\", field rotation: parts must be from"},
+      {"negative size", R"({"objects":[{"name":"A","shape":"box","size":[1,-1,1]}]})", "object \"A\", field size: parts must be from 0"},
+      {"huge collider", R"({"objects":[{"name":"A","collider":{"size":[1,1,1e8]}}]})", "field collider.size: parts must be from 0"},
+      {"huge text", R"({"objects":[{"name":"T","text":{"size":100000}}]})", "object \"T\", field text.size: must be from 1 to 400"},
+      {"zero scale", R"({"objects":[{"name":"A","scale":[1,0,1]}]})", "object \"A\", field scale: parts must be above 0"},
+      {"negative scale", R"({"objects":[{"name":"A","scale":[-1,1,1]}]})", "field scale: parts must be above 0"},
+      {"negative mass", R"({"objects":[{"name":"A","body":{"mass":-5}}]})", "object \"A\", field body.mass: must be from 0"},
+      {"camera near 0", R"({"objects":[{"name":"C","camera":{"near":0}}]})", "object \"C\", field camera.near: must be above 0"},
+      {"camera far below near", R"({"objects":[{"name":"C","camera":{"near":5,"far":2}}]})",
+       "object \"C\", field camera.far: must be beyond camera.near"},
+      {"fog starts past its end", R"({"environment":{"fogStart":300,"fogEnd":100}})",
+       "object \"(environment)\", field fogStart: is past fogEnd"},
+      {"integer 2^63", R"({"objects":[{"name":"C","camera":{"priority":9223372036854775808}}]})",
+       "field camera.priority: is out of range"},
+      {"script integer past int", R"({"objects":[{"name":"A","scripts":[{"type":"Wired","fields":{"count":4294967296}}]}]})",
+       "field Wired.count: is out of range"},
+      {"car camera's target missing", R"({"objects":[{"name":"Cam","carCamera":{"target":"Ghost"}}]})",
+       "object \"Cam\", field carCamera.target: no object at \"Ghost\""},
+      {"texture out of the assets", R"({"objects":[{"name":"A","shape":"box","material":{"texture":"../../etc/passwd"}}]})",
+       "object \"A\", field material.texture: \"../../etc/passwd\" must be a path inside the assets folder"},
+      {"sound at an absolute path", R"({"objects":[{"name":"A","sound":{"clip":"/etc/passwd"}}]})",
+       "field sound.clip: \"/etc/passwd\" must be a path inside"},
+      {"picture climbing out midway", R"({"objects":[{"name":"A","image":{"picture":"ui/../../x.png"}}]})",
+       "field image.picture:"},
+      {"engine sound out of the assets", R"({"objects":[{"name":"A","car":{"engineClip":"..\\x.wav"}}]})",
+       "field car.engineClip:"},
   };
   for (const Case& c : cases) {
     std::string line = refusal(c.json);

@@ -1,6 +1,8 @@
 // What the world hands to the device and the services, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/TestWorld.h"
 
 namespace kovel {
@@ -31,6 +33,11 @@ TEST(WorldServices, OnlyHttpAndHttpsLinksReachTheDevice) {
     EXPECT_EQ(tw.services.device.links.size() - before, c.opens ? 1u : 0u) << c.url;
     EXPECT_EQ(tw.services.log.lines().size() - errors, c.opens ? 0u : 1u) << c.url << ": one error line when refused";
   }
+  // The refused address is echoed with its control bytes escaped: nothing raw reaches the log.
+  tw.world->openLink("https://example.org/\n\x1b[2J\x07\x7f");
+  const std::string line = tw.services.log.lines().back();
+  EXPECT_NE(line.find("https://example.org/\\n\\x1b[2J\\x07\\x7f"), std::string::npos) << line;
+  EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) << line;
 }
 
 TEST(WorldServices, OnlyAStoredSettingIsTracedAndAFailedWriteIsAnError) {
