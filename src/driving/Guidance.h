@@ -38,7 +38,8 @@ class WayBackWatch {
   explicit WayBackWatch(float holdSeconds) : hold_(holdSeconds) {}
   // One frame of `dt` seconds; returns whether the way back is offered now.
   bool update(float dt, bool offRoad, bool stuck);
-  bool offered() const { return seconds_ >= hold_; }
+  // To a millisecond: frame times summed do not land on the hold exactly.
+  bool offered() const { return seconds_ + 1e-3f >= hold_; }
   void reset() { seconds_ = 0; }
 
  private:

@@ -19,8 +19,8 @@ constexpr float kVerge = 0.5f;       // m of verge beside a road piece still cou
 constexpr float kRadarEdge = 0.45f;  // of the radar's size: the dot's furthest offset from its centre
 
 bool isAsphalt(const MeshRenderer& m) { return m.material.texture == "asphalt.png"; }
+}  // namespace
 
-// The level's drivable surface: its road tiles, and the asphalt squares, discs and bays.
 std::vector<RoadPiece> roadPieces(Object& level) {
   std::vector<RoadPiece> out;
   level.forEach([&](Object& o) {
@@ -35,7 +35,6 @@ std::vector<RoadPiece> roadPieces(Object& level) {
   });
   return out;
 }
-}  // namespace
 
 Object* RoadGuide::route() const {
   const int level = LevelNO;

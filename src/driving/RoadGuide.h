@@ -18,6 +18,9 @@ namespace kovel {
 
 class gameplay1;
 
+// A level's drivable surface: its road tiles, and the asphalt squares, discs and bays.
+std::vector<RoadPiece> roadPieces(Object& level);
+
 class RoadGuide : public Script {
  public:
   static constexpr const char* kTypeName = "RoadGuide";
