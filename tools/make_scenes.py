@@ -1298,11 +1298,13 @@ def hud():
     kids[1]["image"]["keepClear"] = True  # the free drive's bar: no house tip stands over it
     # Readouts on the right, under the top-right corner's pause button and left of it: the speed,
     # and a heading-up radar with the car at its centre and the next checkpoint (or the finish) as
-    # a dot, held on the radar's edge when it lies further than the radar reaches.
+    # a dot, held on the radar's edge when it lies further than the radar reaches. The radar comes
+    # with the car (not with an intro's): the car's guidance shows it.
     speed = ui_image("Speedometer", "panel.png", rect((1, 1), (-116, -24), (170, 76)), children=[
         ui_text("Value", "0 km/h", rect((0.5, 0.5), (0, 0), (160, 60)), 34, [0.1, 0.12, 0.2])])
     speed["image"]["keepClear"] = True
-    radar = ui_image("Radar", None, rect((1, 1), (-24, -116), (RADAR_SIZE, RADAR_SIZE)), colour=[0.05, 0.08, 0.15, 0.55],
+    radar = ui_image("Radar", None, rect((1, 1), (-24, -116), (RADAR_SIZE, RADAR_SIZE)), shown=False,
+                     colour=[0.05, 0.08, 0.15, 0.55],
                      children=[ui_image("Car", None, rect((0.5, 0.5), (0, 0), (10, 16)), colour=[1, 1, 1, 0.95]),
                                ui_image("Target", None, rect((0.5, 0.5), (0, 0), (16, 16)),
                                         colour=[0.2, 0.9, 1.0, 1])])

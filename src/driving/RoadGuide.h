@@ -30,7 +30,7 @@ class RoadGuide : public Script {
   // checkpoints, then its finish or bay), each placed and turned as the way back leaves the car.
   RefList<Object> Routes;
   Ref<Text> Speedometer;
-  Ref<Object> Radar;        // hidden where the level has no target left
+  Ref<Object> Radar;        // shown while the car is and the level has a target left
   Ref<Image> RadarTarget;   // moved about the radar's centre
   float radarPixelsPerMetre = 1;
   Ref<Object> BackToRoad;   // the button, shown while the way back is offered
