@@ -1262,8 +1262,10 @@ def build_levels():
             L.end_anim = L.add(obj("SpareCheer", shown=False))
             L.particles = L.add(obj("SpareConfetti", shown=False))
             L.arrow = L.add(obj("SpareArrow", shown=False))
-        L.add(obj("Targets", children=[obj("T%d" % i, position=[p[0], p[1], p[2]], rotation=[0, yaw, 0])
-                                       for i, (p, yaw) in enumerate(L.targets + [L.end_target] * bool(L.end_target))]))
+        # The end comes last, named so: the way back never puts the car over a finish line.
+        targets = [("T%d" % i, t) for i, t in enumerate(L.targets)] + [("End", L.end_target)] * bool(L.end_target)
+        L.add(obj("Targets", children=[obj(name, position=[p[0], p[1], p[2]], rotation=[0, yaw, 0])
+                                       for name, (p, yaw) in targets]))
         # The markers that look after themselves know each other (a list no script reads).
         for o in L.objects:
             for s in o.get("scripts", []):

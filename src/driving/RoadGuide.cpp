@@ -16,6 +16,7 @@ namespace kovel {
 namespace {
 constexpr float kReach = 5.0f;       // m: a target counts as passed this close (half a road and a bit)
 constexpr float kVerge = 0.5f;       // m of verge beside a road piece still counted as the road
+constexpr const char* kEnd = "End";  // the name of a level's last target, its finish or bay
 constexpr float kRadarEdge = 0.45f;  // of the radar's size: the dot's furthest offset from its centre
 
 bool isAsphalt(const MeshRenderer& m) { return m.material.texture == "asphalt.png"; }
@@ -107,8 +108,13 @@ void RoadGuide::watchTheRoad() {
 void RoadGuide::backToRoad() {
   const CarController* car = object().get<CarController>();
   if (!car || !car->driven()) return;  // the drive is over, or not yet begun: the car stays
-  Object& from = passed_ > 0 ? route()->child(passed_ - 1) : game->Start_pos[LevelNO];
-  object().moveTo(from);
+  Object* from = &game->Start_pos[LevelNO];
+  for (std::size_t i = passed_; i > 0; --i)
+    if (Object& t = route()->child(i - 1); t.name() != kEnd) {
+      from = &t;
+      break;
+    }
+  object().moveTo(*from);
   // The physics takes a moved car at rest; the readouts see it at rest at once.
   if (Body* body = object().get<Body>()) body->velocity = Vec3{0.0f};
   watch_.reset();

@@ -27,7 +27,8 @@ class RoadGuide : public Script {
 
   Ref<gameplay1> game;
   // Index = LevelNO: an object whose children are the level's targets in driving order (its
-  // checkpoints, then its finish or bay), each placed and turned as the way back leaves the car.
+  // checkpoints, then its finish or bay, named "End"), each placed and turned as the way back
+  // leaves the car. The way back never goes to the end: a car put there would finish.
   RefList<Object> Routes;
   Ref<Text> Speedometer;
   Ref<Object> Radar;        // shown while the car is and the level has a target left

@@ -198,9 +198,17 @@ TEST(GameScene, GuidanceLeadsThroughTheCheckpointsToTheEndOnTheRoad) {
 }
 
 // Off the road for 5 s the way back is offered; pressed (as a click would), it puts the car at the
-// last target passed, or at the start, facing along the road, and takes no health.
+// last target passed, or at the start, facing along the road, and takes no health. Past the end
+// (a finish the car crossed after its drive was over) it goes to the last checkpoint instead.
 TEST(GameScene, TheWayBackPutsTheCarAtTheLastTargetPassed) {
-  for (int n : {10, 20}) {
+  struct {
+    int level;
+    int passes;          // targets the car is brought to first, in order
+    const char* expect;  // where it is put back; empty: the start
+  } const cases[] = {{10, 0, ""}, {10, 1, "T0"}, {10, 4, "T2"}, {20, 0, ""}};
+  for (const auto& c : cases) {
+    const int n = c.level;
+    SCOPED_TRACE("level " + std::to_string(n) + " after " + std::to_string(c.passes) + " targets");
     Drive d(n);
     ASSERT_TRUE(d.opened) << d.faults();
     d.run(1);
@@ -208,12 +216,12 @@ TEST(GameScene, TheWayBackPutsTheCarAtTheLastTargetPassed) {
     Object& car = d.find("PlayerCar");
     Object& button = d.find("DriveCanvas/ControllerButtons/BackToRoad");
     const float fill = d.find("HUD/Healthbar2").get<Image>()->fill();
-    Object* passed = &d.controller().Start_pos[n];
-    if (n == 10) {
-      passed = &d.find("Levels/Level10/Targets/T0");
-      car.setPosition(passed->position());
+    Object& targets = d.find(d.level(n).path() + "/Targets");
+    for (int i = 0; i < c.passes; ++i) {
+      car.setPosition(targets.child(i).position());
       d.run(0.1);
     }
+    Object* passed = *c.expect ? &d.find(targets.path() + "/" + c.expect) : &d.controller().Start_pos[n];
     car.setPosition(car.position() + Vec3{40, 0, 0});  // out among the fields
     d.run(4.8);
     EXPECT_FALSE(button.shown()) << "level " << n << ": offered before 5 s";
