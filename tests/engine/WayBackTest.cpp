@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "RealGame.h"
 #include "driving/Guidance.h"
@@ -19,6 +20,7 @@ struct Way {
   const char* name;
   int level;
 };
+void PrintTo(const Way& w, std::ostream* os) { *os << w.name << ", level " << w.level; }
 
 struct WayBack : ::testing::TestWithParam<Way> {};
 
