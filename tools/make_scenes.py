@@ -420,10 +420,12 @@ def ui_text(name, text, r, size=28, colour=None):
 
 
 def ui_button(name, r, call, target="Controller", label=None, picture=None, colour=None, shown=None, cancel=None,
-              scripts=None):
+              scripts=None, shortcut=None):
     b = {"rect": r, "onPress": {"target": target, "call": call}}
     if cancel:
         b["cancel"] = True
+    if shortcut:
+        b["shortcut"] = shortcut
     if label:
         b["label"] = label
     if picture:
@@ -556,6 +558,17 @@ class Level:
         self.redlit = None
         self.bays = []
         self.markers = []  # paths of this level's own checkpoint markers
+        self.targets = []  # (where the car is put back, yaw): the checkpoints in driving order
+        self.end_target = None  # the finish or the bay, after them
+
+    def target(self, p, yaw, side=LANE, end=False):
+        """A place guidance points to, `side` metres right of the road point p: where the way back
+        puts the car, facing along the road."""
+        t = (along(p, yaw, 0, side, CAR_REST_Y), yaw)
+        if end:
+            self.end_target = t
+        else:
+            self.targets.append(t)
 
     def path(self, name):
         return self.root + "/" + name
@@ -610,6 +623,7 @@ class Level:
         with a script of its own that ticks when the car passes."""
         first, tags = CHAINS[chain]
         index = first + step
+        self.target(p, yaw, 0 if chain == "L8" else LANE)
         if self.story:
             tag = tags[step]
             shown = chain == "L8" or step == 0 or chain == "L4"
@@ -660,6 +674,7 @@ class Level:
         if short > 0:
             self.add(road("RunOut", along(r.pos, yaw, short / 2), yaw, short))
             self.segments.append((r.pos, along(r.pos, yaw, short)))
+        self.target(p, yaw, end=True)
         self.add(obj("Finish", tag=tag, position=[p[0], 1.5, p[2]], rotation=[0, yaw, 0], shape="marker",
                      size=[ROAD_W, 3.0, 2.0], material=mat([0.2, 0.95, 0.3, 0.35], unlit=True, shadow=False),
                      collider={"size": [ROAD_W, 3.0, 2.0], "trigger": True}))
@@ -687,6 +702,7 @@ class Level:
         else:
             bay = obj("Bay", tag="ParkingCompleteL", position=along(p, yaw, 0, 0, 1.0), rotation=[0, yaw, 0],
                       collider={"size": [2.6, 2.0, 3.5], "trigger": True})
+        self.target(p, yaw, 0, end=True)
         self.bays.append(self.add(bay))
         self.segments.append((along(p, yaw, -3), along(p, yaw, 3)))
         self._ending(along(p, yaw, 0, 0, CAR_Y), yaw, along(p, yaw, 2, 3.0, 0), arrow_at=along(p, yaw, 0, 0, 4.5))
@@ -1098,6 +1114,7 @@ def layout_roundabout(L):
                     material=mat(CP_RING, unlit=True, shadow=False),
                     collider={"size": [RING_OUT - RING_IN, 3.0, 1.0], "trigger": True})
             L.checkpoints[first + i] = L.add(o)
+            L.target(p, travel, 0)
             if i < 5:
                 L.partner(42 + i, along(p, travel, 3.5), travel)
         else:
@@ -1245,6 +1262,10 @@ def build_levels():
             L.end_anim = L.add(obj("SpareCheer", shown=False))
             L.particles = L.add(obj("SpareConfetti", shown=False))
             L.arrow = L.add(obj("SpareArrow", shown=False))
+        # The end comes last, named so: the way back never puts the car over a finish line.
+        targets = [("T%d" % i, t) for i, t in enumerate(L.targets)] + [("End", L.end_target)] * bool(L.end_target)
+        L.add(obj("Targets", children=[obj(name, position=[p[0], p[1], p[2]], rotation=[0, yaw, 0])
+                                       for name, (p, yaw) in targets]))
         # The markers that look after themselves know each other (a list no script reads).
         for o in L.objects:
             for s in o.get("scripts", []):
@@ -1255,6 +1276,9 @@ def build_levels():
 
 
 # ---- the screens over the driving view ----
+RADAR_SIZE = 150  # reference pixels
+
+
 def hud():
     kids = [
         # A display, not a control: the pointer and the focus pass it by.
@@ -1273,6 +1297,21 @@ def hud():
                  children=[ui_text("Label", "FREE DRIVE", rect((1, 0.5), (12, 0), (160, 30), pivot=(0, 0.5)), 22,
                                    [0.1, 0.12, 0.2])]),
     ]
+    kids[1]["image"]["keepClear"] = True  # the free drive's bar: no house tip stands over it
+    # Readouts on the right, under the top-right corner's pause button and left of it: the speed,
+    # and a heading-up radar with the car at its centre and the next checkpoint (or the finish) as
+    # a dot, held on the radar's edge when it lies further than the radar reaches. The radar comes
+    # with the car (not with an intro's): the car's guidance shows it.
+    speed = ui_image("Speedometer", "panel.png", rect((1, 1), (-116, -24), (170, 76)), children=[
+        ui_text("Value", "0 km/h", rect((0.5, 0.5), (0, 0), (160, 60)), 34, [0.1, 0.12, 0.2])])
+    speed["image"]["keepClear"] = True
+    radar = ui_image("Radar", None, rect((1, 1), (-24, -116), (RADAR_SIZE, RADAR_SIZE)), shown=False,
+                     colour=[0.05, 0.08, 0.15, 0.55],
+                     children=[ui_image("Car", None, rect((0.5, 0.5), (0, 0), (10, 16)), colour=[1, 1, 1, 0.95]),
+                               ui_image("Target", None, rect((0.5, 0.5), (0, 0), (16, 16)),
+                                        colour=[0.2, 0.9, 1.0, 1])])
+    radar["image"]["keepClear"] = True
+    kids += [speed, radar]
     for i in range(10):
         kids.append(ui_image("LevelImage%d" % (i + 1), "level_%d.png" % (i + 1), rect((0.5, 1), (0, -14), (240, 76)),
                              shown=False))
@@ -1289,6 +1328,10 @@ def drive_canvas():
                       ["PauseScreen/PausePanel"], "gameplay1.pause", "icon_pause.png", cancel=True),
         ui_button("Brake", rect((1, 0), (-40, 250), (170, 72)), "Player1.BreakDown", target="PlayerCar",
                   label="BRAKE", colour=[0.9, 0.2, 0.15, 1]),
+        # Offered when the car has been off the road or stuck for a while; R or the gamepad's Y
+        # press it too (the shortcut "road"). Where START ENGINE stood, which is gone by then.
+        ui_button("BackToRoad", rect((0.5, 0), (0, 140), (360, 76)), "RoadGuide.BackToRoad", target="PlayerCar",
+                  label="BACK TO THE ROAD", picture="button.png", shown=False, shortcut="road"),
         obj("Schemes", children=[
             ui_button("Touch", rect((0, 1), (24, -66), (100, 40)), "gameplay1.Touch", label="TOUCH"),
             ui_button("Steering", rect((0, 1), (132, -66), (100, 40)), "gameplay1.Steering", label="WHEEL"),
@@ -1395,6 +1438,10 @@ def gameplay():
         {"type": "Player1", "fields": {"game": "Controller", "healthbar": "HUD/Healthbar", "maxhealth": 100}},
         {"type": "FreeMode", "fields": {"FailPanel": "EndScreen/Failpanel", "helthImage": "HUD/Healthbar2",
                                         "ControllerButtons": "DriveCanvas"}},
+        {"type": "RoadGuide", "fields": {
+            "game": "Controller", "Routes": ["Levels/Level%d/Targets" % L.n for L in levels],
+            "Speedometer": "HUD/Speedometer/Value", "Radar": "HUD/Radar", "RadarTarget": "HUD/Radar/Target",
+            "radarPixelsPerMetre": round((RADAR_SIZE / 2 - 10) / 60.0, 3), "BackToRoad": "DriveCanvas/ControllerButtons/BackToRoad"}},
     ], extra_children=car_cams))
     objs.append(drive_cam("DriveCam", "PlayerCar"))
     objs += [drive_canvas(), hud(), prompts(), panels(), pause_screen(), end_screen()]

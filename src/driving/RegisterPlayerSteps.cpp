@@ -1,6 +1,8 @@
 #include "driving/Checkpoint.h"
 #include "driving/FreeMode.h"
 #include "driving/PlayerSteps.h"
+#include "driving/RoadGuide.h"
+#include "driving/gameplay1.h"
 #include "driving/detectvehicle.h"
 #include "driving/lIGHTS.h"
 
@@ -98,6 +100,15 @@ void registerDrivingExtras(ScriptRegistry& r) {
       .field("helthImage", &FreeMode::helthImage)
       .field("ControllerButtons", &FreeMode::ControllerButtons)
       .op("LeveFail", &FreeMode::LeveFail);
+  r.add<RoadGuide>("RoadGuide")
+      .field("game", &RoadGuide::game)
+      .field("Routes", &RoadGuide::Routes)
+      .field("Speedometer", &RoadGuide::Speedometer)
+      .field("Radar", &RoadGuide::Radar)
+      .field("RadarTarget", &RoadGuide::RadarTarget)
+      .field("radarPixelsPerMetre", &RoadGuide::radarPixelsPerMetre)
+      .field("BackToRoad", &RoadGuide::BackToRoad)
+      .op("BackToRoad", &RoadGuide::backToRoad);
 }
 
 }  // namespace kovel

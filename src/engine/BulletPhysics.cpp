@@ -178,7 +178,12 @@ struct BulletPhysics::Impl {
     e.body->setInterpolationWorldTransform(t);
     if (e.motion) e.motion->pose = t;
     if (btRigidBody* rb = e.rigid()) {
-      if (e.kind == Kind::Dynamic) rb->activate(true);
+      if (e.kind == Kind::Dynamic) {
+        // A body the game puts somewhere starts there at rest (a car put back on the road).
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->activate(true);
+      }
     }
     if (e.vehicle) e.vehicle->teleported();
     e.seenPosition = p;
@@ -398,11 +403,12 @@ struct BulletPhysics::Impl {
     for (auto& [id, e] : entries) {
       if (!e->inWorld || !e->vehicle) continue;
       Object* o = w.objectById(id);
-      const CarController* cc = o ? o->get<CarController>() : nullptr;
+      CarController* cc = o ? o->get<CarController>() : nullptr;
       if (!cc) continue;
       DriveInput in = id == car ? input : DriveInput{};
       // Engine off or the level over: whatever the devices say, the car brakes to rest.
       if (!cc->driven()) in = DriveInput{0, 1, 0, false};
+      cc->setThrottle(in.throttle);
       e->vehicle->drive(in, *cc, dt);
     }
   }

@@ -163,6 +163,8 @@ struct Game::Impl {
   bool navigating() const;
   void navigate(UiFocus::Direction d);
   void activate();
+  // The button the scene gives this shortcut (see Button::shortcut), unless a card is open.
+  void shortcut(const std::string& name);
   void drive(float dt);
   void sound();
   void draw();
@@ -270,6 +272,10 @@ void Game::Impl::activate() {
   if (navigating()) focus.activate(*world, ui->screen());
 }
 
+void Game::Impl::shortcut(const std::string& name) {
+  if (!ads.interstitialOpen() && !ui->editing()) focus.shortcut(*world, ui->screen(), name);
+}
+
 void Game::Impl::route(const PointerEvent& e) {
   CanvasScale c = canvasScale(w, h);
   Vec2 p = e.position / c.scale;
@@ -346,6 +352,7 @@ void Game::Impl::handleEvents() {
         else if (k == SDLK_DOWN) navigate(UiFocus::Direction::Down);
         else if (k == SDLK_LEFT) navigate(UiFocus::Direction::Left);
         else if (k == SDLK_RIGHT) navigate(UiFocus::Direction::Right);
+        else if (k == SDLK_r && !repeat) shortcut("road");
         break;
       }
       case SDL_TEXTINPUT:
@@ -362,6 +369,7 @@ void Game::Impl::handleEvents() {
         if (navigating() || ads.interstitialOpen()) escape();
         break;
       case SDL_CONTROLLER_BUTTON_A: activate(); break;
+      case SDL_CONTROLLER_BUTTON_Y: shortcut("road"); break;
       case SDL_CONTROLLER_BUTTON_DPAD_UP: navigate(UiFocus::Direction::Up); break;
       case SDL_CONTROLLER_BUTTON_DPAD_DOWN: navigate(UiFocus::Direction::Down); break;
       case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate(UiFocus::Direction::Left); break;

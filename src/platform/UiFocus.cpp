@@ -110,17 +110,29 @@ bool UiFocus::activate(World& world, const UiScreen& screen) {
   return false;
 }
 
-bool UiFocus::cancel(World& world, const UiScreen& screen) {
-  // Any reachable button, those on the driving controls' canvas too: the drive's pause is one,
-  // though the arrow keys never focus it.
+namespace {
+// Presses the topmost reachable, pressable button that `marked` picks. Any reachable button,
+// those on the driving controls' canvas too: the drive's pause is one, though the arrow keys
+// never focus it.
+template <class Marked>
+bool pressTopmost(World& world, const UiScreen& screen, Marked marked) {
   std::string why;
   const auto& boxes = screen.boxes();
   for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
     Object* o = world.objectById(it->id);
     auto* b = o ? o->get<Button>() : nullptr;
-    if (b && b->cancel && b->pressable() && screen.reachable(world, *o, why)) return b->press();
+    if (b && marked(*b) && b->pressable() && screen.reachable(world, *o, why)) return b->press();
   }
   return false;
+}
+}  // namespace
+
+bool UiFocus::cancel(World& world, const UiScreen& screen) {
+  return pressTopmost(world, screen, [](const Button& b) { return b.cancel; });
+}
+
+bool UiFocus::shortcut(World& world, const UiScreen& screen, const std::string& name) {
+  return pressTopmost(world, screen, [&](const Button& b) { return !name.empty() && b.shortcut == name; });
 }
 
 }  // namespace kovel

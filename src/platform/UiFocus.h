@@ -29,6 +29,8 @@ class UiFocus {
   // Presses the topmost reachable button marked cancel, the driving controls' pause included.
   // False if there is none.
   bool cancel(World& world, const UiScreen& screen);
+  // Presses the topmost reachable button with that shortcut. False if there is none.
+  bool shortcut(World& world, const UiScreen& screen, const std::string& name);
   // A new scene.
   void reset();
 

@@ -41,6 +41,10 @@ class CarController : public Component {
   void fail() { drive_ = Drive::Failed; }
   bool driven() const { return drive_ == Drive::On; }
   bool failed() const { return drive_ == Drive::Failed; }
+  // The throttle the car took in the last physics step, -1..1 (0 while it is not driven):
+  // written by the physics, read by the rules that ask whether the driver is getting anywhere.
+  float throttle() const { return throttle_; }
+  void setThrottle(float t) { throttle_ = t; }
 
   // Tuning, from the scene.
   float enginePower = 4000;    // N of drive force at full throttle
@@ -52,6 +56,7 @@ class CarController : public Component {
  private:
   float maxVolume_ = 1.0f;
   float idleVolume_ = 0.4f;
+  float throttle_ = 0;
   enum class Drive { On, EngineOff, Won, Failed } drive_ = Drive::On;
 };
 

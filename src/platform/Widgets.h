@@ -117,6 +117,9 @@ class Button : public Widget {
   // The button Escape, Backspace and the gamepad's B press while it is reachable: a panel's
   // close, the menu's exit, the drive's pause.
   bool cancel = false;
+  // A named shortcut the window binds to keys and gamepad buttons ("road": R and Y), pressing the
+  // button while it is reachable, or empty.
+  std::string shortcut;
   void setInitial(bool pressable) { pressable_ = pressable; }
 
  protected:

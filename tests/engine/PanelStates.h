@@ -2,11 +2,12 @@
 // The panel states a player reaches, found by playing rather than listed by hand, so that a
 // panel or button a scene gains is visited without a new test. The starts: every scene file as
 // it opens, and the driving scene at the moments that take time or the car (lesson 1 after its
-// intro, the second series and free drive under way, a completed and a failed level). From each
-// state every shown, pressable button no modal panel covers is clicked; a click that changes
-// which buttons can be pressed (or stops time) while the scene stays leads to a new state (a
-// panel opened or closed, the pause), explored in turn when the button that led there came up
-// with the state it was pressed in (a panel's own buttons open its sub-panels).
+// intro, the second series and free drive under way, the car off the road, a completed and a
+// failed level). From each state every shown, pressable button no modal panel covers is
+// clicked; a click that changes which buttons can be pressed (or stops time) while the scene
+// stays leads to a new state (a panel opened or closed, the pause), explored in turn when the
+// button that led there came up with the state it was pressed in (a panel's own buttons open
+// its sub-panels).
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -23,10 +24,11 @@ namespace kovel::test {
 
 // One thing a player (or the game's own course) does on the way to a state.
 struct Step {
-  enum Kind { Run, UntilAButtonComesUp, Click, Call } kind = Run;
-  double seconds = 0;      // Run; UntilAButtonComesUp: at most this long
+  enum Kind { Run, UntilAButtonComesUp, Click, Call, Hold } kind = Run;
+  double seconds = 0;      // Run, Hold; UntilAButtonComesUp: at most this long
   std::string path;        // Click, Call
   std::string script, op;  // Call: a registered operation, as a finish line or a crash starts it
+  std::vector<SDL_Keycode> keys;  // Hold: held down together for `seconds`, then let go
 
   static Step run(double seconds) { return {Run, seconds, "", "", ""}; }
   static Step untilAButtonComesUp(double most) { return {UntilAButtonComesUp, most, "", "", ""}; }
@@ -34,6 +36,7 @@ struct Step {
   static Step call(const std::string& path, const std::string& script, const std::string& op) {
     return {Call, 0, path, script, op};
   }
+  static Step hold(std::vector<SDL_Keycode> keys, double seconds) { return {Hold, seconds, "", "", "", keys}; }
 };
 
 struct PanelState {
@@ -74,6 +77,11 @@ inline std::string reach(RealGame& g, const PanelState& s) {
         break;
       }
       case Step::Call: g.call(step.path, step.script, step.op); break;
+      case Step::Hold:
+        for (SDL_Keycode k : step.keys) RealGame::hold(k, true);
+        g.run(step.seconds);
+        for (SDL_Keycode k : step.keys) RealGame::hold(k, false);
+        break;
     }
   }
   if (g.game->ads().interstitialOpen()) g.key(SDLK_ESCAPE);
@@ -90,6 +98,10 @@ inline std::vector<PanelState> startStates() {
   out.push_back(PanelState::start("lesson 1, after its intro", drive, 0, {underWay, nextPanel}));
   out.push_back(PanelState::start("the second series, under way", drive, 10, {underWay}));
   out.push_back(PanelState::start("free drive, under way", drive, 20, {underWay}));
+  // Driven off the road with the keys and left there: the way back is offered after 5 s.
+  out.push_back(PanelState::start("the second series, off the road", drive, 10,
+                                  {underWay, Step::click("Panels/EngineLayer/EngineButton"),
+                                   Step::hold({SDLK_UP, SDLK_RIGHT}, 2.5), Step::run(6)}));
   // The completion's stars and tips come in the 2 s after its panel.
   out.push_back(PanelState::start("the second series, completed", drive, 10,
                                   {underWay, Step::call("PlayerCar", "Player1", "completeL1"), nextPanel, Step::run(2.5)}));

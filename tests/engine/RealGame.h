@@ -128,6 +128,15 @@ struct RealGame {
     SDL_PushEvent(&e);
     frames(1);
   }
+  // A key held down or let go, as the driving keys are: the keyboard's state follows its scancode.
+  static void hold(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = k;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+    SDL_PushEvent(&e);
+  }
   void padButton(SDL_GameControllerButton b) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERBUTTONDOWN;

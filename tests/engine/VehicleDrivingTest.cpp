@@ -109,6 +109,22 @@ TEST_F(Driving, StaysUprightSteeringHardAtSpeed) {
 
 // Engine off, or the drive won or lost: full throttle and steer change nothing, and a moving car
 // brakes to rest.
+// The way back to the road moves the car as the game moves any object: it stands where it was put,
+// at rest, whatever speed it had; the rules see the throttle the driver still asks for.
+TEST_F(Driving, PutSomewhereByTheGameItStandsThereAtRest) {
+  const Vec3 start = car().position();
+  const Quat facing = car().rotation();
+  drive(1, 0, 0.5f, 2);
+  EXPECT_GT(s.physics.carState().speed, 5.0f);
+  EXPECT_EQ(car().get<CarController>()->throttle(), 1.0f);
+  car().setPosition(start);
+  car().setRotation(facing);
+  drive(0, 0, 0, 0.5);
+  EXPECT_NEAR(s.physics.carState().speed, 0.0f, 0.1f);
+  EXPECT_LT(glm::distance(car().position(), start), 0.1f);
+  EXPECT_GT(std::abs(glm::dot(car().rotation(), facing)), 0.999f);
+}
+
 TEST(CarNotDriven, TakesNoInputAndBrakesToRest) {
   struct Row {
     const char* name;
@@ -135,6 +151,7 @@ TEST(CarNotDriven, TakesNoInputAndBrakesToRest) {
     const Vec3 from = car.position();
     s.seconds(3);
     EXPECT_NEAR(s.physics.carState().speed, 0.0f, 0.1f);
+    EXPECT_EQ(car.get<CarController>()->throttle(), 0.0f) << "the rules see the throttle it takes, none";
     if (row.drivenFirst == 0) {
       EXPECT_LT(glm::distance(car.position(), from), 0.05f) << "it stood still";
     }

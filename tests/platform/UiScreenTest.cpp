@@ -25,7 +25,7 @@ const char* kMenu = R"({"objects":[
   {"name":"Menu","scripts":[{"type":"Dialogs"}]},
   {"name":"Ui","canvas":{},"children":[
     {"name":"Back","image":{"rect":{"size":[1280,720]},"colour":[0,0,0,0]},"children":[
-      {"name":"Play","button":{"rect":{"offset":[0,100],"size":[300,80]},"onPress":{"target":"Menu","call":"Dialogs.open"}},
+      {"name":"Play","button":{"rect":{"offset":[0,100],"size":[300,80]},"shortcut":"go","onPress":{"target":"Menu","call":"Dialogs.open"}},
        "children":[{"name":"Icon","image":{"rect":{"anchor":[0,0.5],"pivot":[0,0.5],"size":[60,60]}}}]},
       {"name":"Quit","button":{"rect":{"offset":[0,0],"size":[300,80]},"cancel":true,"onPress":{"target":"Menu","call":"Dialogs.open"}}},
       {"name":"Volume","slider":{"rect":{"offset":[0,-100],"size":[300,60]},"min":0,"max":1,"value":0.5}}]},
@@ -149,6 +149,21 @@ TEST_F(UiScreenTest, FocusMovesBetweenReachableWidgetsAndComesBackWhenAPanelClos
   EXPECT_EQ(focused(), "Ui/Back/Quit");
   EXPECT_TRUE(focus.cancel(*w.world, screen));
   EXPECT_EQ(w.take().front(), "press Ui/Back/Quit") << "the menu's own cancel button";
+}
+
+// A shortcut key presses its button only while a click could reach it.
+TEST_F(UiScreenTest, AShortcutPressesItsButtonWhileItIsReachable) {
+  UiFocus focus;
+  w.take();
+  EXPECT_FALSE(focus.shortcut(*w.world, screen, "stop")) << "no button has it";
+  EXPECT_FALSE(focus.shortcut(*w.world, screen, "")) << "the buttons without a shortcut";
+  EXPECT_TRUE(w.take().empty());
+  EXPECT_TRUE(focus.shortcut(*w.world, screen, "go"));
+  EXPECT_EQ(w.take().front(), "press Ui/Back/Play");
+  w.frames(1);
+  relayout();
+  EXPECT_FALSE(focus.shortcut(*w.world, screen, "go")) << "the dialog's backdrop covers Play";
+  EXPECT_TRUE(w.take().empty());
 }
 
 TEST(UiScreen, KeepClearListsTheShownControlsAndMarkedReadouts) {

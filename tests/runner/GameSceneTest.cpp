@@ -1,6 +1,6 @@
 // The driving scene as shipped, through the game's own scripts: every level number loads and
-// plays without a scene fault, every level but free drive can be finished, and the checkpoints
-// of each level lead the car from the first to the last.
+// plays without a scene fault, every level but free drive can be finished, the checkpoints
+// of each level lead the car from the first to the last, and guidance leads along them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "driving/LevelState.h"
+#include "driving/Player1.h"
+#include "driving/RoadGuide.h"
 #include "driving/gameplay1.h"
 #include "platform/Physics.h"
 #include "platform/Script.h"
+#include "platform/Widgets.h"
 #include "runner/GameScripts.h"
 #include "runner/Session.h"
 
@@ -35,9 +38,10 @@ struct Drive {
   bool opened = false;
 
   void run(double seconds) { session.frames(std::llround(seconds / kStep)); }
-  void enter(const Object& car, const Object& other) {
+  void enter(const Object& car, const Object& other) { command("enter " + car.path() + " " + other.path()); }
+  void command(const std::string& line) {
     std::string error;
-    ASSERT_TRUE(session.command("enter " + car.path() + " " + other.path(), error)) << error;
+    ASSERT_TRUE(session.command(line, error)) << line << ": " << error;
   }
   bool traced(const std::string& text) const {
     for (auto& l : trace)
@@ -148,6 +152,101 @@ TEST(GameScene, CheckpointsLeadFromFirstToLast) {
     }
     EXPECT_TRUE(d.errors.empty()) << "level " << n << ":\n" << d.faults();
   }
+}
+
+// The guidance's targets are the level's checkpoints in the order they are met, then its end; the
+// start and every target stand on the level's road (the way back puts the car there); a car
+// brought to each in turn moves the radar on to the next.
+TEST(GameScene, GuidanceLeadsThroughTheCheckpointsToTheEndOnTheRoad) {
+  for (int n = 0; n < 20; ++n) {
+    Drive d(n);
+    ASSERT_TRUE(d.opened) << "level " << n << ": " << d.faults();
+    d.run(kLongestIntro + 0.5);
+    Object& car = d.find("PlayerCar");
+    Object& level = d.level(n);
+    RoadGuide& guide = *car.get<RoadGuide>();
+    // The triggers a driver must pass, in order: the chain's entries or the markers, then the end.
+    std::vector<Object*> gates;
+    if (n < 10) {
+      auto& list = d.controller().Checkpoints;
+      for (long long i = 10; i < 59; ++i)
+        if (under(list[i], level) && isTrigger(list[i])) gates.push_back(&list[i]);
+    }
+    level.forEach([&](Object& o) {
+      if (n >= 10 && hasScript(o, "Checkpoint1")) gates.push_back(&o);
+    });
+    level.forEach([&](Object& o) {
+      if (o.tag() == "CompleteL1" || o.tag() == "ParkingCompleteL" || hasScript(o, "detectvehicle")) gates.push_back(&o);
+    });
+    Object& targets = d.find(level.path() + "/Targets");
+    ASSERT_EQ(targets.childCount(), gates.size()) << "level " << n;
+    const std::vector<RoadPiece> road = roadPieces(level);
+    EXPECT_TRUE(onRoad(road, d.controller().Start_pos[n].position(), 0)) << "level " << n << ": the start";
+    for (std::size_t i = 0; i < gates.size(); ++i) {
+      Object& t = targets.child(i);
+      Vec3 gap = t.position() - gates[i]->position();
+      EXPECT_LT(std::hypot(gap.x, gap.z), 3.0f) << "level " << n << ": " << t.path() << " is not at " << gates[i]->path();
+      EXPECT_TRUE(onRoad(road, t.position(), 0)) << "level " << n << ": " << t.path() << " is off the road";
+      EXPECT_EQ(guide.nextTarget(), &t) << "level " << n;
+      car.setPosition(t.position());
+      d.run(0.05);
+      EXPECT_EQ(guide.passed(), i + 1) << "level " << n << ": at " << t.path();
+    }
+    EXPECT_EQ(guide.nextTarget(), nullptr) << "level " << n;
+    EXPECT_FALSE(d.find("HUD/Radar").shown()) << "level " << n << ": nothing left to point to";
+  }
+}
+
+// Off the road for 5 s the way back is offered; pressed (as a click would), it puts the car at the
+// last target passed, or at the start, facing along the road, and takes no health. Past the end
+// (a finish the car crossed after its drive was over) it goes to the last checkpoint instead.
+TEST(GameScene, TheWayBackPutsTheCarAtTheLastTargetPassed) {
+  struct {
+    int level;
+    int passes;          // targets the car is brought to first, in order
+    const char* expect;  // where it is put back; empty: the start
+  } const cases[] = {{10, 0, ""}, {10, 1, "T0"}, {10, 4, "T2"}, {20, 0, ""}};
+  for (const auto& c : cases) {
+    const int n = c.level;
+    SCOPED_TRACE("level " + std::to_string(n) + " after " + std::to_string(c.passes) + " targets");
+    Drive d(n);
+    ASSERT_TRUE(d.opened) << d.faults();
+    d.run(1);
+    d.command("press Panels/EngineLayer/EngineButton");
+    Object& car = d.find("PlayerCar");
+    Object& button = d.find("DriveCanvas/ControllerButtons/BackToRoad");
+    const float fill = d.find("HUD/Healthbar2").get<Image>()->fill();
+    Object& targets = d.find(d.level(n).path() + "/Targets");
+    for (int i = 0; i < c.passes; ++i) {
+      car.setPosition(targets.child(i).position());
+      d.run(0.1);
+    }
+    Object* passed = *c.expect ? &d.find(targets.path() + "/" + c.expect) : &d.controller().Start_pos[n];
+    car.setPosition(car.position() + Vec3{40, 0, 0});  // out among the fields
+    d.run(4.8);
+    EXPECT_FALSE(button.shown()) << "level " << n << ": offered before 5 s";
+    d.run(0.4);
+    ASSERT_TRUE(button.shown()) << "level " << n;
+    d.command("press " + button.path());
+    d.run(0.1);
+    EXPECT_FALSE(button.shown()) << "level " << n;
+    Vec3 gap = car.position() - passed->position();
+    EXPECT_LT(glm::length(gap), 1e-3f) << "level " << n;
+    EXPECT_GT(std::abs(glm::dot(car.rotation(), passed->rotation())), 0.9999f) << "level " << n;
+    EXPECT_EQ(car.get<Player1>()->currentHealth, 100) << "level " << n;
+    EXPECT_EQ(d.find("HUD/Healthbar2").get<Image>()->fill(), fill) << "level " << n;
+    EXPECT_TRUE(d.errors.empty()) << "level " << n << ":\n" << d.faults();
+  }
+}
+
+TEST(GameScene, TheSpeedReadsInMilesAnHourWhenStoredSo) {
+  Drive d(10);
+  d.command("set SpeedUnits int 1");
+  d.run(0.1);
+  EXPECT_EQ(d.find("HUD/Speedometer/Value").get<Text>()->text(), "0 mph");
+  d.command("set SpeedUnits int 0");
+  d.run(0.1);
+  EXPECT_EQ(d.find("HUD/Speedometer/Value").get<Text>()->text(), "0 km/h");
 }
 
 }  // namespace

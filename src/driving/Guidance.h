@@ -1,0 +1,56 @@
+#pragma once
+// The arithmetic behind the driving scene's guidance: which target of the route comes next, where
+// it shows on the radar, whether the car stands on a road piece, when the way back is offered,
+// and the speed as the player reads it. Pure functions of their arguments, so that they can be
+// tested apart from the scene.
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace kovel {
+
+// How many of the route's targets (in driving order) are passed once the car is at `car`:
+// `passed` so far, or more where the car is within `reach` metres (on the ground) of a later
+// target. Never fewer: a target is not taken back by driving on.
+std::size_t targetsPassed(const std::vector<Vec3>& targets, std::size_t passed, Vec3 car, float reach);
+
+// Where a target shows on a heading-up radar centred on the car: reference pixels right of and
+// above the radar's centre, `pixelsPerMetre` to scale, held inside a square of half-side `edge`
+// so that a far target sits on the edge in its direction. `forward` is the car's forward axis.
+Vec2 radarSpot(Vec3 car, Vec3 forward, Vec3 target, float pixelsPerMetre, float edge);
+
+// A road piece's footprint on the ground: its centre, its rotation and half its size (metres).
+struct RoadPiece {
+  Vec3 centre{0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec2 half{0.0f};  // across (x) and along (z); a disc's radius is half.x
+  bool disc = false;
+};
+// Whether the point stands on one of the pieces, `margin` metres of verge included.
+bool onRoad(const std::vector<RoadPiece>& pieces, Vec3 point, float margin);
+
+// Offers the way back once the car has been off the road, or stuck (the driver asks for power and
+// it does not move), for `holdSeconds` without a break; any moment on the road and moving starts
+// the count again.
+class WayBackWatch {
+ public:
+  explicit WayBackWatch(float holdSeconds) : hold_(holdSeconds) {}
+  // One frame of `dt` seconds; returns whether the way back is offered now.
+  bool update(float dt, bool offRoad, bool stuck);
+  // To a millisecond: frame times summed do not land on the hold exactly.
+  bool offered() const { return seconds_ + 1e-3f >= hold_; }
+  void reset() { seconds_ = 0; }
+
+ private:
+  float hold_;
+  float seconds_ = 0;
+};
+
+// Whether a car moving at `speed` (m/s) with the driver asking for `throttle` (-1..1) is stuck.
+bool stuck(float speed, float throttle);
+
+// The speed readout, "42 km/h" or "26 mph", rounded to the nearest whole unit.
+std::string speedReadout(float metresPerSecond, bool mph);
+
+}  // namespace kovel
