@@ -1,6 +1,7 @@
 #pragma once
 // A headless game session driven by runner commands: the world, its services and its scenes.
 // `kovel --headless` and the end-to-end tests both use it.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -13,11 +14,25 @@
 
 namespace kovel {
 
+// What the driver asks of the car: the pedals and the wheel, as a player's keys give them.
+struct DriverControls {
+  float throttle = 0;  // -1..1, negative reverses once the car has stopped
+  float brake = 0;     // 0..1
+  float steer = 0;     // -1..1, positive right
+};
+
+// The physics a session's world steps, and where the driver's controls go before each frame.
+// Without it the world has no physics and the car stands: contacts come only from the script.
+struct SessionPhysics {
+  PhysicsBackend* backend = nullptr;
+  std::function<void(const DriverControls&)> drive;
+};
+
 class Session {
  public:
   // `settings` may be null for an in-memory store.
   Session(std::string scenesDir, std::unique_ptr<Settings> settings, double step, const ScriptRegistry& scripts,
-          bool echoLog = false);
+          bool echoLog = false, SessionPhysics physics = {});
   ~Session();
 
   World& world() { return *world_; }
@@ -44,9 +59,11 @@ class Session {
   std::unique_ptr<World> world_;
   Ticks step_;
   bool pointerHeld_ = false;
+  SessionPhysics physics_;
+  DriverControls held_;  // the last `drive` line's
 };
 
-// `kovel --headless`: returns the process exit status.
-int runHeadless(const struct Options& options);
+// `kovel --headless`: returns the process exit status. `physics` is what `--physics` named.
+int runHeadless(const struct Options& options, SessionPhysics physics = {});
 
 }  // namespace kovel
