@@ -40,7 +40,7 @@ Script commands (one per line, '#' starts a comment):
   run SECONDS | frames N | press PATH | slide PATH VALUE | type PATH TEXT
   call PATH SCRIPT.OPERATION [ARG] | enter PATH OTHER | exit PATH OTHER | collide PATH OTHER
   pointer down | pointer up | pointer move DX | set KEY int|float|string VALUE
-  drive THROTTLE BRAKE STEER (held until changed; needs --physics bullet)
+  drive THROTTLE BRAKE STEER (held until changed) | autopilot on|off   (need --physics bullet)
 )";
 }
 

@@ -41,8 +41,23 @@ bool Session::open(const std::string& scene, std::optional<int> level) {
 void Session::frames(long long n) {
   for (long long i = 0; i < n && !world_->quitRequested(); ++i) {
     world_->input().pointerHeld = pointerHeld_;
-    if (physics_.drive) physics_.drive(held_);
+    driveCar();
     world_->frame(step_);
+  }
+}
+
+void Session::driveCar() {
+  if (!physics_.drive) return;
+  if (!autopilot_) return physics_.drive(held_);
+  auto answer = autopilot_->drive(*world_, static_cast<float>(ticksToSeconds(step_) * world_->timeScale()));
+  physics_.drive(answer.controls);
+  // The on-screen BRAKE, clicked where it is drawn, as a touch player presses it.
+  Object* brake = world_->find(kBrakeButton);
+  std::string notThere;
+  if (answer.pressBrakeButton && brake && reach(*brake, notThere)) {
+    Vec2 c = screen_.centreOf(brake->id());
+    pointer_.down(*world_, screen_, kRunnerPointer, c);
+    pointer_.up(*world_, screen_, kRunnerPointer, c);
   }
 }
 
@@ -184,6 +199,11 @@ bool Session::command(const std::string& raw, std::string& error) {
         return error = "drive takes throttle -1..1, brake 0..1 and steer -1..1, not \"" + rest(line, 1) + "\"", false;
     if (!physics_.drive) return error = "drive needs the car's physics (--physics bullet)", false;
     held_ = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+  } else if (cmd == "autopilot") {
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return error = "usage: autopilot on|off", false;
+    if (!physics_.drive) return error = "autopilot needs the car's physics (--physics bullet)", false;
+    if (w[1] == "on" && !autopilot_) autopilot_ = std::make_unique<Autopilot>();
+    if (w[1] == "off") autopilot_.reset();
   } else if (cmd == "set") {
     if (w.size() < 3) return error = "usage: set KEY int|float|string VALUE", false;
     const std::string& key = w[1];

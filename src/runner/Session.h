@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "driving/Autopilot.h"
 #include "platform/SceneLoader.h"
 #include "platform/UiPointer.h"
 #include "platform/UiScreen.h"
@@ -13,13 +14,6 @@
 #include "platform/headless/HeadlessServices.h"
 
 namespace kovel {
-
-// What the driver asks of the car: the pedals and the wheel, as a player's keys give them.
-struct DriverControls {
-  float throttle = 0;  // -1..1, negative reverses once the car has stopped
-  float brake = 0;     // 0..1
-  float steer = 0;     // -1..1, positive right
-};
 
 // The physics a session's world steps, and where the driver's controls go before each frame.
 // Without it the world has no physics and the car stands: contacts come only from the script.
@@ -51,6 +45,7 @@ class Session {
   bool reach(const Object& o, std::string& error);
   static constexpr int kScreenWidth = 1280, kScreenHeight = 720;
   static constexpr long long kRunnerPointer = 1;
+  static constexpr const char* kBrakeButton = "DriveCanvas/ControllerButtons/Brake";
 
   HeadlessServices services_;
   UiScreen screen_;
@@ -59,8 +54,12 @@ class Session {
   std::unique_ptr<World> world_;
   Ticks step_;
   bool pointerHeld_ = false;
+  // The driver's controls each frame: the autopilot's while it is on, else the last `drive`
+  // line's.
+  void driveCar();
   SessionPhysics physics_;
-  DriverControls held_;  // the last `drive` line's
+  DriverControls held_;
+  std::unique_ptr<Autopilot> autopilot_;
 };
 
 // `kovel --headless`: returns the process exit status. `physics` is what `--physics` named.
