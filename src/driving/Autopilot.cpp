@@ -17,6 +17,12 @@ namespace {
 constexpr float kCruise = 10;         // m/s on a straight
 constexpr float kSideGrip = 2.2f;     // m/s^2 of sideways acceleration taken in a bend
 constexpr float kComfortBrake = 2.5f; // m/s^2 planned for slowing down
+constexpr float kFirmBrake = 3.0f;    // m/s^2 the car can stop with when a light changes
+// Where the car waits at a light: its centre this far before the light (its nose 1.4 m short of
+// the light, the stop line 0.4 m past it); once its centre is kNoseToLight from the light, its
+// nose is over the line and it goes on.
+constexpr float kBeforeLight = 3.5f;
+constexpr float kNoseToLight = 1.7f;
 constexpr float kWheelbase = 2.6f;    // m, the shipped car's
 constexpr float kStopMargin = 0.8f;   // m: a stop point this close counts as reached
 constexpr float kStandstill = 0.25f;  // m/s
@@ -196,8 +202,9 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   const Object* stopFor = nullptr;
   Hold stopKind = Hold::None;
   if (!loop_) stopAt = track.length();
-  auto consider = [&](float at, const Object* why, Hold kind) {
-    if (at > s - 1.0f && at < stopAt) {
+  // A stop point counts until the car is `overrun` metres past it.
+  auto consider = [&](float at, const Object* why, Hold kind, float overrun = 1.0f) {
+    if (at > s - overrun && at < stopAt) {
       stopAt = at;
       stopFor = why;
       stopKind = kind;
@@ -220,9 +227,11 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
       const Object* red = childNamed(o, "Red");
       const Object* yellow = childNamed(o, "Yellow");
       bool towardsCar = glm::dot(faces, forward) < -0.7f;
-      float stopLine = at - 3.5f;
-      bool canStop = stopLine - s > speed * speed / (2 * 4.0f);
-      if (towardsCar && ((red && red->shown()) || (yellow && yellow->shown() && canStop))) consider(stopLine, &o, Hold::None);
+      float stopLine = at - kBeforeLight;
+      bool canStop = stopLine - s > speed * speed / (2 * kFirmBrake);
+      if (towardsCar && ((red && red->shown()) || (yellow && yellow->shown() && canStop))) consider(stopLine, &o, Hold::None, kBeforeLight - kNoseToLight);
+      // Green turns to red at once: near the line, only so fast that a firm stop is still possible.
+      if (towardsCar && stopLine > s) target = std::min(target, std::sqrt(2 * kFirmBrake * (stopLine - s)));
     }
     // Another car standing or driving in the lane ahead.
     const auto* box = o.get<BoxCollider>();

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "driving/Autopilot.h"
 #include "driving/FreeMode.h"
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
 #include "engine/BulletPhysics.h"
 #include "platform/Physics.h"
+#include "platform/Script.h"
 #include "platform/Vehicle.h"
 #include "platform/Widgets.h"
 #include "runner/GameScripts.h"
@@ -24,6 +26,7 @@ namespace kovel {
 namespace {
 
 constexpr double kStep = 1.0 / 60;
+constexpr float kBayWidth = 3.0f, kBayLength = 5.6f;  // m, inside the bay's lines
 
 struct AutopilotRun {
   BulletPhysics physics;
@@ -84,6 +87,94 @@ struct AutopilotRun {
   }
 };
 
+bool hasScript(const Object& o, const std::string& type) {
+  for (auto* sc : o.getAll<Script>())
+    if (sc->typeName() == type) return true;
+  return false;
+}
+
+bool shownInWorld(const Object& o) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (!p->shown()) return false;
+  return true;
+}
+
+// `p` in the frame of `o`, seen from above: x to its right, z along its facing.
+Vec2 localTo(const Object& o, Vec3 p) {
+  Vec3 l = glm::inverse(o.rotation()) * (p - o.position());
+  return {l.x, l.z};
+}
+
+bool insideBox(const Object& o, Vec3 p) {
+  Vec2 l = localTo(o, p);
+  const auto* box = o.get<BoxCollider>();
+  return std::abs(l.x) < box->size.x / 2 && std::abs(l.y) < box->size.z / 2;
+}
+
+// What a careful driver does, watched frame by frame: no facing light passed at red; in every
+// stop zone a stop, and GO seen before leaving; at a give-way a stop; the car near its route.
+struct Watch {
+  struct Zone {
+    Object* o;
+    bool isStop;
+    bool inside = false, stopped = false, go = false;
+  };
+  std::vector<Zone> zones;
+  static constexpr float kFar = 1e9f;
+  static constexpr float kNose = 2.1f;           // m from the car's centre to its front
+  static constexpr float kLinePastLight = 0.4f;  // m
+  std::vector<std::pair<Object*, float>> lights;  // with the car's distance before it last frame, or kFar
+  std::vector<Vec2> route;
+  float furthestOff = 0;
+  std::vector<std::string> faults;
+
+  explicit Watch(Object& level) {
+    route = levelRoute(level);
+    level.forEach([&](Object& o) {
+      const auto* box = o.get<BoxCollider>();
+      if (box && box->trigger && (o.tag() == "Stop" || o.tag() == "healthbox")) zones.push_back({&o, o.tag() == "Stop"});
+      if (hasScript(o, "lIGHTS")) lights.push_back({&o, kFar});
+    });
+  }
+  void frame(AutopilotRun& run, Object& car) {
+    Vec3 p = car.position();
+    float speed = glm::length(car.get<Body>()->velocity);
+    for (auto& [light, last] : lights) {
+      Vec2 l = localTo(*light, p);
+      // On the road the light stands beside: its facing is against the traffic it controls, so
+      // that road lies on its own right.
+      bool near = std::abs(l.x - kRoadFromLight) < kRoadFromLight - 0.5f && std::abs(l.y) < 15;
+      // The car's nose crosses the stop line, 0.4 m past the light, with the red lamp lit.
+      float beforeLine = l.y - kNose + kLinePastLight;
+      if (near && last > 0 && last < kFar && beforeLine <= 0 && shownInWorld(*light) && light->child(0).shown())
+        faults.push_back("passed " + light->path() + " at red; " + run.where());
+      last = near ? beforeLine : kFar;
+    }
+    bool goShown = run.shown("Prompts/GOpng");
+    for (auto& z : zones) {
+      bool in = insideBox(*z.o, p);
+      if (in) {
+        z.stopped |= speed < 0.3f;
+        z.go |= goShown;
+      }
+      if (z.inside && !in) {
+        if (!z.stopped) faults.push_back("did not stop in " + z.o->path() + "; " + run.where());
+        if (z.isStop && !z.go) faults.push_back("left " + z.o->path() + " before GO; " + run.where());
+        z.stopped = z.go = false;
+      }
+      z.inside = in;
+    }
+    float off = 1e9f;
+    for (std::size_t i = 1; i < route.size(); ++i) {
+      Vec2 a = route[i - 1], d = route[i] - a, q{p.x, p.z};
+      float t = std::clamp(glm::dot(q - a, d) / std::max(glm::dot(d, d), 1e-6f), 0.0f, 1.0f);
+      off = std::min(off, glm::length(q - (a + d * t)));
+    }
+    furthestOff = std::max(furthestOff, off);
+  }
+  static constexpr float kRoadFromLight = 4.0f + 1.0f;  // m: a light stands 1 m beyond the road's edge
+};
+
 class AutopilotDrive : public testing::TestWithParam<int> {};
 
 TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
@@ -102,23 +193,40 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
   const bool freeDrive = n == 20;
   const double limit = freeDrive ? 300 : 240;
   double finished = -1;
+  Object& car = *run.find("PlayerCar");
+  Object& level = *run.find("Levels/Level" + std::to_string(n));
+  Watch watch(level);
   while (run.gameTime() - started < limit && !run.car().failed()) {
-    run.session.frames(30);
+    run.session.frames(1);
+    if (finished < 0) watch.frame(run, car);
     if (!freeDrive && finished < 0 && run.shown("EndScreen/Completepanel")) finished = run.gameTime() - started;
     if (finished >= 0 && run.traced(key)) break;
   }
+  for (auto& f : watch.faults) ADD_FAILURE() << "level " << n << ": " << f;
+  // Round the tight corners it leaves the lane's middle, never the road.
+  EXPECT_LT(watch.furthestOff, 2.0f) << "level " << n;
   EXPECT_FALSE(run.car().failed()) << "level " << n << ": failed; " << run.where();
   EXPECT_FALSE(run.shown("EndScreen/Failpanel")) << "level " << n;
   EXPECT_EQ(run.health(), startHealth) << "level " << n << ": " << run.where();
   EXPECT_TRUE(run.errors.empty()) << "level " << n << ": " << run.errors.front();
+  // Parked: the four wheels inside the bay's lines, where the bay counts them. (A bay with a
+  // parking trigger instead ends the level as the car's nose meets it.)
+  Object* bay = run.find("Levels/Level" + std::to_string(n) + "/BayFloor");
+  if (bay && !run.find("Levels/Level" + std::to_string(n) + "/Bay")) {
+    for (int w = 0; w < 4; ++w) {
+      Vec2 l = localTo(*bay, run.find("PlayerCar/Wheel" + std::to_string(w))->position());
+      EXPECT_TRUE(std::abs(l.x) < kBayWidth / 2 && std::abs(l.y) < kBayLength / 2)
+          << "level " << n << ": wheel " << w << " is outside the bay, at (" << l.x << ", " << l.y << ") in its frame";
+    }
+  }
   if (freeDrive) {
     EXPECT_GE(run.gameTime() - started, 300) << run.where();
   } else {
     EXPECT_GE(finished, 0) << "level " << n << ": no completion panel; " << run.where();
     EXPECT_TRUE(run.traced(key)) << "level " << n << ": " << key << " not written";
   }
-  std::printf("| %d | %.1f s | %g of %g |\n", n, freeDrive ? run.gameTime() - started : finished, run.health(),
-              startHealth);
+  std::printf("| %d | %.1f s | %g of %g | %.2f m |\n", n, freeDrive ? run.gameTime() - started : finished, run.health(),
+              startHealth, watch.furthestOff);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotDrive, testing::Range(0, 21),

@@ -75,6 +75,9 @@ TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
       {"no such physics", "--physics ode", "", 2, "--physics takes none or bullet, not \"ode\""},
       // With no physics there is no car to drive.
       {"drive without physics", "--scene crossing", "drive 1 0 0\n", 2, "line 1: drive needs the car's physics"},
+      {"autopilot without physics", "--scene crossing", "autopilot on\n", 2,
+       "line 1: autopilot needs the car's physics"},
+      {"autopilot misspelt", "--scene crossing --physics bullet", "autopilot yes\n", 2, "line 1: usage: autopilot on|off"},
       {"drive out of range", "--scene crossing --physics bullet", "drive 1 -1 0\n", 2,
        "line 1: drive takes throttle -1..1, brake 0..1 and steer -1..1, not \"1 -1 0\""},
   };
