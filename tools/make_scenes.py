@@ -557,6 +557,7 @@ class Level:
         self.bays = []
         self.markers = []  # paths of this level's own checkpoint markers
         self.route = []  # the way the level is driven (see route_path); a loop ends where it began
+        self.give_ways = []  # points of the route where it gives way to traffic
 
     def path(self, name):
         return self.root + "/" + name
@@ -937,6 +938,7 @@ def layout_yield(L):
     L.cone_row("Cones", main.at(0, 15), main_yaw, count=3, side=-CONE_SIDE)
     L.parking_bay(main.at(0, 50, ROAD_W / 2 + 1.8), main_yaw)
     L.route = route_path(r, (0, 6), (0, 60 - TURN_IN))[:-1] + turn_into(r, 0, main) + into_bay(main, 0, 50)
+    L.give_ways = [r.at(0, 57, LANE)]
     if L.story:
         # Slowly up to the give-way line.
         L.intro_car([r.at(0, 29, LANE), r.at(0, 57, LANE)], 4, look_ahead=14)
@@ -1155,6 +1157,7 @@ def layout_roundabout(L):
     # more round: the exit's lane lines up with the ring's middle there).
     L.route = ([r.at(0, 6, LANE), r.at(0, 56, LANE)] + [ring_point(c, yaw0, mid, a) for a in range(10, 531, 15)] +
                [exits["North"].at(0, 40 + PAST_FINISH, LANE)])
+    L.give_ways = [r.at(0, 57, LANE)]  # the ring's edge, with the car's nose at it
     if L.story:
         # Onto the ring and round it the way the checkpoints go.
         ring = [ring_point(c, yaw0, mid, a) for a in range(10, 140, 15)]
@@ -1301,7 +1304,8 @@ def build_levels():
         L = Level(n)
         (layout_free_drive if n == 20 else LAYOUTS[n % 10])(L)
         # The route as points on the road, for the autopilot and the way-finding.
-        L.add(obj("Route", children=[obj("P%d" % i, position=[x, ROAD_Y, z]) for i, (x, _, z) in enumerate(L.route)]))
+        L.add(obj("Route", children=[obj("P%d" % i, position=[x, ROAD_Y, z]) for i, (x, _, z) in enumerate(L.route)] +
+                  [obj("GiveWay%d" % i, position=[x, ROAD_Y, z]) for i, (x, _, z) in enumerate(L.give_ways)]))
         if n == 20:
             # Free drive never completes: its end references are spare, hidden objects.
             L.get = L.start

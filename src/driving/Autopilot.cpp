@@ -30,6 +30,9 @@ constexpr float kLookAhead = 60;      // m of road read ahead for bends and stop
 constexpr float kLightReach = 45;     // m: lights further ahead are not yet heeded
 constexpr float kCarClearance = 7.5f; // m between the car's centre and a car standing in its lane
 constexpr float kLaneHalf = 2.0f;     // m: what lies this close to the route is in the car's lane
+constexpr float kMoving = 0.5f;       // m/s: a car slower than this is standing
+constexpr float kGiveWayReach = 30;   // m round a give-way point in which a moving car has the way
+constexpr float kGiveWaySpeed = 4;    // m/s to reach a give-way point at, to look
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
@@ -61,12 +64,18 @@ bool shownInWorld(const Object& o) {
 
 }  // namespace
 
-std::vector<Vec2> levelRoute(const Object& level) {
+namespace {
+std::vector<Vec2> routeChildren(const Object& level, const std::string& prefix) {
   std::vector<Vec2> out;
   if (const Object* route = childNamed(level, "Route"))
-    for (auto& p : route->children()) out.push_back(flat(p->position()));
+    for (auto& p : route->children())
+      if (p->name().rfind(prefix, 0) == 0) out.push_back(flat(p->position()));
   return out;
 }
+}  // namespace
+
+std::vector<Vec2> levelRoute(const Object& level) { return routeChildren(level, "P"); }
+std::vector<Vec2> levelGiveWays(const Object& level) { return routeChildren(level, "GiveWay"); }
 
 // The route as a path measured along its length.
 struct Autopilot::Track {
@@ -124,6 +133,7 @@ void Autopilot::reset() {
   stood_ = 0;
   pressed_ = false;
   done_.clear();
+  seen_.clear();
 }
 
 bool Autopilot::findTrack(World& world) {
@@ -216,6 +226,34 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     if (loop_ && at < s - 5) at += track.length();
     return off < reach && at > s - 2 && at - s < kLookAhead;
   };
+  // The other cars and which of them move, from where they were in the last frame.
+  std::vector<Vec2> moving;
+  std::unordered_map<ObjectId, Vec2> seen;
+  world.forEachRoot([&](Object& root) {
+    root.forEach([&](Object& o) {
+      const auto* mesh = o.get<MeshRenderer>();
+      if (&o == car_ || !mesh || mesh->shape != ShapeKind::Car || !shownInWorld(o)) return;
+      Vec2 p = flat(o.position());
+      seen[o.id()] = p;
+      auto last = seen_.find(o.id());
+      if (dt > 0 && last != seen_.end() && glm::length(p - last->second) / dt > kMoving) moving.push_back(p);
+    });
+  });
+  seen_ = std::move(seen);
+  auto trafficNear = [&](Vec2 at) {
+    for (Vec2 m : moving)
+      if (glm::length(m - at) < kGiveWayReach) return true;
+    return false;
+  };
+  // Give-way points: slow to look, and stop while a car is coming.
+  for (Vec2 g : levelGiveWays(*level_)) {
+    float off = 0;
+    float at = track.project(g, &off);
+    if (loop_ && at < s - 5) at += track.length();
+    if (off > 3 || at < s - 1 || at - s > kLookAhead) continue;
+    target = std::min(target, std::sqrt(kGiveWaySpeed * kGiveWaySpeed + 2 * kComfortBrake * std::max(0.0f, at - s)));
+    if (trafficNear(g) || (hold_ == Hold::GiveWay && holdAt_ == nullptr)) consider(at, nullptr, Hold::GiveWay);
+  }
   level_->forEach([&](Object& o) {
     if (!shownInWorld(o) || o.id() == car_->id()) return;
     float at = 0;
@@ -242,7 +280,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   // A stop zone or give-way: brake there (the on-screen BRAKE the rules look for, pressed as
   // the car reaches it) and wait for GO, or until the way is clear.
   float toStop = stopAt - s;
-  if (stopKind != Hold::None && toStop < 10 && !pressed_) {
+  if (stopKind != Hold::None && stopFor && toStop < 10 && !pressed_) {
     out.pressBrakeButton = true;
     pressed_ = true;
   }
@@ -257,17 +295,11 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
       auto* game = controller ? controller->get<gameplay1>() : nullptr;
       clear = (game && game->GOpng && game->GOpng->shown()) || stood_ > 6;
     } else {
-      clear = stood_ > 1.5f;
-      // Give way to any car moving near the junction.
-      world.forEachRoot([&](Object& root) {
-        root.forEach([&](Object& o) {
-          const Body* b = o.get<Body>();
-          if (&o != car_ && b && glm::length(b->velocity) > 0.5f && glm::length(flat(o.position()) - pos) < 30) clear = false;
-        });
-      });
+      // Give way to every car moving near the junction.
+      clear = stood_ > 1.5f && !trafficNear(pos);
     }
     if (clear) {
-      done_.push_back(stopFor);
+      if (stopFor) done_.push_back(stopFor);
       hold_ = Hold::None;
       holdAt_ = nullptr;
       pressed_ = false;

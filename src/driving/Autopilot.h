@@ -5,9 +5,11 @@
 // level's route in its lane at a speed suited to the bends ahead, stops inside a stop zone and
 // waits for GO, stops at a red light, gives way where it must, and stops at the route's end
 // (past the finish, or in the bay).
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Object.h"
 
 namespace kovel {
 
@@ -22,8 +24,10 @@ struct DriverControls {
 };
 
 // The way a level is driven: the points of its "Route" child on the ground plane (x, z), in
-// order. A loop's last point is its first. Empty if the level has none.
+// order ("P0", "P1", ...). A loop's last point is its first. Empty if the level has none.
 std::vector<Vec2> levelRoute(const Object& level);
+// Where the route meets traffic it gives way to (the route's "GiveWay..." children).
+std::vector<Vec2> levelGiveWays(const Object& level);
 
 class Autopilot {
  public:
@@ -54,6 +58,8 @@ class Autopilot {
   float stood_ = 0;
   bool pressed_ = false;
   std::vector<const Object*> done_;
+  // Other cars as last seen (x, z), to tell which are moving.
+  std::unordered_map<ObjectId, Vec2> seen_;
 };
 
 }  // namespace kovel
