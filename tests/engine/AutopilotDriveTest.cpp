@@ -126,6 +126,8 @@ struct Watch {
   std::vector<std::pair<Object*, float>> lights;  // with the car's distance before it last frame, or kFar
   std::vector<Vec2> route;
   float furthestOff = 0;
+  float hardestTurn = 0;  // m/s^2 of sideways acceleration
+  Vec2 lastHeading{0, 0};
   std::vector<std::string> faults;
 
   explicit Watch(Object& level) {
@@ -139,6 +141,13 @@ struct Watch {
   void frame(AutopilotRun& run, Object& car) {
     Vec3 p = car.position();
     float speed = glm::length(car.get<Body>()->velocity);
+    Vec3 f = car.rotation() * Vec3(0, 0, 1);
+    Vec2 heading = glm::normalize(Vec2(f.x, f.z));
+    if (glm::length(lastHeading) > 0) {
+      float turned = std::atan2(lastHeading.x * heading.y - lastHeading.y * heading.x, glm::dot(lastHeading, heading));
+      hardestTurn = std::max(hardestTurn, speed * std::abs(turned) / static_cast<float>(kStep));
+    }
+    lastHeading = heading;
     for (auto& [light, last] : lights) {
       Vec2 l = localTo(*light, p);
       // On the road the light stands beside: its facing is against the traffic it controls, so
@@ -198,13 +207,15 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
   Watch watch(level);
   while (run.gameTime() - started < limit && !run.car().failed()) {
     run.session.frames(1);
-    if (finished < 0) watch.frame(run, car);
+    if (run.car().driven()) watch.frame(run, car);  // not once the level is won and the car set down
     if (!freeDrive && finished < 0 && run.shown("EndScreen/Completepanel")) finished = run.gameTime() - started;
     if (finished >= 0 && run.traced(key)) break;
   }
   for (auto& f : watch.faults) ADD_FAILURE() << "level " << n << ": " << f;
-  // Round the tight corners it leaves the lane's middle, never the road.
+  // Round the tight corners it leaves the lane's middle, never the road; and it takes the bends
+  // gently.
   EXPECT_LT(watch.furthestOff, 2.0f) << "level " << n;
+  EXPECT_LT(watch.hardestTurn, 3.5f) << "level " << n << ": m/s^2 sideways";
   EXPECT_FALSE(run.car().failed()) << "level " << n << ": failed; " << run.where();
   EXPECT_FALSE(run.shown("EndScreen/Failpanel")) << "level " << n;
   EXPECT_EQ(run.health(), startHealth) << "level " << n << ": " << run.where();
@@ -225,8 +236,8 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
     EXPECT_GE(finished, 0) << "level " << n << ": no completion panel; " << run.where();
     EXPECT_TRUE(run.traced(key)) << "level " << n << ": " << key << " not written";
   }
-  std::printf("| %d | %.1f s | %g of %g | %.2f m |\n", n, freeDrive ? run.gameTime() - started : finished, run.health(),
-              startHealth, watch.furthestOff);
+  std::printf("| %d | %.1f s | %g of %g | %.2f m | %.1f m/s^2 |\n", n, freeDrive ? run.gameTime() - started : finished, run.health(),
+              startHealth, watch.furthestOff, watch.hardestTurn);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotDrive, testing::Range(0, 21),
