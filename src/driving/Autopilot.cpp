@@ -14,25 +14,26 @@ namespace kovel {
 
 namespace {
 
-constexpr float kCruise = 10;         // m/s on a straight
-constexpr float kSideGrip = 2.2f;     // m/s^2 of sideways acceleration taken in a bend
-constexpr float kComfortBrake = 2.5f; // m/s^2 planned for slowing down
-constexpr float kFirmBrake = 3.0f;    // m/s^2 the car can stop with when a light changes
+constexpr float kCruise = 10;          // m/s on a straight
+constexpr float kSideGrip = 2.2f;      // m/s^2 of sideways acceleration taken in a bend
+constexpr float kComfortBrake = 2.5f;  // m/s^2 planned for slowing down
+constexpr float kFirmBrake = 3.0f;     // m/s^2 the car can stop with when a light changes
 // Where the car waits at a light: its centre this far before the light (its nose 1.4 m short of
 // the light, the stop line 0.4 m past it); once its centre is kNoseToLight from the light, its
 // nose is over the line and it goes on.
 constexpr float kBeforeLight = 3.5f;
 constexpr float kNoseToLight = 1.7f;
-constexpr float kWheelbase = 2.6f;    // m, the shipped car's
-constexpr float kStopMargin = 0.8f;   // m: a stop point this close counts as reached
-constexpr float kStandstill = 0.25f;  // m/s
-constexpr float kLookAhead = 60;      // m of road read ahead for bends and stops
-constexpr float kLightReach = 45;     // m: lights further ahead are not yet heeded
-constexpr float kCarClearance = 7.5f; // m between the car's centre and a car standing in its lane
-constexpr float kLaneHalf = 2.0f;     // m: what lies this close to the route is in the car's lane
-constexpr float kMoving = 0.5f;       // m/s: a car slower than this is standing
-constexpr float kGiveWayReach = 30;   // m round a give-way point in which a moving car has the way
-constexpr float kGiveWaySpeed = 4;    // m/s to reach a give-way point at, to look
+constexpr float kWheelbase = 2.6f;      // m, the shipped car's
+constexpr float kStopMargin = 0.8f;     // m: a stop point this close counts as reached
+constexpr float kStandstill = 0.25f;    // m/s
+constexpr float kLookAhead = 60;        // m of road read ahead for bends and stops
+constexpr float kLightReach = 45;       // m: lights further ahead are not yet heeded
+constexpr float kCarClearance = 7.5f;   // m between the car's centre and a car standing in its lane
+constexpr float kLaneHalf = 2.0f;       // m: what lies this close to the route is in the car's lane
+constexpr float kMoving = 0.5f;         // m/s: a car slower than this is standing
+constexpr float kGiveWayReach = 30;     // m round a give-way point in which a moving car has the way
+constexpr float kGiveWaySpeed = 4;      // m/s to reach a give-way point at, to look
+constexpr float kLongestWaitForGo = 6;  // s standing in a stop zone
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
@@ -158,7 +159,8 @@ bool Autopilot::findTrack(World& world) {
       route_ = levelRoute(*level_);
       loop_ = route_.size() > 2 && glm::length(route_.front() - route_.back()) < 0.01f;
       along_.assign(1, 0.0f);
-      for (std::size_t i = 1; i < route_.size(); ++i) along_.push_back(along_.back() + glm::length(route_[i] - route_[i - 1]));
+      for (std::size_t i = 1; i < route_.size(); ++i)
+        along_.push_back(along_.back() + glm::length(route_[i] - route_[i - 1]));
     }
   }
   return car_ && level_ && route_.size() >= 2 && along_.back() > 0;
@@ -267,13 +269,15 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
       bool towardsCar = glm::dot(faces, forward) < -0.7f;
       float stopLine = at - kBeforeLight;
       bool canStop = stopLine - s > speed * speed / (2 * kFirmBrake);
-      if (towardsCar && ((red && red->shown()) || (yellow && yellow->shown() && canStop))) consider(stopLine, &o, Hold::None, kBeforeLight - kNoseToLight);
+      if (towardsCar && ((red && red->shown()) || (yellow && yellow->shown() && canStop)))
+        consider(stopLine, &o, Hold::None, kBeforeLight - kNoseToLight);
       // Green turns to red at once: near the line, only so fast that a firm stop is still possible.
       if (towardsCar && stopLine > s) target = std::min(target, std::sqrt(2 * kFirmBrake * (stopLine - s)));
     }
     // Another car standing or driving in the lane ahead.
     const auto* box = o.get<BoxCollider>();
-    if (o.get<MeshRenderer>() && o.get<MeshRenderer>()->shape == ShapeKind::Car && box && !box->trigger && ahead(o, kLaneHalf, at))
+    if (o.get<MeshRenderer>() && o.get<MeshRenderer>()->shape == ShapeKind::Car && box && !box->trigger &&
+        ahead(o, kLaneHalf, at))
       consider(at - kCarClearance, &o, Hold::None);
   });
 
@@ -293,7 +297,9 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     if (stopKind == Hold::StopZone) {
       Object* controller = world.find("Controller");
       auto* game = controller ? controller->get<gameplay1>() : nullptr;
-      clear = (game && game->GOpng && game->GOpng->shown()) || stood_ > 6;
+      // GO comes a few seconds after the stop; should it not (the zone's rule missed the
+      // brake), the driver does not stand there for ever.
+      clear = (game && game->GOpng && game->GOpng->shown()) || stood_ > kLongestWaitForGo;
     } else {
       // Give way to every car moving near the junction.
       clear = stood_ > 1.5f && !trafficNear(pos);

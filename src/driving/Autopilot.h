@@ -50,7 +50,7 @@ class Autopilot {
   std::vector<Vec2> route_;
   std::vector<float> along_;  // arc length at each point, metres
   bool loop_ = false;
-  std::size_t segment_ = 0;   // the segment the car is on
+  std::size_t segment_ = 0;  // the segment the car is on
   // The stop or give-way the car is held at, how long it has stood there, and the zones already
   // done (by object).
   Hold hold_ = Hold::None;

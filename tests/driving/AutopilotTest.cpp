@@ -12,34 +12,29 @@ namespace {
 
 using nlohmann::json;
 
-// A road along +Z from z = 0 to 100 with a give-way point at 40, a light at 70 facing the
-// car (lit as the case says), and another car parked beside the road at the give-way point.
-json road(const char* lit) {
-  std::string light = std::string(R"({"name": "Light", "position": [5, 2.3, 70], "rotation": [0, 180, 0], "children": [
-         {"name": "Red", "shown": )") + (std::string(lit) == "Red" ? "true" : "false") + R"(},
-         {"name": "Yellow", "shown": false},
-         {"name": "Green", "shown": )" + (std::string(lit) == "Green" ? "true" : "false") + R"(}],
-       "scripts": [{"type": "lIGHTS", "fields": {"Red": "Levels/Level0/Light/Red",
-         "Yellow": "Levels/Level0/Light/Yellow", "Green": "Levels/Level0/Light/Green"}}]})";
-  return json::parse(R"({"objects": [
-    {"name": "Levels", "children": [{"name": "Level0", "children": [
-      {"name": "Route", "children": [
-        {"name": "P0", "position": [0, 0, 0]}, {"name": "P1", "position": [0, 0, 100]},
-        {"name": "GiveWay0", "position": [0, 0, 40]}]},
-      {"name": "Other", "position": [12, 0.6, 40], "rotation": [0, 270, 0], "shape": "car", "size": [1.8, 1.2, 4.2]},
-      )" + light + R"(]}]},
-    {"name": "PlayerCar", "tag": "Player", "position": [0, 0.6, 5], "shape": "car", "size": [1.8, 1.2, 4.2],
-     "collider": {"size": [1.8, 1.2, 4.2]}, "body": {"mass": 1200}, "car": {}}
-  ]})");
-}
+// A road along +Z from z = 0 to 100 with a give-way point at 40, a light at 70 facing the car
+// (its lamps set by each case), and another car beside the road at the give-way point.
+const char* kRoad = R"({"objects": [
+  {"name": "Levels", "children": [{"name": "Level0", "children": [
+    {"name": "Route", "children": [
+      {"name": "P0", "position": [0, 0, 0]}, {"name": "P1", "position": [0, 0, 100]},
+      {"name": "GiveWay0", "position": [0, 0, 40]}]},
+    {"name": "Other", "position": [12, 0.6, 40], "rotation": [0, 270, 0], "shape": "car", "size": [1.8, 1.2, 4.2]},
+    {"name": "Light", "position": [5, 2.3, 70], "rotation": [0, 180, 0],
+     "children": [{"name": "Red"}, {"name": "Yellow"}, {"name": "Green"}],
+     "scripts": [{"type": "lIGHTS", "fields": {"Red": "Levels/Level0/Light/Red",
+       "Yellow": "Levels/Level0/Light/Yellow", "Green": "Levels/Level0/Light/Green"}}]}]}]},
+  {"name": "PlayerCar", "tag": "Player", "position": [0, 0.6, 5], "shape": "car", "size": [1.8, 1.2, 4.2],
+   "collider": {"size": [1.8, 1.2, 4.2]}, "body": {"mass": 1200}, "car": {}}
+]})";
 
 struct Case {
   const char* what;
   const char* lit;
-  Vec3 car;             // where the car stands, at rest, facing +Z
-  float otherMoves;     // m per frame the other car drives towards the road
-  bool goes;            // throttle, no brake
-  int steer;            // the sign of the steering: -1 left, 1 right, 0 straight
+  Vec3 car;          // where the car stands, at rest, facing +Z
+  float otherMoves;  // m per frame the other car drives towards the road
+  bool goes;         // throttle, no brake
+  int steer;         // the sign of the steering: -1 left, 1 right, 0 straight
 };
 
 TEST(Autopilot, AnswersWhatItSees) {
@@ -55,7 +50,7 @@ TEST(Autopilot, AnswersWhatItSees) {
   };
   for (const Case& c : cases) {
     test::DrivingWorld w(1.0 / 60);
-    ASSERT_TRUE(w.open(road(c.lit))) << c.what;
+    ASSERT_TRUE(w.open(json::parse(kRoad))) << c.what;
     w.at("Levels/Level0").show();
     w.at("PlayerCar").setPosition(c.car);
     Object& other = w.at("Levels/Level0/Other");
@@ -66,8 +61,7 @@ TEST(Autopilot, AnswersWhatItSees) {
       w.at("Levels/Level0/Light").get<Script>()->stopAllSequences();
       for (const char* lamp : {"Red", "Yellow", "Green"}) {
         Object& o = w.at(std::string("Levels/Level0/Light/") + lamp);
-        if (std::string(lamp) == c.lit) o.show();
-        else o.hide();
+        o.setShown(std::string(lamp) == c.lit);
       }
       other.setPosition(other.position() - Vec3(c.otherMoves, 0, 0));
       w.frames(1);

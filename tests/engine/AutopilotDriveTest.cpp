@@ -30,7 +30,11 @@ constexpr float kBayWidth = 3.0f, kBayLength = 5.6f;  // m, inside the bay's lin
 
 struct AutopilotRun {
   BulletPhysics physics;
-  Session session{std::string(KOVEL_ASSETS_DIR) + "/scenes", nullptr, kStep, gameScripts(), false,
+  Session session{std::string(KOVEL_ASSETS_DIR) + "/scenes",
+                  nullptr,
+                  kStep,
+                  gameScripts(),
+                  false,
                   SessionPhysics{&physics, [this](const DriverControls& c) {
                                    physics.setDriveInput({c.throttle, c.brake, c.steer, false});
                                  }}};
@@ -121,8 +125,8 @@ struct Watch {
   };
   std::vector<Zone> zones;
   static constexpr float kFar = 1e9f;
-  static constexpr float kNose = 2.1f;           // m from the car's centre to its front
-  static constexpr float kLinePastLight = 0.4f;  // m
+  static constexpr float kNose = 2.1f;            // m from the car's centre to its front
+  static constexpr float kLinePastLight = 0.4f;   // m
   std::vector<std::pair<Object*, float>> lights;  // with the car's distance before it last frame, or kFar
   std::vector<Vec2> route;
   float furthestOff = 0;
@@ -134,7 +138,8 @@ struct Watch {
     route = levelRoute(level);
     level.forEach([&](Object& o) {
       const auto* box = o.get<BoxCollider>();
-      if (box && box->trigger && (o.tag() == "Stop" || o.tag() == "healthbox")) zones.push_back({&o, o.tag() == "Stop"});
+      if (box && box->trigger && (o.tag() == "Stop" || o.tag() == "healthbox"))
+        zones.push_back({&o, o.tag() == "Stop"});
       if (hasScript(o, "lIGHTS")) lights.push_back({&o, kFar});
     });
   }
@@ -236,8 +241,8 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
     EXPECT_GE(finished, 0) << "level " << n << ": no completion panel; " << run.where();
     EXPECT_TRUE(run.traced(key)) << "level " << n << ": " << key << " not written";
   }
-  std::printf("| %d | %.1f s | %g of %g | %.2f m | %.1f m/s^2 |\n", n, freeDrive ? run.gameTime() - started : finished, run.health(),
-              startHealth, watch.furthestOff, watch.hardestTurn);
+  std::printf("| %d | %.1f s | %g of %g | %.2f m | %.1f m/s^2 |\n", n, freeDrive ? run.gameTime() - started : finished,
+              run.health(), startHealth, watch.furthestOff, watch.hardestTurn);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotDrive, testing::Range(0, 21),
