@@ -560,6 +560,8 @@ class Level:
         self.markers = []  # paths of this level's own checkpoint markers
         self.targets = []  # (where the car is put back, yaw): the checkpoints in driving order
         self.end_target = None  # the finish or the bay, after them
+        self.route = []  # the way the level is driven (see route_path); a loop ends where it began
+        self.give_ways = []  # points of the route where it gives way to traffic
 
     def target(self, p, yaw, side=LANE, end=False):
         """A place guidance points to, `side` metres right of the road point p: where the way back
@@ -824,6 +826,44 @@ def start_at(L, r, fwd=6.0):
     L.start = (r.at(0, fwd, LANE, CAR_Y), r.leg_yaw(0))
 
 
+# ---- the route: the way a level is driven, as points down the middle of the driver's lane ----
+# Turns begin and end this far before and after their tile, so that a right turn's arc is wide
+# enough for the car's steering lock.
+TURN_IN = 3.0
+
+
+def turn_points(p0, yaw0, p1, yaw1):
+    """A turn from p0 (driving yaw0) to p1 (driving yaw1), both points included."""
+    a, b = along(p0, yaw0, -TURN_IN), along(p1, yaw1, TURN_IN)
+    return [a] + bend(a, yaw0, b, yaw1)
+
+
+def route_path(r, frm, to, side=LANE):
+    """Like lane_path, with the turns drawn wide (turn_points)."""
+    (leg0, fwd0), (leg1, fwd1) = frm, to
+    pts = [r.at(leg0, fwd0, side)]
+    for leg in range(leg0, leg1):
+        p_end, yaw = r.at(leg, r.legs[leg][2], side), r.leg_yaw(leg)
+        p_next, yaw_next = r.at(leg + 1, 0, side), r.leg_yaw(leg + 1)
+        pts += [p_end, p_next] if yaw == yaw_next else turn_points(p_end, yaw, p_next, yaw_next)
+    pts.append(r.at(leg1, fwd1, side))
+    return pts
+
+
+def turn_into(r, leg, onto, side=LANE):
+    """Through the junction at the end of r's leg `leg` onto the start of route `onto`."""
+    return turn_points(r.at(leg, r.legs[leg][2], side), r.leg_yaw(leg), onto.at(0, 0, side), onto.leg_yaw(0))
+
+
+# The car rests this far past a finish line, where the completion's view of it is.
+PAST_FINISH = 14.0
+
+
+def into_bay(r, leg, fwd, length=20.0):
+    """From the lane into the bay whose centre is `fwd` metres into the leg, beside the road."""
+    return lane_change(r, leg, fwd - length, length, LANE, ROAD_W / 2 + 1.8, n=8)
+
+
 # ---- the level layouts; n is the level number, the layout is the story level's ----
 def layout_lanes(L):
     """Story level 1: keep to your lane. The wrong side carries warnings and, further on, a car
@@ -845,6 +885,7 @@ def layout_lanes(L):
     L.cone_row("Cones", r.at(0, 50), r.leg_yaw(0))
     L.cone_row("Cones2", r.at(1, 60), r.leg_yaw(1))
     L.finish(r, 2, 75)
+    L.route = route_path(r, (0, 6), (2, 75 + PAST_FINISH))
     if L.story:
         # On the wrong side until the warning, then back over the line into its own lane.
         L.intro_car([r.at(0, 10, -LANE), r.at(0, 34, -LANE)] + lane_change(r, 0, 34, 12, -LANE, LANE), 6)
@@ -880,6 +921,7 @@ def layout_stop(L):
                       turned(r.leg_yaw(2), "L"), CAR_COLOURS[2], tag="healthdown"))
     L.zone("Applause", "Clap", r.at(3, 20), r.leg_yaw(3))
     L.finish(r, 3, 45)
+    L.route = route_path(r, (0, 6), (3, 45 + PAST_FINISH))
     if L.story:
         # Up to the stop line, where it stands as the stop prompt comes.
         L.intro_car([r.at(0, 36, LANE), r.at(0, 57, LANE)], 6, look_ahead=10)
@@ -911,6 +953,8 @@ def layout_yield(L):
                       tag="healthdown"))
     L.cone_row("Cones", main.at(0, 15), main_yaw, count=3, side=-CONE_SIDE)
     L.parking_bay(main.at(0, 50, ROAD_W / 2 + 1.8), main_yaw)
+    L.route = route_path(r, (0, 6), (0, 60 - TURN_IN))[:-1] + turn_into(r, 0, main) + into_bay(main, 0, 50)
+    L.give_ways = [r.at(0, 57, LANE)]
     if L.story:
         # Slowly up to the give-way line.
         L.intro_car([r.at(0, 29, LANE), r.at(0, 57, LANE)], 4, look_ahead=14)
@@ -948,6 +992,7 @@ def layout_lights(L):
         L.checkpoint("L4", i, r.at(leg, fwd), r.leg_yaw(leg))
     L.cone_row("Cones", r.at(2, 30), r.leg_yaw(2))
     L.finish(r, 4, 46)
+    L.route = route_path(r, (0, 6), (4, 46 + PAST_FINISH))
     if L.story:
         # The light the intro shows at red, standing where the first light will come on.
         o = traffic_light_obj("IntroLight", along(r.at(0, 59), r.leg_yaw(0), 0, ROAD_W / 2 + 1.0, 0),
@@ -982,6 +1027,7 @@ def layout_bends(L):
     for i, (leg, fwd) in enumerate(steps):
         L.checkpoint("L5", i, r.at(leg, fwd), r.leg_yaw(leg))
     L.finish(r, 4, 42)
+    L.route = route_path(r, (0, 6), (4, 42 + PAST_FINISH))
     if L.story:
         # Round the first bend.
         L.intro_car(lane_path(r, (0, 18), (1, 20)), 7, look_ahead=16)
@@ -1016,6 +1062,8 @@ def layout_no_right(L):
     for i, (rt, leg, fwd) in enumerate(steps):
         L.checkpoint("L6", i, rt.at(leg, fwd), rt.leg_yaw(leg))
     L.finish(onward, 0, 60)
+    L.route = route_path(r, (0, 6), (1, 60 - TURN_IN))[:-1] + turn_into(r, 1, onward) + [
+        onward.at(0, 60 + PAST_FINISH, LANE)]
     if L.story:
         # Straight on over the junction, not right.
         L.intro_car(lane_path(r, (0, 28), (1, 22)), 6, look_ahead=16)
@@ -1052,6 +1100,7 @@ def layout_no_u_turn(L):
     for i, (leg, fwd) in enumerate(steps):
         L.checkpoint("L7", i, r.at(leg, fwd), r.leg_yaw(leg))
     L.finish(r, 2, 42)
+    L.route = route_path(r, (0, 6), (2, 42 + PAST_FINISH))
     if L.story:
         # On past the gap in the central reservation.
         L.intro_car([r.at(0, 48, LANE), r.at(0, 100, LANE)], 7, look_ahead=20)
@@ -1121,6 +1170,11 @@ def layout_roundabout(L):
             L.checkpoint("L8", i, p, travel)
     L.cone_row("Cones", exits["East"].at(0, 20), exits["East"].leg_yaw(0))
     L.finish(exits["North"], 0, 40)
+    # Round the ring past every checkpoint, then on round to the far exit (170 degrees and once
+    # more round: the exit's lane lines up with the ring's middle there).
+    L.route = ([r.at(0, 6, LANE), r.at(0, 56, LANE)] + [ring_point(c, yaw0, mid, a) for a in range(10, 531, 15)] +
+               [exits["North"].at(0, 40 + PAST_FINISH, LANE)])
+    L.give_ways = [r.at(0, 57, LANE)]  # the ring's edge, with the car's nose at it
     if L.story:
         # Onto the ring and round it the way the checkpoints go.
         ring = [ring_point(c, yaw0, mid, a) for a in range(10, 140, 15)]
@@ -1150,6 +1204,8 @@ def layout_do_not_enter(L):
     L.add(traffic_car("OneWayCar", along(j, yaw0, 40, LANE), (yaw0 + 180) % 360, CAR_COLOURS[3], tag="Enemy"))
     L.cone_row("Cones", left.at(0, 40), left.leg_yaw(0))
     L.finish(left, 1, 40)
+    L.route = (route_path(r, (0, 6), (0, 60 - TURN_IN))[:-1] + turn_into(r, 0, left) +
+               route_path(left, (0, TURN_IN), (1, 40 + PAST_FINISH))[1:])
     if L.story:
         # Up to the junction and left, away from the one-way street.
         L.intro_car(lane_path(r, (0, 16), (0, 60)) + bend(r.at(0, 60, LANE), yaw0, left.at(0, 0, LANE), left.leg_yaw(0))
@@ -1197,6 +1253,7 @@ def layout_long_route(L):
         L.checkpoint("L10", i, r.at(leg, fwd), r.leg_yaw(leg))
     L.zone("Applause", "Clap", r.at(6, 36), r.leg_yaw(6))
     L.parking_bay(r.at(6, 52, ROAD_W / 2 + 1.8), r.leg_yaw(6), detector=True)
+    L.route = route_path(r, (0, 6), (6, 32)) + into_bay(r, 6, 52)
     L.dress(101 + L.n)
 
 
@@ -1243,6 +1300,14 @@ def layout_free_drive(L):
     L.zone("StopZone", "Stop", along([-66, 0, -4 - ROAD_W / 2], 0, -4), 0, depth=6, paint=[1, 1, 1, 0.18])
     L.sign("StopSign", "sign_stop.png", [-66, 0, -4 - ROAD_W / 2 - 1], 0)
     L.cone_row("Cones", [20, 0, 0], 90, side=-CONE_SIDE)
+    # A loop of right turns round the south-west blocks, clear of the parked cars, past the stop
+    # sign; it ends where it began.
+    corners = [([-66, 0, 0], 0), ([0, 0, 0], 90), ([0, 0, -66], 180), ([-66, 0, -66], 270)]
+    loop = [along([-66, 0, -40], 0, 0, LANE)]
+    for c, yaw in corners:
+        out = turned(yaw, "R")
+        loop += turn_points(along(c, yaw, -ROAD_W / 2, LANE), yaw, along(c, out, ROAD_W / 2, LANE), out)
+    L.route = loop + [loop[0]]
     L.dress(201, spacing=12)
 
 
@@ -1255,6 +1320,9 @@ def build_levels():
     for n in range(21):
         L = Level(n)
         (layout_free_drive if n == 20 else LAYOUTS[n % 10])(L)
+        # The route as points on the road, for the autopilot and the way-finding.
+        L.add(obj("Route", children=[obj("P%d" % i, position=[x, ROAD_Y, z]) for i, (x, _, z) in enumerate(L.route)] +
+                  [obj("GiveWay%d" % i, position=[x, ROAD_Y, z]) for i, (x, _, z) in enumerate(L.give_ways)]))
         if n == 20:
             # Free drive never completes: its end references are spare, hidden objects.
             L.get = L.start

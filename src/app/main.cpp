@@ -8,6 +8,7 @@
 #include "runner/Options.h"
 #include "runner/Session.h"
 #ifdef KOVEL_HAVE_ENGINE
+#include "engine/BulletPhysics.h"
 #include "engine/Game.h"
 #endif
 
@@ -48,7 +49,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.firstScene = scene;
-  if (options.headless) return kovel::runHeadless(options);
+  if (options.headless) {
+#ifdef KOVEL_HAVE_ENGINE
+    // The window's physics and car, stepped at the same fixed step, with nothing drawn.
+    if (options.physics == "bullet") {
+      kovel::BulletPhysics physics;
+      return kovel::runHeadless(options, {&physics, [&physics](const kovel::DriverControls& c) {
+                                            physics.setDriveInput({c.throttle, c.brake, c.steer, false});
+                                          }});
+    }
+#endif
+    return kovel::runHeadless(options);
+  }
 #ifdef KOVEL_HAVE_ENGINE
   return kovel::runGame(options);
 #else

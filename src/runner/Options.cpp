@@ -33,11 +33,14 @@ Headless runner:
   --headless               run the frame loop with no window and no sound
   --step SECONDS           frame time, default 1/60
   --script FILE            commands to run, "-" for standard input
+  --physics none|bullet    the physics the frame loop steps: none (contacts come only from
+                           the script) or bullet (the window's physics and car, no drawing)
 
 Script commands (one per line, '#' starts a comment):
   run SECONDS | frames N | press PATH | slide PATH VALUE | type PATH TEXT
   call PATH SCRIPT.OPERATION [ARG] | enter PATH OTHER | exit PATH OTHER | collide PATH OTHER
   pointer down | pointer up | pointer move DX | set KEY int|float|string VALUE
+  drive THROTTLE BRAKE STEER (held until changed) | autopilot on|off   (need --physics bullet)
 )";
 }
 
@@ -80,6 +83,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.tracePath)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotPath)) return false;
+    } else if (a == "--physics") {
+      if (!value(o.physics)) return false;
+      if (o.physics != "none" && o.physics != "bullet") {
+        error = "--physics takes none or bullet, not \"" + o.physics + "\"";
+        return false;
+      }
     } else if (a == "--level") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d != static_cast<int>(d)) {

@@ -14,6 +14,7 @@ struct Options {
   std::optional<int> level;       // LevelNO before the first scene opens
   std::string settingsPath;       // empty: the per-user store; ":memory:" not kept
   double step = 1.0 / 60.0;       // seconds of real time per frame, headless
+  std::string physics = "none";   // headless: "none" (contacts only from the script) or "bullet"
   std::string scriptPath;         // headless: "-" for standard input
   std::string tracePath;          // "-" for standard output
   std::string screenshotPath;     // write a PNG after `screenshotAfter` seconds, then quit

@@ -18,11 +18,14 @@
 namespace kovel {
 
 Session::Session(std::string scenesDir, std::unique_ptr<Settings> settings, double step, const ScriptRegistry& scripts,
-                 bool echoLog)
+                 bool echoLog, SessionPhysics physics)
     : services_(settings ? std::move(settings) : std::make_unique<MemorySettings>(), "", echoLog),
       scenes_(std::move(scenesDir), scripts),
-      step_(secondsToTicks(step)) {
-  world_ = std::make_unique<World>(services_.services(), scenes_);
+      step_(secondsToTicks(step)),
+      physics_(std::move(physics)) {
+  Services s = services_.services();
+  if (physics_.backend) s.physics = physics_.backend;
+  world_ = std::make_unique<World>(s, scenes_);
 }
 
 Session::~Session() {
@@ -38,7 +41,23 @@ bool Session::open(const std::string& scene, std::optional<int> level) {
 void Session::frames(long long n) {
   for (long long i = 0; i < n && !world_->quitRequested(); ++i) {
     world_->input().pointerHeld = pointerHeld_;
+    driveCar();
     world_->frame(step_);
+  }
+}
+
+void Session::driveCar() {
+  if (!physics_.drive) return;
+  if (!autopilot_) return physics_.drive(held_);
+  auto answer = autopilot_->drive(*world_, static_cast<float>(ticksToSeconds(step_) * world_->timeScale()));
+  physics_.drive(answer.controls);
+  // The on-screen BRAKE, clicked where it is drawn, as a touch player presses it.
+  Object* brake = world_->find(kBrakeButton);
+  std::string notThere;
+  if (answer.pressBrakeButton && brake && reach(*brake, notThere)) {
+    Vec2 c = screen_.centreOf(brake->id());
+    pointer_.down(*world_, screen_, kRunnerPointer, c);
+    pointer_.up(*world_, screen_, kRunnerPointer, c);
   }
 }
 
@@ -172,6 +191,19 @@ bool Session::command(const std::string& raw, std::string& error) {
     } else {
       return error = "usage: pointer down | pointer up | pointer move DX", false;
     }
+  } else if (cmd == "drive") {
+    if (!need(4, "drive THROTTLE BRAKE STEER")) return false;
+    double v[3];
+    for (int i = 0; i < 3; ++i)
+      if (!number(w[i + 1], v[i]) || v[i] < (i == 1 ? 0 : -1) || v[i] > 1)
+        return error = "drive takes throttle -1..1, brake 0..1 and steer -1..1, not \"" + rest(line, 1) + "\"", false;
+    if (!physics_.drive) return error = "drive needs the car's physics (--physics bullet)", false;
+    held_ = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+  } else if (cmd == "autopilot") {
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return error = "usage: autopilot on|off", false;
+    if (!physics_.drive) return error = "autopilot needs the car's physics (--physics bullet)", false;
+    if (w[1] == "on" && !autopilot_) autopilot_ = std::make_unique<Autopilot>();
+    if (w[1] == "off") autopilot_.reset();
   } else if (cmd == "set") {
     if (w.size() < 3) return error = "usage: set KEY int|float|string VALUE", false;
     const std::string& key = w[1];
@@ -214,10 +246,14 @@ bool Session::runScript(std::istream& in, std::string& error) {
   return true;
 }
 
-int runHeadless(const Options& o) {
+int runHeadless(const Options& o, SessionPhysics physics) {
+  if (o.physics != "none" && !physics.backend) {
+    std::cerr << "kovel: this build has no " << o.physics << " physics\n";
+    return 2;
+  }
   std::string problem;
   auto settings = openSettingsStore(o.settingsPath.empty() ? ":memory:" : o.settingsPath, problem);
-  Session session(o.scenesDir, std::move(settings), o.step, gameScripts(), true);
+  Session session(o.scenesDir, std::move(settings), o.step, gameScripts(), true, std::move(physics));
 
   TraceOutput trace;
   if (std::string why; !trace.open(o.tracePath, why)) {

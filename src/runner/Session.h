@@ -1,10 +1,12 @@
 #pragma once
 // A headless game session driven by runner commands: the world, its services and its scenes.
 // `kovel --headless` and the end-to-end tests both use it.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
+#include "driving/Autopilot.h"
 #include "platform/SceneLoader.h"
 #include "platform/UiPointer.h"
 #include "platform/UiScreen.h"
@@ -13,11 +15,18 @@
 
 namespace kovel {
 
+// The physics a session's world steps, and where the driver's controls go before each frame.
+// Without it the world has no physics and the car stands: contacts come only from the script.
+struct SessionPhysics {
+  PhysicsBackend* backend = nullptr;
+  std::function<void(const DriverControls&)> drive;
+};
+
 class Session {
  public:
   // `settings` may be null for an in-memory store.
   Session(std::string scenesDir, std::unique_ptr<Settings> settings, double step, const ScriptRegistry& scripts,
-          bool echoLog = false);
+          bool echoLog = false, SessionPhysics physics = {});
   ~Session();
 
   World& world() { return *world_; }
@@ -36,6 +45,7 @@ class Session {
   bool reach(const Object& o, std::string& error);
   static constexpr int kScreenWidth = 1280, kScreenHeight = 720;
   static constexpr long long kRunnerPointer = 1;
+  static constexpr const char* kBrakeButton = "DriveCanvas/ControllerButtons/Brake";
 
   HeadlessServices services_;
   UiScreen screen_;
@@ -44,9 +54,15 @@ class Session {
   std::unique_ptr<World> world_;
   Ticks step_;
   bool pointerHeld_ = false;
+  // The driver's controls each frame: the autopilot's while it is on, else the last `drive`
+  // line's.
+  void driveCar();
+  SessionPhysics physics_;
+  DriverControls held_;
+  std::unique_ptr<Autopilot> autopilot_;
 };
 
-// `kovel --headless`: returns the process exit status.
-int runHeadless(const struct Options& options);
+// `kovel --headless`: returns the process exit status. `physics` is what `--physics` named.
+int runHeadless(const struct Options& options, SessionPhysics physics = {});
 
 }  // namespace kovel

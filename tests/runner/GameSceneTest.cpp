@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/Autopilot.h"
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
 #include "driving/RoadGuide.h"
@@ -247,6 +248,65 @@ TEST(GameScene, TheSpeedReadsInMilesAnHourWhenStoredSo) {
   d.command("set SpeedUnits int 0");
   d.run(0.1);
   EXPECT_EQ(d.find("HUD/Speedometer/Value").get<Text>()->text(), "0 km/h");
+}
+
+// Whether the route, walked in steps of 0.25 m, comes inside the box of the trigger `o` (seen
+// from above), and at which step first.
+long long firstStepInside(const std::vector<Vec2>& route, const Object& o) {
+  const auto* box = o.get<BoxCollider>();
+  Quat inv = glm::inverse(o.rotation());
+  long long step = 0;
+  for (std::size_t i = 1; i < route.size(); ++i) {
+    Vec2 a = route[i - 1], b = route[i];
+    int n = std::max(1, static_cast<int>(glm::length(b - a) / 0.25f));
+    for (int k = 0; k < n; ++k, ++step) {
+      Vec2 p = a + (b - a) * (static_cast<float>(k) / n);
+      Vec3 local = inv * (Vec3(p.x, o.position().y, p.y) - o.position());
+      if (std::abs(local.x) < box->size.x / 2 && std::abs(local.z) < box->size.z / 2) return step;
+    }
+  }
+  return -1;
+}
+
+// The route of every level runs through its checkpoints in their order and on to its end: past
+// the finish line, or into the bay, where it ends. Free drive's is a loop.
+TEST(GameScene, RoutesRunThroughTheCheckpointsToTheEnd) {
+  Drive d(0);
+  ASSERT_TRUE(d.opened);
+  auto& chain = d.controller().Checkpoints;
+  for (int n = 0; n <= 20; ++n) {
+    Object& level = d.level(n);
+    std::vector<Vec2> route = levelRoute(level);
+    ASSERT_GE(route.size(), 2u) << "level " << n;
+    if (n == 20) {
+      EXPECT_LT(glm::length(route.front() - route.back()), 0.01f) << "free drive's route is not a loop";
+      continue;
+    }
+    std::vector<Object*> marks;
+    for (long long i = 10; i < 59; ++i)
+      if (under(chain[i], level) && isTrigger(chain[i])) marks.push_back(&chain[i]);
+    level.forEach([&](Object& o) {
+      if (hasScript(o, "Checkpoint1")) marks.push_back(&o);
+    });
+    long long last = -1;
+    for (Object* m : marks) {
+      long long at = firstStepInside(route, *m);
+      EXPECT_GT(at, last) << "level " << n << ": the route misses " << m->path() << " or meets it out of order";
+      last = std::max(last, at);
+    }
+    Object* end = nullptr;
+    level.forEach([&](Object& o) {
+      if (!end && (o.tag() == "CompleteL1" || o.name() == "Bay")) end = &o;
+    });
+    ASSERT_NE(end, nullptr) << "level " << n;
+    if (end->name() == "Bay") {
+      EXPECT_EQ(firstStepInside({route.back(), route.back()}, *end), 0) << "level " << n << ": the route ends outside the bay";
+    } else {
+      long long at = firstStepInside(route, *end);
+      EXPECT_GT(at, last) << "level " << n << ": the route does not cross the finish after the checkpoints";
+      EXPECT_EQ(firstStepInside({route.back(), route.back()}, *end), -1) << "level " << n << ": the route ends on the finish";
+    }
+  }
 }
 
 }  // namespace

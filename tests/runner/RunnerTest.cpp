@@ -72,11 +72,37 @@ TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
       {"no such scene", "--scene nowhere", "run 1\n", 1, "no scene \"nowhere\" in "},
       {"the scenes listed", "--scene Kovel", "run 1\n", 1, "its scenes are crossing (\"crossing\")"},
       {"bad option", "--stepp 1", "", 2, "unknown option --stepp"},
+      {"no such physics", "--physics ode", "", 2, "--physics takes none or bullet, not \"ode\""},
+      // With no physics there is no car to drive.
+      {"drive without physics", "--scene crossing", "drive 1 0 0\n", 2, "line 1: drive needs the car's physics"},
+      {"autopilot without physics", "--scene crossing", "autopilot on\n", 2,
+       "line 1: autopilot needs the car's physics"},
+      {"autopilot misspelt", "--scene crossing --physics bullet", "autopilot yes\n", 2, "line 1: usage: autopilot on|off"},
+      {"drive out of range", "--scene crossing --physics bullet", "drive 1 -1 0\n", 2,
+       "line 1: drive takes throttle -1..1, brake 0..1 and steer -1..1, not \"1 -1 0\""},
   };
   for (const Case& c : cases) {
     Result r = runKovel("--scenes '" + kData + "' --settings :memory: --script - " + c.args, c.script);
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << ": " << r.out;
+  }
+}
+
+// The car on the window's physics: held drive lines take it over the first lesson's road, and
+// the trace shows what its real contacts did. Drifting left it meets the wrong-side warning;
+// holding its lane it does not.
+TEST(HeadlessRunner, DriveLinesDriveTheCarOnTheRealPhysics) {
+  const std::string start = "run 6\npress Panels/EngineLayer/Instruction1/Ok\n";
+  const std::string warned = " remove Levels/Level0/WrongSide0\n";
+  struct Case {
+    const char* steer;
+    bool warned;
+  } cases[] = {{"-0.05", true}, {"0.02", false}};
+  for (const Case& c : cases) {
+    Result r = runKovel("--scene kovel-gameplay-1 --level 0 --physics bullet --settings :memory: --script - --trace -",
+                        start + "drive 0.5 0 " + c.steer + "\nrun 8\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find(warned) != std::string::npos, c.warned) << "steer " << c.steer << ":\n" << r.out;
   }
 }
 

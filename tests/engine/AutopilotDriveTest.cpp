@@ -1,0 +1,252 @@
+// Every level driven from its set-up to its end by the autopilot on the window's physics, with
+// only a player's inputs: START ENGINE pressed where it is drawn, then the pedals, the wheel and
+// the on-screen BRAKE. Each must end with its key written, no failure and its starting health;
+// free drive is driven for five minutes. Each level is a test case of its own, so they run in
+// parallel. The game time and the health left are printed as a table row.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driving/Autopilot.h"
+#include "driving/FreeMode.h"
+#include "driving/LevelState.h"
+#include "driving/Player1.h"
+#include "engine/BulletPhysics.h"
+#include "platform/Physics.h"
+#include "platform/Script.h"
+#include "platform/Vehicle.h"
+#include "platform/Widgets.h"
+#include "runner/GameScripts.h"
+#include "runner/Session.h"
+
+namespace kovel {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+constexpr float kBayWidth = 3.0f, kBayLength = 5.6f;  // m, inside the bay's lines
+
+struct AutopilotRun {
+  BulletPhysics physics;
+  Session session{std::string(KOVEL_ASSETS_DIR) + "/scenes",
+                  nullptr,
+                  kStep,
+                  gameScripts(),
+                  false,
+                  SessionPhysics{&physics, [this](const DriverControls& c) {
+                                   physics.setDriveInput({c.throttle, c.brake, c.steer, false});
+                                 }}};
+  std::vector<std::string> trace;
+  std::vector<std::string> errors;
+
+  explicit AutopilotRun(int level) {
+    session.world().setTrace([this](const std::string& line) {
+      trace.push_back(line);
+      if (line.find(" error ") != std::string::npos) errors.push_back(line);
+    });
+    opened = session.open(scenes::kGameplay, level);
+  }
+  bool opened = false;
+
+  bool command(const std::string& line) {
+    std::string error;
+    bool ok = session.command(line, error);
+    EXPECT_TRUE(ok) << line << ": " << error;
+    return ok;
+  }
+  bool traced(const std::string& text) const {
+    for (auto& l : trace)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  Object* find(const std::string& path) { return session.world().find(path); }
+  bool shown(const std::string& path) {
+    Object* o = find(path);
+    return o && o->shown();
+  }
+  double gameTime() { return ticksToSeconds(session.world().gameTime()); }
+  // The health the player sees: the story's bar, free drive's picture fill.
+  double health() {
+    Object* car = find("PlayerCar");
+    if (LevelNO == 20) return car->get<FreeMode>()->helthImage->fill();
+    return car->get<Player1>()->currentHealth;
+  }
+  CarController& car() { return *find("PlayerCar")->get<CarController>(); }
+
+  // The START ENGINE the level's set-up puts up: its instruction panel's, or the button alone.
+  std::string engineButton() {
+    for (int i = 1; i <= 10; ++i) {
+      std::string p = "Panels/EngineLayer/Instruction" + std::to_string(i) + "/Ok";
+      if (shown(p) && shown("Panels/EngineLayer/Instruction" + std::to_string(i))) return p;
+    }
+    return shown("Panels/EngineLayer/EngineButton") ? "Panels/EngineLayer/EngineButton" : "";
+  }
+  std::string where() {
+    Vec3 p = find("PlayerCar")->position();
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "at game time %.1f s the car is at (%.1f, %.1f)", gameTime(), p.x, p.z);
+    return buf;
+  }
+};
+
+bool hasScript(const Object& o, const std::string& type) {
+  for (auto* sc : o.getAll<Script>())
+    if (sc->typeName() == type) return true;
+  return false;
+}
+
+bool shownInWorld(const Object& o) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (!p->shown()) return false;
+  return true;
+}
+
+// `p` in the frame of `o`, seen from above: x to its right, z along its facing.
+Vec2 localTo(const Object& o, Vec3 p) {
+  Vec3 l = glm::inverse(o.rotation()) * (p - o.position());
+  return {l.x, l.z};
+}
+
+bool insideBox(const Object& o, Vec3 p) {
+  Vec2 l = localTo(o, p);
+  const auto* box = o.get<BoxCollider>();
+  return std::abs(l.x) < box->size.x / 2 && std::abs(l.y) < box->size.z / 2;
+}
+
+// What a careful driver does, watched frame by frame: no facing light passed at red; in every
+// stop zone a stop, and GO seen before leaving; at a give-way a stop; the car near its route.
+struct Watch {
+  struct Zone {
+    Object* o;
+    bool isStop;
+    bool inside = false, stopped = false, go = false;
+  };
+  std::vector<Zone> zones;
+  static constexpr float kFar = 1e9f;
+  static constexpr float kNose = 2.1f;            // m from the car's centre to its front
+  static constexpr float kLinePastLight = 0.4f;   // m
+  std::vector<std::pair<Object*, float>> lights;  // with the car's distance before it last frame, or kFar
+  std::vector<Vec2> route;
+  float furthestOff = 0;
+  float hardestTurn = 0;  // m/s^2 of sideways acceleration
+  Vec2 lastHeading{0, 0};
+  std::vector<std::string> faults;
+
+  explicit Watch(Object& level) {
+    route = levelRoute(level);
+    level.forEach([&](Object& o) {
+      const auto* box = o.get<BoxCollider>();
+      if (box && box->trigger && (o.tag() == "Stop" || o.tag() == "healthbox"))
+        zones.push_back({&o, o.tag() == "Stop"});
+      if (hasScript(o, "lIGHTS")) lights.push_back({&o, kFar});
+    });
+  }
+  void frame(AutopilotRun& run, Object& car) {
+    Vec3 p = car.position();
+    float speed = glm::length(car.get<Body>()->velocity);
+    Vec3 f = car.rotation() * Vec3(0, 0, 1);
+    Vec2 heading = glm::normalize(Vec2(f.x, f.z));
+    if (glm::length(lastHeading) > 0) {
+      float turned = std::atan2(lastHeading.x * heading.y - lastHeading.y * heading.x, glm::dot(lastHeading, heading));
+      hardestTurn = std::max(hardestTurn, speed * std::abs(turned) / static_cast<float>(kStep));
+    }
+    lastHeading = heading;
+    for (auto& [light, last] : lights) {
+      Vec2 l = localTo(*light, p);
+      // On the road the light stands beside: its facing is against the traffic it controls, so
+      // that road lies on its own right.
+      bool near = std::abs(l.x - kRoadFromLight) < kRoadFromLight - 0.5f && std::abs(l.y) < 15;
+      // The car's nose crosses the stop line, 0.4 m past the light, with the red lamp lit.
+      float beforeLine = l.y - kNose + kLinePastLight;
+      if (near && last > 0 && last < kFar && beforeLine <= 0 && shownInWorld(*light) && light->child(0).shown())
+        faults.push_back("passed " + light->path() + " at red; " + run.where());
+      last = near ? beforeLine : kFar;
+    }
+    bool goShown = run.shown("Prompts/GOpng");
+    for (auto& z : zones) {
+      bool in = insideBox(*z.o, p);
+      if (in) {
+        z.stopped |= speed < 0.3f;
+        z.go |= goShown;
+      }
+      if (z.inside && !in) {
+        if (!z.stopped) faults.push_back("did not stop in " + z.o->path() + "; " + run.where());
+        if (z.isStop && !z.go) faults.push_back("left " + z.o->path() + " before GO; " + run.where());
+        z.stopped = z.go = false;
+      }
+      z.inside = in;
+    }
+    float off = 1e9f;
+    for (std::size_t i = 1; i < route.size(); ++i) {
+      Vec2 a = route[i - 1], d = route[i] - a, q{p.x, p.z};
+      float t = std::clamp(glm::dot(q - a, d) / std::max(glm::dot(d, d), 1e-6f), 0.0f, 1.0f);
+      off = std::min(off, glm::length(q - (a + d * t)));
+    }
+    furthestOff = std::max(furthestOff, off);
+  }
+  static constexpr float kRoadFromLight = 4.0f + 1.0f;  // m: a light stands 1 m beyond the road's edge
+};
+
+class AutopilotDrive : public testing::TestWithParam<int> {};
+
+TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
+  const int n = GetParam();
+  AutopilotRun run(n);
+  ASSERT_TRUE(run.opened);
+  std::string button;
+  for (int i = 0; i < 20 * 60 && (button = run.engineButton()).empty(); ++i) run.session.frames(1);
+  ASSERT_FALSE(button.empty()) << "level " << n << ": no START ENGINE in 20 s";
+  ASSERT_TRUE(run.command("press " + button));
+  ASSERT_TRUE(run.command("autopilot on"));
+  run.session.frames(1);
+  const double startHealth = run.health();
+  const double started = run.gameTime();
+  const std::string key = "setting levels" + std::to_string(n) + " 1";
+  const bool freeDrive = n == 20;
+  const double limit = freeDrive ? 300 : 240;
+  double finished = -1;
+  Object& car = *run.find("PlayerCar");
+  Object& level = *run.find("Levels/Level" + std::to_string(n));
+  Watch watch(level);
+  while (run.gameTime() - started < limit && !run.car().failed()) {
+    run.session.frames(1);
+    if (run.car().driven()) watch.frame(run, car);  // not once the level is won and the car set down
+    if (!freeDrive && finished < 0 && run.shown("EndScreen/Completepanel")) finished = run.gameTime() - started;
+    if (finished >= 0 && run.traced(key)) break;
+  }
+  for (auto& f : watch.faults) ADD_FAILURE() << "level " << n << ": " << f;
+  // Round the tight corners it leaves the lane's middle, never the road; and it takes the bends
+  // gently.
+  EXPECT_LT(watch.furthestOff, 2.0f) << "level " << n;
+  EXPECT_LT(watch.hardestTurn, 3.5f) << "level " << n << ": m/s^2 sideways";
+  EXPECT_FALSE(run.car().failed()) << "level " << n << ": failed; " << run.where();
+  EXPECT_FALSE(run.shown("EndScreen/Failpanel")) << "level " << n;
+  EXPECT_EQ(run.health(), startHealth) << "level " << n << ": " << run.where();
+  EXPECT_TRUE(run.errors.empty()) << "level " << n << ": " << run.errors.front();
+  // Parked: the four wheels inside the bay's lines, where the bay counts them. (A bay with a
+  // parking trigger instead ends the level as the car's nose meets it.)
+  Object* bay = run.find("Levels/Level" + std::to_string(n) + "/BayFloor");
+  if (bay && !run.find("Levels/Level" + std::to_string(n) + "/Bay")) {
+    for (int w = 0; w < 4; ++w) {
+      Vec2 l = localTo(*bay, run.find("PlayerCar/Wheel" + std::to_string(w))->position());
+      EXPECT_TRUE(std::abs(l.x) < kBayWidth / 2 && std::abs(l.y) < kBayLength / 2)
+          << "level " << n << ": wheel " << w << " is outside the bay, at (" << l.x << ", " << l.y << ") in its frame";
+    }
+  }
+  if (freeDrive) {
+    EXPECT_GE(run.gameTime() - started, 300) << run.where();
+  } else {
+    EXPECT_GE(finished, 0) << "level " << n << ": no completion panel; " << run.where();
+    EXPECT_TRUE(run.traced(key)) << "level " << n << ": " << key << " not written";
+  }
+  std::printf("| %d | %.1f s | %g of %g | %.2f m | %.1f m/s^2 |\n", n, freeDrive ? run.gameTime() - started : finished,
+              run.health(), startHealth, watch.furthestOff, watch.hardestTurn);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotDrive, testing::Range(0, 21),
+                         [](const testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+
+}  // namespace
+}  // namespace kovel
