@@ -44,8 +44,8 @@ class CarController : public Component {
 
   // Tuning, from the scene.
   float enginePower = 4000;    // N of drive force at full throttle
-  float brakeForce = 120;      // per wheel
-  float maxSteerDegrees = 32;
+  float brakeForce = 220;      // per wheel, tens of newtons at full pedal
+  float maxSteerDegrees = 36;  // the front wheels' lock at a standstill
   float topSpeed = 22;         // m/s
   std::string engineClip = "engine.wav";
 
