@@ -39,7 +39,6 @@ struct Handling {
   test::PhysicsScene s;
   float heading = 0;  // degrees turned, positive right, kept across whole turns
   Vec3 lastForward{0, 0, 1};
-  float lastSteer = 0;
 
   Handling() {
     if (!s.open(roadScene())) throw std::runtime_error("the road scene does not open");
@@ -53,7 +52,7 @@ struct Handling {
     DriveInput in;
     in.throttle = throttle;
     in.brake = brake;
-    in.steer = lastSteer = steer;
+    in.steer = steer;
     s.physics.setDriveInput(in);
     s.frames(1);
     Vec3 f = car().rotation() * Vec3(0, 0, 1);
@@ -73,10 +72,11 @@ struct Handling {
     for (int i = 0; i < 60 * 30 && speed() < target; ++i) step(1, 0, 0);
     cruise(target, 1);
   }
-  // Seconds of `steer` held until the front wheels stop turning (within 0.1 degree).
-  float secondsToSettle(float target, float steerInput) {
+  // Seconds of `steerInput` held at `v` m/s until the front wheels stop turning (within 0.1
+  // degree).
+  float secondsToSettle(float v, float steerInput) {
     std::vector<float> angles;
-    cruise(target, 2, [&] {
+    cruise(v, 2, [&] {
       angles.push_back(wheels());
       return steerInput;
     });
