@@ -55,7 +55,8 @@ class CarController : public Component {
   enum class Drive { On, EngineOff, Won, Failed } drive_ = Drive::On;
 };
 
-// The driving camera: follows `target` from behind and above.
+// The driving camera: follows `target` from behind and above, in front of any wall or house that
+// would stand between them.
 class CarCamera : public Component {
  public:
   static constexpr const char* kTypeName = "CarCamera";
