@@ -45,10 +45,11 @@ DriveInput autopilot(const Object& car, int& target) {
   if (glm::length(to) < 6) target = (target + 1) % 4;
   Vec3 f = car.rotation() * Vec3(0, 0, 1);
   Vec3 d = glm::normalize(to);
-  float left = std::atan2(f.z * d.x - f.x * d.z, f.x * d.x + f.z * d.z);  // about +Y: toward +X is left
+  // Radians from the heading to the corner, positive toward +X: the way a positive steer turns.
+  float right = std::atan2(f.z * d.x - f.x * d.z, f.x * d.x + f.z * d.z);
   DriveInput in;
-  in.steer = std::clamp(-2.0f * left, -1.0f, 1.0f);
-  in.throttle = std::fabs(left) > 0.5f ? 0.3f : 0.8f;
+  in.steer = std::clamp(2.0f * right, -1.0f, 1.0f);
+  in.throttle = std::fabs(right) > 0.5f ? 0.3f : 0.8f;
   return in;
 }
 

@@ -279,8 +279,8 @@ def player_car(name, pos, yaw, tag=None, scripts=None, extra_children=()):
     return obj(name, tag=tag, position=pos, rotation=[0, yaw, 0], shape="car", size=[1.8, 1.2, 4.2],
                material=mat([0.9, 0.15, 0.12]), collider={"size": [1.8, 1.2, 4.2]},
                body={"mass": 1200, "drag": 0.05},
-               car={"maxEngineVolume": 1.0, "idleEngineVolume": 0.4, "enginePower": 4000, "brakeForce": 120,
-                    "maxSteer": 32, "topSpeed": 22, "engineClip": "engine.wav"},
+               car={"maxEngineVolume": 1.0, "idleEngineVolume": 0.4, "enginePower": 4000, "brakeForce": 220,
+                    "maxSteer": 36, "topSpeed": 22, "engineClip": "engine.wav"},
                scripts=scripts, children=wheel_children() + list(extra_children))
 
 
@@ -397,7 +397,8 @@ def rect(anchor=(0.5, 0.5), offset=(0, 0), size=(100, 100), pivot=None):
             "size": list(size)}
 
 
-def ui_image(name, picture, r, shown=None, colour=None, children=None, fill=None, fill_mode=None, pointer=None):
+def ui_image(name, picture, r, shown=None, colour=None, children=None, fill=None, fill_mode=None, pointer=None,
+             keep_clear=None):
     img = {"rect": r}
     if picture:
         img["picture"] = picture
@@ -409,6 +410,8 @@ def ui_image(name, picture, r, shown=None, colour=None, children=None, fill=None
         img["fillMode"] = fill_mode
     if pointer:
         img["pointer"] = pointer
+    if keep_clear:
+        img["keepClear"] = True
     return obj(name, shown=shown, image=img, children=children)
 
 
@@ -1360,7 +1363,7 @@ def hud():
             children=[ui_image("Fill", None, rect((0.5, 0.5), (0, 0), (316, 26)), colour=[0.15, 0.8, 0.25],
                                fill=1, fill_mode="horizontal")]),
         ui_image("Healthbar2", None, rect((0, 1), (24, -24), (320, 30)), shown=False, colour=[0.15, 0.8, 0.25],
-                 fill=1, fill_mode="horizontal",
+                 fill=1, fill_mode="horizontal", keep_clear=True,
                  # Beside the bar: below it stand the control-scheme buttons.
                  children=[ui_text("Label", "FREE DRIVE", rect((1, 0.5), (12, 0), (160, 30), pivot=(0, 0.5)), 22,
                                    [0.1, 0.12, 0.2])]),

@@ -8,6 +8,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/BoxRayCast.h"
 #include "engine/VehicleModel.h"
 #include "platform/Rendering.h"
 #include "platform/Vehicle.h"
@@ -48,6 +49,8 @@ constexpr float kChassisClearance = 0.12f;
 // The car's resistance to rolling and pitching, against a uniform box of its size and mass.
 constexpr float kRollPitchInertia = 2.0f;
 constexpr float kDefaultWheelRadius = 0.35f;
+// A box narrower than this (m) on both level axes is a post: a view may pass it.
+constexpr float kPostWidth = 0.8f;
 
 btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -499,10 +502,29 @@ BulletPhysics::CarState BulletPhysics::carState() const {
   st.present = true;
   st.speed = it->second->vehicle->forwardSpeed();
   st.engine = it->second->vehicle->engine();
+  st.steer = it->second->vehicle->steerAngle();
   return st;
 }
 
 ObjectId BulletPhysics::carId() const { return impl_->car; }
+
+float BulletPhysics::clearWay(Vec3 from, Vec3 to, float radius) const {
+  const ObjectId car = impl_->car;
+  auto hit = castAgainstBoxes(impl_->world, bt(from), bt(to), radius, [car](const btCollisionObject& co) {
+    const Impl::Entry* e = Impl::entryOf(&co);
+    if (!e || isTrigger(e->kind) || (car != 0 && (e->id == car || e->family == car))) return false;
+    const btVector3 half = e->box->getHalfExtentsWithMargin();
+    const btMatrix3x3& b = co.getWorldTransform().getBasis();
+    // The box's extent along the world's X and Z.
+    float x = 0, z = 0;
+    for (int i = 0; i < 3; ++i) {
+      x += std::fabs(b[0][i]) * half[i];
+      z += std::fabs(b[2][i]) * half[i];
+    }
+    return 2 * std::max(x, z) >= kPostWidth;
+  });
+  return hit ? hit->fraction : 1.0f;
+}
 
 void BulletPhysics::setGravity(float g) {
   impl_->world.setGravity(btVector3(0, -g, 0));

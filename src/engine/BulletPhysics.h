@@ -36,10 +36,16 @@ class BulletPhysics : public PhysicsBackend {
     bool present = false;
     float speed = 0;   // m/s, signed: positive forward
     float engine = 0;  // 0..1 normalised revs
+    float steer = 0;   // the front wheels' angle, radians, positive right
   };
   CarState carState() const;
   // The car's object, 0 when the scene has none.
   ObjectId carId() const;
+
+  // The fraction of the way from `from` to `to` (world, metres) that a sphere of `radius` moves
+  // before it meets a solid: 1 when the way is clear. Trigger volumes, the car's own parts and
+  // thin posts (tree trunks, poles, sign posts) do not stop it.
+  float clearWay(Vec3 from, Vec3 to, float radius) const;
 
   // Gravity along -Y, m/s^2.
   void setGravity(float g);

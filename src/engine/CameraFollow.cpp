@@ -1,5 +1,6 @@
 #include "engine/CameraFollow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Rendering.h"
@@ -16,7 +17,14 @@ Quat lookRotation(Vec3 d) {
   return glm::quatLookAt(-d, up);
 }
 
-Pose followStep(const Pose& cam, Vec3 carPos, Quat carRot, const CarCamera& p, float dt) {
+namespace {
+// The camera looks at this point above the car's origin (m), and keeps this far from walls: its
+// near plane stays out of them.
+constexpr float kLookHeight = 1.0f;
+constexpr float kWallGap = 0.3f;
+}  // namespace
+
+Pose followStep(const Pose& cam, Vec3 carPos, Quat carRot, const CarCamera& p, float dt, const ClearWay& clearWay) {
   Vec3 fwd = carRot * Vec3(0, 0, 1);
   Vec3 flat(fwd.x, 0, fwd.z);
   flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : Vec3(0, 0, 1);
@@ -29,7 +37,12 @@ Pose followStep(const Pose& cam, Vec3 carPos, Quat carRot, const CarCamera& p, f
     float k = 1 - std::exp(-std::max(0.0f, p.smoothing) * dt);
     out.position = cam.position + (want - cam.position) * k;
   }
-  out.rotation = lookRotation(carPos + Vec3(0, 1.0f, 0) - out.position);
+  const Vec3 look = carPos + Vec3(0, kLookHeight, 0);
+  if (clearWay) {
+    float f = std::clamp(clearWay(look, out.position, kWallGap), 0.0f, 1.0f);
+    if (f < 1) out.position = look + (out.position - look) * f;
+  }
+  out.rotation = lookRotation(look - out.position);
   return out;
 }
 
@@ -48,13 +61,13 @@ void forEachShown(World& world, F&& f) {
 }
 }  // namespace
 
-void followCars(World& world, float dt) {
+void followCars(World& world, float dt, const ClearWay& clearWay) {
   forEachShown(world, [&](Object& o) {
     auto* cc = o.get<CarCamera>();
     if (!cc || cc->target.empty()) return;
     Object* car = world.find(cc->target);
     if (!car) return;
-    Pose p = followStep({o.position(), o.rotation()}, car->position(), car->rotation(), *cc, dt);
+    Pose p = followStep({o.position(), o.rotation()}, car->position(), car->rotation(), *cc, dt, clearWay);
     o.setPosition(p.position);
     o.setRotation(p.rotation);
   });

@@ -1,6 +1,8 @@
 #pragma once
 // The driving camera and the animators: objects with a CarCamera follow their car from behind and
 // above, smoothly; objects with an Animator ease towards the motion of the parameter that holds.
+#include <functional>
+
 #include "platform/Math.h"
 
 namespace kovel {
@@ -16,13 +18,20 @@ struct Pose {
 // The rotation that makes an object's +Z look along `direction` with +Y up.
 Quat lookRotation(Vec3 direction);
 
+// What lies between the car and its camera: the fraction of the way from `from` to `to` that a
+// sphere of `radius` (m) moves before it meets a solid, 1 when the way is clear.
+using ClearWay = std::function<float(Vec3 from, Vec3 to, float radius)>;
+
 // One step of the follow: the camera eases towards the point `distance` behind and `height`
 // above the car (behind along the car's heading on the ground), at `smoothing` per second, and
-// looks at the car. A camera far from that point (a new scene) jumps there.
-Pose followStep(const Pose& camera, Vec3 carPosition, Quat carRotation, const CarCamera& params, float dt);
+// looks at the car. A camera far from that point (a new scene) jumps there. Where `clearWay`
+// finds a wall or a house between the car and the camera, the camera stands in front of it at
+// once, and eases back out once the way is clear.
+Pose followStep(const Pose& camera, Vec3 carPosition, Quat carRotation, const CarCamera& params, float dt,
+                const ClearWay& clearWay = {});
 
 // Moves every shown car camera; `dt` is the frame's game time.
-void followCars(World& world, float dt);
+void followCars(World& world, float dt, const ClearWay& clearWay = {});
 
 // Eases every shown animated object; `dt` is the frame's game time.
 void easeAnimators(World& world, float dt);

@@ -516,7 +516,7 @@ bool Game::frame(double dt) {
     g.owners.clear();
   }
   float gameDt = static_cast<float>(g.world->frameTime());
-  followCars(*g.world, gameDt);
+  followCars(*g.world, gameDt, [&g](Vec3 from, Vec3 to, float radius) { return g.physics.clearWay(from, to, radius); });
   easeAnimators(*g.world, gameDt);
   g.sound();
   g.draw();

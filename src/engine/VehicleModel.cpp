@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/BoxRayCast.h"
+
 namespace kovel {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr float kStiffness = 25.0f;        // (N/m) per kg of car
 constexpr float kDampCompression = 2.5f;   // (N/(m/s)) per kg
 constexpr float kDampRelaxation = 3.5f;
 constexpr float kMaxTravelCm = 25.0f;
-constexpr float kFrictionSlip = 1.4f;      // tyre grip, as a friction coefficient
+constexpr float kFrictionSlip = 1.6f;      // tyre grip, as a friction coefficient
 // Side forces act this fraction of the way up from the ground to the centre of mass: with the
 // low centre of mass this keeps the car on its wheels in hard turns.
 constexpr float kRollInfluence = 0.1f;
@@ -29,9 +31,15 @@ constexpr float kHandbrakeFactor = 1.5f;   // rear wheels, of the full brake
 constexpr float kDirectionChange = 0.5f;   // m/s
 constexpr float kReverseTopSpeed = 6.0f;   // m/s
 constexpr float kReversePower = 0.6f;      // of enginePower
-// Steering lock eases with speed: half the lock at this speed, a third at twice it.
-constexpr float kSteerEaseSpeed = 10.0f;   // m/s
-constexpr float kSteerRate = 4.0f;         // full locks per second
+// Off the throttle in a forward gear the engine holds the car back, as a fraction of its weight.
+constexpr float kEngineBraking = 0.08f;
+// Steering lock eases with speed: the whole lock at a standstill, half of it at this speed, a
+// fifth at twice it; enough for a tight junction at town speeds, gentle on the open road.
+constexpr float kSteerEaseSpeed = 14.0f;   // m/s
+// The wheels turn to the lock the speed allows in this time, and back to straight when let go
+// in this one: a tapped key nudges the car, a held one turns it.
+constexpr float kSteerSeconds = 0.4f;
+constexpr float kCentreSeconds = 0.25f;
 // Upper ends of the four gears, as fractions of the top speed.
 constexpr float kGears[] = {0.28f, 0.52f, 0.77f, 1.0f};
 }  // namespace
@@ -42,28 +50,20 @@ struct VehicleModel::Raycaster : btVehicleRaycaster {
 
   // Only solid rigid bodies carry a wheel: the default raycaster stops at the first thing the
   // ray meets, so a trigger volume on the road would leave the wheels in the air.
-  struct Callback : btCollisionWorld::ClosestRayResultCallback {
-    Callback(const btVector3& from, const btVector3& to, const Raycaster& r)
-        : ClosestRayResultCallback(from, to), owner(r) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (co == &owner.chassis) return false;
-      if (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-      if (!btRigidBody::upcast(co)) return false;
-      if (owner.ignore && owner.ignore(*co)) return false;
-      return ClosestRayResultCallback::needsCollision(proxy);
-    }
-    const Raycaster& owner;
-  };
+  bool carries(const btCollisionObject& co) const {
+    if (&co == &chassis) return false;
+    if (co.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    if (!btRigidBody::upcast(&co)) return false;
+    return !(ignore && ignore(co));
+  }
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    Callback cb(from, to, *this);
-    world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btRigidBody*>(btRigidBody::upcast(cb.m_collisionObject));
+    auto hit = castAgainstBoxes(world, from, to, 0, [this](const btCollisionObject& co) { return carries(co); });
+    if (!hit) return nullptr;
+    result.m_hitPointInWorld = hit->point;
+    result.m_hitNormalInWorld = hit->normal;
+    result.m_distFraction = hit->fraction;
+    return const_cast<btRigidBody*>(btRigidBody::upcast(hit->object));
   }
 
   btDiscreteDynamicsWorld& world;
@@ -176,9 +176,11 @@ void VehicleModel::drive(const DriveInput& in, const CarController& tuning, floa
     }
   }
 
-  // Rolling resistance and air drag at the centre of mass, never more than stops the car.
+  // Rolling resistance, engine braking and air drag at the centre of mass, never more than
+  // stops the car.
   if (speed > 1e-3f && wheelsOnGround() > 0) {
     float resist = kRollingResistance * mass * kGravity + kAirDrag * v * v;
+    if (throttle == 0 && v > 0) resist += kEngineBraking * mass * kGravity;
     resist = std::min(resist, mass * speed / dt);
     btVector3 forward = chassis_.getWorldTransform().getBasis().getColumn(2);
     chassis_.applyCentralForce(forward * (v > 0 ? -resist : resist));
@@ -186,10 +188,11 @@ void VehicleModel::drive(const DriveInput& in, const CarController& tuning, floa
 
   // Steering: positive steer turns right, toward +X (the world's right, as it is drawn), which is
   // the way Bullet's positive steering angle turns.
-  const float lock = std::fabs(tuning.maxSteerDegrees) * float(M_PI) / 180.0f;
-  const float ease = 1.0f / (1.0f + speed / kSteerEaseSpeed);
-  const float target = std::clamp(in.steer, -1.0f, 1.0f) * lock * ease;
-  const float stepMax = lock * kSteerRate * dt;
+  const float ease = speed / kSteerEaseSpeed;
+  const float lock = std::fabs(tuning.maxSteerDegrees) * float(M_PI) / 180.0f / (1.0f + ease * ease);
+  const float target = std::clamp(in.steer, -1.0f, 1.0f) * lock;
+  const bool outward = std::fabs(target) > std::fabs(steerAngle_) && target * steerAngle_ >= 0;
+  const float stepMax = lock * dt / (outward ? kSteerSeconds : kCentreSeconds);
   steerAngle_ += std::clamp(target - steerAngle_, -stepMax, stepMax);
   for (int i = 0; i < wheels; ++i)
     if (vehicle_->getWheelInfo(i).m_bIsFrontWheel) vehicle_->setSteeringValue(steerAngle_, i);

@@ -37,13 +37,16 @@ class VehicleModel {
   // The chassis was placed somewhere by the game: wheels settle afresh there.
   void teleported();
 
-  // Before a step of `dt` seconds: engine, brakes, steering, rolling resistance and air drag.
+  // Before a step of `dt` seconds: engine, brakes, steering, rolling resistance, engine
+  // braking and air drag.
   void drive(const DriveInput& in, const CarController& tuning, float dt);
 
   // m/s along the car's forward axis (negative when reversing).
   float forwardSpeed() const;
   // Normalised engine revs 0..1 through a simple four-speed gearbox.
   float engine() const { return engine_; }
+  // The front wheels' angle, radians, positive right.
+  float steerAngle() const { return steerAngle_; }
   int wheelsOnGround() const;
 
  private:
@@ -53,7 +56,7 @@ class VehicleModel {
   std::unique_ptr<Raycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   bool attached_ = false;
-  float steerAngle_ = 0;  // radians, Bullet's sign (positive turns toward +X, the car's left)
+  float steerAngle_ = 0;  // radians, Bullet's sign: positive turns toward +X, the right as drawn
   float engine_ = 0;
 };
 

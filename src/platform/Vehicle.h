@@ -48,8 +48,8 @@ class CarController : public Component {
 
   // Tuning, from the scene.
   float enginePower = 4000;    // N of drive force at full throttle
-  float brakeForce = 120;      // per wheel
-  float maxSteerDegrees = 32;
+  float brakeForce = 220;      // per wheel, tens of newtons at full pedal
+  float maxSteerDegrees = 36;  // the front wheels' lock at a standstill
   float topSpeed = 22;         // m/s
   std::string engineClip = "engine.wav";
 
@@ -60,7 +60,8 @@ class CarController : public Component {
   enum class Drive { On, EngineOff, Won, Failed } drive_ = Drive::On;
 };
 
-// The driving camera: follows `target` from behind and above.
+// The driving camera: follows `target` from behind and above, in front of any wall or house that
+// would stand between them.
 class CarCamera : public Component {
  public:
   static constexpr const char* kTypeName = "CarCamera";

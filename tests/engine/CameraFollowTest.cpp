@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CameraFollow.h"
+#include "engine/PhysicsScene.h"
 #include "engine/Renderer.h"
 #include "platform/Rendering.h"
 #include "platform/TestWorld.h"
@@ -26,6 +27,49 @@ TEST(CameraFollow, SettlesBehindAndAboveTheCarAndLooksAtIt) {
   // Far away (a new scene): straight there.
   Pose far = followStep({{500, 0, 500}, {}}, car, heading, params, 1.0f / 60);
   EXPECT_LT(glm::distance(far.position, Vec3(3, 3.6f, 5)), 1e-3);
+}
+
+// On the real physics: a car facing +Z and its camera, 7 m behind and 3 m up, with what the row
+// puts behind the car. The camera stays out of whatever stands between it and the car.
+TEST(CameraFollow, StandsInFrontOfWhatLiesBetweenItAndTheCar) {
+  struct Row {
+    const char* what;
+    const char* behind;  // objects of the scene
+    float nearest, farthest;  // the camera's distance behind the car (m, along the ground)
+  };
+  const Row rows[] = {
+      {"nothing behind", "", 6.9f, 7.1f},
+      {"a wall 3 m behind", R"(,{"name":"Wall","position":[0,2,-3.2],"collider":{"size":[20,4,0.4]}})", 1.5f, 2.75f},
+      {"a house across the view", R"(,{"name":"House","position":[0,3,-8],"collider":{"size":[12,6,8]}})", 1.5f, 3.75f},
+      {"a low wall the view passes over", R"(,{"name":"Kerb","position":[0,0.4,-3.2],"collider":{"size":[20,0.8,0.4]}})",
+       6.9f, 7.1f},
+      {"a post the view passes by", R"(,{"name":"Post","position":[0,1.5,-4],"collider":{"size":[0.2,3,0.2]}})", 6.9f,
+       7.1f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    test::PhysicsScene s;
+    ASSERT_TRUE(s.open(std::string(R"({"objects":[
+      {"name":"Floor","position":[0,-0.5,0],"collider":{"size":[200,1,200]}},
+      {"name":"Car","position":[0,0.6,0],"collider":{"size":[1.8,1.2,4.2]},"body":{"mass":1200},"car":{}},
+      {"name":"Cam","position":[0,3.6,-7],"carCamera":{"target":"Car","distance":7,"height":3,"smoothing":6}})") +
+                       row.behind + "]}"));
+    Object& cam = s.at("Cam");
+    const ClearWay clear = [&](Vec3 a, Vec3 b, float r) { return s.physics.clearWay(a, b, r); };
+    float farthest = 0;
+    for (int i = 0; i < 120; ++i) {
+      s.frames(1);
+      followCars(*s.world, 1.0f / 60, clear);
+      farthest = std::max(farthest, -cam.position().z);
+    }
+    const Vec3 car = s.at("Car").position();
+    EXPECT_GE(-cam.position().z, row.nearest);
+    EXPECT_LE(farthest, row.farthest) << "never behind what stands there";
+    EXPECT_GT(cam.position().y, car.y + 0.5f) << "above the car";
+    EXPECT_EQ(clear(car + Vec3(0, 1, 0), cam.position(), 0.25f), 1.0f) << "it sees the car";
+    Vec3 look = cam.rotation() * Vec3(0, 0, 1);
+    EXPECT_GT(glm::dot(look, glm::normalize(car + Vec3(0, 1, 0) - cam.position())), 0.999f) << "and looks at it";
+  }
 }
 
 TEST(CameraFollow, LookRotationAndViewAgree) {
