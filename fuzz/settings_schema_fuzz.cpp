@@ -123,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool failed = false;
     store->setErrorReporter([&](const std::string&) { failed = true; });
     store->setInt("levels1", 7);
-    written = !failed;
+    // A store that said at opening it keeps nothing (read-only, newer) writes nothing.
+    written = !failed && store->writable();
     if (store->getInt("levels1") != 7 && written) __builtin_trap();
   }
   std::size_t files = 0;
