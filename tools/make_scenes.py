@@ -1397,8 +1397,10 @@ def drive_canvas():
         # Escape or the gamepad's Start pauses the drive.
         switch_button("DriveCanvas/ControllerButtons/Pause", rect((1, 1), (-24, -24), (76, 76)), ["DriveCanvas"],
                       ["PauseScreen/PausePanel"], "gameplay1.pause", "icon_pause.png", cancel=True),
+        # The brake the stop and give-way rules ask for; Space and the gamepad's B and X, the keys
+        # that brake the car, press it too (the shortcut "brake").
         ui_button("Brake", rect((1, 0), (-40, 250), (170, 72)), "Player1.BreakDown", target="PlayerCar",
-                  label="BRAKE", colour=[0.9, 0.2, 0.15, 1]),
+                  label="BRAKE", colour=[0.9, 0.2, 0.15, 1], shortcut="brake"),
         # Offered when the car has been off the road or stuck for a while; R or the gamepad's Y
         # press it too (the shortcut "road"). Where START ENGINE stood, which is gone by then.
         ui_button("BackToRoad", rect((0.5, 0), (0, 140), (360, 76)), "RoadGuide.BackToRoad", target="PlayerCar",

@@ -353,6 +353,7 @@ void Game::Impl::handleEvents() {
         else if (k == SDLK_LEFT) navigate(UiFocus::Direction::Left);
         else if (k == SDLK_RIGHT) navigate(UiFocus::Direction::Right);
         else if (k == SDLK_r && !repeat) shortcut("road");
+        else if (k == SDLK_SPACE && !repeat) shortcut("brake");
         break;
       }
       case SDL_TEXTINPUT:
@@ -367,6 +368,10 @@ void Game::Impl::handleEvents() {
       case SDL_CONTROLLER_BUTTON_BACK: escape(); break;
       case SDL_CONTROLLER_BUTTON_B:
         if (navigating() || ads.interstitialOpen()) escape();
+        else shortcut("brake");
+        break;
+      case SDL_CONTROLLER_BUTTON_X:
+        if (!navigating()) shortcut("brake");
         break;
       case SDL_CONTROLLER_BUTTON_A: activate(); break;
       case SDL_CONTROLLER_BUTTON_Y: shortcut("road"); break;

@@ -117,8 +117,8 @@ class Button : public Widget {
   // The button Escape, Backspace and the gamepad's B press while it is reachable: a panel's
   // close, the menu's exit, the drive's pause.
   bool cancel = false;
-  // A named shortcut the window binds to keys and gamepad buttons ("road": R and Y), pressing the
-  // button while it is reachable, or empty.
+  // A named shortcut the window binds to keys and gamepad buttons, pressing the button while it is
+  // reachable ("road": R and Y; "brake": Space, and B and X while driving), or empty.
   std::string shortcut;
   void setInitial(bool pressable) { pressable_ = pressable; }
 

@@ -188,6 +188,39 @@ TEST_F(DrivingScreens, StartEngineByClickEnterOrPadGoesAtOnceAndNeverMovesTheCar
   }
 }
 
+// The stop and give-way rules ask for the on-screen BRAKE; the keys that brake the car press it
+// too, so a keyboard or gamepad player can get GO.
+TEST_F(DrivingScreens, SpaceAndThePadsBAndXPressTheRulesBrake) {
+  const std::string brake = "DriveCanvas/ControllerButtons/Brake";
+  struct Case {
+    const char* name;
+    SDL_Keycode key;
+    SDL_GameControllerButton button;
+  } const cases[] = {
+      {"Space", SDLK_SPACE, SDL_CONTROLLER_BUTTON_INVALID},
+      {"pad B", SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_B},
+      {"pad X", SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_X},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OPEN_OR_SKIP(kSecondSeries);
+    if (!*pad) GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();
+    click("Panels/EngineLayer/EngineButton");
+    frames(2);
+    ASSERT_TRUE(shown(brake));
+    if (c.key != SDLK_UNKNOWN) key(c.key);
+    if (c.button != SDL_CONTROLLER_BUTTON_INVALID) {
+      pad->button(c.button, true);
+      frames(1);
+      pad->button(c.button, false);
+    }
+    frames(2);
+    EXPECT_TRUE(saw("press " + brake));
+    EXPECT_TRUE(shown("DriveCanvas")) << "braking is not a way back out of the drive";
+    close();
+  }
+}
+
 TEST_F(DrivingScreens, PausePanelFromItsButtonAndEscapeResumesFromTheFocusedResume) {
   OPEN_OR_SKIP(kSecondSeries);
   click("Panels/EngineLayer/EngineButton");
