@@ -21,7 +21,9 @@ Result runKovel(const std::string& args, const std::string& input = "") {
   std::string cmd = std::string("'") + KOVEL_BINARY + "' --headless " + args + " 2>&1";
   std::string inputFile;
   if (!input.empty()) {
-    inputFile = testing::TempDir() + "runner-input.txt";
+    // One file per test: ctest runs the tests of this file side by side.
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    inputFile = testing::TempDir() + "runner-input-" + test->test_suite_name() + "-" + test->name() + ".txt";
     std::ofstream(inputFile) << input;
     cmd += " < '" + inputFile + "'";
   }
