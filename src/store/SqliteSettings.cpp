@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -106,14 +108,37 @@ std::string readRow(sqlite3_stmt* st, Row& out) {
   if (kind != "i" && kind != "f" && kind != "s")
     return key + ": " + (sqlite3_column_type(st, 1) == SQLITE_NULL ? "kind is NULL" : "unknown kind");
   if (type == SQLITE_NULL) return key + ": value is NULL";
+  if (type == SQLITE_BLOB) return key + ": value is not " + (kind == "s" ? "text" : "a number");
+  // A table whose value column has a type of its own (a hand-made one) converts what is written
+  // to it, as SQLite's column affinity does: a number written to a TEXT column comes back as its
+  // digits, a numeral written to a numeric column as a number. Such a value is read back as the
+  // kind says, when it converts without loss.
   if (kind == "i") {
-    if (type != SQLITE_INTEGER) return key + ": value is not an integer";
-    out.value = static_cast<long long>(sqlite3_column_int64(st, 2));
+    if (type == SQLITE_INTEGER) {
+      out.value = static_cast<long long>(sqlite3_column_int64(st, 2));
+    } else if (type == SQLITE_FLOAT) {
+      double v = sqlite3_column_double(st, 2);
+      if (!(std::fabs(v) < 9.0e15) || v != std::floor(v)) return key + ": value is not an integer";
+      out.value = static_cast<long long>(v);
+    } else {
+      const std::string text = columnText(st, 2);
+      char* end = nullptr;
+      errno = 0;
+      long long v = std::strtoll(text.c_str(), &end, 10);
+      if (text.empty() || errno != 0 || *end != '\0') return key + ": value is not an integer";
+      out.value = v;
+    }
   } else if (kind == "f") {
-    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return key + ": value is not a number";
-    out.value = sqlite3_column_double(st, 2);
+    if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+      out.value = sqlite3_column_double(st, 2);
+    } else {
+      const std::string text = columnText(st, 2);
+      char* end = nullptr;
+      double v = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !std::isfinite(v)) return key + ": value is not a number";
+      out.value = v;
+    }
   } else {
-    if (type != SQLITE_TEXT) return key + ": value is not text";
     out.value = columnText(st, 2);
   }
   return {};

@@ -291,6 +291,29 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
 
 // A first start on a full disk: play goes on, said once, and no empty file is left for the
 // next start to take for a damaged one.
+// A hand-made table whose value column has a type converts what is written to it; the progress
+// written there must still read back as written.
+TEST_F(StoreFixture, WritesToATableWithTypedColumnsReadBackAsWritten) {
+  for (const char* column : {"TEXT", "INTEGER", "REAL", "NUMERIC"}) {
+    SCOPED_TRACE(column);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    withSql(file, std::string("CREATE TABLE settings (key TEXT PRIMARY KEY, kind TEXT, value ") + column + ")");
+    std::string problem;
+    {
+      auto s = SqliteSettings::open(file.string(), problem);
+      ASSERT_TRUE(s->writable()) << problem;
+      s->setInt("levels1", 7);
+      s->setFloat("MenuMusic", 0.25f);
+      s->setString("name", "Sam");
+    }
+    auto s = SqliteSettings::open(file.string(), problem);
+    EXPECT_EQ(s->getInt("levels1"), 7) << problem;
+    EXPECT_FLOAT_EQ(s->getFloat("MenuMusic"), 0.25f) << problem;
+    EXPECT_EQ(s->getString("name", "Player Name"), "Sam") << problem;
+  }
+}
+
 TEST_F(StoreFixture, AFirstStartOnAFullDiskLeavesNoEmptyFile) {
   Session s = playSession(file, Limit::fullDiskAtStart);
   EXPECT_NE(s.problem.find("progress will not be saved"), std::string::npos) << s.problem;
