@@ -151,9 +151,16 @@ Contents readContents(sqlite3* db) {
     if (isDamage(rc)) c.damage = std::string("is damaged (") + sqlite3_errmsg(db) + ")";
     return c;
   };
+  // The first fault the check finds in the pages. A NULL in a NOT NULL column is no damage to the
+  // file: such a row is skipped when read (and SQLite 3.40 reports it wrongly for some tables
+  // WITHOUT ROWID, whose rows this store writes in full).
   std::string check;
-  if (int rc = eachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* st) { if (check.empty()) check = columnText(st, 0); }))
+  if (int rc = eachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* st) {
+        std::string line = columnText(st, 0);
+        if (check.empty() && line.rfind("NULL value in ", 0) != 0) check = line;
+      }))
     return stop(rc);
+  if (check.empty()) check = "ok";
   if (check != "ok") {
     c.damage = "is damaged (" + check + ")";
     return c;

@@ -291,14 +291,19 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
 
 // A first start on a full disk: play goes on, said once, and no empty file is left for the
 // next start to take for a damaged one.
-// A hand-made table whose value column has a type converts what is written to it; the progress
-// written there must still read back as written.
-TEST_F(StoreFixture, WritesToATableWithTypedColumnsReadBackAsWritten) {
-  for (const char* column : {"TEXT", "INTEGER", "REAL", "NUMERIC"}) {
-    SCOPED_TRACE(column);
+// Progress written to a hand-made table must read back as written on the next start: a typed
+// value column converts what is written to it, and SQLite's check reports NULLs that are not there
+// in some tables WITHOUT ROWID.
+TEST_F(StoreFixture, WritesToHandMadeTablesReadBackAsWritten) {
+  for (const char* table : {"settings (key TEXT PRIMARY KEY, kind TEXT, value TEXT)",
+                            "settings (key TEXT PRIMARY KEY, kind TEXT, value INTEGER)",
+                            "settings (key TEXT PRIMARY KEY, kind TEXT, value REAL)",
+                            "settings (key TEXT PRIMARY KEY, kind TEXT, value NUMERIC)",
+                            "settings (key TEXT, kind TEXT NOT NULL, value TEXT PRIMARY KEY) WITHOUT ROWID"}) {
+    SCOPED_TRACE(table);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    withSql(file, std::string("CREATE TABLE settings (key TEXT PRIMARY KEY, kind TEXT, value ") + column + ")");
+    withSql(file, std::string("CREATE TABLE ") + table);
     std::string problem;
     {
       auto s = SqliteSettings::open(file.string(), problem);
