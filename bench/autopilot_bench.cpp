@@ -54,7 +54,7 @@ Played play(int level) {
     kovel::LevelEnd end = kovel::levelEnd(world);
     if (end == kovel::LevelEnd::Failed) return r.why = "failed", r;
     if (level == 20 ? gameTime() - started >= kFreeDrive : end == kovel::LevelEnd::Completed) break;
-    if (gameTime() - started > kLevelLimit) return r.why = "no completion panel in 240 s", r;
+    if (level != 20 && gameTime() - started > kLevelLimit) return r.why = "no completion panel in 240 s", r;
   }
   r.wall = std::chrono::duration<double>(Clock::now() - t0).count();
   r.game = gameTime() - game0;
