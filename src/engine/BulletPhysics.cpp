@@ -365,8 +365,13 @@ struct BulletPhysics::Impl {
         continue;
       }
       ++it;
+      // Most colliders belong to the levels not being played: the cheap test first.
+      if (!o->shown()) {
+        takeOut(e);
+        continue;
+      }
       const BoxCollider* c = o->get<BoxCollider>();
-      if (!o->shown() || !c || !c->enabled()) {
+      if (!c || !c->enabled()) {
         takeOut(e);
         continue;
       }
