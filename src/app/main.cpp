@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     return kovel::runHeadless(options);
   }
 #ifdef KOVEL_HAVE_ENGINE
+  if (options.timedemo) return kovel::runTimedemo(options);
   return kovel::runGame(options);
 #else
   std::fprintf(stderr, "kovel: this build has no window; use --headless\n");

@@ -57,10 +57,13 @@ const Object* childNamed(const Object& o, const std::string& name) {
   return nullptr;
 }
 
-bool shownInWorld(const Object& o) {
-  for (const Object* p = &o; p; p = p->parent())
-    if (!p->shown()) return false;
-  return true;
+// Each object of the tree under `o` that is shown with its parents; a hidden branch (the levels
+// not being played) is passed over whole. `o`'s own parents must be shown.
+template <class F>
+void forEachShown(Object& o, F&& f) {
+  if (!o.shownSelf()) return;
+  f(o);
+  for (auto& c : o.children()) forEachShown(*c, f);
 }
 
 }  // namespace
@@ -232,9 +235,9 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   std::vector<Vec2> moving;
   std::unordered_map<ObjectId, Vec2> seen;
   world.forEachRoot([&](Object& root) {
-    root.forEach([&](Object& o) {
+    forEachShown(root, [&](Object& o) {
       const auto* mesh = o.get<MeshRenderer>();
-      if (&o == car_ || !mesh || mesh->shape != ShapeKind::Car || !shownInWorld(o)) return;
+      if (&o == car_ || !mesh || mesh->shape != ShapeKind::Car) return;
       Vec2 p = flat(o.position());
       seen[o.id()] = p;
       auto last = seen_.find(o.id());
@@ -256,8 +259,8 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     target = std::min(target, std::sqrt(kGiveWaySpeed * kGiveWaySpeed + 2 * kComfortBrake * std::max(0.0f, at - s)));
     if (trafficNear(g) || (hold_ == Hold::GiveWay && holdAt_ == nullptr)) consider(at, nullptr, Hold::GiveWay);
   }
-  level_->forEach([&](Object& o) {
-    if (!shownInWorld(o) || o.id() == car_->id()) return;
+  forEachShown(*level_, [&](Object& o) {
+    if (o.id() == car_->id()) return;
     float at = 0;
     bool isDone = std::find(done_.begin(), done_.end(), &o) != done_.end();
     if (isTriggerTagged(o, "Stop") && !isDone && ahead(o, 5, at)) consider(at + 1.0f, &o, Hold::StopZone);

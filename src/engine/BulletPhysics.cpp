@@ -136,6 +136,9 @@ struct BulletPhysics::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::map<ObjectId, std::unique_ptr<Entry>> entries;  // by id: every walk is in a stable order
+  // The entries in the physics world after the last sync, in the same order: what a step moves
+  // (most entries are the colliders of levels not being played).
+  std::vector<Entry*> live;
   struct Touch {
     bool trigger = false;
     int apart = 0;  // steps without a contact point (solid pairs)
@@ -365,8 +368,13 @@ struct BulletPhysics::Impl {
         continue;
       }
       ++it;
+      // Most colliders belong to the levels not being played: the cheap test first.
+      if (!o->shown()) {
+        takeOut(e);
+        continue;
+      }
       const BoxCollider* c = o->get<BoxCollider>();
-      if (!o->shown() || !c || !c->enabled()) {
+      if (!c || !c->enabled()) {
         takeOut(e);
         continue;
       }
@@ -385,10 +393,14 @@ struct BulletPhysics::Impl {
         }
       }
     }
+    live.clear();
+    for (auto& [id, e] : entries)
+      if (e->inWorld) live.push_back(e.get());
   }
 
   void applyDrag(World& w, float dt) {
-    for (auto& [id, e] : entries) {
+    for (Entry* e : live) {
+      const ObjectId id = e->id;
       if (!e->inWorld || e->kind != Kind::Dynamic) continue;
       Object* o = w.objectById(id);
       const Body* b = o ? o->get<Body>() : nullptr;
@@ -403,7 +415,8 @@ struct BulletPhysics::Impl {
   }
 
   void drive(World& w, float dt) {
-    for (auto& [id, e] : entries) {
+    for (Entry* e : live) {
+      const ObjectId id = e->id;
       if (!e->inWorld || !e->vehicle) continue;
       Object* o = w.objectById(id);
       CarController* cc = o ? o->get<CarController>() : nullptr;
@@ -417,7 +430,8 @@ struct BulletPhysics::Impl {
   }
 
   void writeBack(World& w) {
-    for (auto& [id, e] : entries) {
+    for (Entry* e : live) {
+      const ObjectId id = e->id;
       if (!e->inWorld || e->kind != Kind::Dynamic) continue;
       Object* o = w.objectById(id);
       if (!o) continue;

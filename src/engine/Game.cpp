@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "driving/Autopilot.h"
+#include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "engine/BulletPhysics.h"
 #include "engine/CameraFollow.h"
@@ -135,6 +138,7 @@ struct Game::Impl {
   bool quit = false;
   float keySteer = 0;
   std::optional<DriveInput> scripted;
+  std::unique_ptr<Autopilot> autopilot;
   bool capture = false;
   std::vector<unsigned char> pixels;
   int capturedW = 0, capturedH = 0;
@@ -179,7 +183,8 @@ bool Game::Impl::start(std::string& error) {
   // Optional parts: missing ones only mean no gamepad, no tilt or no rumble.
   for (Uint32 sub : {SDL_INIT_GAMECONTROLLER, SDL_INIT_SENSOR, SDL_INIT_HAPTIC})
     if (SDL_InitSubSystem(sub) == 0) optional |= sub;
-  if (!window.open("Kovel Driving School", o.width, o.height, o.fullscreen, setup.hiddenWindow, error)) return false;
+  if (!window.open("Kovel Driving School", o.width, o.height, o.fullscreen, setup.hiddenWindow, setup.waitForDisplay, error))
+    return false;
 
   if (char* pref = SDL_GetPrefPath("Kovel", "DrivingSchool")) {
     dataFolder = pref;
@@ -393,6 +398,12 @@ void Game::Impl::drive(float dt) {
   float tilt = input->hasAccelerometer() ? tiltSteer(input->sidewaysAcceleration()) : 0.0f;
   TouchDrive touch = controls.state(dt, tilt);
   DriveInput d = scripted ? *scripted : combineDrive(keys, keySteer, input->pad(), touch, world->controlScheme());
+  if (autopilot) {
+    Autopilot::Answer a = autopilot->drive(*world, static_cast<float>(dt * world->timeScale()));
+    d = {a.controls.throttle, a.controls.brake, a.controls.steer, false};
+    // The rules' BRAKE, pressed as the keyboard's Space presses it.
+    if (a.pressBrakeButton) shortcut("brake");
+  }
   physics.setDriveInput(d);
 }
 
@@ -536,6 +547,10 @@ bool Game::writeCaptured(const std::string& path, std::string& error) const {
   return writePng(path, impl_->pixels, impl_->capturedW, impl_->capturedH, error);
 }
 void Game::setScriptedDrive(std::optional<DriveInput> input) { impl_->scripted = input; }
+void Game::setAutopilot(bool on) {
+  if (!on) impl_->autopilot.reset();
+  else if (!impl_->autopilot) impl_->autopilot = std::make_unique<Autopilot>();
+}
 World& Game::world() { return *impl_->world; }
 const UiScreen& Game::screen() const { return impl_->ui->screen(); }
 ObjectId Game::focusedWidget() const { return impl_->navigating() ? impl_->focus.focused() : 0; }
@@ -597,6 +612,116 @@ int runGame(const Options& options) {
     if (!game->vsync() && std::chrono::duration<double>(Clock::now() - now).count() < 1.0 / 240) SDL_Delay(2);
   }
   guard.requestStop();  // whatever ended the loop, the shutdown is bounded too
+  game.reset();
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace kovel
+
+namespace kovel {
+
+namespace {
+
+double percentileOf(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  std::size_t i = static_cast<std::size_t>(p * (v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+// A left click at a canvas point, as the mouse gives it: down, a frame, up.
+void pushClick(Game& game, Vec2 canvasPoint, Uint32 type) {
+  float s = game.screen().canvas().scale;
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = static_cast<int>(std::lround(canvasPoint.x * s));
+  e.button.y = static_cast<int>(std::lround(game.height() - canvasPoint.y * s));
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+int runTimedemo(const Options& options) {
+  // A run of the level as the autopilot drives it from its set-up: the START ENGINE its set-up
+  // puts up (at most 20 s of game time away), then to the completion panel within the time the
+  // tests allow; free drive for five minutes.
+  constexpr double kStep = 1.0 / 60, kSetUpLimit = 20, kLevelLimit = 240, kFreeDrive = 300;
+  const int level = *options.timedemo;
+  TraceOutput trace;
+  std::string error;
+  if (!trace.open(options.tracePath, error)) {
+    std::fprintf(stderr, "kovel: %s\n", error.c_str());
+    return 2;
+  }
+  GameSetup setup;
+  setup.options = options;
+  setup.options.firstScene = scenes::kGameplay;
+  setup.options.level = level;
+  // The player's progress is not touched unless a store is named.
+  if (setup.options.settingsPath.empty()) setup.options.settingsPath = ":memory:";
+  setup.sound = false;
+  setup.waitForDisplay = false;
+  QuitGuard guard;
+  auto game = Game::create(setup, error);
+  if (!game) {
+    std::fprintf(stderr, "kovel: %s\n", error.c_str());
+    SDL_Quit();
+    return 1;
+  }
+  guard.watchWindow();
+  trace.attach(game->world(), true);
+  auto fail = [&](const std::string& why) {
+    std::fprintf(stderr, "kovel: timedemo: level %d: %s\n", level, why.c_str());
+    guard.requestStop();
+    game.reset();
+    SDL_Quit();
+    return 1;
+  };
+  if (!game->openFirstScene()) return fail("the level did not open");
+  World& world = game->world();
+  std::vector<double> frames;
+  auto gameTime = [&world] { return ticksToSeconds(world.gameTime()); };
+  // One frame at the fixed step, finished on the GPU before the clock stops.
+  auto frame = [&] {
+    auto t0 = Clock::now();
+    bool going = game->frame(kStep);
+    glFinish();
+    frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    return going && !guard.stopRequested();
+  };
+  auto begin = Clock::now();
+  std::string button;
+  while ((button = shownEngineButton(world)).empty()) {
+    if (frames.size() > kSetUpLimit / kStep) return fail("no START ENGINE within 20 s");
+    if (!frame()) return fail("the window was closed");
+  }
+  Object* engine = world.find(button);
+  pushClick(*game, game->screen().centreOf(engine->id()), SDL_MOUSEBUTTONDOWN);
+  if (!frame()) return fail("the window was closed");
+  pushClick(*game, game->screen().centreOf(engine->id()), SDL_MOUSEBUTTONUP);
+  game->setAutopilot(true);
+  const double started = gameTime();
+  const std::size_t setUpFrames = frames.size();
+  const bool freeDrive = level == 20;
+  for (;;) {
+    if (!frame()) return fail("the window was closed");
+    LevelEnd end = levelEnd(world);
+    if (end == LevelEnd::Failed) return fail("failed at game time " + std::to_string(gameTime()) + " s");
+    if (freeDrive ? gameTime() - started >= kFreeDrive : end == LevelEnd::Completed) break;
+    // Bounded in frames too, in case the game's clock stands still.
+    if (!freeDrive && (gameTime() - started > kLevelLimit || frames.size() - setUpFrames > 2 * kLevelLimit / kStep))
+      return fail("no completion panel within 240 s of driving");
+  }
+  double wall = std::chrono::duration<double>(Clock::now() - begin).count();
+  double sum = 0;
+  for (double f : frames) sum += f;
+  std::printf("timedemo: level %d, %dx%d: %zu frames, %.1f s of game time in %.2f s, mean %.2f ms, p99 %.2f ms\n",
+              level, game->width(), game->height(), frames.size(), gameTime(), wall, sum / frames.size() * 1e3,
+              percentileOf(frames, 0.99) * 1e3);
+  std::fflush(stdout);
+  guard.requestStop();
   game.reset();
   SDL_Quit();
   return 0;

@@ -27,6 +27,7 @@ struct GameSetup {
   bool hiddenWindow = false;
   bool echoLog = true;             // log lines to standard error
   bool openLinks = true;           // false: links are traced but not handed to the system (tests)
+  bool waitForDisplay = true;      // false: swapping does not wait for the display (timed runs)
 };
 
 class Game {
@@ -53,6 +54,9 @@ class Game {
 
   // The driver's input comes from here instead of the devices (benchmarks, tests).
   void setScriptedDrive(std::optional<DriveInput> input);
+  // The autopilot drives the car (pedals, wheel and the BRAKE button, as a player does) in place
+  // of the devices.
+  void setAutopilot(bool on);
 
   World& world();
   // The screen as last laid out and drawn (what a click meets), and the widget the keyboard's
@@ -79,5 +83,8 @@ class Game {
 
 // `kovel` with a window: returns the process exit status.
 int runGame(const Options& options);
+// `kovel --timedemo LEVEL`: the autopilot drives the level in the window, frames drawn as fast
+// as they can be; prints the frame figures. Returns the process exit status.
+int runTimedemo(const Options& options);
 
 }  // namespace kovel

@@ -13,7 +13,8 @@ Window::~Window() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool Window::open(const std::string& title, int width, int height, bool fullscreen, bool hidden, std::string& error) {
+bool Window::open(const std::string& title, int width, int height, bool fullscreen, bool hidden, bool waitForDisplay,
+                  std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -37,7 +38,7 @@ bool Window::open(const std::string& title, int width, int height, bool fullscre
   if (!version || std::sscanf(version, "OpenGL ES %d", &major) != 1 || major < 3)
     return error = std::string("no OpenGL ES 3.0 context: the driver offers \"") + (version ? version : "nothing") + "\"",
            false;
-  vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  vsync_ = SDL_GL_SetSwapInterval(waitForDisplay ? 1 : 0) == 0 && waitForDisplay;
   return true;
 }
 

@@ -13,7 +13,9 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   // False with one line in `error` when there is no window or no GL ES 3 context.
-  bool open(const std::string& title, int width, int height, bool fullscreen, bool hidden, std::string& error);
+  // `waitForDisplay`: swapping waits for the display's refresh (off for timed runs).
+  bool open(const std::string& title, int width, int height, bool fullscreen, bool hidden, bool waitForDisplay,
+            std::string& error);
   void toggleFullscreen();
   // The size in pixels that GL draws to.
   void drawableSize(int& w, int& h) const;

@@ -32,6 +32,14 @@ void forEachShownScript(Object& o, F&& f) {
       if (s->enabled()) f(*s);
   for (std::size_t i = 0; i < o.childCount(); ++i) forEachShownScript(*o.children()[i], f);
 }
+
+// The objects of the tree under `o`, passing over hidden branches whole.
+template <class F>
+void forEachShownObject(Object& o, F&& f) {
+  if (!o.shownSelf()) return;
+  f(o);
+  for (std::size_t i = 0; i < o.childCount(); ++i) forEachShownObject(*o.children()[i], f);
+}
 }  // namespace
 
 World::World(Services services, SceneLibrary& scenes) : services_(services), scenes_(scenes) {
@@ -97,7 +105,8 @@ void World::frame(Ticks realDt) {
 
 void World::startUpPass() {
   forEachRoot([this](Object& root) {
-    root.forEach([this](Object& o) {
+    forEachShownObject(root, [this](Object& o) {
+      // Shown again: a start earlier in this pass may have hidden a parent.
       if (!o.shown() || o.removalRequested()) return;
       for (auto& c : o.components()) {
         if (auto* s = dynamic_cast<Script*>(c.get())) {

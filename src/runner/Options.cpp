@@ -16,6 +16,11 @@ Game options:
   --screenshot PATH        write a PNG of the window...
   --after SECONDS          ...after this many seconds of play, then quit (default 0)
   --quit-after SECONDS     quit after this many seconds (for timed runs)
+  --timedemo LEVEL         the autopilot drives level LEVEL (0-20, as --level) from START ENGINE
+                           to its completion panel (free drive: 5 minutes of game time) at 1/60 s
+                           of game time a frame, drawn as fast as it can be; prints the frames and
+                           the mean and 99th-percentile frame time, then quits (status 1 if the
+                           level fails or does not end)
 
 Shared options:
   --scenes DIR             folder of scene files (default: the game's)
@@ -96,6 +101,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.level = static_cast<int>(d);
+    } else if (a == "--timedemo") {
+      if (!value(v)) return false;
+      if (!toNumber(v, d) || d != static_cast<int>(d) || d < 0 || d > 20) {
+        error = "--timedemo takes a level, 0 to 20, not \"" + v + "\"";
+        return false;
+      }
+      o.timedemo = static_cast<int>(d);
     } else if (a == "--step" || a == "--after" || a == "--quit-after") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || (a == "--step" && d <= 0)) {

@@ -22,6 +22,7 @@ struct Options {
   bool fullscreen = false;
   int width = 1280, height = 720;
   double quitAfter = 0;           // real game: quit after this many seconds (0: never)
+  std::optional<int> timedemo;    // the level the autopilot drives, timed, as fast as frames draw
 };
 
 // Parses argv. On a bad argument returns false with `error` set.

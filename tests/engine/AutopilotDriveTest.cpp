@@ -12,6 +12,7 @@
 
 #include "driving/Autopilot.h"
 #include "driving/FreeMode.h"
+#include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
 #include "engine/BulletPhysics.h"
@@ -75,14 +76,6 @@ struct AutopilotRun {
   }
   CarController& car() { return *find("PlayerCar")->get<CarController>(); }
 
-  // The START ENGINE the level's set-up puts up: its instruction panel's, or the button alone.
-  std::string engineButton() {
-    for (int i = 1; i <= 10; ++i) {
-      std::string p = "Panels/EngineLayer/Instruction" + std::to_string(i) + "/Ok";
-      if (shown(p) && shown("Panels/EngineLayer/Instruction" + std::to_string(i))) return p;
-    }
-    return shown("Panels/EngineLayer/EngineButton") ? "Panels/EngineLayer/EngineButton" : "";
-  }
   std::string where() {
     Vec3 p = find("PlayerCar")->position();
     char buf[160];
@@ -196,7 +189,7 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
   AutopilotRun run(n);
   ASSERT_TRUE(run.opened);
   std::string button;
-  for (int i = 0; i < 20 * 60 && (button = run.engineButton()).empty(); ++i) run.session.frames(1);
+  for (int i = 0; i < 20 * 60 && (button = shownEngineButton(run.session.world())).empty(); ++i) run.session.frames(1);
   ASSERT_FALSE(button.empty()) << "level " << n << ": no START ENGINE in 20 s";
   ASSERT_TRUE(run.command("press " + button));
   ASSERT_TRUE(run.command("autopilot on"));

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -17,8 +19,8 @@ struct Result {
 };
 
 // Runs the game binary with `args` through the shell, capturing standard output and error.
-Result runKovel(const std::string& args, const std::string& input = "") {
-  std::string cmd = std::string("'") + KOVEL_BINARY + "' --headless " + args + " 2>&1";
+Result runBinary(const std::string& args, const std::string& input = "") {
+  std::string cmd = std::string("'") + KOVEL_BINARY + "' " + args + " 2>&1";
   std::string inputFile;
   if (!input.empty()) {
     // One file per test: ctest runs the tests of this file side by side.
@@ -37,6 +39,8 @@ Result runKovel(const std::string& args, const std::string& input = "") {
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
 }
+
+Result runKovel(const std::string& args, const std::string& input = "") { return runBinary("--headless " + args, input); }
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path);
@@ -74,6 +78,7 @@ TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
       {"no such scene", "--scene nowhere", "run 1\n", 1, "no scene \"nowhere\" in "},
       {"the scenes listed", "--scene Kovel", "run 1\n", 1, "its scenes are crossing (\"crossing\")"},
       {"bad option", "--stepp 1", "", 2, "unknown option --stepp"},
+      {"no such level to time", "--timedemo 21", "", 2, "--timedemo takes a level, 0 to 20, not \"21\""},
       {"no such physics", "--physics ode", "", 2, "--physics takes none or bullet, not \"ode\""},
       // With no physics there is no car to drive.
       {"drive without physics", "--scene crossing", "drive 1 0 0\n", 2, "line 1: drive needs the car's physics"},
@@ -106,6 +111,26 @@ TEST(HeadlessRunner, DriveLinesDriveTheCarOnTheRealPhysics) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find(warned) != std::string::npos, c.warned) << "steer " << c.steer << ":\n" << r.out;
   }
+}
+
+// The timedemo in a small window on the software renderer: the autopilot drives the shortest
+// lesson from START ENGINE to its completion panel, and the figures line counts every frame.
+TEST(Timedemo, DrivesALevelToItsEndAndPrintsTheFrameFigures) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Mesa's software GL driver leaks on every context it makes (see the window tests).
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  Result r = runBinary("--timedemo 2 --size 320x180");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::smatch m;
+  const std::regex line(R"(timedemo: level 2, 320x180: (\d+) frames, ([\d.]+) s of game time in ([\d.]+) s, mean ([\d.]+) ms, p99 ([\d.]+) ms)");
+  ASSERT_TRUE(std::regex_search(r.out, m, line)) << r.out;
+  // Every frame is one 1/60 s step of game time, set-up included.
+  const double frames = std::stod(m[1]), game = std::stod(m[2]), mean = std::stod(m[4]), p99 = std::stod(m[5]);
+  EXPECT_NEAR(frames / 60, game, 0.05) << r.out;
+  EXPECT_GT(game, 20) << "the lesson's drive is longer than that: " << r.out;
+  EXPECT_GT(mean, 0) << r.out;
+  EXPECT_GT(p99, 0) << r.out;
 }
 
 }  // namespace

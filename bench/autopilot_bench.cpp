@@ -1,0 +1,89 @@
+// Every level played headless on the window's physics with the autopilot driving, from its
+// set-up (START ENGINE pressed where it is drawn) to its completion panel, and free drive for
+// five minutes: how many times faster than real time each plays (game time over wall time), and
+// the whole set's figure.
+//
+//   build/release/autopilot_bench [--levels 0-20]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driving/Autopilot.h"
+#include "driving/LevelRun.h"
+#include "driving/LevelState.h"
+#include "engine/BulletPhysics.h"
+#include "runner/GameScripts.h"
+#include "runner/Session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kStep = 1.0 / 60, kLevelLimit = 240, kFreeDrive = 300;
+
+struct Played {
+  bool ok = false;
+  std::string why;
+  double game = 0, wall = 0;  // seconds
+  long long frames = 0;
+};
+
+Played play(int level) {
+  Played r;
+  kovel::BulletPhysics physics;
+  kovel::Session session(std::string(KOVEL_ASSETS_DIR) + "/scenes", nullptr, kStep, kovel::gameScripts(), false,
+                         kovel::SessionPhysics{&physics, [&physics](const kovel::DriverControls& c) {
+                                                 physics.setDriveInput({c.throttle, c.brake, c.steer, false});
+                                               }});
+  kovel::World& world = session.world();
+  if (!session.open(kovel::scenes::kGameplay, level)) return r.why = "did not open", r;
+  auto gameTime = [&world] { return kovel::ticksToSeconds(world.gameTime()); };
+  auto t0 = Clock::now();
+  double game0 = gameTime();
+  std::string button, error;
+  for (; (button = kovel::shownEngineButton(world)).empty(); ++r.frames) {
+    if (r.frames > 20 / kStep) return r.why = "no START ENGINE in 20 s", r;
+    session.frames(1);
+  }
+  if (!session.command("press " + button, error) || !session.command("autopilot on", error)) return r.why = error, r;
+  double started = gameTime();
+  for (;;) {
+    session.frames(1);
+    ++r.frames;
+    kovel::LevelEnd end = kovel::levelEnd(world);
+    if (end == kovel::LevelEnd::Failed) return r.why = "failed", r;
+    if (level == 20 ? gameTime() - started >= kFreeDrive : end == kovel::LevelEnd::Completed) break;
+    if (level != 20 && gameTime() - started > kLevelLimit) return r.why = "no completion panel in 240 s", r;
+  }
+  r.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  r.game = gameTime() - game0;
+  r.ok = true;
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int first = 0, last = 20;
+  for (int i = 1; i + 1 < argc; i += 2)
+    if (!std::strcmp(argv[i], "--levels") && std::sscanf(argv[i + 1], "%d-%d", &first, &last) < 1) return 2;
+  if (last < first) last = first;
+  std::printf("autopilot_bench: levels %d-%d headless on the window's physics, %.4f s a frame\n", first, last, kStep);
+  std::printf("  level   game s    wall s   frames   x real time\n");
+  double game = 0, wall = 0;
+  int failures = 0;
+  for (int n = first; n <= last; ++n) {
+    Played p = play(n);
+    if (!p.ok) {
+      std::printf("  %5d   %s\n", n, p.why.c_str());
+      ++failures;
+      continue;
+    }
+    game += p.game;
+    wall += p.wall;
+    std::printf("  %5d   %6.1f   %7.3f   %6lld   %8.0f\n", n, p.game, p.wall, p.frames, p.game / p.wall);
+  }
+  std::printf("  all     %6.1f   %7.3f            %8.0f   (aim: at least 200)\n", game, wall, wall > 0 ? game / wall : 0);
+  return failures ? 1 : 0;
+}
