@@ -11,8 +11,8 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz -j "$jobs" --target scene_fuzz settings_fuzz settings_schema_fuzz
 status=0
 # target, seed folder, largest input tried: scene files up to 1 MB so deep and large ones are made.
-for spec in "scene_fuzz scene 1048576" "settings_fuzz settings 65536" "settings_schema_fuzz settings-schema 4096"; do
-  read -r target seeds maxlen <<<"$spec"
+for target_seeds_maxlen in "scene_fuzz scene 1048576" "settings_fuzz settings 65536" "settings_schema_fuzz settings-schema 4096"; do
+  read -r target seeds maxlen <<<"$target_seeds_maxlen"
   corpus="build/fuzz/corpus/$target" findings="build/fuzz/findings/$target"
   mkdir -p "$corpus" "$findings"
   echo "== fuzz $target for ${seconds}s"

@@ -563,28 +563,43 @@ long long Game::physicsSteps() const { return impl_->timed.steps; }
 const std::string& Game::dataFolder() const { return impl_->dataFolder; }
 bool Game::vsync() const { return impl_->window.vsync(); }
 
-int runGame(const Options& options) {
-  // The trace is the headless runner's: one line per observable effect, so a run of the real
-  // game shows what each click and key did.
-  TraceOutput trace;
+namespace {
+
+// The game in its window, its trace written to `setup.options.tracePath` and the watchdog
+// watching the window. Null, with the reason printed and the exit status in `status`, when it
+// cannot start. The trace is the headless runner's: one line per observable effect, so a run of
+// the real game shows what each click and key did.
+std::unique_ptr<Game> startGame(const GameSetup& setup, TraceOutput& trace, QuitGuard& guard, int& status) {
   std::string error;
-  if (!trace.open(options.tracePath, error)) {
+  if (!trace.open(setup.options.tracePath, error)) {
     std::fprintf(stderr, "kovel: %s\n", error.c_str());
-    return 2;
+    status = 2;
+    return nullptr;
   }
+  auto game = Game::create(setup, error);
+  if (!game) {
+    std::fprintf(stderr, "kovel: %s\n", error.c_str());
+    SDL_Quit();
+    status = 1;
+    return nullptr;
+  }
+  guard.watchWindow();
+  trace.attach(game->world(), true);
+  return game;
+}
+
+}  // namespace
+
+int runGame(const Options& options) {
   GameSetup setup;
   setup.options = options;
   // The watchdog also bounds the shutdown after the loop (the GL driver can take a second to
   // wind down): the trace is flushed line by line and settings are committed as written.
   QuitGuard guard;
-  auto game = Game::create(setup, error);
-  if (!game) {
-    std::fprintf(stderr, "kovel: %s\n", error.c_str());
-    SDL_Quit();
-    return 1;
-  }
-  guard.watchWindow();
-  trace.attach(game->world(), true);
+  TraceOutput trace;
+  int status = 0;
+  auto game = startGame(setup, trace, guard, status);
+  if (!game) return status;
   game->openFirstScene();
   auto last = Clock::now();
   double played = 0;
@@ -599,6 +614,7 @@ int runGame(const Options& options) {
     if (!game->frame(dt)) break;
     played += dt;
     if (takeNow) {
+      std::string error;
       if (!game->writeCaptured(options.screenshotPath, error)) {
         std::fprintf(stderr, "kovel: %s\n", error.c_str());
         game.reset();
@@ -649,12 +665,6 @@ int runTimedemo(const Options& options) {
   // tests allow; free drive for five minutes.
   constexpr double kStep = 1.0 / 60, kSetUpLimit = 20, kLevelLimit = 240, kFreeDrive = 300;
   const int level = *options.timedemo;
-  TraceOutput trace;
-  std::string error;
-  if (!trace.open(options.tracePath, error)) {
-    std::fprintf(stderr, "kovel: %s\n", error.c_str());
-    return 2;
-  }
   GameSetup setup;
   setup.options = options;
   setup.options.firstScene = scenes::kGameplay;
@@ -664,14 +674,10 @@ int runTimedemo(const Options& options) {
   setup.sound = false;
   setup.waitForDisplay = false;
   QuitGuard guard;
-  auto game = Game::create(setup, error);
-  if (!game) {
-    std::fprintf(stderr, "kovel: %s\n", error.c_str());
-    SDL_Quit();
-    return 1;
-  }
-  guard.watchWindow();
-  trace.attach(game->world(), true);
+  TraceOutput trace;
+  int status = 0;
+  auto game = startGame(setup, trace, guard, status);
+  if (!game) return status;
   auto fail = [&](const std::string& why) {
     std::fprintf(stderr, "kovel: timedemo: level %d: %s\n", level, why.c_str());
     guard.requestStop();
