@@ -1,0 +1,115 @@
+// Can a person finish the first lessons with only the keyboard? A driver with a person's limits
+// plays them in the real window on the real physics: it sees what the careful driver of the
+// autopilot would do, but answers only with keys that are down or up (the arrows and Space), a
+// quarter of a second late, deciding five times a second how long within the next fifth of a
+// second to hold each key (a person taps a key for a little of the wheel or the pedal). START
+// ENGINE is pressed with Enter. The lesson must end on its completion panel without a failure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <ostream>
+
+#include "RealGame.h"
+#include "driving/Autopilot.h"
+#include "driving/LevelRun.h"
+#include "driving/LevelState.h"
+#include "platform/Vehicle.h"
+
+namespace kovel {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kLook = 12;      // frames between two decisions: five a second
+constexpr int kReaction = 15;  // frames from seeing to the key moving: 0.25 s
+constexpr int kShortestTap = 2;  // frames
+
+// How many frames of the next `kLook` a person holds each key for what they mean to do.
+struct Keys {
+  int up = 0, space = 0, left = 0, right = 0;
+};
+int tap(float amount) {
+  int frames = static_cast<int>(std::lround(std::clamp(amount, 0.0f, 1.0f) * kLook));
+  return frames < kShortestTap ? 0 : frames;
+}
+Keys keysFor(const Autopilot::Answer& a) {
+  Keys k;
+  if (a.controls.brake < 0.1f) k.up = tap(a.controls.throttle);
+  k.space = a.pressBrakeButton ? kLook : tap(a.controls.brake);
+  k.right = tap(a.controls.steer);
+  k.left = tap(-a.controls.steer);
+  return k;
+}
+
+void move(bool& held, bool want, SDL_Keycode key) {
+  if (held != want) test::RealGame::hold(key, want);
+  held = want;
+}
+
+struct Lesson {
+  int level;  // tile number - 1
+  double limit;  // s of game time
+};
+void PrintTo(const Lesson& l, std::ostream* os) { *os << "lesson " << l.level + 1; }
+
+struct KeyboardDriver : ::testing::TestWithParam<Lesson> {};
+
+TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
+  const Lesson lesson = GetParam();
+  test::RealGame g;
+  bool opened = g.open();
+  if (!g.game) GTEST_SKIP() << g.skipReason;
+  ASSERT_TRUE(opened);
+  g.reopen(scenes::kGameplay, lesson.level);
+  std::string engine;
+  for (int i = 0; i < 20 * 60 && engine.empty(); ++i) {
+    g.frames(1);
+    engine = shownEngineButton(g.game->world());
+  }
+  ASSERT_FALSE(engine.empty()) << "no START ENGINE in 20 s";
+  g.key(SDLK_RETURN);
+  ASSERT_TRUE(g.traced(0, " press " + engine)) << "Enter did not start the engine";
+
+  Object& car = g.find("PlayerCar");
+  auto* cc = car.get<CarController>();
+  Autopilot eyes;  // what a careful driver would do; the hands below are the person's
+  std::deque<Keys> seen;  // what was meant, frame by frame, until the hands act on it
+  Keys acting;
+  struct {
+    bool up = false, space = false, left = false, right = false;
+  } held;
+  const std::size_t mark = g.trace.size();
+  int frame = 0;
+  for (; frame < lesson.limit * 60 && !cc->failed() && !g.find("EndScreen/Completepanel").shown(); ++frame) {
+    Keys now = keysFor(eyes.drive(g.game->world(), static_cast<float>(kFrame)));
+    seen.push_back(now);
+    if (seen.size() > kReaction) {
+      if (frame % kLook == 0) acting = seen.front();
+      const int into = frame % kLook;
+      move(held.up, into < acting.up, SDLK_UP);
+      move(held.space, into < acting.space, SDLK_SPACE);
+      move(held.left, into < acting.left, SDLK_LEFT);
+      move(held.right, into < acting.right, SDLK_RIGHT);
+      seen.pop_front();
+    }
+    g.frames(1);
+  }
+  for (SDL_Keycode k : {SDLK_UP, SDLK_SPACE, SDLK_LEFT, SDLK_RIGHT}) test::RealGame::hold(k, false);
+  g.frames(1);
+  Vec3 p = car.position();
+  EXPECT_FALSE(cc->failed()) << "failed at (" << p.x << ", " << p.z << ") after " << frame / 60.0 << " s";
+  EXPECT_TRUE(g.find("EndScreen/Completepanel").shown())
+      << "not finished in " << lesson.limit << " s; the car is at (" << p.x << ", " << p.z << ")";
+  EXPECT_FALSE(g.traced(mark, " error ")) << "a script error on the way";
+  std::printf("lesson %d with the keys: %.1f s, health %g\n", lesson.level + 1, frame / 60.0,
+              g.find("HUD/Healthbar2").get<Image>()->fill());
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver, ::testing::Values(Lesson{0, 240}, Lesson{3, 240}),
+                         [](const ::testing::TestParamInfo<Lesson>& i) {
+                           return "Lesson" + std::to_string(i.param.level + 1);
+                         });
+
+}  // namespace
+}  // namespace kovel
