@@ -117,6 +117,7 @@ void UiPainter::draw(const Quad& q) {
   glUniform1f(uUseTex_, q.texture ? 1.0f : 0.0f);
   if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
   glDrawArrays(GL_TRIANGLES, 0, 6);
+  countDraw(2);
 }
 
 void UiPainter::rect(const Rect& r, Colour c, float radius) {
