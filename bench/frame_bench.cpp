@@ -6,7 +6,7 @@
 // UI and drawing, and the allocations made while drawing; then the first frame and peak memory.
 //
 //   SDL_VIDEODRIVER=offscreen build/release/frame_bench [--frames 90] [--levels 0-20]
-//       [--scale N] [--only NAME]
+//       [--scale N] [--only NAME] [--shots DIR]
 //
 // --frames    frames measured per scene (each level: its intro, then as many driven)
 // --levels    the levels run, "A-B" or one number
@@ -14,6 +14,8 @@
 //             placed 200 m apart around the map: the frame should grow with what is on screen,
 //             not with what is loaded
 // --only      runs only the scenes whose name starts with this ("free", "level 3", "menu", ...)
+// --shots     writes each scene's last measured frame to DIR/NAME.png (the runs are fixed-step,
+//             so two builds' pictures can be compared)
 //
 // A level's set-up is measured for its first `--frames` frames at 1/60 s; the rest of it, up
 // to START ENGINE, is hurried through in 0.1 s frames that are not measured.
@@ -102,7 +104,7 @@ struct Row {
 
 class Bench {
  public:
-  explicit Bench(kovel::Game& g) : game_(g) {}
+  Bench(kovel::Game& g, std::string shots) : game_(g), shots_(std::move(shots)) {}
 
   // One frame of `dt`, finished; measured into `row` when given.
   bool frame(double dt, Row* row) {
@@ -140,12 +142,18 @@ class Bench {
     double played = 0;
     for (int i = 0; i < frames; ++i) {
       if (before) before(played);
+      const bool shot = !shots_.empty() && i == frames - 1;
+      if (shot) game_.captureNextFrame();
       if (!frame(kStep, &row)) break;
       played += kStep;
+      std::string error;
+      if (shot && !game_.writeCaptured(shots_ + "/" + row.name + ".png", error))
+        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
     }
   }
 
   kovel::Game& game_;
+  std::string shots_;
 };
 
 void printHeader() {
@@ -213,11 +221,12 @@ int main(int argc, char** argv) {
   auto start = Clock::now();
   tCounting = true;
   int frames = 90, firstLevel = 0, lastLevel = 20, scale = 1;
-  std::string only;
+  std::string only, shots;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--scale")) scale = std::clamp(std::atoi(argv[i + 1]), 1, 25);
     else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
     else if (!std::strcmp(argv[i], "--levels")) {
       const char* dash = std::strchr(argv[i + 1], '-');
       firstLevel = std::atoi(argv[i + 1]);
@@ -248,7 +257,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frame_bench: the main menu did not open\n");
     return 1;
   }
-  Bench bench(*game);
+  Bench bench(*game, shots);
   bench.frame(kStep, nullptr);
   const double firstFrame = seconds(start, Clock::now());
 
