@@ -4,6 +4,9 @@
 // Every frame is finished (glFinish) before its clock stops. One table row per scene: median and
 // 99th-percentile frame time, draw calls and triangles per frame, the time in physics, scripts,
 // UI and drawing, and the allocations made while drawing; then the first frame and peak memory.
+// The last column is the processor time per frame summed over all threads, the rasteriser's
+// included: on a shared machine it shows the work done when the wall-clock figures are bent by
+// other loads.
 //
 //   SDL_VIDEODRIVER=offscreen build/release/frame_bench [--frames 90] [--levels 0-20]
 //       [--scale N] [--only NAME] [--shots DIR]
@@ -100,7 +103,15 @@ struct Row {
   kovel::FrameCost sum;
   long long peakAllocations = 0;
   double load = 0;  // s from asking for the scene to its first frame finished
+  double cpu = 0;   // s of processor time over all the process's threads (the rasteriser's too)
 };
+
+double cpuSeconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  auto s = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return s(ru.ru_utime) + s(ru.ru_stime);
+}
 
 class Bench {
  public:
@@ -108,11 +119,13 @@ class Bench {
 
   // One frame of `dt`, finished; measured into `row` when given.
   bool frame(double dt, Row* row) {
+    const double cpu0 = row ? cpuSeconds() : 0;
     auto t0 = Clock::now();
     bool going = game_.frame(dt);
     glFinish();
     auto t1 = Clock::now();
     if (row) {
+      row->cpu += cpuSeconds() - cpu0;
       row->frames.push_back(seconds(t0, t1));
       const kovel::FrameCost& c = game_.lastFrameCost();
       row->sum.physics += c.physics;
@@ -157,19 +170,19 @@ class Bench {
 };
 
 void printHeader() {
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s\n", "scene", "frames", "median", "p99", "calls",
-              "tris", "phys", "script", "ui", "draw", "allocs", "load");
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s\n", "", "", "ms", "ms", "/frame", "/frame",
-              "ms", "ms", "ms", "ms", "/frame", "ms");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s\n", "scene", "frames", "median", "p99", "calls",
+              "tris", "phys", "script", "ui", "draw", "allocs", "load", "cpu");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s\n", "", "", "ms", "ms", "/frame", "/frame",
+              "ms", "ms", "ms", "ms", "/frame", "ms", "ms");
 }
 
 void printRow(const Row& r) {
   if (r.frames.empty()) return;
   const double n = static_cast<double>(r.frames.size());
-  std::printf("%-22s %7zu %7.2f %7.2f %6.0f %8.0f %7.2f %7.2f %7.2f %7.2f %7.1f %8.0f\n", r.name.c_str(),
+  std::printf("%-22s %7zu %7.2f %7.2f %6.0f %8.0f %7.2f %7.2f %7.2f %7.2f %7.1f %8.0f %7.2f\n", r.name.c_str(),
               r.frames.size(), percentile(r.frames, 0.5) * 1e3, percentile(r.frames, 0.99) * 1e3,
               r.sum.drawCalls / n, r.sum.triangles / n, r.sum.physics / n * 1e3, r.sum.scripts / n * 1e3,
-              r.sum.ui / n * 1e3, r.sum.drawing / n * 1e3, r.sum.drawAllocations / n, r.load * 1e3);
+              r.sum.ui / n * 1e3, r.sum.drawing / n * 1e3, r.sum.drawAllocations / n, r.load * 1e3, r.cpu / n * 1e3);
   std::fflush(stdout);
 }
 
