@@ -255,6 +255,7 @@ void Game::Impl::drawLoading(const std::string&) {
     Rect r{(w - t->width) / 2.0f, (h - t->height) / 2.0f, float(t->width), float(t->height)};
     painter.image(r, t->texture, {1, 1, 1, 1});
   }
+  painter.flush();
   window.swap();
 }
 
@@ -468,6 +469,7 @@ void Game::Impl::draw() {
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
   else if (std::string e = log.recentError(kErrorSeconds); !e.empty()) overlayLine(e, false);
+  painter.flush();
   text.endFrame();
   if (setup.finishEachPart) glFinish();
   auto t2 = Clock::now();
