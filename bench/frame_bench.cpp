@@ -3,7 +3,8 @@
 // autopilot, free drive (level 20) with its traffic, and the test track on a fixed input script.
 // Every frame is finished (glFinish) before its clock stops. One table row per scene: median and
 // 99th-percentile frame time, draw calls and triangles per frame, the time in physics, scripts,
-// UI and drawing, and the allocations made while drawing; then the first frame and peak memory.
+// UI and drawing, and the allocations made while drawing the world and the UI ("allocs dr/ui");
+// then the first frame and peak memory.
 // The last column is the processor time per frame summed over all threads, the rasteriser's
 // included: on a shared machine it shows the work done when the wall-clock figures are bent by
 // other loads.
@@ -101,7 +102,6 @@ struct Row {
   std::string name;
   std::vector<double> frames;
   kovel::FrameCost sum;
-  long long peakAllocations = 0;
   double load = 0;  // s from asking for the scene to its first frame finished
   double cpu = 0;   // s of processor time over all the process's threads (the rasteriser's too)
 };
@@ -135,7 +135,7 @@ class Bench {
       row->sum.drawCalls += c.drawCalls;
       row->sum.triangles += c.triangles;
       row->sum.drawAllocations += c.drawAllocations;
-      row->peakAllocations = std::max(row->peakAllocations, c.drawAllocations);
+      row->sum.uiAllocations += c.uiAllocations;
     }
     return going;
   }
@@ -172,6 +172,8 @@ class Bench {
 void printHeader() {
   std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s\n", "scene", "frames", "median", "p99", "calls",
               "tris", "phys", "script", "ui", "draw", "allocs", "load", "cpu");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s\n", "", "", "", "", "", "", "", "", "", "",
+              "dr/ui", "", "");
   std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s\n", "", "", "ms", "ms", "/frame", "/frame",
               "ms", "ms", "ms", "ms", "/frame", "ms", "ms");
 }
@@ -179,10 +181,12 @@ void printHeader() {
 void printRow(const Row& r) {
   if (r.frames.empty()) return;
   const double n = static_cast<double>(r.frames.size());
-  std::printf("%-22s %7zu %7.2f %7.2f %6.0f %8.0f %7.2f %7.2f %7.2f %7.2f %7.1f %8.0f %7.2f\n", r.name.c_str(),
+  char allocs[32];
+  std::snprintf(allocs, sizeof allocs, "%.0f/%.0f", r.sum.drawAllocations / n, r.sum.uiAllocations / n);
+  std::printf("%-22s %7zu %7.2f %7.2f %6.0f %8.0f %7.2f %7.2f %7.2f %7.2f %7s %8.0f %7.2f\n", r.name.c_str(),
               r.frames.size(), percentile(r.frames, 0.5) * 1e3, percentile(r.frames, 0.99) * 1e3,
               r.sum.drawCalls / n, r.sum.triangles / n, r.sum.physics / n * 1e3, r.sum.scripts / n * 1e3,
-              r.sum.ui / n * 1e3, r.sum.drawing / n * 1e3, r.sum.drawAllocations / n, r.load * 1e3, r.cpu / n * 1e3);
+              r.sum.ui / n * 1e3, r.sum.drawing / n * 1e3, allocs, r.load * 1e3, r.cpu / n * 1e3);
   std::fflush(stdout);
 }
 

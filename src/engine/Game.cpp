@@ -453,6 +453,7 @@ void Game::Impl::draw() {
   renderer->drawWorld(*world, w, h);
   if (setup.finishEachPart) glFinish();
   auto t1 = Clock::now();
+  const long long allocWorld = setup.allocationCount ? setup.allocationCount() : 0;
   bool tilt = input->hasAccelerometer();
   ui->layout(*world, w, h);
   focus.update(*world, ui->screen());
@@ -477,7 +478,8 @@ void Game::Impl::draw() {
   cost.ui = std::chrono::duration<double>(t2 - t1).count();
   cost.drawCalls = drawCounts().calls - before.calls;
   cost.triangles = drawCounts().triangles - before.triangles;
-  cost.drawAllocations = setup.allocationCount ? setup.allocationCount() - allocBefore : 0;
+  cost.drawAllocations = allocWorld - allocBefore;
+  cost.uiAllocations = setup.allocationCount ? setup.allocationCount() - allocWorld : 0;
   if (capture || !pendingScreenshot.empty()) {
     pixels = readFramePixels(w, h);
     capturedW = w;

@@ -39,7 +39,8 @@ struct GameSetup {
 struct FrameCost {
   double physics = 0, scripts = 0, ui = 0, drawing = 0;
   long long drawCalls = 0, triangles = 0;
-  long long drawAllocations = 0;  // counted only with GameSetup::allocationCount
+  // Allocations while drawing the world and the UI (counted only with GameSetup::allocationCount).
+  long long drawAllocations = 0, uiAllocations = 0;
 };
 
 class Game {

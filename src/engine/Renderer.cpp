@@ -233,21 +233,20 @@ Vec3 toVec(Colour c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
+namespace {
+// Depth first in scene order, parents first, skipping hidden branches.
+void findCamera(Object& o, Object*& best, int& bestPriority) {
+  if (!o.shownSelf()) return;
+  if (auto* c = o.get<Camera>())
+    if (!best || c->priority > bestPriority) best = &o, bestPriority = c->priority;
+  for (auto& child : o.children()) findCamera(*child, best, bestPriority);
+}
+}  // namespace
+
 Object* activeCamera(const World& world) {
   Object* best = nullptr;
   int bestPriority = 0;
-  std::vector<Object*> stack;
-  world.forEachRoot([&](Object& root) {
-    stack.push_back(&root);
-    while (!stack.empty()) {
-      Object* o = stack.back();
-      stack.pop_back();
-      if (!o->shownSelf()) continue;
-      if (auto* c = o->get<Camera>())
-        if (!best || c->priority > bestPriority) best = o, bestPriority = c->priority;
-      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
-    }
-  });
+  world.forEachRoot([&](Object& root) { findCamera(root, best, bestPriority); });
   return best;
 }
 
@@ -441,7 +440,7 @@ void Renderer::Impl::drawShadows(const glm::mat4& light) {
   glDepthFunc(GL_LESS);
   glActiveTexture(GL_TEXTURE0);
   // Cut-out casters last, so that one program change serves the frame.
-  std::stable_partition(casters.begin(), casters.end(), [](const Item* it) { return !it->cut; });
+  std::partition(casters.begin(), casters.end(), [](const Item* it) { return !it->cut; });
   const Shadow* current = nullptr;
   for (const Item* it : casters) {
     const Shadow& prog = it->cut ? cutShadow : solidShadow;
@@ -577,7 +576,9 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   countDraw(1);
 
   // Translucent things last, far to near, without writing depth.
-  std::stable_sort(clear.begin(), clear.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
+  // (Equal depths keep scene order; std::sort, unlike a stable sort, needs no buffer.)
+  std::sort(clear.begin(), clear.end(),
+            [](const Item* a, const Item* b) { return a->depth != b->depth ? a->depth > b->depth : a->order < b->order; });
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
