@@ -11,6 +11,7 @@
 #include "engine/GlProgram.h"
 #include "engine/GlTextures.h"
 #include "engine/Shapes.h"
+#include "engine/StaticBatches.h"
 #include "platform/Rendering.h"
 #include "platform/World.h"
 
@@ -214,11 +215,11 @@ struct MeshKey {
 };
 
 struct Item {
-  const Object* object;
-  const MeshRenderer* renderer;
   const GlMesh* mesh;
   glm::mat4 model;
   Colour colour;
+  Vec2 uvScale, uvOffset;
+  bool unlit, castsShadow;
   const GlTexture* texture;
   bool translucent;
   bool cut;     // its texture has cut-out texels
@@ -281,6 +282,8 @@ struct Renderer::Impl {
   GLint skyInv = -1, skySky = -1, skyGround = -1, skyFog = -1;
   GlMesh box, cylinder, sphere, plane;
   std::map<MeshKey, std::unique_ptr<GlMesh>> composites;
+  std::map<const GlMesh*, MeshData> shapes;  // each mesh's vertices, for baking batches
+  StaticBatches batches;
   GLuint skyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 1024;
@@ -292,6 +295,7 @@ struct Renderer::Impl {
   bool init(std::string& error);
   void sizeShadow(int size);
   const GlMesh* meshFor(const MeshRenderer& m, bool textured);
+  void upload(GlMesh& mesh, MeshData data);
   void collect(const Object& o, Vec3 eye);
   void draw(const World& world, int w, int h);
   void drawShadows(const glm::mat4& light);
@@ -318,10 +322,10 @@ bool Renderer::Impl::init(std::string& error) {
   skyGround = skyProg.uniform("uGround");
   skyFog = skyProg.uniform("uFogColour");
 
-  box.upload(unitBoxMesh());
-  cylinder.upload(unitCylinderMesh());
-  sphere.upload(unitSphereMesh());
-  plane.upload(unitPlaneMesh());
+  upload(box, unitBoxMesh());
+  upload(cylinder, unitCylinderMesh());
+  upload(sphere, unitSphereMesh());
+  upload(plane, unitPlaneMesh());
   glGenVertexArrays(1, &skyVao);
 
   glGenTextures(1, &shadowTex);
@@ -399,9 +403,14 @@ const GlMesh* Renderer::Impl::meshFor(const MeshRenderer& m, bool textured) {
   auto& slot = composites[key];
   if (!slot) {
     slot = std::make_unique<GlMesh>();
-    slot->upload(compositeMesh(m.shape, Vec3(key.sx, key.sy, key.sz) / 100.0f, marks));
+    upload(*slot, compositeMesh(m.shape, Vec3(key.sx, key.sy, key.sz) / 100.0f, marks));
   }
   return slot.get();
+}
+
+void Renderer::Impl::upload(GlMesh& mesh, MeshData data) {
+  mesh.upload(data);
+  shapes[&mesh] = std::move(data);
 }
 
 // Gathers every shown object with a renderer; a hidden object's children are not visited.
@@ -410,9 +419,11 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
   if (auto* m = o.get<MeshRenderer>(); m && m->enabled) {
     bool textured = !m->material.texture.empty();
     Item it;
-    it.object = &o;
-    it.renderer = m;
     it.mesh = meshFor(*m, textured);
+    it.uvScale = m->material.textureScale;
+    it.uvOffset = m->textureOffset();
+    it.unlit = m->material.unlit;
+    it.castsShadow = m->castsShadow;
     Vec3 pos = o.position();
     it.model = glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(o.rotation());
     if (!isComposite(m->shape)) it.model = glm::scale(it.model, m->shape == ShapeKind::Plane ? Vec3(m->size.x, 1, m->size.z) : m->size);
@@ -427,7 +438,21 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
     it.centre = pos;
     it.radius = 0.5f * glm::length(m->shape == ShapeKind::Plane ? Vec3(m->size.x, 0, m->size.z) : m->size);
     it.order = static_cast<int>(items.size());
-    items.push_back(it);
+    // Flat things stay apart: each must go over the one it lies on, in scene order.
+    bool batched = false;
+    if (!it.translucent && !it.flat) {
+      StaticBatches::Member b;
+      b.model = it.model;
+      b.colour = it.colour;
+      b.uvScale = it.uvScale;
+      b.uvOffset = it.uvOffset;
+      b.look = {it.texture, it.unlit, it.cut, it.castsShadow};
+      b.mesh = &shapes.at(it.mesh);
+      b.centre = it.centre;
+      b.radius = it.radius;
+      batched = batches.offer(o.id(), b);
+    }
+    if (!batched) items.push_back(it);
   }
   for (auto& c : o.children()) collect(*c, eye);
 }
@@ -452,8 +477,7 @@ void Renderer::Impl::drawShadows(const glm::mat4& light) {
     glm::mat4 lm = light * it->model;
     glUniformMatrix4fv(prog.lightModel, 1, GL_FALSE, glm::value_ptr(lm));
     if (it->cut) {
-      Vec2 s = it->renderer->material.textureScale, off = it->renderer->textureOffset();
-      glUniform4f(prog.uv, s.x, s.y, off.x, off.y);
+      glUniform4f(prog.uv, it->uvScale.x, it->uvScale.y, it->uvOffset.x, it->uvOffset.y);
       glBindTexture(GL_TEXTURE_2D, it->texture->id);
     }
     it->mesh->draw();
@@ -494,7 +518,27 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   clear.clear();
   casters.clear();
   drawn = 0;
-  if (cam) world.forEachRoot([&](Object& root) { collect(root, eye); });
+  if (cam) {
+    world.forEachRoot([&](Object& root) { collect(root, eye); });
+    batches.endFrame();
+    batches.forEach([&](const StaticBatches::Batch& b) {
+      Item it{};
+      it.mesh = &b.mesh;
+      it.model = glm::mat4(1.0f);
+      it.colour = Colour{};
+      it.uvScale = Vec2(1.0f);
+      it.uvOffset = Vec2(0.0f);
+      it.unlit = b.look.unlit;
+      it.castsShadow = b.look.castsShadow;
+      it.texture = b.look.texture;
+      it.cut = b.look.cut;
+      it.centre = b.centre;
+      it.radius = b.radius;
+      it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
+      it.order = static_cast<int>(items.size());
+      items.push_back(it);
+    });
+  }
 
   // The sun's shadow map covers the ground around the point the camera looks at.
   Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
@@ -504,7 +548,7 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   const Frustum seen(viewProj), lit(light);
   for (const Item& it : items) {
     // Planes and road surfaces lie flat on what they would shade: they cast nothing.
-    if (!it.translucent && it.renderer->castsShadow && !it.flat && lit.touches(it.centre, it.radius)) casters.push_back(&it);
+    if (!it.translucent && it.castsShadow && !it.flat && lit.touches(it.centre, it.radius)) casters.push_back(&it);
     if (!seen.touches(it.centre, it.radius)) continue;
     (it.translucent ? clear : opaque).push_back(&it);
   }
@@ -545,10 +589,9 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
     glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
     glUniformMatrix3fv(l.normal, 1, GL_FALSE, glm::value_ptr(nm));
-    Vec2 s = it.renderer->material.textureScale, off = it.renderer->textureOffset();
-    glUniform4f(l.uv, s.x, s.y, off.x, off.y);
+    glUniform4f(l.uv, it.uvScale.x, it.uvScale.y, it.uvOffset.x, it.uvOffset.y);
     glUniform4f(l.colour, it.colour.r, it.colour.g, it.colour.b, it.colour.a);
-    glUniform1f(l.unlit, it.renderer->material.unlit ? 1.0f : 0.0f);
+    glUniform1f(l.unlit, it.unlit ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, it.texture->id);
     it.mesh->draw();
   };
