@@ -109,5 +109,23 @@ TEST(Render, CullingKeepsWhatReachesThePicture) {
   EXPECT_LT(near.r + 40, far.r) << "the wall behind the camera cast no shadow";
 }
 
+// Still scenery is drawn from merged meshes; one that then moves or hides must not stay behind.
+TEST(Render, SceneryThatMovesOrHidesIsDrawnWhereItIsNow) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kScene, 320, 180);
+  f.capture();
+  f.capture();
+  ASSERT_GT(f.pixel(160, 90).r, 240) << "the red box before it moves";
+  f.game->world().find("Red")->setPosition({-3, 1, 5.5f});
+  f.capture();
+  EXPECT_LT(f.pixel(160, 90).r, 200) << "the red box stayed where it was";
+  EXPECT_GT(f.pixel(82, 90).r, 240) << "the red box is not where it went";
+  f.game->world().find("Right")->hide();
+  f.capture();
+  auto gone = f.pixel(238, 90);
+  EXPECT_GT(gone.r + gone.g, 40) << "the hidden blue box is still drawn";
+}
+
 }  // namespace
 }  // namespace kovel
