@@ -143,6 +143,7 @@ struct Game::Impl {
   std::vector<unsigned char> pixels;
   int capturedW = 0, capturedH = 0;
   std::string pendingScreenshot;  // F12
+  FrameCost cost;
 
   // Pointers: which part of the screen took each one.
   enum class Owner { None, Ads, Controls, Ui };
@@ -254,6 +255,7 @@ void Game::Impl::drawLoading(const std::string&) {
     Rect r{(w - t->width) / 2.0f, (h - t->height) / 2.0f, float(t->width), float(t->height)};
     painter.image(r, t->texture, {1, 1, 1, 1});
   }
+  painter.flush();
   window.swap();
 }
 
@@ -445,7 +447,13 @@ void Game::Impl::overlayLine(const std::string& line, bool permanent) {
 
 void Game::Impl::draw() {
   window.drawableSize(w, h);
+  const DrawCounts before = drawCounts();
+  const long long allocBefore = setup.allocationCount ? setup.allocationCount() : 0;
+  auto t0 = Clock::now();
   renderer->drawWorld(*world, w, h);
+  if (setup.finishEachPart) glFinish();
+  auto t1 = Clock::now();
+  const long long allocWorld = setup.allocationCount ? setup.allocationCount() : 0;
   bool tilt = input->hasAccelerometer();
   ui->layout(*world, w, h);
   focus.update(*world, ui->screen());
@@ -462,7 +470,16 @@ void Game::Impl::draw() {
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
   else if (std::string e = log.recentError(kErrorSeconds); !e.empty()) overlayLine(e, false);
+  painter.flush();
   text.endFrame();
+  if (setup.finishEachPart) glFinish();
+  auto t2 = Clock::now();
+  cost.drawing = std::chrono::duration<double>(t1 - t0).count();
+  cost.ui = std::chrono::duration<double>(t2 - t1).count();
+  cost.drawCalls = drawCounts().calls - before.calls;
+  cost.triangles = drawCounts().triangles - before.triangles;
+  cost.drawAllocations = allocWorld - allocBefore;
+  cost.uiAllocations = setup.allocationCount ? setup.allocationCount() - allocWorld : 0;
   if (capture || !pendingScreenshot.empty()) {
     pixels = readFramePixels(w, h);
     capturedW = w;
@@ -523,6 +540,8 @@ bool Game::frame(double dt) {
   g.window.drawableSize(g.w, g.h);
   g.handleEvents();
   g.drive(capped);
+  const double physicsBefore = g.timed.seconds;
+  auto t0 = Clock::now();
   g.world->frame(secondsToTicks(capped));
   if (g.world->timeScale() > 0) g.ads.played(capped);
   if (g.world->scene() != g.lastScene) {
@@ -535,8 +554,22 @@ bool Game::frame(double dt) {
   followCars(*g.world, gameDt, [&g](Vec3 from, Vec3 to, float radius) { return g.physics.clearWay(from, to, radius); });
   easeAnimators(*g.world, gameDt);
   g.sound();
+  g.cost.physics = g.timed.seconds - physicsBefore;
+  g.cost.scripts = std::chrono::duration<double>(Clock::now() - t0).count() - g.cost.physics;
   g.draw();
   return !g.quit && !g.world->quitRequested() && !g.device->quitRequested();
+}
+
+const FrameCost& Game::lastFrameCost() const { return impl_->cost; }
+
+void Game::pushClick(Vec2 canvasPoint, bool down) {
+  float s = impl_->ui->screen().canvas().scale;
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = static_cast<int>(std::lround(canvasPoint.x * s));
+  e.button.y = static_cast<int>(std::lround(impl_->h - canvasPoint.y * s));
+  SDL_PushEvent(&e);
 }
 
 void Game::captureNextFrame() { impl_->capture = true; }
@@ -646,17 +679,6 @@ double percentileOf(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// A left click at a canvas point, as the mouse gives it: down, a frame, up.
-void pushClick(Game& game, Vec2 canvasPoint, Uint32 type) {
-  float s = game.screen().canvas().scale;
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = static_cast<int>(std::lround(canvasPoint.x * s));
-  e.button.y = static_cast<int>(std::lround(game.height() - canvasPoint.y * s));
-  SDL_PushEvent(&e);
-}
-
 }  // namespace
 
 int runTimedemo(const Options& options) {
@@ -704,9 +726,9 @@ int runTimedemo(const Options& options) {
     if (!frame()) return fail("the window was closed");
   }
   Object* engine = world.find(button);
-  pushClick(*game, game->screen().centreOf(engine->id()), SDL_MOUSEBUTTONDOWN);
+  game->pushClick(game->screen().centreOf(engine->id()), true);
   if (!frame()) return fail("the window was closed");
-  pushClick(*game, game->screen().centreOf(engine->id()), SDL_MOUSEBUTTONUP);
+  game->pushClick(game->screen().centreOf(engine->id()), false);
   game->setAutopilot(true);
   const double started = gameTime();
   const std::size_t setUpFrames = frames.size();

@@ -28,6 +28,19 @@ struct GameSetup {
   bool echoLog = true;             // log lines to standard error
   bool openLinks = true;           // false: links are traced but not handed to the system (tests)
   bool waitForDisplay = true;      // false: swapping does not wait for the display (timed runs)
+  // Timed runs: the world's picture and the UI are each finished (glFinish) before their clock
+  // stops, so that each part's time holds its pixels; and the allocations made while drawing are
+  // counted with this (the benchmark's own operator new count).
+  bool finishEachPart = false;
+  long long (*allocationCount)() = nullptr;
+};
+
+// Where one frame's time went, in seconds, and what its drawing submitted.
+struct FrameCost {
+  double physics = 0, scripts = 0, ui = 0, drawing = 0;
+  long long drawCalls = 0, triangles = 0;
+  // Allocations while drawing the world and the UI (counted only with GameSetup::allocationCount).
+  long long drawAllocations = 0, uiAllocations = 0;
 };
 
 class Game {
@@ -67,6 +80,10 @@ class Game {
   HouseAds& ads();
   GameLog& log();
   SdlDevice& device();
+  const FrameCost& lastFrameCost() const;
+  // A left click at a canvas point, as the mouse gives it: `down` pushes the press, else the
+  // release. Read by the next frame.
+  void pushClick(Vec2 canvasPoint, bool down);
   // Time spent in the physics steps so far, and their number.
   double physicsSeconds() const;
   long long physicsSteps() const;

@@ -58,6 +58,11 @@ bool GlProgram::build(const char* name, const char* vertex, const char* fragment
   return true;
 }
 
+DrawCounts& drawCounts() {
+  static DrawCounts counts;
+  return counts;
+}
+
 GlMesh::~GlMesh() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -94,6 +99,7 @@ void GlMesh::draw() const {
   if (!count_) return;
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+  countDraw(count_ / 3);
 }
 
 }  // namespace kovel

@@ -8,6 +8,17 @@
 
 namespace kovel {
 
+// Draw calls and triangles submitted since the start, for the frame benchmark's table.
+struct DrawCounts {
+  long long calls = 0, triangles = 0;
+};
+DrawCounts& drawCounts();
+inline void countDraw(long long triangles) {
+  DrawCounts& c = drawCounts();
+  ++c.calls;
+  c.triangles += triangles;
+}
+
 // A linked program. Compile or link errors come back as one line.
 class GlProgram {
  public:

@@ -28,6 +28,7 @@ GlTexture GlTextures::fromPixels(const unsigned char* rgba, int w, int h, bool m
   GlTexture t;
   t.width = w;
   t.height = h;
+  for (long long i = 0, n = static_cast<long long>(w) * h; i < n && !t.cutout; ++i) t.cutout = rgba[i * 4 + 3] < 128;
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -15,6 +15,7 @@ struct GlTexture {
   GLuint id = 0;
   int width = 1, height = 1;
   bool missing = false;
+  bool cutout = false;  // some texels are under half opaque: drawing it needs the alpha cut
 };
 
 class GlTextures {

@@ -11,6 +11,7 @@
 #include "engine/GlProgram.h"
 #include "engine/GlTextures.h"
 #include "engine/Shapes.h"
+#include "engine/StaticBatches.h"
 #include "platform/Rendering.h"
 #include "platform/World.h"
 
@@ -47,7 +48,9 @@ void main() {
 }
 )";
 
-const char* kLitFs = R"(#version 300 es
+// Built twice: with ALPHA_CUT for cut-out textures and the translucent pass, and without it, so
+// that the rasteriser can test depth before shading (a shader that may discard cannot).
+const char* kLitFs = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -83,7 +86,9 @@ void main() {
   else if (vPaint < 1.5) base = uColour * tex * vColour;
   else base = vec4(vColour.rgb, vColour.a * tex.a * uColour.a);
   base.a = clamp(base.a, 0.0, 1.0);
+#ifdef ALPHA_CUT
   if (base.a < uAlphaCut) discard;
+#endif
   vec3 colour = base.rgb;
   if (uUnlit < 0.5) {
     vec3 n = normalize(vNormal);
@@ -113,22 +118,28 @@ void main() {
 }
 )";
 
-const char* kShadowFs = R"(#version 300 es
+const char* kShadowFs = R"(
 precision mediump float;
 in vec2 vUv;
 in float vPaint;
 uniform sampler2D uTex;
 void main() {
+#ifdef ALPHA_CUT
   if (vPaint > 0.5 && texture(uTex, vec2(vUv.x, 1.0 - vUv.y)).a < 0.5) discard;
+#endif
 }
 )";
+
+std::string variant(const char* body, bool cut) {
+  return std::string("#version 300 es\n") + (cut ? "#define ALPHA_CUT 1\n" : "") + body;
+}
 
 const char* kSkyVs = R"(#version 300 es
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
@@ -157,6 +168,41 @@ struct Lit {
   GlProgram p;
   GLint model, viewProj, light, normal, uv, tex, shadow, colour, sunDir, sunColour, ambient, fogColour, fog, eye, unlit,
       alphaCut, useShadow;
+  bool build(bool cut, std::string& error);
+};
+
+bool Lit::build(bool cut, std::string& error) {
+  if (!p.build(cut ? "lit (cut)" : "lit", kLitVs, variant(kLitFs, cut).c_str(), error)) return false;
+  model = p.uniform("uModel");
+  viewProj = p.uniform("uViewProj");
+  light = p.uniform("uLight");
+  normal = p.uniform("uNormal");
+  uv = p.uniform("uUv");
+  tex = p.uniform("uTex");
+  shadow = p.uniform("uShadow");
+  colour = p.uniform("uColour");
+  sunDir = p.uniform("uSunDir");
+  sunColour = p.uniform("uSunColour");
+  ambient = p.uniform("uAmbient");
+  fogColour = p.uniform("uFogColour");
+  fog = p.uniform("uFog");
+  eye = p.uniform("uEye");
+  unlit = p.uniform("uUnlit");
+  alphaCut = p.uniform("uAlphaCut");
+  useShadow = p.uniform("uUseShadow");
+  return true;
+}
+
+struct Shadow {
+  GlProgram p;
+  GLint lightModel = -1, uv = -1, tex = -1;
+  bool build(bool cut, std::string& error) {
+    if (!p.build(cut ? "shadow (cut)" : "shadow", kShadowVs, variant(kShadowFs, cut).c_str(), error)) return false;
+    lightModel = p.uniform("uLightModel");
+    uv = p.uniform("uUv");
+    tex = p.uniform("uTex");
+    return true;
+  }
 };
 
 struct MeshKey {
@@ -169,36 +215,39 @@ struct MeshKey {
 };
 
 struct Item {
-  const Object* object;
-  const MeshRenderer* renderer;
   const GlMesh* mesh;
   glm::mat4 model;
   Colour colour;
+  Vec2 uvScale, uvOffset;
+  bool unlit, castsShadow;
   const GlTexture* texture;
   bool translucent;
-  float depth;  // distance from the eye, for sorting translucent items
+  bool cut;     // its texture has cut-out texels
+  float depth;  // distance from the eye, for sorting
   bool flat;    // a plane or a slab a few centimetres thick
+  Vec3 centre;  // bounding sphere in the world
+  float radius;
+  int order;    // in the scene
 };
 
 Vec3 toVec(Colour c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
+namespace {
+// Depth first in scene order, parents first, skipping hidden branches.
+void findCamera(Object& o, Object*& best, int& bestPriority) {
+  if (!o.shownSelf()) return;
+  if (auto* c = o.get<Camera>())
+    if (!best || c->priority > bestPriority) best = &o, bestPriority = c->priority;
+  for (auto& child : o.children()) findCamera(*child, best, bestPriority);
+}
+}  // namespace
+
 Object* activeCamera(const World& world) {
   Object* best = nullptr;
   int bestPriority = 0;
-  std::vector<Object*> stack;
-  world.forEachRoot([&](Object& root) {
-    stack.push_back(&root);
-    while (!stack.empty()) {
-      Object* o = stack.back();
-      stack.pop_back();
-      if (!o->shownSelf()) continue;
-      if (auto* c = o->get<Camera>())
-        if (!best || c->priority > bestPriority) best = o, bestPriority = c->priority;
-      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
-    }
-  });
+  world.forEachRoot([&](Object& root) { findCamera(root, best, bestPriority); });
   return best;
 }
 
@@ -207,26 +256,49 @@ glm::mat4 cameraView(Vec3 position, Quat rotation) {
   return glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(world);
 }
 
+Frustum::Frustum(const glm::mat4& m) {
+  // Gribb and Hartmann: each clip plane is a sum or difference of the matrix's rows.
+  glm::vec4 row[4];
+  for (int i = 0; i < 4; ++i) row[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+  for (int i = 0; i < 3; ++i) {
+    planes_[2 * i] = row[3] + row[i];
+    planes_[2 * i + 1] = row[3] - row[i];
+  }
+  for (auto& p : planes_) p /= glm::length(Vec3(p));
+}
+
+bool Frustum::touches(Vec3 centre, float radius) const {
+  for (const auto& p : planes_)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
 struct Renderer::Impl {
   explicit Impl(GlTextures& t) : textures(t) {}
   GlTextures& textures;
-  Lit lit;
-  GlProgram shadowProg, skyProg;
-  GLint shLightModel = -1, shUv = -1, shTex = -1;
+  Lit solid, cutLit;
+  Shadow solidShadow, cutShadow;
+  GlProgram skyProg;
   GLint skyInv = -1, skySky = -1, skyGround = -1, skyFog = -1;
   GlMesh box, cylinder, sphere, plane;
   std::map<MeshKey, std::unique_ptr<GlMesh>> composites;
+  std::map<const GlMesh*, MeshData> shapes;  // each mesh's vertices, for baking batches
+  StaticBatches batches;
   GLuint skyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
-  int shadowSize = 2048;
+  int shadowSize = 1024;
+  // Kept between frames so that a frame allocates nothing once they have grown.
   std::vector<Item> items;
+  std::vector<const Item*> opaque, clear, casters;
   int drawn = 0;
 
   bool init(std::string& error);
   void sizeShadow(int size);
   const GlMesh* meshFor(const MeshRenderer& m, bool textured);
+  void upload(GlMesh& mesh, MeshData data);
   void collect(const Object& o, Vec3 eye);
   void draw(const World& world, int w, int h);
+  void drawShadows(const glm::mat4& light);
 };
 
 Renderer::Renderer(GlTextures& textures) : impl_(std::make_unique<Impl>(textures)) {}
@@ -242,40 +314,18 @@ void Renderer::drawWorld(const World& world, int width, int height) { impl_->dra
 int Renderer::drawnObjects() const { return impl_->drawn; }
 
 bool Renderer::Impl::init(std::string& error) {
-  if (!lit.p.build("lit", kLitVs, kLitFs, error)) return false;
-  if (!shadowProg.build("shadow", kShadowVs, kShadowFs, error)) return false;
+  if (!solid.build(false, error) || !cutLit.build(true, error)) return false;
+  if (!solidShadow.build(false, error) || !cutShadow.build(true, error)) return false;
   if (!skyProg.build("sky", kSkyVs, kSkyFs, error)) return false;
-  GLuint p = lit.p.id();
-  auto u = [&](const char* n) { return glGetUniformLocation(p, n); };
-  lit.model = u("uModel");
-  lit.viewProj = u("uViewProj");
-  lit.light = u("uLight");
-  lit.normal = u("uNormal");
-  lit.uv = u("uUv");
-  lit.tex = u("uTex");
-  lit.shadow = u("uShadow");
-  lit.colour = u("uColour");
-  lit.sunDir = u("uSunDir");
-  lit.sunColour = u("uSunColour");
-  lit.ambient = u("uAmbient");
-  lit.fogColour = u("uFogColour");
-  lit.fog = u("uFog");
-  lit.eye = u("uEye");
-  lit.unlit = u("uUnlit");
-  lit.alphaCut = u("uAlphaCut");
-  lit.useShadow = u("uUseShadow");
-  shLightModel = shadowProg.uniform("uLightModel");
-  shUv = shadowProg.uniform("uUv");
-  shTex = shadowProg.uniform("uTex");
   skyInv = skyProg.uniform("uInvViewProj");
   skySky = skyProg.uniform("uSky");
   skyGround = skyProg.uniform("uGround");
   skyFog = skyProg.uniform("uFogColour");
 
-  box.upload(unitBoxMesh());
-  cylinder.upload(unitCylinderMesh());
-  sphere.upload(unitSphereMesh());
-  plane.upload(unitPlaneMesh());
+  upload(box, unitBoxMesh());
+  upload(cylinder, unitCylinderMesh());
+  upload(sphere, unitSphereMesh());
+  upload(plane, unitPlaneMesh());
   glGenVertexArrays(1, &skyVao);
 
   glGenTextures(1, &shadowTex);
@@ -304,14 +354,31 @@ bool Renderer::Impl::init(std::string& error) {
 }
 
 namespace {
-// The shadow map's side for a window: about 1.6 texels per pixel of its longer side (2048 for
-// a 1280-pixel window), a power of two from 512 to 2048. A small window does not pay for
-// detail it cannot show.
+// The shadow map's side for a window: about 0.8 texels per pixel of its longer side (1024 for
+// a 1280-pixel window), a power of two from 512 to 1024. It covers the ground the camera sees
+// near the car, where a shadow is larger than a texel; a small window does not pay for detail
+// it cannot show.
 int shadowSizeFor(int w, int h) {
-  const int want = static_cast<int>(1.6f * static_cast<float>(std::max(w, h)));
+  const int want = static_cast<int>(0.8f * static_cast<float>(std::max(w, h)));
   int size = 512;
-  while (size < want && size < 2048) size *= 2;
+  while (size < want && size < 1024) size *= 2;
   return size;
+}
+
+// The sun's view over the ground the camera sees near it: a square of `half` metres each side
+// of a point `ahead` metres in front of the eye, snapped to whole texels so that the edges do
+// not crawl as the camera moves.
+glm::mat4 sunView(Vec3 eye, Quat rot, Vec3 sunDir, int texels, float half, float ahead, float depth) {
+  Vec3 forward = rot * Vec3(0, 0, 1);
+  Vec3 flat = glm::length(Vec3(forward.x, 0, forward.z)) > 1e-3f ? glm::normalize(Vec3(forward.x, 0, forward.z)) : Vec3(0, 0, 1);
+  Vec3 focus = eye + flat * ahead;
+  Vec3 up = std::abs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAt(focus - sunDir * (depth / 2), focus, up);
+  float texel = 2 * half / static_cast<float>(texels);
+  glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
+  Vec3 snap(std::fmod(o.x, texel), std::fmod(o.y, texel), 0);
+  lightView = glm::translate(glm::mat4(1.0f), -snap) * lightView;
+  return glm::ortho(-half, half, -half, half, 0.5f, depth) * lightView;
 }
 }  // namespace
 
@@ -336,19 +403,27 @@ const GlMesh* Renderer::Impl::meshFor(const MeshRenderer& m, bool textured) {
   auto& slot = composites[key];
   if (!slot) {
     slot = std::make_unique<GlMesh>();
-    slot->upload(compositeMesh(m.shape, Vec3(key.sx, key.sy, key.sz) / 100.0f, marks));
+    upload(*slot, compositeMesh(m.shape, Vec3(key.sx, key.sy, key.sz) / 100.0f, marks));
   }
   return slot.get();
 }
 
+void Renderer::Impl::upload(GlMesh& mesh, MeshData data) {
+  mesh.upload(data);
+  shapes[&mesh] = std::move(data);
+}
+
+// Gathers every shown object with a renderer; a hidden object's children are not visited.
 void Renderer::Impl::collect(const Object& o, Vec3 eye) {
   if (!o.shownSelf()) return;
   if (auto* m = o.get<MeshRenderer>(); m && m->enabled) {
     bool textured = !m->material.texture.empty();
     Item it;
-    it.object = &o;
-    it.renderer = m;
     it.mesh = meshFor(*m, textured);
+    it.uvScale = m->material.textureScale;
+    it.uvOffset = m->textureOffset();
+    it.unlit = m->material.unlit;
+    it.castsShadow = m->castsShadow;
     Vec3 pos = o.position();
     it.model = glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(o.rotation());
     if (!isComposite(m->shape)) it.model = glm::scale(it.model, m->shape == ShapeKind::Plane ? Vec3(m->size.x, 1, m->size.z) : m->size);
@@ -356,11 +431,58 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
     if (!textured && it.colour == Colour{}) it.colour = defaultPaint(m->shape);
     it.texture = &textures.get(m->material.texture);
     it.translucent = it.colour.a < 0.999f || alwaysTranslucent(m->shape);
+    it.cut = it.texture->cutout;
     it.depth = glm::distance(pos, eye);
     it.flat = m->shape == ShapeKind::Plane || m->size.y < 0.12f;
-    items.push_back(it);
+    // Every shape lies within its size's box about the origin.
+    it.centre = pos;
+    it.radius = 0.5f * glm::length(m->shape == ShapeKind::Plane ? Vec3(m->size.x, 0, m->size.z) : m->size);
+    it.order = static_cast<int>(items.size());
+    // Flat things stay apart: each must go over the one it lies on, in scene order.
+    bool batched = false;
+    if (!it.translucent && !it.flat) {
+      StaticBatches::Member b;
+      b.model = it.model;
+      b.colour = it.colour;
+      b.uvScale = it.uvScale;
+      b.uvOffset = it.uvOffset;
+      b.look = {it.texture, it.unlit, it.cut, it.castsShadow};
+      b.mesh = &shapes.at(it.mesh);
+      b.centre = it.centre;
+      b.radius = it.radius;
+      batched = batches.offer(o.id(), b);
+    }
+    if (!batched) items.push_back(it);
   }
   for (auto& c : o.children()) collect(*c, eye);
+}
+
+void Renderer::Impl::drawShadows(const glm::mat4& light) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glActiveTexture(GL_TEXTURE0);
+  // Cut-out casters last, so that one program change serves the frame.
+  std::partition(casters.begin(), casters.end(), [](const Item* it) { return !it->cut; });
+  const Shadow* current = nullptr;
+  for (const Item* it : casters) {
+    const Shadow& prog = it->cut ? cutShadow : solidShadow;
+    if (current != &prog) {
+      current = &prog;
+      prog.p.use();
+      glUniform1i(prog.tex, 0);
+    }
+    glm::mat4 lm = light * it->model;
+    glUniformMatrix4fv(prog.lightModel, 1, GL_FALSE, glm::value_ptr(lm));
+    if (it->cut) {
+      glUniform4f(prog.uv, it->uvScale.x, it->uvScale.y, it->uvOffset.x, it->uvOffset.y);
+      glBindTexture(GL_TEXTURE_2D, it->texture->id);
+    }
+    it->mesh->draw();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Impl::draw(const World& world, int w, int h) {
@@ -391,11 +513,102 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // Sky.
-  glDisable(GL_DEPTH_TEST);
+  items.clear();
+  opaque.clear();
+  clear.clear();
+  casters.clear();
+  drawn = 0;
+  if (cam) {
+    world.forEachRoot([&](Object& root) { collect(root, eye); });
+    batches.endFrame();
+    batches.forEach([&](const StaticBatches::Batch& b) {
+      Item it{};
+      it.mesh = &b.mesh;
+      it.model = glm::mat4(1.0f);
+      it.colour = Colour{};
+      it.uvScale = Vec2(1.0f);
+      it.uvOffset = Vec2(0.0f);
+      it.unlit = b.look.unlit;
+      it.castsShadow = b.look.castsShadow;
+      it.texture = b.look.texture;
+      it.cut = b.look.cut;
+      it.centre = b.centre;
+      it.radius = b.radius;
+      it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
+      it.order = static_cast<int>(items.size());
+      items.push_back(it);
+    });
+  }
+
+  // The sun's shadow map covers the ground around the point the camera looks at.
+  Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
+  glm::mat4 light = sunView(eye, rot, sunDir, shadowSize, 36.0f, 18.0f, 240.0f);
+
+  // What the camera and the sun see; the rest costs nothing in either pass.
+  const Frustum seen(viewProj), lit(light);
+  for (const Item& it : items) {
+    // Planes and road surfaces lie flat on what they would shade: they cast nothing.
+    if (!it.translucent && it.castsShadow && !it.flat && lit.touches(it.centre, it.radius)) casters.push_back(&it);
+    if (!seen.touches(it.centre, it.radius)) continue;
+    (it.translucent ? clear : opaque).push_back(&it);
+  }
+  drawn = static_cast<int>(opaque.size() + clear.size());
+  if (shadowFbo) drawShadows(light);
+  glViewport(0, 0, w, h);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view mirrors X
+  for (Lit* l : {&solid, &cutLit}) {
+    l->p.use();
+    glUniformMatrix4fv(l->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(l->light, 1, GL_FALSE, glm::value_ptr(light));
+    glUniform3fv(l->sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(l->sunColour, 1, glm::value_ptr(toVec(env.sunColour)));
+    glUniform1f(l->ambient, std::clamp(env.ambient, 0.0f, 1.0f));
+    glUniform3fv(l->fogColour, 1, glm::value_ptr(toVec(env.fog)));
+    glUniform2f(l->fog, env.fogStart, env.fogEnd);
+    glUniform3fv(l->eye, 1, glm::value_ptr(eye));
+    glUniform1f(l->useShadow, shadowFbo ? 1.0f : 0.0f);
+    glUniform1i(l->tex, 0);
+    glUniform1i(l->shadow, 1);
+    glUniform1f(l->alphaCut, 0.5f);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowFbo ? shadowTex : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  const Lit* current = nullptr;
+  auto drawItem = [&](const Item& it, const Lit& l) {
+    if (current != &l) {
+      current = &l;
+      l.p.use();
+    }
+    glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix3fv(l.normal, 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform4f(l.uv, it.uvScale.x, it.uvScale.y, it.uvOffset.x, it.uvOffset.y);
+    glUniform4f(l.colour, it.colour.r, it.colour.g, it.colour.b, it.colour.a);
+    glUniform1f(l.unlit, it.unlit ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, it.texture->id);
+    it.mesh->draw();
+  };
+  // Solid things near to far, so that what is hidden behind them is not shaded; then the flat
+  // ones (the ground, roads, markings on them) in scene order, each over the one it lies on.
+  std::sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
+    if (a->flat != b->flat) return b->flat;
+    return a->flat ? a->order < b->order : a->depth < b->depth;
+  });
   glDisable(GL_BLEND);
+  for (const Item* it : opaque) drawItem(*it, it->cut ? cutLit : solid);
+
+  // The sky where nothing was drawn.
   glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
   skyProg.use();
+  current = nullptr;
   glm::mat4 inv = glm::inverse(viewProj);
   glUniformMatrix4fv(skyInv, 1, GL_FALSE, glm::value_ptr(inv));
   glUniform3fv(skySky, 1, glm::value_ptr(toVec(env.sky)));
@@ -403,99 +616,18 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glUniform3fv(skyFog, 1, glm::value_ptr(toVec(env.fog)));
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-
-  items.clear();
-  drawn = 0;
-  if (!cam) return;  // no camera: the sky behind the UI
-  world.forEachRoot([&](Object& root) { collect(root, eye); });
-  drawn = static_cast<int>(items.size());
-
-  // The sun's shadow map covers the ground around the point the camera looks at.
-  Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
-  Vec3 forward = rot * Vec3(0, 0, 1);
-  Vec3 flat = glm::length(Vec3(forward.x, 0, forward.z)) > 1e-3f ? glm::normalize(Vec3(forward.x, 0, forward.z)) : Vec3(0, 0, 1);
-  Vec3 focus = eye + flat * 22.0f;
-  const float half = 45.0f, depth = 240.0f;
-  Vec3 up = std::abs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  glm::mat4 lightView = glm::lookAt(focus - sunDir * (depth / 2), focus, up);
-  // Snap to whole shadow texels so the edges do not crawl as the camera moves.
-  float texel = 2 * half / shadowSize;
-  glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
-  Vec3 snap(std::fmod(o.x, texel), std::fmod(o.y, texel), 0);
-  lightView = glm::translate(glm::mat4(1.0f), -snap) * lightView;
-  glm::mat4 lightProj = glm::ortho(-half, half, -half, half, 0.5f, depth);
-  glm::mat4 light = lightProj * lightView;
-
-  if (shadowFbo) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    shadowProg.use();
-    glUniform1i(shTex, 0);
-    glActiveTexture(GL_TEXTURE0);
-    for (const Item& it : items) {
-      // Planes and road surfaces lie flat on what they would shade: they cast nothing.
-      if (it.translucent || !it.renderer->castsShadow || it.flat) continue;
-      glm::mat4 lm = light * it.model;
-      glUniformMatrix4fv(shLightModel, 1, GL_FALSE, glm::value_ptr(lm));
-      Vec2 s = it.renderer->material.textureScale, off = it.renderer->textureOffset();
-      glUniform4f(shUv, s.x, s.y, off.x, off.y);
-      glBindTexture(GL_TEXTURE_2D, it.texture->id);
-      it.mesh->draw();
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-  }
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the view mirrors X
-  lit.p.use();
-  glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(lit.light, 1, GL_FALSE, glm::value_ptr(light));
-  glUniform3fv(lit.sunDir, 1, glm::value_ptr(sunDir));
-  glUniform3fv(lit.sunColour, 1, glm::value_ptr(toVec(env.sunColour)));
-  glUniform1f(lit.ambient, std::clamp(env.ambient, 0.0f, 1.0f));
-  glUniform3fv(lit.fogColour, 1, glm::value_ptr(toVec(env.fog)));
-  glUniform2f(lit.fog, env.fogStart, env.fogEnd);
-  glUniform3fv(lit.eye, 1, glm::value_ptr(eye));
-  glUniform1f(lit.useShadow, shadowFbo ? 1.0f : 0.0f);
-  glUniform1i(lit.tex, 0);
-  glUniform1i(lit.shadow, 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowFbo ? shadowTex : 0);
-  glActiveTexture(GL_TEXTURE0);
-
-  auto drawItem = [&](const Item& it) {
-    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(it.model));
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(nm));
-    Vec2 s = it.renderer->material.textureScale, off = it.renderer->textureOffset();
-    glUniform4f(lit.uv, s.x, s.y, off.x, off.y);
-    glUniform4f(lit.colour, it.colour.r, it.colour.g, it.colour.b, it.colour.a);
-    glUniform1f(lit.unlit, it.renderer->material.unlit ? 1.0f : 0.0f);
-    glBindTexture(GL_TEXTURE_2D, it.texture->id);
-    it.mesh->draw();
-  };
-  glDisable(GL_BLEND);
-  glUniform1f(lit.alphaCut, 0.5f);
-  for (const Item& it : items)
-    if (!it.translucent) drawItem(it);
+  countDraw(1);
 
   // Translucent things last, far to near, without writing depth.
-  std::vector<const Item*> clear;
-  for (const Item& it : items)
-    if (it.translucent) clear.push_back(&it);
-  std::stable_sort(clear.begin(), clear.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
+  // (Equal depths keep scene order; std::sort, unlike a stable sort, needs no buffer.)
+  std::sort(clear.begin(), clear.end(),
+            [](const Item* a, const Item* b) { return a->depth != b->depth ? a->depth > b->depth : a->order < b->order; });
+  glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glUniform1f(lit.alphaCut, 0.003f);
-  for (const Item* it : clear) drawItem(*it);
+  cutLit.p.use();
+  glUniform1f(cutLit.alphaCut, 0.003f);
+  for (const Item* it : clear) drawItem(*it, cutLit);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

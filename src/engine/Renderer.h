@@ -20,6 +20,17 @@ Object* activeCamera(const World& world);
 // picture. GL's eye space is right-handed, so X is mirrored, and triangles wind the other way.
 glm::mat4 cameraView(Vec3 position, Quat rotation);
 
+// The six planes of a view's clip volume, for testing bounding spheres against it.
+class Frustum {
+ public:
+  explicit Frustum(const glm::mat4& viewProj);
+  // Whether any of the sphere can be inside (it may give true for a sphere just outside a corner).
+  bool touches(Vec3 centre, float radius) const;
+
+ private:
+  glm::vec4 planes_[6];
+};
+
 class Renderer {
  public:
   explicit Renderer(GlTextures& textures);

@@ -1,5 +1,6 @@
 // Frames drawn offscreen: the sky, the shown camera of highest priority, the +X-right picture,
-// hidden objects, a UI image in its corner, and the stand-in for a missing picture.
+// hidden objects, a UI image in its corner, the stand-in for a missing picture, and what the
+// view's culling must keep.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
@@ -79,6 +80,51 @@ TEST(Render, ShownCameraOfHighestPriorityDraws) {
   auto corner = f.pixel(320 - 5 - 15, 5 + 15);
   EXPECT_GT(corner.g, 240);
   EXPECT_LT(corner.r + corner.b, 20);
+}
+
+// Culling keeps what reaches the picture: a plank whose centre is outside the view but whose end
+// is in it, and a wall behind the camera whose shadow falls on the ground in front of it.
+const char* kEdges = R"({
+  "environment": {"sky": [0.2, 0.4, 0.9], "fog": [0.2, 0.4, 0.9], "fogStart": 900, "fogEnd": 1000,
+                  "sun": [0, -1, 1], "ambient": 0.3},
+  "objects": [
+    {"name": "Cam", "position": [0, 3, 0], "camera": {}},
+    {"name": "Ground", "shape": "plane", "size": [200, 0.1, 200], "material": {"colour": [0.8, 0.8, 0.8]}},
+    {"name": "Plank", "position": [15, 3, 6], "shape": "box", "size": [20, 1, 0.5],
+     "material": {"colour": [1, 0, 0], "unlit": true, "shadow": false}},
+    {"name": "Wall", "position": [0, 6, -3], "shape": "box", "size": [60, 12, 0.5], "material": {"colour": [1, 1, 1]}}
+  ]})";
+
+TEST(Render, CullingKeepsWhatReachesThePicture) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kEdges, 320, 180);
+  f.capture();
+  // The plank spans x 5 to 25 at 6 m: its end shows at the right edge, at the camera's height.
+  auto edge = f.pixel(316, 90);
+  EXPECT_GT(edge.r, 240);
+  EXPECT_LT(edge.g + edge.b, 20) << "the plank reaching into the view was culled";
+  // Ground 6 m ahead is in the wall's shadow; ground 40 m ahead is in the sun.
+  auto near = f.pixel(160, 172), far = f.pixel(160, 100);
+  EXPECT_LT(near.r + 40, far.r) << "the wall behind the camera cast no shadow";
+}
+
+// Still scenery is drawn from merged meshes; one that then moves or hides must not stay behind.
+TEST(Render, SceneryThatMovesOrHidesIsDrawnWhereItIsNow) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kScene, 320, 180);
+  f.capture();
+  f.capture();
+  ASSERT_GT(f.pixel(160, 90).r, 240) << "the red box before it moves";
+  f.game->world().find("Red")->setPosition({-3, 1, 5.5f});
+  f.capture();
+  EXPECT_LT(f.pixel(160, 90).r, 200) << "the red box stayed where it was";
+  EXPECT_GT(f.pixel(82, 90).r, 240) << "the red box is not where it went";
+  f.game->world().find("Right")->hide();
+  f.capture();
+  auto gone = f.pixel(238, 90);
+  EXPECT_GT(gone.r + gone.g, 40) << "the hidden blue box is still drawn";
 }
 
 }  // namespace
