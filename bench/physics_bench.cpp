@@ -26,6 +26,7 @@ struct TimedPhysics : PhysicsBackend {
   bool timing = false;
   void sceneChanged(World& w) override { real.sceneChanged(w); }
   void objectGone(ObjectId id) override { real.objectGone(id); }
+  void branchShown(Object& o, bool shown) override { real.branchShown(o, shown); }
   void step(World& w, Ticks dt, std::vector<Contact>& out) override {
     auto t0 = std::chrono::steady_clock::now();
     real.step(w, dt, out);

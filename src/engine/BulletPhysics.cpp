@@ -104,6 +104,7 @@ struct BulletPhysics::Impl {
     Vec3 seenPosition{0.0f};  // the object's world pose when last read or written
     Quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool inWorld = false;
+    bool watched = false;  // in `watched`
     btRigidBody* rigid() const { return btRigidBody::upcast(body.get()); }
   };
 
@@ -136,8 +137,11 @@ struct BulletPhysics::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::map<ObjectId, std::unique_ptr<Entry>> entries;  // by id: every walk is in a stable order
-  // The entries in the physics world after the last sync, in the same order: what a step moves
-  // (most entries are the colliders of levels not being played).
+  // The entries a sync looks at, by id: those of shown objects, and those still in the physics
+  // world. Showing a branch adds its entries; a sync drops the hidden ones. Most entries are the
+  // colliders of levels not being played, and a step never visits them.
+  std::vector<Entry*> watched, stillWatched;
+  // The entries in the physics world after the last sync, in the same order: what a step moves.
   std::vector<Entry*> live;
   struct Touch {
     bool trigger = false;
@@ -353,26 +357,47 @@ struct BulletPhysics::Impl {
         car = id;
         break;
       }
+    watched.clear();
+    for (auto& [id, e] : entries) {
+      const Object* o = w.objectById(id);
+      e->watched = e->inWorld || (o && o->shown());
+      if (e->watched) watched.push_back(e.get());
+    }
     known = true;
+  }
+
+  // A branch came into view: its colliders are looked at again from the next sync.
+  void shown(Object& root) {
+    const std::size_t before = watched.size();
+    root.forEach([&](Object& o) {
+      auto it = entries.find(o.id());
+      if (it == entries.end() || it->second->watched || !o.shown()) return;
+      it->second->watched = true;
+      watched.push_back(it->second.get());
+    });
+    if (watched.size() == before) return;
+    std::sort(watched.begin(), watched.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
   }
 
   // Before a step: hidden, switched-off and removed colliders out, the game's moves in.
   void sync(World& w) {
-    for (auto it = entries.begin(); it != entries.end();) {
-      Entry& e = *it->second;
+    stillWatched.clear();
+    std::vector<ObjectId> gone;
+    for (Entry* ep : watched) {
+      Entry& e = *ep;
       Object* o = w.objectById(e.id);
       if (!o) {
         takeOut(e);
         forget(e.id);
-        it = entries.erase(it);
+        gone.push_back(e.id);
         continue;
       }
-      ++it;
-      // Most colliders belong to the levels not being played: the cheap test first.
       if (!o->shown()) {
         takeOut(e);
+        e.watched = false;
         continue;
       }
+      stillWatched.push_back(ep);
       const BoxCollider* c = o->get<BoxCollider>();
       if (!c || !c->enabled()) {
         takeOut(e);
@@ -393,9 +418,11 @@ struct BulletPhysics::Impl {
         }
       }
     }
+    watched.swap(stillWatched);
+    for (ObjectId id : gone) entries.erase(id);
     live.clear();
-    for (auto& [id, e] : entries)
-      if (e->inWorld) live.push_back(e.get());
+    for (Entry* e : watched)
+      if (e->inWorld) live.push_back(e);
   }
 
   void applyDrag(World& w, float dt) {
@@ -506,6 +533,11 @@ void BulletPhysics::step(World& world, Ticks dt, std::vector<Contact>& out) {
 }
 
 void BulletPhysics::objectGone(ObjectId id) { impl_->forget(id); }
+
+void BulletPhysics::branchShown(Object& o, bool shown) {
+  if (shown) impl_->shown(o);
+  else PhysicsBackend::branchShown(o, shown);
+}
 
 void BulletPhysics::setDriveInput(const DriveInput& input) { impl_->input = input; }
 

@@ -1,5 +1,6 @@
 #include "platform/Object.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <unordered_set>
 
@@ -64,8 +65,23 @@ Object& Object::child(std::size_t index) const {
 
 Object& Object::addChild(std::unique_ptr<Object> child) {
   child->parent_ = this;
+  countScriptsAndSounds(std::ptrdiff_t(child->scriptsAndSounds_));
   children_.push_back(std::move(child));
   return *children_.back();
+}
+
+std::unique_ptr<Object> Object::detachChild(Object& child) {
+  auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == &child; });
+  if (it == children_.end()) return nullptr;
+  std::unique_ptr<Object> out = std::move(*it);
+  children_.erase(it);
+  countScriptsAndSounds(-std::ptrdiff_t(out->scriptsAndSounds_));
+  out->parent_ = nullptr;
+  return out;
+}
+
+void Object::countScriptsAndSounds(std::ptrdiff_t change) {
+  for (Object* o = this; o; o = o->parent_) o->scriptsAndSounds_ = std::size_t(std::ptrdiff_t(o->scriptsAndSounds_) + change);
 }
 
 Object* Object::findChild(const std::string& name) const {
@@ -123,6 +139,9 @@ void Object::keepAcrossLoads() {
 
 Component& Object::addComponent(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->kinds_ = componentKindsOf(*c);
+  kinds_ |= c->kinds_;
+  if (c->kinds_ & (kComponentKind<Script> | kComponentKind<Sound>)) countScriptsAndSounds(1);
   components_.push_back(std::move(c));
   return *components_.back();
 }
