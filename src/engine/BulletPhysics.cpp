@@ -554,6 +554,8 @@ BulletPhysics::CarState BulletPhysics::carState() const {
 
 ObjectId BulletPhysics::carId() const { return impl_->car; }
 
+std::size_t BulletPhysics::collidersInStep() const { return impl_->watched.size(); }
+
 float BulletPhysics::clearWay(Vec3 from, Vec3 to, float radius) const {
   const ObjectId car = impl_->car;
   auto hit = castAgainstBoxes(impl_->world, bt(from), bt(to), radius, [car](const btCollisionObject& co) {

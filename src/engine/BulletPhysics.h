@@ -49,6 +49,9 @@ class BulletPhysics : public PhysicsBackend {
   // thin posts (tree trunks, poles, sign posts) do not stop it.
   float clearWay(Vec3 from, Vec3 to, float radius) const;
 
+  // The colliders the last step looked at: those of the objects shown then.
+  std::size_t collidersInStep() const;
+
   // Gravity along -Y, m/s^2.
   void setGravity(float g);
 
