@@ -103,6 +103,7 @@ struct BulletPhysics::Impl {
     std::unique_ptr<VehicleModel> vehicle;
     Vec3 seenPosition{0.0f};  // the object's world pose when last read or written
     Quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t seenStamp = 0;  // the object's pose stamp then
     bool inWorld = false;
     bool watched = false;  // in `watched`
     btRigidBody* rigid() const { return btRigidBody::upcast(body.get()); }
@@ -403,6 +404,9 @@ struct BulletPhysics::Impl {
         takeOut(e);
         continue;
       }
+      const std::uint64_t stamp = o->poseStamp();
+      if (e.inWorld && stamp == e.seenStamp) continue;  // nothing above it moved: the pose stands
+      e.seenStamp = stamp;
       Vec3 p = o->position();
       Quat r = o->rotation();
       if (!e.inWorld) {
@@ -468,6 +472,7 @@ struct BulletPhysics::Impl {
       placeQuietly(*o, vec(t.getOrigin()) - r * e->offset, r);
       e->seenPosition = o->position();
       e->seenRotation = o->rotation();
+      e->seenStamp = o->poseStamp();
       if (Body* b = o->get<Body>()) b->velocity = vec(rb->getLinearVelocity());
     }
   }

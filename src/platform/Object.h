@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: named, tagged, shown or hidden, placed, with children and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,10 @@ class Object {
   Vec3 localPosition() const { return position_; }
   Quat localRotation() const { return rotation_; }
   Vec3 localScale() const { return scale_; }
-  void setLocalScale(Vec3 s) { scale_ = s; }
+  void setLocalScale(Vec3 s) {
+    scale_ = s;
+    posed();
+  }
   void setLocalPose(Vec3 position, Quat rotation);
   // Placement in the world.
   Vec3 position() const;
@@ -62,6 +66,9 @@ class Object {
   Vec3 scale() const;
   void setPosition(Vec3 worldPosition);
   void setRotation(Quat worldRotation);
+  // A stamp that grows whenever the object's or a parent's placement changes: a backend that
+  // saw the same stamp before knows the world pose is as it was, without working it out.
+  std::uint64_t poseStamp() const;
   // Takes the other object's world position and rotation.
   void moveTo(const Object& other);
   // Turns about the object's own vertical axis, in degrees.
@@ -120,6 +127,9 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   ComponentKinds kinds_ = 0;
   std::size_t scriptsAndSounds_ = 0;
+  std::uint64_t posedAt_ = 0;
+
+  void posed();
 
   void countScriptsAndSounds(std::ptrdiff_t change);
   template <class T>
