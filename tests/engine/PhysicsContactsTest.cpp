@@ -127,7 +127,8 @@ constexpr const char* kTwoLevels = R"({"objects":[
   {"name":"Floor","position":[0,-0.5,0],"collider":{"size":[80,1,40]}},
   {"name":"Levels","children":[
     {"name":"One","children":[
-      {"name":"Zone","position":[-20,1,0],"collider":{"size":[6,2,6],"trigger":true},"scripts":[{"type":"Contacts"}]},
+      {"name":"Gate","children":[
+        {"name":"Zone","position":[-20,1,0],"collider":{"size":[6,2,6],"trigger":true},"scripts":[{"type":"Contacts"}]}]},
       {"name":"A","position":[-20,3.5,0],"collider":{"size":[1,1,1]},"body":{"mass":5},"scripts":[{"type":"Contacts"}]}]},
     {"name":"Two","shown":false,"children":[
       {"name":"Zone","position":[20,1,0],"collider":{"size":[6,2,6],"trigger":true},"scripts":[{"type":"Contacts"}]},
@@ -164,6 +165,17 @@ TEST(HiddenLevels, TakeNoPartInTheStepAndComeBackWhenShown) {
   s.seconds(1);
   EXPECT_EQ(take(), (Events{"B collide Floor", "Zone enter B", "B enter Zone"}));
   EXPECT_EQ(s.physics.collidersInStep(), 5u);
+}
+
+TEST(HiddenLevels, AStaticZoneGoesWhereTheGameMovesItsParent) {
+  test::PhysicsScene s;
+  ASSERT_TRUE(s.open(kTwoLevels));
+  s.seconds(2);
+  s.events.clear();
+  // The zone's parent is moved; the zone, static and untouched itself, leaves the resting box.
+  s.at("Levels/One/Gate").setPosition({0, 0, 10});
+  s.frames(2);
+  EXPECT_EQ(s.events, (Events{"Zone exit A", "A exit Zone"}));
 }
 
 }  // namespace
