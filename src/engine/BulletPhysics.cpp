@@ -123,6 +123,9 @@ struct BulletPhysics::Impl {
 
   Impl() {
     world.setGravity(btVector3(0, -9.81f, 0));
+    // Bounds are worked out each step only for what may move (static bodies sleep); place()
+    // renews them for a static one the game moves.
+    world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
   }
   ~Impl() {
@@ -197,6 +200,7 @@ struct BulletPhysics::Impl {
       }
     }
     if (e.vehicle) e.vehicle->teleported();
+    if (e.inWorld) world.updateSingleAabb(e.body.get());
     e.seenPosition = p;
     e.seenRotation = r;
   }
