@@ -1,7 +1,7 @@
 // Every level played headless on the window's physics with the autopilot driving, from its
 // set-up (START ENGINE pressed where it is drawn) to its completion panel, and free drive for
 // five minutes: how many times faster than real time each plays (game time over wall time), and
-// the whole set's figure.
+// the whole set's figure, with and without the time the scene takes to load.
 //
 //   build/release/autopilot_bench [--levels 0-20]
 #include <chrono>
@@ -26,11 +26,13 @@ struct Played {
   bool ok = false;
   std::string why;
   double game = 0, wall = 0;  // seconds
+  double load = 0;            // seconds to build the scene and open the level
   long long frames = 0;
 };
 
 Played play(int level) {
   Played r;
+  const auto loading = Clock::now();
   kovel::BulletPhysics physics;
   kovel::Session session(std::string(KOVEL_ASSETS_DIR) + "/scenes", nullptr, kStep, kovel::gameScripts(), false,
                          kovel::SessionPhysics{&physics, [&physics](const kovel::DriverControls& c) {
@@ -40,6 +42,7 @@ Played play(int level) {
   if (!session.open(kovel::scenes::kGameplay, level)) return r.why = "did not open", r;
   auto gameTime = [&world] { return kovel::ticksToSeconds(world.gameTime()); };
   auto t0 = Clock::now();
+  r.load = std::chrono::duration<double>(t0 - loading).count();
   double game0 = gameTime();
   std::string button, error;
   for (; (button = kovel::shownEngineButton(world)).empty(); ++r.frames) {
@@ -70,8 +73,8 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--levels") && std::sscanf(argv[i + 1], "%d-%d", &first, &last) < 1) return 2;
   if (last < first) last = first;
   std::printf("autopilot_bench: levels %d-%d headless on the window's physics, %.4f s a frame\n", first, last, kStep);
-  std::printf("  level   game s    wall s   frames   x real time\n");
-  double game = 0, wall = 0;
+  std::printf("  level   game s    wall s   frames   x real time   load s\n");
+  double game = 0, wall = 0, load = 0;
   int failures = 0;
   for (int n = first; n <= last; ++n) {
     Played p = play(n);
@@ -82,8 +85,14 @@ int main(int argc, char** argv) {
     }
     game += p.game;
     wall += p.wall;
-    std::printf("  %5d   %6.1f   %7.3f   %6lld   %8.0f\n", n, p.game, p.wall, p.frames, p.game / p.wall);
+    load += p.load;
+    std::printf("  %5d   %6.1f   %7.3f   %6lld   %8.0f      %6.3f\n", n, p.game, p.wall, p.frames, p.game / p.wall,
+                p.load);
   }
-  std::printf("  all     %6.1f   %7.3f            %8.0f   (aim: at least 200)\n", game, wall, wall > 0 ? game / wall : 0);
+  const double played = wall > 0 ? game / wall : 0, withLoads = wall + load > 0 ? game / (wall + load) : 0;
+  std::printf("  all     %6.1f   %7.3f            %8.0f      %6.3f\n", game, wall, played, load);
+  std::printf("  the whole set plays %.0f times faster than real time (%.0f counting the scene loads): aim at least "
+              "200, %s\n",
+              played, withLoads, played >= 200 ? "met" : "NOT met");
   return failures ? 1 : 0;
 }

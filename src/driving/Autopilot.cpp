@@ -41,14 +41,16 @@ Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 Vec2 rightOf(Vec2 forward) { return {forward.y, -forward.x}; }
 
 bool hasScript(const Object& o, const std::string& type) {
-  for (auto* s : o.getAll<Script>())
-    if (s->typeName() == type) return true;
+  if (!(o.componentKinds() & kComponentKind<Script>)) return false;
+  for (auto& c : o.components())
+    if (const auto* s = componentAs<const Script>(c.get()); s && s->typeName() == type) return true;
   return false;
 }
 
+// The cheap tests first: most objects of a level have no trigger volume.
 bool isTriggerTagged(const Object& o, const char* tag) {
   const auto* box = o.get<BoxCollider>();
-  return o.tag() == tag && box && box->trigger && box->enabled();
+  return box && box->trigger && box->enabled() && o.tag() == tag;
 }
 
 const Object* childNamed(const Object& o, const std::string& name) {

@@ -103,7 +103,9 @@ struct BulletPhysics::Impl {
     std::unique_ptr<VehicleModel> vehicle;
     Vec3 seenPosition{0.0f};  // the object's world pose when last read or written
     Quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t seenStamp = 0;  // the object's pose stamp then
     bool inWorld = false;
+    bool watched = false;  // in `watched`
     btRigidBody* rigid() const { return btRigidBody::upcast(body.get()); }
   };
 
@@ -121,6 +123,9 @@ struct BulletPhysics::Impl {
 
   Impl() {
     world.setGravity(btVector3(0, -9.81f, 0));
+    // Bounds are worked out each step only for what may move (static bodies sleep); place()
+    // renews them for a static one the game moves.
+    world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
   }
   ~Impl() {
@@ -136,8 +141,11 @@ struct BulletPhysics::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::map<ObjectId, std::unique_ptr<Entry>> entries;  // by id: every walk is in a stable order
-  // The entries in the physics world after the last sync, in the same order: what a step moves
-  // (most entries are the colliders of levels not being played).
+  // The entries a sync looks at, by id: those of shown objects, and those still in the physics
+  // world. Showing a branch adds its entries; a sync drops the hidden ones. Most entries are the
+  // colliders of levels not being played, and a step never visits them.
+  std::vector<Entry*> watched, stillWatched;
+  // The entries in the physics world after the last sync, in the same order: what a step moves.
   std::vector<Entry*> live;
   struct Touch {
     bool trigger = false;
@@ -192,6 +200,7 @@ struct BulletPhysics::Impl {
       }
     }
     if (e.vehicle) e.vehicle->teleported();
+    if (e.inWorld) world.updateSingleAabb(e.body.get());
     e.seenPosition = p;
     e.seenRotation = r;
   }
@@ -353,31 +362,55 @@ struct BulletPhysics::Impl {
         car = id;
         break;
       }
+    watched.clear();
+    for (auto& [id, e] : entries) {
+      const Object* o = w.objectById(id);
+      e->watched = e->inWorld || (o && o->shown());
+      if (e->watched) watched.push_back(e.get());
+    }
     known = true;
+  }
+
+  // A branch came into view: its colliders are looked at again from the next sync.
+  void shown(Object& root) {
+    const std::size_t before = watched.size();
+    root.forEach([&](Object& o) {
+      auto it = entries.find(o.id());
+      if (it == entries.end() || it->second->watched || !o.shown()) return;
+      it->second->watched = true;
+      watched.push_back(it->second.get());
+    });
+    if (watched.size() == before) return;
+    std::sort(watched.begin(), watched.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
   }
 
   // Before a step: hidden, switched-off and removed colliders out, the game's moves in.
   void sync(World& w) {
-    for (auto it = entries.begin(); it != entries.end();) {
-      Entry& e = *it->second;
+    stillWatched.clear();
+    std::vector<ObjectId> gone;
+    for (Entry* ep : watched) {
+      Entry& e = *ep;
       Object* o = w.objectById(e.id);
       if (!o) {
         takeOut(e);
         forget(e.id);
-        it = entries.erase(it);
+        gone.push_back(e.id);
         continue;
       }
-      ++it;
-      // Most colliders belong to the levels not being played: the cheap test first.
       if (!o->shown()) {
         takeOut(e);
+        e.watched = false;
         continue;
       }
+      stillWatched.push_back(ep);
       const BoxCollider* c = o->get<BoxCollider>();
       if (!c || !c->enabled()) {
         takeOut(e);
         continue;
       }
+      const std::uint64_t stamp = o->poseStamp();
+      if (e.inWorld && stamp == e.seenStamp) continue;  // nothing above it moved: the pose stands
+      e.seenStamp = stamp;
       Vec3 p = o->position();
       Quat r = o->rotation();
       if (!e.inWorld) {
@@ -393,9 +426,11 @@ struct BulletPhysics::Impl {
         }
       }
     }
+    watched.swap(stillWatched);
+    for (ObjectId id : gone) entries.erase(id);
     live.clear();
-    for (auto& [id, e] : entries)
-      if (e->inWorld) live.push_back(e.get());
+    for (Entry* e : watched)
+      if (e->inWorld) live.push_back(e);
   }
 
   void applyDrag(World& w, float dt) {
@@ -441,6 +476,7 @@ struct BulletPhysics::Impl {
       placeQuietly(*o, vec(t.getOrigin()) - r * e->offset, r);
       e->seenPosition = o->position();
       e->seenRotation = o->rotation();
+      e->seenStamp = o->poseStamp();
       if (Body* b = o->get<Body>()) b->velocity = vec(rb->getLinearVelocity());
     }
   }
@@ -507,6 +543,11 @@ void BulletPhysics::step(World& world, Ticks dt, std::vector<Contact>& out) {
 
 void BulletPhysics::objectGone(ObjectId id) { impl_->forget(id); }
 
+void BulletPhysics::branchShown(Object& o, bool shown) {
+  if (shown) impl_->shown(o);
+  else PhysicsBackend::branchShown(o, shown);
+}
+
 void BulletPhysics::setDriveInput(const DriveInput& input) { impl_->input = input; }
 
 BulletPhysics::CarState BulletPhysics::carState() const {
@@ -521,6 +562,8 @@ BulletPhysics::CarState BulletPhysics::carState() const {
 }
 
 ObjectId BulletPhysics::carId() const { return impl_->car; }
+
+std::size_t BulletPhysics::collidersInStep() const { return impl_->watched.size(); }
 
 float BulletPhysics::clearWay(Vec3 from, Vec3 to, float radius) const {
   const ObjectId car = impl_->car;

@@ -3,7 +3,8 @@
 // trigger volumes, and the car on a raycast vehicle. Contacts are worked out from the contact
 // manifolds after each step and reported per pair, sorted by ids. Objects are known by id only.
 //
-// Every object with a BoxCollider takes part while it is shown and its collider is on: with no
+// Every object with a BoxCollider takes part while it is shown and its collider is on (a step
+// looks only at the colliders of shown objects; the world says when a branch is shown): with no
 // Body or mass 0 it is static; a kinematic Body follows the game's moves; a Body with mass is
 // moved by forces and written back to its object. Colliders under a moving body ride along with
 // it, and those tagged "Wheel" are sensors that report the triggers they pass through. An
@@ -28,6 +29,7 @@ class BulletPhysics : public PhysicsBackend {
   void sceneChanged(World& world) override;
   void step(World& world, Ticks dt, std::vector<Contact>& out) override;
   void objectGone(ObjectId id) override;
+  void branchShown(Object& o, bool shown) override;
 
   // The driver's input for the car; held until the next call.
   void setDriveInput(const DriveInput& input);
@@ -46,6 +48,9 @@ class BulletPhysics : public PhysicsBackend {
   // before it meets a solid: 1 when the way is clear. Trigger volumes, the car's own parts and
   // thin posts (tree trunks, poles, sign posts) do not stop it.
   float clearWay(Vec3 from, Vec3 to, float radius) const;
+
+  // The colliders the last step looked at: those of the objects shown then.
+  std::size_t collidersInStep() const;
 
   // Gravity along -Y, m/s^2.
   void setGravity(float g);

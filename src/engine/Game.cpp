@@ -58,6 +58,7 @@ class TimedPhysics : public PhysicsBackend {
     ++steps;
   }
   void objectGone(ObjectId id) override { inner_.objectGone(id); }
+  void branchShown(Object& o, bool shown) override { inner_.branchShown(o, shown); }
   double seconds = 0;
   long long steps = 0;
 

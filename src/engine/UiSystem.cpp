@@ -94,7 +94,7 @@ void UiSystem::cancelEdit() {
 void UiSystem::drawObject(Object& o, const Rect& parent) {
   const float s = screen_.canvas().scale;
   for (auto& comp : o.components()) {
-    if (auto* im = dynamic_cast<Image*>(comp.get())) {
+    if (auto* im = componentAs<Image>(comp.get())) {
       Rect r = placeRect(im->rect, parent);
       const GlTexture& tex = textures_.get(im->picture);
       UiPainter::Quad q;
@@ -119,7 +119,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         q.uv = part.uv;
         painter_.draw(q);
       }
-    } else if (auto* b = dynamic_cast<Button*>(comp.get())) {
+    } else if (auto* b = componentAs<Button>(comp.get())) {
       Rect r = scaled(placeRect(b->rect, parent), s);
       bool held = b->pressable() && pointer_.held(o.id());
       // The keyboard's and gamepad's focus, then the chosen one of a group, as rings behind it.
@@ -167,7 +167,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
           painter_.image(tr, t->texture, tc);
         }
       }
-    } else if (auto* sl = dynamic_cast<Slider*>(comp.get())) {
+    } else if (auto* sl = componentAs<Slider>(comp.get())) {
       Rect r = scaled(placeRect(sl->rect, parent), s);
       float th = std::max(6 * s, r.h * 0.22f);
       float knob = std::min(r.h * 0.9f, 44 * s);
@@ -184,7 +184,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       q.rect.y += 2 * s;
       q.colour = {1, 1, 1, 1};
       painter_.draw(q);
-    } else if (auto* tx = dynamic_cast<Text*>(comp.get())) {
+    } else if (auto* tx = componentAs<Text>(comp.get())) {
       Rect r = scaled(placeRect(tx->rect, parent), s);
       bool focused = pointer_.editedField() == o.id();
       const std::string& shown = focused ? pointer_.editText() : tx->text();

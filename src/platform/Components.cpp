@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/Script.h"
 #include "platform/Sound.h"
 #include "platform/Vehicle.h"
 #include "platform/Widgets.h"
@@ -31,6 +32,15 @@ KOVEL_TYPE_NAME(CarController)
 KOVEL_TYPE_NAME(CarCamera)
 KOVEL_TYPE_NAME(DriveControls)
 #undef KOVEL_TYPE_NAME
+
+ComponentKinds componentKindsOf(const Component& c) {
+  ComponentKinds kinds = 0;
+#define KOVEL_KIND_PROBE(T) \
+  if (dynamic_cast<const T*>(&c)) kinds |= kComponentKind<T>;
+  KOVEL_COMPONENT_KINDS(KOVEL_KIND_PROBE)
+#undef KOVEL_KIND_PROBE
+  return kinds;
+}
 
 // ---- sound ----
 

@@ -1,5 +1,6 @@
 #include "platform/Object.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <unordered_set>
 
@@ -15,6 +16,8 @@ ObjectId nextId() {
   static ObjectId id = 0;
   return ++id;
 }
+// Counts placement changes of every object, so that a stamp never repeats.
+std::uint64_t poseClock = 0;
 std::unordered_set<ObjectId>& liveIds() {
   static std::unordered_set<ObjectId> ids;
   return ids;
@@ -64,8 +67,25 @@ Object& Object::child(std::size_t index) const {
 
 Object& Object::addChild(std::unique_ptr<Object> child) {
   child->parent_ = this;
+  child->posed();
+  countScriptsAndSounds(std::ptrdiff_t(child->scriptsAndSounds_));
   children_.push_back(std::move(child));
   return *children_.back();
+}
+
+std::unique_ptr<Object> Object::detachChild(Object& child) {
+  auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == &child; });
+  if (it == children_.end()) return nullptr;
+  std::unique_ptr<Object> out = std::move(*it);
+  children_.erase(it);
+  countScriptsAndSounds(-std::ptrdiff_t(out->scriptsAndSounds_));
+  out->parent_ = nullptr;
+  out->posed();
+  return out;
+}
+
+void Object::countScriptsAndSounds(std::ptrdiff_t change) {
+  for (Object* o = this; o; o = o->parent_) o->scriptsAndSounds_ = std::size_t(std::ptrdiff_t(o->scriptsAndSounds_) + change);
 }
 
 Object* Object::findChild(const std::string& name) const {
@@ -77,6 +97,15 @@ Object* Object::findChild(const std::string& name) const {
 void Object::setLocalPose(Vec3 position, Quat rotation) {
   position_ = position;
   rotation_ = rotation;
+  posed();
+}
+
+void Object::posed() { posedAt_ = ++poseClock; }
+
+std::uint64_t Object::poseStamp() const {
+  std::uint64_t stamp = 0;
+  for (const Object* o = this; o; o = o->parent_) stamp = std::max(stamp, o->posedAt_);
+  return stamp;
 }
 
 Vec3 Object::position() const {
@@ -95,10 +124,14 @@ void Object::setPosition(Vec3 p) {
   } else {
     position_ = p;
   }
+  posed();
   world_->emit("move", path() + " " + formatNumber(p.x) + " " + formatNumber(p.y) + " " + formatNumber(p.z));
 }
 
-void Object::setRotation(Quat r) { rotation_ = parent_ ? glm::inverse(parent_->rotation()) * r : r; }
+void Object::setRotation(Quat r) {
+  rotation_ = parent_ ? glm::inverse(parent_->rotation()) * r : r;
+  posed();
+}
 
 void Object::moveTo(const Object& other) {
   setPosition(other.position());
@@ -107,6 +140,7 @@ void Object::moveTo(const Object& other) {
 
 void Object::turnY(float degrees) {
   rotation_ = rotation_ * glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0));
+  posed();
 }
 
 void Object::remove() {
@@ -123,6 +157,9 @@ void Object::keepAcrossLoads() {
 
 Component& Object::addComponent(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->kinds_ = componentKindsOf(*c);
+  kinds_ |= c->kinds_;
+  if (c->kinds_ & (kComponentKind<Script> | kComponentKind<Sound>)) countScriptsAndSounds(1);
   components_.push_back(std::move(c));
   return *components_.back();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: named, tagged, shown or hidden, placed, with children and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,10 @@ class Object {
   Vec3 localPosition() const { return position_; }
   Quat localRotation() const { return rotation_; }
   Vec3 localScale() const { return scale_; }
-  void setLocalScale(Vec3 s) { scale_ = s; }
+  void setLocalScale(Vec3 s) {
+    scale_ = s;
+    posed();
+  }
   void setLocalPose(Vec3 position, Quat rotation);
   // Placement in the world.
   Vec3 position() const;
@@ -62,6 +66,9 @@ class Object {
   Vec3 scale() const;
   void setPosition(Vec3 worldPosition);
   void setRotation(Quat worldRotation);
+  // A stamp that grows whenever the object's or a parent's placement changes: a backend that
+  // saw the same stamp before knows the world pose is as it was, without working it out.
+  std::uint64_t poseStamp() const;
   // Takes the other object's world position and rotation.
   void moveTo(const Object& other);
   // Turns about the object's own vertical axis, in degrees.
@@ -75,19 +82,28 @@ class Object {
 
   template <class T>
   T* get() const {
+    if (!(kinds_ & kindsSought<T>())) return nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getAll() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (kinds_ & kindsSought<T>())
+      for (auto& c : components_)
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   Component& addComponent(std::unique_ptr<Component> c);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The built-in kinds of its components, together.
+  ComponentKinds componentKinds() const { return kinds_; }
+  // Scripts and sounds on this object and its descendants: the frame loop passes over a branch
+  // that has none (scenery) without visiting it.
+  std::size_t scriptsAndSoundsBelow() const { return scriptsAndSounds_; }
+  // Takes the child out of the tree and hands it back (to be destroyed by the caller).
+  std::unique_ptr<Object> detachChild(Object& child);
 
   // Visits this object and every descendant, parents first.
   template <class F>
@@ -109,6 +125,18 @@ class Object {
   Vec3 scale_{1.0f};
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  ComponentKinds kinds_ = 0;
+  std::size_t scriptsAndSounds_ = 0;
+  std::uint64_t posedAt_ = 0;
+
+  void posed();
+
+  void countScriptsAndSounds(std::ptrdiff_t change);
+  template <class T>
+  static constexpr ComponentKinds kindsSought() {
+    constexpr ComponentKinds k = kComponentKind<std::remove_const_t<T>>;
+    return k ? k : kComponentKind<Script>;
+  }
 };
 
 }  // namespace kovel

@@ -60,6 +60,12 @@ class PhysicsBackend {
   virtual void step(World&, Ticks dt, std::vector<Contact>& out) = 0;
   // The object is gone or hidden: its contacts end silently.
   virtual void objectGone(ObjectId) {}
+  // The object's branch was hidden or shown (its own flag changed whether it is shown with its
+  // parents). A backend that keeps only shown things in its step takes the branch's bodies out
+  // or puts them back; a hidden branch's contacts end silently.
+  virtual void branchShown(Object& o, bool shown) {
+    if (!shown) o.forEach([this](Object& x) { objectGone(x.id()); });
+  }
 };
 
 // No physics: contacts come only from what the runner injects.

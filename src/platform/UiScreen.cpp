@@ -10,7 +10,7 @@ namespace kovel {
 namespace {
 const Widget* firstWidget(const Object& o) {
   for (auto& c : o.components())
-    if (auto* w = dynamic_cast<const Widget*>(c.get())) return w;
+    if (auto* w = componentAs<const Widget>(c.get())) return w;
   return nullptr;
 }
 
@@ -19,7 +19,7 @@ const Widget* firstWidget(const Object& o) {
 PointerFilter filterOf(const Object& o) {
   PointerFilter kind = PointerFilter::Ignore;
   for (auto& c : o.components()) {
-    auto* w = dynamic_cast<const Widget*>(c.get());
+    auto* w = componentAs<const Widget>(c.get());
     if (!w) continue;
     if (w->pointer) return *w->pointer;
     kind = std::min(kind, w->pointerFilter());  // Stop < Pass < Ignore
@@ -96,7 +96,7 @@ std::vector<Rect> UiScreen::keepClear(const World& world) const {
     if (!o) continue;
     bool readout = false;
     for (auto& c : o->components())
-      if (auto* w = dynamic_cast<const Widget*>(c.get())) readout |= w->keepClear;
+      if (auto* w = componentAs<const Widget>(c.get())) readout |= w->keepClear;
     if (readout || interactiveWidget(*o)) out.push_back(b.rect);
   }
   return out;

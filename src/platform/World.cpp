@@ -11,34 +11,51 @@ namespace kovel {
 
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+constexpr ComponentKinds kScriptKind = kComponentKind<Script>;
+constexpr ComponentKinds kSoundKind = kComponentKind<Sound>;
 
 // An object whose box volumes are all switched off touches nothing. The physics drops such
 // objects itself; this keeps contacts injected from outside (the runner's) in step with it.
 bool volumesOff(const Object& o) {
-  bool any = false;
+  if (!(o.componentKinds() & kComponentKind<BoxCollider>)) return false;
   for (auto& c : o.components())
-    if (auto* box = dynamic_cast<const BoxCollider*>(c.get())) {
+    if (auto* box = componentAs<const BoxCollider>(c.get()))
       if (box->enabled()) return false;
-      any = true;
-    }
-  return any;
+  return true;
+}
+
+// Each script on the object, in the order of its components.
+template <class F>
+void forEachScriptOn(Object& o, F&& f) {
+  if (!(o.componentKinds() & kScriptKind)) return;
+  for (auto& c : o.components())
+    if (c->kinds() & kScriptKind) f(*static_cast<Script*>(c.get()));
+}
+
+// The objects of the tree under `o` that have scripts or sounds at or below them, passing over
+// hidden branches whole.
+template <class F>
+void forEachShownObject(Object& o, F&& f) {
+  if (!o.shownSelf() || o.scriptsAndSoundsBelow() == 0) return;
+  f(o);
+  for (std::size_t i = 0; i < o.childCount(); ++i) forEachShownObject(*o.children()[i], f);
 }
 
 template <class F>
 void forEachShownScript(Object& o, F&& f) {
-  if (!o.shownSelf()) return;
-  for (auto& c : o.components())
-    if (auto* s = dynamic_cast<Script*>(c.get()))
-      if (s->enabled()) f(*s);
-  for (std::size_t i = 0; i < o.childCount(); ++i) forEachShownScript(*o.children()[i], f);
+  forEachShownObject(o, [&](Object& x) {
+    forEachScriptOn(x, [&](Script& s) {
+      if (s.enabled()) f(s);
+    });
+  });
 }
 
-// The objects of the tree under `o`, passing over hidden branches whole.
+// Each script in the branch, hidden or shown.
 template <class F>
-void forEachShownObject(Object& o, F&& f) {
-  if (!o.shownSelf()) return;
-  f(o);
-  for (std::size_t i = 0; i < o.childCount(); ++i) forEachShownObject(*o.children()[i], f);
+void forEachScriptBelow(Object& o, F&& f) {
+  if (o.scriptsAndSoundsBelow() == 0) return;
+  forEachScriptOn(o, f);
+  for (std::size_t i = 0; i < o.childCount(); ++i) forEachScriptBelow(*o.children()[i], f);
 }
 }  // namespace
 
@@ -108,13 +125,16 @@ void World::startUpPass() {
     forEachShownObject(root, [this](Object& o) {
       // Shown again: a start earlier in this pass may have hidden a parent.
       if (!o.shown() || o.removalRequested()) return;
+      if (!(o.componentKinds() & (kScriptKind | kSoundKind))) return;
       for (auto& c : o.components()) {
-        if (auto* s = dynamic_cast<Script*>(c.get())) {
+        if (c->kinds() & kScriptKind) {
+          auto* s = static_cast<Script*>(c.get());
           if (s->enabled() && !s->started_) {
             s->started_ = true;
             guarded(*s, [&] { s->start(); });
           }
-        } else if (auto* snd = dynamic_cast<Sound*>(c.get())) {
+        } else if (c->kinds() & kSoundKind) {
+          auto* snd = static_cast<Sound*>(c.get());
           if (snd->playOnStart) {
             snd->playOnStart = false;
             snd->play();
@@ -150,8 +170,10 @@ void World::deliver(const Contact& c) {
   auto tell = [&](Object& self, Object& other) {
     if (!self.shown() || !other.shown() || self.removalRequested() || other.removalRequested()) return;
     for (std::size_t i = 0; i < self.components().size(); ++i) {
-      auto* s = dynamic_cast<Script*>(self.components()[i].get());
-      if (!s || !s->enabled() || !self.shown()) continue;
+      Component* comp = self.components()[i].get();
+      if (!(comp->kinds() & kScriptKind)) continue;
+      auto* s = static_cast<Script*>(comp);
+      if (!s->enabled() || !self.shown()) continue;
       guarded(*s, [&] {
         switch (c.kind) {
           case ContactKind::Enter: s->onTriggerEnter(other); break;
@@ -211,14 +233,14 @@ void World::installScene(std::unique_ptr<Scene> next) {
 }
 
 void World::awaken(Object& o) {
-  if (!o.shownSelf()) return;
-  for (auto& c : o.components())
-    if (auto* s = dynamic_cast<Script*>(c.get()))
-      if (!s->awoken_) {
-        s->awoken_ = true;
-        guarded(*s, [&] { s->awake(); });
+  forEachShownObject(o, [this](Object& x) {
+    forEachScriptOn(x, [this](Script& s) {
+      if (!s.awoken_) {
+        s.awoken_ = true;
+        guarded(s, [&] { s.awake(); });
       }
-  for (std::size_t i = 0; i < o.childCount(); ++i) awaken(*o.children()[i]);
+    });
+  });
 }
 
 Object* World::find(const std::string& path) const {
@@ -255,15 +277,9 @@ void World::unregisterObject(Object& o) { objects_.erase(o.id()); }
 void World::objectVisibilityChanged(Object& o, bool wasShown) {
   bool now = o.shown();
   if (wasShown == now) return;
-  if (!now) {
-    o.forEach([this](Object& x) {
-      for (auto& c : x.components())
-        if (auto* s = dynamic_cast<Script*>(c.get())) s->stopAllSequences();
-      if (services_.physics) services_.physics->objectGone(x.id());
-    });
-  } else {
-    awaken(o);
-  }
+  if (!now) forEachScriptBelow(o, [](Script& s) { s.stopAllSequences(); });
+  if (services_.physics) services_.physics->branchShown(o, now);
+  if (now) awaken(o);
 }
 
 void World::requestRemoval(Object& o) {
@@ -292,10 +308,7 @@ void World::applyKeepRequests() {
 }
 
 void World::endScripts(Object& o) {
-  o.forEach([this](Object& x) {
-    for (auto& c : x.components())
-      if (auto* s = dynamic_cast<Script*>(c.get())) s->stopAllSequences();
-  });
+  forEachScriptBelow(o, [](Script& s) { s.stopAllSequences(); });
 }
 
 void World::flushRemovals() {
@@ -317,8 +330,7 @@ void World::flushRemovals() {
       return true;
     };
     if (Object* parent = o->parent()) {
-      auto& kids = const_cast<std::vector<std::unique_ptr<Object>>&>(parent->children());
-      eraseFrom(kids);
+      parent->detachChild(*o);
     } else if (!(scene_ && eraseFrom(scene_->roots))) {
       eraseFrom(kept_);
     }

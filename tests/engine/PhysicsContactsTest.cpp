@@ -121,5 +121,68 @@ TEST(PhysicsDrag, DragLimitsFallingSpeedAndIsReadEveryStep) {
   EXPECT_NEAR(s.at("Box").get<Body>()->velocity.y, -9.81f / 10, 0.05f);
 }
 
+
+// Two levels on one floor, the second hidden, as the driving scene holds its levels.
+constexpr const char* kTwoLevels = R"({"objects":[
+  {"name":"Floor","position":[0,-0.5,0],"collider":{"size":[80,1,40]}},
+  {"name":"Post","position":[0,0.5,15],"collider":{"size":[1,1,1]},"scripts":[{"type":"Contacts"}]},
+  {"name":"Levels","children":[
+    {"name":"One","children":[
+      {"name":"Gate","children":[
+        {"name":"Zone","position":[-20,1,0],"collider":{"size":[6,2,6],"trigger":true},"scripts":[{"type":"Contacts"}]}]},
+      {"name":"A","position":[-20,3.5,0],"collider":{"size":[1,1,1]},"body":{"mass":5},"scripts":[{"type":"Contacts"}]}]},
+    {"name":"Two","shown":false,"children":[
+      {"name":"Zone","position":[20,1,0],"collider":{"size":[6,2,6],"trigger":true},"scripts":[{"type":"Contacts"}]},
+      {"name":"B","position":[20,3.5,0],"collider":{"size":[1,1,1]},"body":{"mass":5},"scripts":[{"type":"Contacts"}]}]}]}]})";
+
+TEST(HiddenLevels, TakeNoPartInTheStepAndComeBackWhenShown) {
+  test::PhysicsScene s;
+  ASSERT_TRUE(s.open(kTwoLevels));
+  auto take = [&] {
+    Events e;
+    e.swap(s.events);
+    return e;
+  };
+  s.seconds(2);
+  EXPECT_EQ(take(), (Events{"Zone enter A", "A enter Zone", "A collide Floor"}));
+  EXPECT_EQ(s.physics.collidersInStep(), 4u) << "the floor, the post and level one's zone and box";
+  EXPECT_FLOAT_EQ(s.at("Levels/Two/B").position().y, 3.5f) << "a hidden level's box does not fall";
+
+  // Level two played: level one's colliders leave the step silently, level two's come in.
+  s.at("Levels/One").hide();
+  s.at("Levels/Two").show();
+  s.seconds(2);
+  EXPECT_EQ(take(), (Events{"Zone enter B", "B enter Zone", "B collide Floor"}));
+  EXPECT_EQ(s.physics.collidersInStep(), 4u);
+  EXPECT_NEAR(s.at("Levels/Two/B").position().y, 0.5f, 0.05f);
+
+  // A level shown again touches afresh; a box hidden inside a shown level stays out.
+  s.at("Levels/Two/B").hide();
+  s.at("Levels/One").show();
+  s.seconds(1);
+  EXPECT_EQ(take(), (Events{"A collide Floor", "Zone enter A", "A enter Zone"}));
+  EXPECT_EQ(s.physics.collidersInStep(), 5u) << "both zones, A, the floor and the post";
+  s.at("Levels/Two/B").show();
+  s.seconds(1);
+  EXPECT_EQ(take(), (Events{"B collide Floor", "Zone enter B", "B enter Zone"}));
+  EXPECT_EQ(s.physics.collidersInStep(), 6u);
+}
+
+TEST(HiddenLevels, StaticThingsGoWhereTheGameMovesThemOrTheirParents) {
+  test::PhysicsScene s;
+  ASSERT_TRUE(s.open(kTwoLevels));
+  s.seconds(2);
+  s.events.clear();
+  // The zone's parent is moved; the zone, static and untouched itself, leaves the resting box.
+  s.at("Levels/One/Gate").setPosition({0, 0, 10});
+  s.frames(2);
+  EXPECT_EQ(s.events, (Events{"Zone exit A", "A exit Zone"}));
+  s.events.clear();
+  // A static post put against the box, which has gone to sleep, touches it.
+  s.at("Post").setPosition({-20, 0.5f, 0.9f});
+  s.frames(2);
+  EXPECT_EQ(s.events, (Events{"Post collide A", "A collide Post"}));
+}
+
 }  // namespace
 }  // namespace kovel

@@ -19,6 +19,7 @@ struct RecordingPhysics : PhysicsBackend {
   std::vector<std::string> contacts;
   void sceneChanged(World& w) override { real.sceneChanged(w); }
   void objectGone(ObjectId id) override { real.objectGone(id); }
+  void branchShown(Object& o, bool shown) override { real.branchShown(o, shown); }
   void step(World& w, Ticks dt, std::vector<Contact>& out) override {
     std::size_t from = out.size();
     real.step(w, dt, out);

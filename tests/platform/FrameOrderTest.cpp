@@ -1,7 +1,9 @@
 // The order of a frame, recorded from the calls the scripts receive.
 #include <gtest/gtest.h>
 
+#include "platform/Sound.h"
 #include "platform/TestWorld.h"
+#include "platform/Widgets.h"
 
 namespace kovel {
 namespace {
@@ -92,6 +94,50 @@ TEST_F(FrameOrder, NoPhysicsStepsWhileTheTimeScaleIsZero) {
   tw->frames(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"A.update", "B.update", "A.late", "B.late"}))
       << "no fixed steps and no sequence resumptions when game time stands still";
+}
+
+TEST_F(FrameOrder, AScriptDeepUnderSceneryIsReachedAndARemovedBranchIsNot) {
+  tw->scenes.texts["branches"] = R"({"objects":[
+    {"name":"Level","children":[
+      {"name":"Trees","children":[{"name":"T1"},{"name":"T2"}]},
+      {"name":"Road","children":[{"name":"Lamp","children":[{"name":"C","scripts":[{"type":"Recorder"}]}]}]},
+      {"name":"D","scripts":[{"type":"Recorder"}]}]}]})";
+  World& w = *tw->world;
+  ASSERT_TRUE(w.openScene("branches"));
+  tw->frames(1);
+  calls.clear();
+  w.find("Level/D")->remove();
+  tw->frames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"C.fixed", "D.fixed", "C.update", "D.update", "C.sequence",
+                                             "D.sequence", "C.late", "D.late", "C.fixed", "C.update", "C.sequence",
+                                             "C.late"}));
+  calls.clear();
+  w.find("Level/Road")->hide();
+  tw->frames(1);
+  w.find("Level/Road")->show();
+  tw->frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"C.fixed", "C.update", "C.late"})) << "shown again, without its ended run";
+}
+
+// Components are found by their built-in kind, a base kind, or a game script's own class.
+TEST_F(FrameOrder, ComponentsAreFoundByKindAndByScriptClass) {
+  struct Other : Script {};
+  Object& a = *tw->world->find("A");
+  auto& image = a.addComponent(std::make_unique<Image>());
+  auto& button = a.addComponent(std::make_unique<Button>());
+  auto& other = a.addComponent(std::make_unique<Other>());
+  const Component* recorder = a.components().front().get();
+  EXPECT_EQ(a.get<Widget>(), &image) << "the first widget";
+  EXPECT_EQ(a.get<Button>(), &button);
+  EXPECT_EQ(a.get<const Image>(), &image);
+  EXPECT_EQ(a.get<Script>(), recorder);
+  EXPECT_EQ(a.get<Recorder>(), recorder);
+  EXPECT_EQ(a.get<Other>(), &other);
+  EXPECT_EQ(a.getAll<Script>().size(), 2u);
+  EXPECT_EQ(a.getAll<Widget>().size(), 2u);
+  EXPECT_EQ(a.get<Sound>(), nullptr);
+  EXPECT_EQ(a.get<Slider>(), nullptr);
+  EXPECT_EQ(tw->world->find("B")->get<Other>(), nullptr);
 }
 
 }  // namespace
