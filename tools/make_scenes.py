@@ -358,14 +358,19 @@ SOUNDS = [  # controller field, clip
 ]
 AMBIENCE_CLIP = "engine.wav"  # a low hum of traffic about the car; the completion silences it (tag "Sound1")
 
-PROMPTS = [  # controller field, picture, offset from the screen centre, size
-    ("RoundPng", "tick.png", (0, 60), 260), ("GOpng", "sign_go.png", (0, 140), 220),
-    ("STOPpng", "sign_stop.png", (0, 140), 220), ("TrafficImg", "sign_traffic_light.png", (0, 140), 220),
-    ("YieldSignPng", "sign_yield.png", (0, 140), 220), ("Dontenterpng", "sign_do_not_enter.png", (120, 140), 220),
-    ("Hitpng", "sign_warning.png", (-150, 140), 180), ("DbleLanepng", "sign_double_lane.png", (120, 140), 220),
-    ("RbendSignL", "sign_bend_left.png", (0, 140), 220), ("RbendSignR", "sign_bend_right.png", (0, 140), 220),
-    ("NoUTurnSign", "sign_no_u_turn.png", (0, 140), 220), ("NoLeftpng", "sign_no_left.png", (0, 140), 220),
-    ("NoRightpng", "sign_no_right.png", (0, 140), 220), ("RoundAboutPng", "sign_roundabout.png", (0, 140), 220),
+# Sign and signal pictures stand beside the road, never over the junction ahead: the centre third
+# of the screen stays clear. The sign on the left, above the steering controls and under the
+# control-scheme buttons; a warning that comes with it on the right, left of the radar.
+PROMPT_SIGN = ((0, 0.5), (32, 100), 220)
+PROMPT_WARNING = ((1, 0.5), (-200, 150), 180)
+PROMPTS = [  # controller field, picture, anchor (and pivot), offset, size
+    ("RoundPng", "tick.png") + PROMPT_SIGN, ("GOpng", "sign_go.png") + PROMPT_SIGN,
+    ("STOPpng", "sign_stop.png") + PROMPT_SIGN, ("TrafficImg", "sign_traffic_light.png") + PROMPT_SIGN,
+    ("YieldSignPng", "sign_yield.png") + PROMPT_SIGN, ("Dontenterpng", "sign_do_not_enter.png") + PROMPT_SIGN,
+    ("Hitpng", "sign_warning.png") + PROMPT_WARNING, ("DbleLanepng", "sign_double_lane.png") + PROMPT_SIGN,
+    ("RbendSignL", "sign_bend_left.png") + PROMPT_SIGN, ("RbendSignR", "sign_bend_right.png") + PROMPT_SIGN,
+    ("NoUTurnSign", "sign_no_u_turn.png") + PROMPT_SIGN, ("NoLeftpng", "sign_no_left.png") + PROMPT_SIGN,
+    ("NoRightpng", "sign_no_right.png") + PROMPT_SIGN, ("RoundAboutPng", "sign_roundabout.png") + PROMPT_SIGN,
 ]
 
 INSTRUCTIONS = [
@@ -1429,7 +1434,7 @@ def pause_screen():
 
 
 def prompts():
-    kids = [ui_image(name, pic, rect((0.5, 0.5), off, (size, size)), shown=False) for name, pic, off, size in PROMPTS]
+    kids = [ui_image(name, pic, rect(anchor, off, (size, size)), shown=False) for name, pic, anchor, off, size in PROMPTS]
     return obj("Prompts", canvas={"mode": "overlay", "order": 2}, children=kids)
 
 
@@ -1559,7 +1564,7 @@ def gameplay():
         "RedLitL4": story[3].redlit,
         "Healthbar2": "HUD/Healthbar2",
     }
-    for name, _, _, _ in PROMPTS:
+    for name, *_ in PROMPTS:
         fields[name] = "Prompts/" + name
     for name, _ in SOUNDS:
         fields[name] = "Sounds/" + name
@@ -1576,7 +1581,7 @@ def gameplay():
 # One row per level number 0..19: the caption under the intro, the rule the card sums up, and
 # for the second series (10..19) what is new against the story level on the same road.
 LESSONS = [
-    ("Watch: the car strays onto the wrong side, is warned, and moves back into its own lane.",
+    ("Watch: the car strays onto the wrong side, is warned, and moves back.",
      "Rule: a dashed centre line may be crossed only to pass when the way is clear; a double line never."),
     ("Watch: stop fully inside the zone, then wait for GO.",
      "Rule: at a STOP sign, halt completely at the line, even when the road looks clear."),
@@ -1594,7 +1599,7 @@ LESSONS = [
      "Rule: give way to traffic already on the roundabout, and leave by your exit."),
     ("Watch: the street ahead is one-way against you, so the car turns left.",
      "Rule: never drive past a no-entry sign: the street beyond is one-way towards you."),
-    ("Watch: a long drive through town, with a STOP sign, lights and a no-left-turn junction.",
+    ("Watch: a long drive with a STOP sign, lights and a no-left-turn junction.",
      "Rule: every sign still counts on a long drive; park inside the bay's lines."),
 ]
 SECOND_SERIES = [
