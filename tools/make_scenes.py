@@ -533,16 +533,37 @@ def traffic_light_obj(name, pos, yaw, path=None, shown=None, lit=None):
     """A traffic light with its three lamps as children Red, Yellow, Green; with its scene path
     it carries lIGHTS, which cycles them. `lit` names a lamp shown from the start."""
     # The shape is centred on the object, 4.6 m tall; its housing is the top 1.9 m, facing +Z.
-    lamps = []
-    for i, (lamp, colour) in enumerate((("Red", RED), ("Yellow", YELLOW), ("Green", GREEN))):
-        lamps.append(obj(lamp, shown=(lamp == lit), position=[0, 1.85 - i * 0.55, 0.27], shape="sphere",
-                         size=[0.38, 0.38, 0.12], material=mat(colour, unlit=True, shadow=False)))
+    lamps = lamp_faces(lit)
     o = obj(name, shown=shown, position=[pos[0], 2.3, pos[2]], rotation=[0, yaw, 0], shape="traffic-light",
             size=[0.5, 4.6, 0.5], material=mat(DARK), collider={"size": [0.3, 4.6, 0.3]}, children=lamps)
     if path:
         o["scripts"] = [{"type": "lIGHTS", "fields": {"Red": path + "/Red", "Green": path + "/Green",
-                                                      "Yellow": path + "/Yellow"}}]
+                                                      "Yellow": path + "/Yellow",
+                                                      "Rims": [path + "/" + lamp + "/Rim" for lamp, *_ in LAMPS]}}]
     return o
+
+
+# A light's state reads without its colour: each lamp has its own place (red at the top) and its
+# own shape, a square for red, a diamond for yellow, a disc for green; the dark slots show where
+# the unlit lamps are. With the high-contrast setting each lit lamp stands in a white rim.
+LAMPS = [  # name, colour, shape, size, roll (degrees about the facing axis)
+    ("Red", RED, "box", [0.34, 0.34, 0.08], 0), ("Yellow", YELLOW, "box", [0.28, 0.28, 0.08], 45),
+    ("Green", GREEN, "sphere", [0.38, 0.38, 0.12], 0),
+]
+LAMP_RIM = 1.45  # the rim's size against its lamp's
+
+
+def lamp_faces(lit):
+    kids = []
+    for i, (lamp, colour, shape, size, roll) in enumerate(LAMPS):
+        y = 1.85 - i * 0.55
+        rim = obj("Rim", shown=False, position=[0, 0, -0.03], shape=shape, size=[size[0] * LAMP_RIM,
+                  size[1] * LAMP_RIM, size[2]], material=mat(WHITE, unlit=True, shadow=False))
+        kids.append(obj("Slot" + lamp, position=[0, y, 0.25], rotation=[0, 0, roll], shape=shape, size=size,
+                        material=mat([0.13, 0.13, 0.14], shadow=False)))
+        kids.append(obj(lamp, shown=(lamp == lit), position=[0, y, 0.27], rotation=[0, 0, roll], shape=shape,
+                        size=size, material=mat(colour, unlit=True, shadow=False), children=[rim]))
+    return kids
 
 
 class Level:

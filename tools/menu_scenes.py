@@ -239,8 +239,25 @@ def settings_panel():
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
         button("Close", rect((0.5, 0), (0, 50), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
                colour=GREEN, cancel=True),
+        *light_faces_row(),
         scheme_help(),
     ])
+
+
+LIGHT_FACES = "Canvas/SettingP/LightFaces"  # the object carrying LightFaces
+
+
+def light_faces_row():
+    """Between the schemes and the music: the traffic lights' face, standard or high contrast."""
+    row = group("LightFaces", centred(size=(640, 480)), [
+        button("Standard", rect((0.5, 0), (-30, 176), (150, 34)), call(LIGHT_FACES, "LightFaces.Standard"),
+               label="Standard", colour=BLUE),
+        button("HighContrast", rect((0.5, 0), (150, 176), (190, 34)), call(LIGHT_FACES, "LightFaces.HighContrast"),
+               label="High contrast", colour=BLUE),
+    ])
+    row["scripts"] = [{"type": "LightFaces", "fields": {
+        "standardButton": LIGHT_FACES + "/Standard", "highContrastButton": LIGHT_FACES + "/HighContrast"}}]
+    return [text("LightsLabel", rect((0.5, 0), (-200, 176), (160, 34)), "Lights", 26), row]
 
 
 def exit_panel():

@@ -14,7 +14,11 @@ Sequence VoiceCaption::Show() {
 
 void speak(Sound& voice) {
   voice.play();
-  if (VoiceCaption* c = voice.object().get<VoiceCaption>()) c->run(c->Show());
+  if (VoiceCaption* c = voice.object().get<VoiceCaption>()) {
+    // Spoken again while its words stand: they stand their full time from now.
+    c->stopAllSequences();
+    c->run(c->Show());
+  }
 }
 
 void registerVoiceCaption(ScriptRegistry& r) {

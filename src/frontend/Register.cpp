@@ -1,3 +1,4 @@
+#include "frontend/LightFaces.h"
 #include "frontend/Register.h"
 
 #include "frontend/AnalyticsStartup.h"
@@ -108,6 +109,11 @@ void registerViews(ScriptRegistry& r) {
 }  // namespace
 
 void registerFrontendScripts(ScriptRegistry& registry) {
+  registry.add<LightFaces>("LightFaces")
+      .field("standardButton", &LightFaces::standardButton)
+      .field("highContrastButton", &LightFaces::highContrastButton)
+      .op("Standard", &LightFaces::Standard)
+      .op("HighContrast", &LightFaces::HighContrast);
   registry.add<Splash1>("Splash1").op("loading", &Splash1::loading);
   registry.add<DoNotDestroyMusic>("DoNotDestroyMusic");
   registry.add<AnalyticsStartup>("AnalyticsStartup");

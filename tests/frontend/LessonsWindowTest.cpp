@@ -13,6 +13,7 @@
 #include "engine/Game.h"
 #include "engine/GameFixture.h"
 #include "engine/UiDriveControls.h"
+#include "platform/Settings.h"
 #include "platform/UiScreen.h"
 #include "platform/Vehicle.h"
 #include "platform/Widgets.h"
@@ -40,9 +41,11 @@ struct LessonsWindow : ::testing::Test {
     return true;
   }
   World& world() { return game->world(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(game->frame(1.0 / 60)) << "the game asked to end";
+  void frames(int n, double dt = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(game->frame(dt)) << "the game asked to end";
   }
+  // Waiting in long frames keeps the software renderer's share small.
+  void waitFrame() { frames(1, 1.0 / 15); }
   Object& at(const std::string& path) {
     Object* o = world().find(path);
     if (!o) throw std::runtime_error("no object " + path);
@@ -88,7 +91,7 @@ TEST_F(LessonsWindow, TheFirstTileShowsTheCaptionDuringTheIntroAndTheRuleOnTheCa
   LevelNO = -1;
   if (!create(640, 360, scenes::kLevelSelection)) GTEST_SKIP() << "no OpenGL ES 3 context";
   click("Canvas/levelpanel/Level1");
-  for (int i = 0; i < 6 * 60 && !world().find("Captions"); ++i) frames(1);
+  for (int i = 0; i < 6 * 15 && !world().find("Captions"); ++i) waitFrame();
   ASSERT_NE(world().find("Captions"), nullptr) << "the lesson did not open";
   frames(30);
   EXPECT_TRUE(visible("Captions/Caption0")) << "the caption stands while the intro drives";
@@ -96,7 +99,12 @@ TEST_F(LessonsWindow, TheFirstTileShowsTheCaptionDuringTheIntroAndTheRuleOnTheCa
   EXPECT_EQ(text("Captions/Caption0/Text").rfind("Watch:", 0), 0u) << text("Captions/Caption0/Text");
   EXPECT_FALSE(visible("Panels/EngineLayer/Instruction1"));
 
-  for (int i = 0; i < 10 * 60 && !visible("Panels/EngineLayer/Instruction1"); ++i) frames(1);
+  std::string spoken;  // the voice's caption, as the line showed it
+  for (int i = 0; i < 10 * 15 && !visible("Panels/EngineLayer/Instruction1"); ++i) {
+    waitFrame();
+    if (visible("Captions/Voice") && box("Captions/Voice/Text").w > 0) spoken = text("Captions/Voice/Text");
+  }
+  EXPECT_EQ(spoken, "Wrong side! Keep to your lane.") << "the intro's warning is captioned as it is spoken";
   ASSERT_TRUE(visible("Panels/EngineLayer/Instruction1")) << "the card comes after the intro";
   EXPECT_FALSE(visible("Captions/Caption0")) << "the card takes over from the caption";
   EXPECT_EQ(text("Panels/EngineLayer/Instruction1/Hint").rfind("Rule:", 0), 0u);
@@ -113,7 +121,7 @@ TEST_F(LessonsWindow, TileElevenOpensItsOwnBadgeCardAndCaption) {
   ASSERT_TRUE(world().openScene(scenes::kLevelSelection));
   frames(2);
   click("Canvas/levelpanel/Level11");
-  for (int i = 0; i < 6 * 60 && !world().find("Captions"); ++i) frames(1);
+  for (int i = 0; i < 6 * 15 && !world().find("Captions"); ++i) waitFrame();
   ASSERT_NE(world().find("Captions"), nullptr) << "the lesson did not open";
   frames(2);
   EXPECT_EQ(LevelNO, 10);
@@ -131,6 +139,25 @@ TEST_F(LessonsWindow, TileElevenOpensItsOwnBadgeCardAndCaption) {
   click("Panels/EngineLayer/EngineButton");
   EXPECT_FALSE(visible("Panels/EngineLayer/Instruction11"));
   EXPECT_FALSE(visible("Captions/Caption10"));
+}
+
+TEST_F(LessonsWindow, TheLightFaceIsChosenInTheSettingsStoredAndShownChosenNextTime) {
+  if (!create(640, 360, scenes::kMainMenu)) GTEST_SKIP() << "no OpenGL ES 3 context";
+  click("Canvas/Main/Buttons/Settings");
+  if (visible("Canvas/SettingP/Help")) click("Canvas/SettingP/Help/GotIt");
+  const std::string row = "Canvas/SettingP/LightFaces/";
+  EXPECT_TRUE(at(row + "Standard").get<Button>()->selected) << "standard until the player chooses";
+  click(row + "HighContrast");
+  EXPECT_EQ(world().settings().getInt("HighContrastLights"), 1);
+  EXPECT_TRUE(at(row + "HighContrast").get<Button>()->selected);
+  EXPECT_FALSE(at(row + "Standard").get<Button>()->selected);
+
+  ASSERT_TRUE(world().openScene(scenes::kMainMenu));
+  frames(2);
+  click("Canvas/Main/Buttons/Settings");
+  EXPECT_TRUE(at(row + "HighContrast").get<Button>()->selected) << "the stored choice comes back";
+  click(row + "Standard");
+  EXPECT_EQ(world().settings().getInt("HighContrastLights"), 0);
 }
 
 // Every sign and signal picture, on a desktop window and a phone held sideways: drawn in full
