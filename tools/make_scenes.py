@@ -554,16 +554,17 @@ LAMP_RIM = 1.45  # the rim's size against its lamp's
 
 
 def lamp_faces(lit):
-    kids = []
+    """The lamps Red, Yellow, Green (children 0 to 2, in that order), then their dark slots."""
+    kids, slots = [], []
     for i, (lamp, colour, shape, size, roll) in enumerate(LAMPS):
         y = 1.85 - i * 0.55
         rim = obj("Rim", shown=False, position=[0, 0, -0.03], shape=shape, size=[size[0] * LAMP_RIM,
                   size[1] * LAMP_RIM, size[2]], material=mat(WHITE, unlit=True, shadow=False))
-        kids.append(obj("Slot" + lamp, position=[0, y, 0.25], rotation=[0, 0, roll], shape=shape, size=size,
-                        material=mat([0.13, 0.13, 0.14], shadow=False)))
+        slots.append(obj("Slot" + lamp, position=[0, y, 0.25], rotation=[0, 0, roll], shape=shape, size=size,
+                         material=mat([0.13, 0.13, 0.14], shadow=False)))
         kids.append(obj(lamp, shown=(lamp == lit), position=[0, y, 0.27], rotation=[0, 0, roll], shape=shape,
                         size=size, material=mat(colour, unlit=True, shadow=False), children=[rim]))
-    return kids
+    return kids + slots
 
 
 class Level:

@@ -13,7 +13,10 @@ std::string gameLinkAddress(std::string_view key, const std::string& pagesFolder
   for (const GameLink& link : kGameLinks) {
     if (link.key != key) continue;
     if (link.address.substr(0, kPage.size()) != kPage) return std::string(link.address);
-    std::filesystem::path page = std::filesystem::absolute(pagesFolder) / link.address.substr(kPage.size());
+    std::filesystem::path page = std::filesystem::path(pagesFolder) / link.address.substr(kPage.size());
+    std::error_code ec;
+    // With no pages folder the address stays relative, and opening it is refused.
+    if (!pagesFolder.empty()) page = std::filesystem::absolute(page, ec);
     return fileAddress(page.lexically_normal().string());
   }
   return {};
