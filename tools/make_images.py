@@ -349,11 +349,12 @@ def lighter(c, f=0.35):
     return tuple(round(v + (255 - v) * f) for v in c[:3])
 
 
-def level_badge(n, signs):
+def level_badge(n, signs, number=None, rim=WHITE):
+    """Story level n's badge; a second-series badge shows its own number on a gold rim."""
     c = LEVEL_COLOURS[n - 1]
     p = Pic(256, 128)
     p.rect(4, 10, 252, 124, (0, 0, 0, 70), radius=30)   # shadow
-    p.rect(4, 4, 252, 118, WHITE, radius=30)
+    p.rect(4, 4, 252, 118, rim, radius=30)
     p.rect(10, 10, 246, 112, darker(c), radius=25)
     p.rect(10, 10, 246, 106, c, radius=25)
     p.rect(22, 14, 234, 46, lighter(c, 0.25) + (120,), radius=16)  # gloss
@@ -361,8 +362,11 @@ def level_badge(n, signs):
     p.circle(66, 59, 44, (255, 255, 255, 235))
     p.paste(hint.resize((72, 72), Image.LANCZOS), 30, 23)
     p.text(172, 38, "LEVEL", 30, WHITE, 2, darker(c, 0.5))
-    p.text(172, 80, str(n), 52, WHITE, 3, darker(c, 0.5))
+    p.text(172, 80, str(number or n), 52, WHITE, 3, darker(c, 0.5))
     return p.done()
+
+
+SECOND_SERIES_RIM = (255, 199, 31)
 
 
 # ---------------------------------------------------------------- UI
@@ -862,6 +866,8 @@ def build():
     out.update(signs)
     for n in range(1, 11):
         out[f"level_{n}"] = level_badge(n, signs)
+        # The second series drives the same roads: the same sign, its own number, a gold rim.
+        out[f"level_{n + 10}"] = level_badge(n, signs, number=n + 10, rim=SECOND_SERIES_RIM)
     out.update(star=star(), lock=lock(), logo=logo(), tick=tick())
     for name, (colour, glyph) in ICONS.items():
         out[name] = icon(colour, glyph)

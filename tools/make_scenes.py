@@ -358,18 +358,23 @@ SOUNDS = [  # controller field, clip
 ]
 AMBIENCE_CLIP = "engine.wav"  # a low hum of traffic about the car; the completion silences it (tag "Sound1")
 
-PROMPTS = [  # controller field, picture, offset from the screen centre, size
-    ("RoundPng", "tick.png", (0, 60), 260), ("GOpng", "sign_go.png", (0, 140), 220),
-    ("STOPpng", "sign_stop.png", (0, 140), 220), ("TrafficImg", "sign_traffic_light.png", (0, 140), 220),
-    ("YieldSignPng", "sign_yield.png", (0, 140), 220), ("Dontenterpng", "sign_do_not_enter.png", (120, 140), 220),
-    ("Hitpng", "sign_warning.png", (-150, 140), 180), ("DbleLanepng", "sign_double_lane.png", (120, 140), 220),
-    ("RbendSignL", "sign_bend_left.png", (0, 140), 220), ("RbendSignR", "sign_bend_right.png", (0, 140), 220),
-    ("NoUTurnSign", "sign_no_u_turn.png", (0, 140), 220), ("NoLeftpng", "sign_no_left.png", (0, 140), 220),
-    ("NoRightpng", "sign_no_right.png", (0, 140), 220), ("RoundAboutPng", "sign_roundabout.png", (0, 140), 220),
+# Sign and signal pictures stand beside the road, never over the junction ahead: the centre third
+# of the screen stays clear. The sign on the left, above the steering controls and under the
+# control-scheme buttons; a warning that comes with it on the right, left of the radar.
+PROMPT_SIGN = ((0, 0.5), (32, 100), 220)
+PROMPT_WARNING = ((1, 0.5), (-200, 150), 180)
+PROMPTS = [  # controller field, picture, anchor (and pivot), offset, size
+    ("RoundPng", "tick.png") + PROMPT_SIGN, ("GOpng", "sign_go.png") + PROMPT_SIGN,
+    ("STOPpng", "sign_stop.png") + PROMPT_SIGN, ("TrafficImg", "sign_traffic_light.png") + PROMPT_SIGN,
+    ("YieldSignPng", "sign_yield.png") + PROMPT_SIGN, ("Dontenterpng", "sign_do_not_enter.png") + PROMPT_SIGN,
+    ("Hitpng", "sign_warning.png") + PROMPT_WARNING, ("DbleLanepng", "sign_double_lane.png") + PROMPT_SIGN,
+    ("RbendSignL", "sign_bend_left.png") + PROMPT_SIGN, ("RbendSignR", "sign_bend_right.png") + PROMPT_SIGN,
+    ("NoUTurnSign", "sign_no_u_turn.png") + PROMPT_SIGN, ("NoLeftpng", "sign_no_left.png") + PROMPT_SIGN,
+    ("NoRightpng", "sign_no_right.png") + PROMPT_SIGN, ("RoundAboutPng", "sign_roundabout.png") + PROMPT_SIGN,
 ]
 
 INSTRUCTIONS = [
-    "Keep to your own lane. Never cross the double line onto the wrong side of the road.",
+    "Keep to your own lane, right of the centre line. Where it turns to a double line, never cross it.",
     "Stop at the stop line: press BRAKE inside the stop zone and wait for GO.",
     "Give way at the junction: press BRAKE before the give-way line, then park in the marked bay.",
     "Traffic lights ahead. Follow the checkpoints and watch the lights.",
@@ -378,7 +383,7 @@ INSTRUCTIONS = [
     "No U-turn on this road. Mind the traffic and follow the checkpoints.",
     "Take the roundabout: collect the checkpoints on the ring, then leave by the far exit.",
     "Do not enter the one-way street. Turn left at the junction.",
-    "A longer drive: follow the checkpoints, obey the lights and park in the bay.",
+    "A longer drive: follow the checkpoints, stop at the STOP sign, obey the lights and park in the bay.",
 ]
 
 CHAINS = {  # chain label: (first index, tags in step order)
@@ -528,16 +533,38 @@ def traffic_light_obj(name, pos, yaw, path=None, shown=None, lit=None):
     """A traffic light with its three lamps as children Red, Yellow, Green; with its scene path
     it carries lIGHTS, which cycles them. `lit` names a lamp shown from the start."""
     # The shape is centred on the object, 4.6 m tall; its housing is the top 1.9 m, facing +Z.
-    lamps = []
-    for i, (lamp, colour) in enumerate((("Red", RED), ("Yellow", YELLOW), ("Green", GREEN))):
-        lamps.append(obj(lamp, shown=(lamp == lit), position=[0, 1.85 - i * 0.55, 0.27], shape="sphere",
-                         size=[0.38, 0.38, 0.12], material=mat(colour, unlit=True, shadow=False)))
+    lamps = lamp_faces(lit)
     o = obj(name, shown=shown, position=[pos[0], 2.3, pos[2]], rotation=[0, yaw, 0], shape="traffic-light",
             size=[0.5, 4.6, 0.5], material=mat(DARK), collider={"size": [0.3, 4.6, 0.3]}, children=lamps)
     if path:
         o["scripts"] = [{"type": "lIGHTS", "fields": {"Red": path + "/Red", "Green": path + "/Green",
-                                                      "Yellow": path + "/Yellow"}}]
+                                                      "Yellow": path + "/Yellow",
+                                                      "Rims": [path + "/" + lamp + "/Rim" for lamp, *_ in LAMPS]}}]
     return o
+
+
+# A light's state reads without its colour: each lamp has its own place (red at the top) and its
+# own shape, a square for red, a diamond for yellow, a disc for green; the dark slots show where
+# the unlit lamps are. With the high-contrast setting each lit lamp stands in a white rim.
+LAMPS = [  # name, colour, shape, size, roll (degrees about the facing axis)
+    ("Red", RED, "box", [0.34, 0.34, 0.08], 0), ("Yellow", YELLOW, "box", [0.28, 0.28, 0.08], 45),
+    ("Green", GREEN, "sphere", [0.38, 0.38, 0.12], 0),
+]
+LAMP_RIM = 1.45  # the rim's size against its lamp's
+
+
+def lamp_faces(lit):
+    """The lamps Red, Yellow, Green (children 0 to 2, in that order), then their dark slots."""
+    kids, slots = [], []
+    for i, (lamp, colour, shape, size, roll) in enumerate(LAMPS):
+        y = 1.85 - i * 0.55
+        rim = obj("Rim", shown=False, position=[0, 0, -0.03], shape=shape, size=[size[0] * LAMP_RIM,
+                  size[1] * LAMP_RIM, size[2]], material=mat(WHITE, unlit=True, shadow=False))
+        slots.append(obj("Slot" + lamp, position=[0, y, 0.25], rotation=[0, 0, roll], shape=shape, size=size,
+                         material=mat([0.13, 0.13, 0.14], shadow=False)))
+        kids.append(obj(lamp, shown=(lamp == lit), position=[0, y, 0.27], rotation=[0, 0, roll], shape=shape,
+                        size=size, material=mat(colour, unlit=True, shadow=False), children=[rim]))
+    return kids + slots
 
 
 class Level:
@@ -1383,7 +1410,7 @@ def hud():
                                         colour=[0.2, 0.9, 1.0, 1])])
     radar["image"]["keepClear"] = True
     kids += [speed, radar]
-    for i in range(10):
+    for i in range(len(LESSONS)):
         kids.append(ui_image("LevelImage%d" % (i + 1), "level_%d.png" % (i + 1), rect((0.5, 1), (0, -14), (240, 76)),
                              shown=False))
     return obj("HUD", canvas={"mode": "overlay", "order": 1}, children=kids)
@@ -1429,7 +1456,7 @@ def pause_screen():
 
 
 def prompts():
-    kids = [ui_image(name, pic, rect((0.5, 0.5), off, (size, size)), shown=False) for name, pic, off, size in PROMPTS]
+    kids = [ui_image(name, pic, rect(anchor, off, (size, size)), shown=False) for name, pic, anchor, off, size in PROMPTS]
     return obj("Prompts", canvas={"mode": "overlay", "order": 2}, children=kids)
 
 
@@ -1443,10 +1470,7 @@ def panel(name, title, body, buttons, size=(660, 330), extra=(), alpha=0.55):
 
 def panels():
     layer = []
-    for i, text in enumerate(INSTRUCTIONS):
-        layer.append(panel("Instruction%d" % (i + 1), "LEVEL %d" % (i + 1), text, [
-            ui_button("Ok", rect((0.5, 0), (0, 26), (260, 70)), "gameplay1.EngineStart", label="START ENGINE",
-                      picture="button.png")], alpha=0.35))
+    layer += lesson_cards()
     layer.append(ui_button("EngineButton", rect((0.5, 0), (0, 140), (280, 80)), "gameplay1.EngineStart",
                            label="START ENGINE", picture="button.png", shown=False))
     kids = [
@@ -1495,6 +1519,7 @@ def gameplay():
                                            material=mat(CP_RING, unlit=True, shadow=False)) for i in range(10)]))
 
     sounds = [obj(field, sound={"clip": clip, "volume": 1.0}) for field, clip in SOUNDS]
+    caption_voices(sounds)
     sounds.append(obj("Ambience", tag="Sound1", sound={"clip": AMBIENCE_CLIP, "volume": 0.15, "loop": True,
                                                        "playOnStart": True}))
     objs.append(obj("Sounds", children=sounds))
@@ -1517,7 +1542,7 @@ def gameplay():
             "radarPixelsPerMetre": round((RADAR_SIZE / 2 - 10) / 60.0, 3), "BackToRoad": "DriveCanvas/ControllerButtons/BackToRoad"}},
     ], extra_children=car_cams))
     objs.append(drive_cam("DriveCam", "PlayerCar"))
-    objs += [drive_canvas(), hud(), prompts(), panels(), pause_screen(), end_screen()]
+    objs += [drive_canvas(), hud(), prompts(), panels(), pause_screen(), end_screen(), captions()]
 
     by = lambda attr: [getattr(L, attr) for L in levels]
     checkpoints = ["Spare/Checkpoint%d" % i for i in range(10)]
@@ -1561,10 +1586,11 @@ def gameplay():
         "RedLitL4": story[3].redlit,
         "Healthbar2": "HUD/Healthbar2",
     }
-    for name, _, _, _ in PROMPTS:
+    for name, *_ in PROMPTS:
         fields[name] = "Prompts/" + name
     for name, _ in SOUNDS:
         fields[name] = "Sounds/" + name
+    fields.update(lesson_fields())
     for k, v in fields.items():
         assert v is not None and (not isinstance(v, list) or None not in v), k
     objs.insert(1, obj("Controller", scripts=[{"type": "gameplay1", "fields": fields}]))
@@ -1572,6 +1598,109 @@ def gameplay():
             "about": "The driving scene of every level. Levels/LevelN is level number N (0-9 story levels, "
                      "10-19 the second series on the same roads, 20 free drive); only the running one is shown.",
             "environment": environment(), "objects": objs}
+
+# ---- lessons: what each level teaches, said while its intro runs and on its card ----
+# One row per level number 0..19: the caption under the intro, the rule the card sums up, and
+# for the second series (10..19) what is new against the story level on the same road.
+LESSONS = [
+    ("Watch: the car strays onto the wrong side, is warned, and moves back.",
+     "Rule: a dashed centre line may be crossed only to pass when the way is clear; a double line never."),
+    ("Watch: stop fully inside the zone, then wait for GO.",
+     "Rule: at a STOP sign, halt completely at the line, even when the road looks clear."),
+    ("Watch: slow down and stop at the give-way line before the main road.",
+     "Rule: at a give-way line, traffic on the main road goes first."),
+    ("Watch: the light turns red, and the car stops at the stop line.",
+     "Rule: red (top lamp) stop at the line; amber (middle) stop if you safely can; go on green (bottom)."),
+    ("Watch: slow down before the bend and keep to your lane round it.",
+     "Rule: brake before a bend, not in it, and stay right of the centre line."),
+    ("Watch: no right turn at this junction, so the car goes straight on.",
+     "Rule: a turn arrow struck through in a red ring forbids that turn."),
+    ("Watch: no U-turn through the gap; the car keeps going on its own side.",
+     "Rule: never turn back where the no-U-turn sign stands; the other side carries oncoming traffic."),
+    ("Watch: give way at the ring, then go round it the way the traffic flows.",
+     "Rule: give way to traffic already on the roundabout, and leave by your exit."),
+    ("Watch: the street ahead is one-way against you, so the car turns left.",
+     "Rule: never drive past a no-entry sign: the street beyond is one-way towards you."),
+    ("Watch: a long drive with a STOP sign, lights and a no-left-turn junction.",
+     "Rule: every sign still counts on a long drive; park inside the bay's lines."),
+]
+SECOND_SERIES = [
+    "New: the road of level 1, now with three checkpoints to collect on the way.",
+    "New: the stop lines of level 2, now with a checkpoint after each junction.",
+    "New: the give-way junction of level 3, with a checkpoint on the main road before the bay.",
+    "New: the lights of level 4 are running from the start: you may arrive on any colour.",
+    "New: the bends of level 5 in a new town, with no drive shown first: read each bend's sign.",
+    "New: the junctions of level 6 in a new town: the no-right-turn sign still counts.",
+    "New: the divided road of level 7 with no drive shown first: the checkpoints lead the way.",
+    "New: the roundabout of level 8 without arrows on the ring: find the way by the checkpoints.",
+    "New: the streets of level 9, with checkpoints after the turn.",
+    "New: the long drive of level 10, with every light running from the start.",
+]
+LESSONS += [("Level %d drives the road of level %d again: read what is new, then START ENGINE." % (k + 11, k + 1),
+             LESSONS[k][1]) for k in range(len(SECOND_SERIES))]
+CAPTION_BAR = [0.05, 0.07, 0.12, 0.8]
+HINT_COLOUR = [0.55, 0.2, 0.02, 1]
+
+
+def lesson_cards():
+    """Instruction1..20 in the engine layer: a story level's card is a modal with START ENGINE; a
+    second-series card stands over the engine button, which starts that level."""
+    cards = []
+    for i, text in enumerate(INSTRUCTIONS):
+        hint = ui_text("Hint", LESSONS[i][1], rect((0.5, 0), (0, 140), (620, 70), pivot=(0.5, 0.5)), 22, HINT_COLOUR)
+        cards.append(panel("Instruction%d" % (i + 1), "LEVEL %d" % (i + 1), text, [
+            ui_button("Ok", rect((0.5, 0), (0, 26), (260, 70)), "gameplay1.EngineStart", label="START ENGINE",
+                      picture="button.png")], size=(700, 400), extra=[hint], alpha=0.35))
+        body = cards[-1]["children"][3]  # after the backdrop, the box and the title
+        body["text"]["rect"]["offset"] = [0, 50]
+    for k, new in enumerate(SECOND_SERIES):
+        n = 11 + k
+        cards.append(ui_image("Instruction%d" % n, "panel.png", rect((0.5, 0.5), (0, 80), (700, 250)), shown=False,
+                              children=[
+                                  ui_text("Title", "LEVEL %d" % n, rect((0.5, 1), (0, -18), (600, 50), pivot=(0.5, 1)),
+                                          38, [0.1, 0.1, 0.15]),
+                                  ui_text("New", new, rect((0.5, 0.5), (0, 10), (640, 70)), 24, [0.15, 0.15, 0.2]),
+                                  ui_text("Hint", LESSONS[n - 1][1], rect((0.5, 0), (0, 45), (640, 60),
+                                                                          pivot=(0.5, 0.5)), 22, HINT_COLOUR)]))
+    return cards
+
+
+def captions():
+    """Above every other screen: the intro's caption line of each level, and the line that
+    captions the voice prompt being spoken (its text set by the voice's VoiceCaption)."""
+    lines = [ui_image("Caption%d" % i, None, rect((0.5, 0), (0, 24), (1160, 56)), shown=False, colour=CAPTION_BAR,
+                      children=[ui_text("Text", caption, rect((0.5, 0.5), (0, 0), (1140, 50)), 26, [1, 1, 1, 1])])
+             for i, (caption, _) in enumerate(LESSONS)]
+    voice = ui_image("Voice", None, rect((0.5, 1), (0, -100), (720, 50)), shown=False, colour=CAPTION_BAR,
+                     children=[ui_text("Text", "", rect((0.5, 0.5), (0, 0), (700, 46)), 26, [1, 1, 0.6, 1])])
+    return obj("Captions", canvas={"mode": "overlay", "order": 6}, children=lines + [voice])
+
+
+# The words of each voice prompt, as tools/make_sounds.sh speaks them.
+VOICE_CAPTIONS = {
+    "Goodjob": "Good job!", "Stop": "Stop!", "LetsGo": "Let's go!", "DontUTURN": "No U-turn.",
+    "DontLftTrn": "No left turn.", "DontRightTrn": "No right turn.", "Lightahd": "Traffic light ahead.",
+    "DntEntr": "Do not enter!", "wrngsid": "Wrong side! Keep to your lane.", "Slowdown": "Slow down and give way.",
+    "LaneChage": "Road bends ahead. Stay in your lane.", "Roundabout": "Roundabout ahead. Give way to the left.",
+    "TurnLeft": "Turn left.", "TurnRight": "Turn right.",
+}
+
+
+def caption_voices(sounds):
+    for o in sounds:
+        if o["name"] in VOICE_CAPTIONS:
+            o["scripts"] = [{"type": "VoiceCaption", "fields": {
+                "line": "Captions/Voice", "text": "Captions/Voice/Text", "caption": VOICE_CAPTIONS[o["name"]],
+                "seconds": 2.5}}]
+
+
+def lesson_fields():
+    n = len(LESSONS)
+    return {
+        "Instructionpanels": ["Panels/EngineLayer/Instruction%d" % (i + 1) for i in range(n)],
+        "LvlImg": ["HUD/LevelImage%d" % (i + 1) for i in range(n)],
+        "Captions": ["Captions/Caption%d" % i for i in range(n)],
+    }
 
 # ---------------------------------------------------------------------------------------------
 
@@ -1612,6 +1741,19 @@ def main(argv):
             print("wrote", os.path.relpath(path, ROOT))
     if stale:
         print("out of date:", ", ".join(stale), "(run tools/make_scenes.py)")
+        return 1
+    if check:
+        return check_no_strays(scenes())
+    return 0
+
+
+def check_no_strays(written):
+    """Every scene file in the folder is one the generator writes: a file added by hand would
+    escape the check above."""
+    strays = sorted(f for f in os.listdir(SCENES) if f.endswith(".json") and f not in written)
+    if strays:
+        print("not written by tools/make_scenes.py:", ", ".join(strays),
+              "(add it to the generator, or remove it from assets/scenes)")
         return 1
     return 0
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes every sound of the game in assets/sounds/: spoken prompts with espeak-ng,
-# effects and the menu tune synthesised with sox. sox -R seeds its random numbers,
-# so a re-run writes the same files. Needs espeak-ng, sox and libsox-fmt-all.
+# Makes every sound of the game in assets/sounds/: spoken prompts with Festival's HTS voice
+# (espeak-ng for a language it has no voice for), effects and the menu tune synthesised with
+# sox. sox -R seeds its random numbers and the HTS voice is deterministic, so a re-run writes the
+# same files. Needs festival, festvox-us-slt-hts, espeak-ng, sox and libsox-fmt-all.
 #
 #   bash tools/make_sounds.sh
 set -euo pipefail
@@ -19,8 +20,16 @@ calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 
 # ---------------------------------------------------------------- spoken prompts
 
-say() { # say NAME "TEXT": spoken, silence trimmed at both ends, normalised to -1 dBFS
-  espeak-ng -v en-us -s 145 -p 45 -a 150 -w "$TMP/raw.wav" "$2"
+HTS_VOICE="(voice_cmu_us_slt_arctic_hts)"  # a statistical model of a recorded speaker: sounds like a person
+
+say() { # say NAME "TEXT" [LANGUAGE]: spoken, silence trimmed at both ends, normalised to -1 dBFS
+  local lang=${3:-en}
+  if [ "$lang" = en ]; then
+    printf '%s\n' "$2" | text2wave -eval "$HTS_VOICE" -o "$TMP/raw.wav"
+  else
+    # Festival has no voice for it here: espeak-ng's, which covers many more languages.
+    espeak-ng -v "$lang" -s 145 -p 45 -a 150 -w "$TMP/raw.wav" "$2"
+  fi
   "${SOX[@]}" "$TMP/raw.wav" "${WAV[@]}" "$OUT/$1.wav" \
     silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse \
     highpass 70 norm -1 pad 0.03 0.08

@@ -93,6 +93,17 @@ def icon(picture, x, size):
 
 
 # ---- shared by the menu and level selection ----
+def link_card():
+    """Said once in a run, when a link button finds no browser to open its page with."""
+    ok = button("Ok", rect((0.5, 0), (0, 24), (180, 56)), call("Canvas/LinkCard/Ok", "PanelSwitch.Press"), label="OK",
+                colour=GREEN, cancel=True)
+    ok["scripts"] = [{"type": "PanelSwitch", "fields": {"hide": ["Canvas/LinkCard"]}}]
+    words = ("No web browser could be started on this device, so the page cannot be shown. The game's pages "
+             "are in its install folder, under assets/pages.")
+    return modal("LinkCard", centred(size=(560, 230)), BOX, [text("Text", rect((0.5, 1), (0, -20), (520, 120)), words, 22),
+                                                           ok])
+
+
 def environment():
     return {"sky": [0.58, 0.78, 0.96], "ground": [0.33, 0.52, 0.3], "fog": [0.78, 0.87, 0.96],
             "fogStart": 40, "fogEnd": 160, "sun": [-0.45, -1, -0.35], "ambient": 0.42}
@@ -239,8 +250,25 @@ def settings_panel():
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
         button("Close", rect((0.5, 0), (0, 50), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
                colour=GREEN, cancel=True),
+        *light_faces_row(),
         scheme_help(),
     ])
+
+
+LIGHT_FACES = "Canvas/SettingP/LightFaces"  # the object carrying LightFaces
+
+
+def light_faces_row():
+    """Between the schemes and the music: the traffic lights' face, standard or high contrast."""
+    row = group("LightFaces", centred(size=(640, 480)), [
+        button("Standard", rect((0.5, 0), (-30, 176), (150, 34)), call(LIGHT_FACES, "LightFaces.Standard"),
+               label="Standard", colour=BLUE),
+        button("HighContrast", rect((0.5, 0), (150, 176), (190, 34)), call(LIGHT_FACES, "LightFaces.HighContrast"),
+               label="High contrast", colour=BLUE),
+    ])
+    row["scripts"] = [{"type": "LightFaces", "fields": {
+        "standardButton": LIGHT_FACES + "/Standard", "highContrastButton": LIGHT_FACES + "/HighContrast"}}]
+    return [text("LightsLabel", rect((0.5, 0), (-200, 176), (160, 34)), "Lights", 26), row]
 
 
 def exit_panel():
@@ -343,6 +371,7 @@ def menu_scripts():
         "Musicslider": "Canvas/SettingP/Music",
         "MenuMusic": "Music",
         "schemeButtons": ["Canvas/SettingP/Schemes/" + name for name, _, _, _ in SCHEMES],
+        "LinkCard": "Canvas/LinkCard",
     }
     display = "Canvas/ProfileP/Display/"
     profile = {
@@ -384,7 +413,7 @@ def main_menu():
     ] + menu_scripts() + [
         wiring(),
         o("Canvas", canvas={"mode": "overlay"}, children=[
-            main_panel(), settings_panel(), exit_panel(), about_panel(), profile_panel(), loading()]),
+            main_panel(), settings_panel(), exit_panel(), about_panel(), profile_panel(), loading(), link_card()]),
     ]
     return {"scene": "Kovel mainmenu 1",
             "about": "The main menu: a car on a turntable in front of the road, the menu buttons, settings, profile, "
@@ -419,7 +448,8 @@ def level_selection():
               "LevelButton": [tiles % (level + 1) for level in range(1, LEVELS)],
               "levelpanel": "Canvas/levelpanel",
               "Loading": "Canvas/Loading",
-              "lockedHint": "Canvas/LockedHint"}
+              "lockedHint": "Canvas/LockedHint",
+              "LinkCard": "Canvas/LinkCard"}
     panel = image("levelpanel", centred((0, 10), (1160, 420)), colour=[0.06, 0.1, 0.2, 0.85], children=[
         text("Story", rect((0, 1), (30, -16), (500, 40)), "Lessons 1 to 10", 28, GOLD),
         text("Series", rect((0, 0.5), (30, -14), (500, 40)), "Second series: 11 to 20", 28, GOLD),
@@ -432,11 +462,12 @@ def level_selection():
         button("Back", rect((0, 0), (24, 24), (210, 64)), call(SELECT, "levelselection1.backbutton"), label="Back",
                colour=SLATE, cancel=True, children=[icon("icon_back.png", 8, 44)]),
         button("RoadRules", rect((1, 0), (-24, 24), (220, 64)),
-               call(SELECT, "levelselection1.Adds", "https://kovel-games.example/driving-school/road-rules"),
+               call(SELECT, "levelselection1.Adds", "road-rules"),
                label="Road rules", colour=BLUE),
         o("LockedHint", shown=False,
           text=keys(rect=rect((0.5, 0), (0, 122), (900, 42)), text="", size=30, colour=GOLD)),
         loading(),
+        link_card(),
     ])
     objects = [camera("Camera", [0, 2.2, -8])] + scenery() + [
         o("Car", position=[3.5, 0.95, 2], shape="car", size=[1.9, 1.6, 4.3], material={"colour": [0.16, 0.42, 0.86]},

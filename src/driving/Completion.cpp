@@ -5,6 +5,7 @@
 
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
+#include "driving/VoiceCaption.h"
 #include "driving/gameplay1.h"
 #include "platform/SceneFault.h"
 #include "platform/Sound.h"
@@ -55,7 +56,7 @@ Sequence Player1::completion(bool reachedEnd) {
   Canvas* canvas = g.DriveCanvas->get<Canvas>();
   if (!canvas) throw SceneFault("gameplay1.DriveCanvas (" + g.DriveCanvas->path() + ") carries no Canvas");
   canvas->setMode(Canvas::Mode::Camera);
-  g.Goodjob->play();
+  speak(*g.Goodjob);
   g.Completepanel->show();
   g.SunShine->show();
   g.CanvasStars[0].show();

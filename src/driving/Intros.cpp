@@ -1,6 +1,9 @@
 // The intros of the ten story levels. Story levels 2 to 9 share two shapes and are built by one
-// routine from a table; story levels 1 and 10 have shapes of their own.
+// routine from a table; story levels 1 and 10 have shapes of their own. Each intro's caption line
+// stands while its animated car drives and goes when the level's card comes up.
 #include "driving/gameplay1.h"
+
+#include "driving/VoiceCaption.h"
 
 namespace kovel {
 
@@ -37,12 +40,13 @@ const IntroRow& introRow(int storyLevel) { return kIntroRows[storyLevel - 2]; }
 }  // namespace
 
 Sequence gameplay1::Level1() {
+  Captions[0].show();
   DriveCam->hide();
   PlayerCar->hide();
   AnimCars[0].show();
   co_await wait(4.0);
   Hitpng->show();
-  wrngsid->play();
+  speak(*wrngsid);
   co_await wait(0.5);
   Hitpng->hide();
   DbleLanepng->show();
@@ -52,6 +56,7 @@ Sequence gameplay1::Level1() {
   DriveCam->show();
   PlayerCar->show();
   AnimCars[0].hide();
+  Captions[0].hide();
   Instructionpanels[0].show();
   LvlImg[0].show();
 }
@@ -60,6 +65,7 @@ Sequence gameplay1::sharedIntro(int storyLevel) {
   const IntroRow& row = introRow(storyLevel);
   const int k = storyLevel - 1;
 
+  Captions[k].show();
   if (row.hidesTraffic) Traffic[0].hide();
   DriveCam->hide();
   PlayerCar->hide();
@@ -68,7 +74,7 @@ Sequence gameplay1::sharedIntro(int storyLevel) {
 
   if (row.redLight) RedLitL4->show();
   (this->*row.sign)->show();
-  (this->*row.signSound)->play();
+  speak(*(this->*row.signSound));
   co_await wait(row.signTime);
 
   (this->*row.sign)->hide();
@@ -86,6 +92,7 @@ Sequence gameplay1::sharedIntro(int storyLevel) {
   PlayerCar->show();
   AnimCars[k].hide();
   if (row.hidesTraffic) Traffic[0].show();
+  Captions[k].hide();
   Instructionpanels[k].show();
   LvlImg[k].show();
 }
@@ -99,9 +106,11 @@ Sequence gameplay1::Level7() { return sharedIntro(7); }
 Sequence gameplay1::Level8() { return sharedIntro(8); }
 Sequence gameplay1::Level9() { return sharedIntro(9); }
 
-// Story level 10 has no animated part: the car and camera stay as they are.
+// Story level 10 has no animated part: the car and camera stay as they are, and the caption
+// stands with the card until the engine starts.
 Sequence gameplay1::Level10() {
   co_await wait(0.0);
+  Captions[9].show();
   Instructionpanels[9].show();
   LvlImg[9].show();
 }

@@ -1,13 +1,14 @@
 // The stop-sign and health-box rules, the brake control and the per-frame rule, driven by the
 // three class-wide flags.
 #include "driving/Player1.h"
+#include "driving/VoiceCaption.h"
 #include "driving/gameplay1.h"
 #include "platform/World.h"
 
 namespace kovel {
 
 void Player1::stopSignEntered(Object& stopVolume) {
-  game->Stop->play();
+  speak(*game->Stop);
   game->STOPpng->show();
   Stopcube.set(&stopVolume);
   Bool1 = true;
@@ -24,7 +25,7 @@ Sequence Player1::stopgo() {
 // Started on every frame that sees the stop and brake flags together.
 Sequence Player1::GO() {
   co_await wait(2.0);
-  game->LetsGo->play();
+  speak(*game->LetsGo);
   game->GOpng->show();
   game->STOPpng->hide();
   co_await wait(2.0);

@@ -3,6 +3,7 @@
 #include "driving/Healthbar.h"
 #include "driving/PathFollower.h"
 #include "driving/Player1.h"
+#include "driving/VoiceCaption.h"
 #include "driving/PlayerSteps.h"
 #include "driving/gameplay1.h"
 #include "platform/ScriptType.h"
@@ -23,6 +24,7 @@ void registerGameplay1(ScriptRegistry& r) {
       .field("TrafficLights", &G::TrafficLights)
       .field("EnginePanel", &G::EnginePanel)
       .field("LvlImg", &G::LvlImg)
+      .field("Captions", &G::Captions)
       .field("CanvasStars", &G::CanvasStars)
       .field("Particles", &G::Particles)
       .field("AnimCars", &G::AnimCars)
@@ -132,6 +134,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerHealthbar(registry);
   registerDrivingExtras(registry);
   registerPathFollower(registry);
+  registerVoiceCaption(registry);
 }
 
 }  // namespace kovel

@@ -84,6 +84,7 @@ void registerDrivingExtras(ScriptRegistry& r) {
       .field("Red", &lIGHTS::Red)
       .field("Green", &lIGHTS::Green)
       .field("Yellow", &lIGHTS::Yellow)
+      .field("Rims", &lIGHTS::Rims)
       .op("LightingSettings", &lIGHTS::LightingSettings);
   r.add<detectvehicle>("detectvehicle")
       .field("collisionCount", &detectvehicle::collisionCount)

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "driving/Player1.h"
+#include "driving/VoiceCaption.h"
 #include "driving/gameplay1.h"
 
 namespace kovel {
@@ -32,9 +33,9 @@ void showAll(gameplay1& game, const std::array<Picture, 2>& pictures, bool shown
 // The one shape of every prompt. Sound and pictures start inside the caller; the hide waits.
 Sequence prompt(Player1* car, Prompt p) {
   gameplay1& game = *car->game;
-  if (p.sound && p.soundAt == SoundAt::BeforePictures) (game.*p.sound)->play();
+  if (p.sound && p.soundAt == SoundAt::BeforePictures) speak(*(game.*p.sound));
   showAll(game, p.shows, true);
-  if (p.sound && p.soundAt == SoundAt::AfterPictures) (game.*p.sound)->play();
+  if (p.sound && p.soundAt == SoundAt::AfterPictures) speak(*(game.*p.sound));
   co_await wait(p.seconds);
   showAll(*car->game, p.hides, false);
 }

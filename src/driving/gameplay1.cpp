@@ -69,7 +69,10 @@ void gameplay1::start() {
     run((this->*kIntros[level])());
   } else if (level < kFreeDrive) {
     Healthbar->hide();
-    LvlImg[level - kFirstSecondSeries].show();
+    // No animated intro: the caption, the card saying what is new and the badge come at once.
+    Captions[level].show();
+    Instructionpanels[level].show();
+    LvlImg[level].show();
     EngineButton->show();
   } else {
     freeMode().setEnabled(true);
@@ -142,6 +145,7 @@ void gameplay1::EngineStart() { run(StartButton()); }
 
 Sequence gameplay1::StartButton() {
   EnginePanel[0].hide();
+  if (LevelNO >= 0 && static_cast<std::size_t>(LevelNO) < Captions.size()) Captions[LevelNO].hide();
   carController().startEngine();
   // A level failed before its engine ran keeps its controls away.
   if (carController().driven()) ControllerButtons->show();

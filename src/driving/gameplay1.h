@@ -20,12 +20,13 @@ class gameplay1 : public Script {
   RefList<Object> Levels;
   RefList<Object> Start_pos;
   RefList<Object> Get_pos;
-  RefList<Object> Instructionpanels;  // index = story level - 1
+  RefList<Object> Instructionpanels;  // index = LevelNO, 0 to 19; the second series' stand over EngineButton
   RefList<Object> ParkingArrow;
   RefList<Object> Checkpoints;        // entries 10 to 58 are the checkpoint chains
   RefList<Object> TrafficLights;      // five, shown by the "TLight1".."TLight5" triggers
   RefList<Object> EnginePanel;        // two engine-start panels
-  RefList<Object> LvlImg;             // index = story level - 1
+  RefList<Object> LvlImg;             // the level's badge, index = LevelNO, 0 to 19
+  RefList<Object> Captions;           // the intro's caption line, index = LevelNO, 0 to 19
   RefList<Object> CanvasStars;        // three stars
   RefList<Object> Particles;
   RefList<Object> AnimCars;           // index = story level - 1, story levels 1 to 9

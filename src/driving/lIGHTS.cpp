@@ -1,10 +1,17 @@
 #include "driving/lIGHTS.h"
 
+#include "platform/Settings.h"
+#include "platform/World.h"
+
 namespace kovel {
 
 // Once, when the light first becomes active; showing it again after a hide does not restart
 // the cycle.
-void lIGHTS::start() { run(LightingSettings()); }
+void lIGHTS::start() {
+  const bool highContrast = world().settings().getInt(kHighContrastLightsKey) == 1;
+  for (std::size_t i = 0; i < Rims.size(); ++i) Rims[static_cast<long long>(i)].setShown(highContrast);
+  run(LightingSettings());
+}
 
 Sequence lIGHTS::LightingSettings() {
   Red->show();

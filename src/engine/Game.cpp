@@ -235,6 +235,7 @@ bool Game::Impl::start(std::string& error) {
   }
   scenes = std::make_unique<LoadingScenes>(*lib, [this](const std::string& name) { drawLoading(name); });
   world = std::make_unique<World>(s, *scenes);
+  world->setPagesFolder(o.assetsDir + "/pages");
   // No card over the pause panel, and none in level selection, where every request comes just
   // before the next scene starts (a level, or the menu).
   ads.setMoment([this] {

@@ -13,8 +13,9 @@ class SdlDevice : public Device {
  public:
   explicit SdlDevice(InputDevices& input) : input_(input) {}
   void vibrate() override;
-  // SDL_OpenURL reports success even when nothing opened; where the opener is a program found on
-  // PATH (Linux desktops: xdg-open), its absence is reported as a failure instead.
+  // SDL_OpenURL reports success even when nothing opened. On Linux desktops the opener,
+  // xdg-open, is started here instead, and its absence or its failure to find a browser is a
+  // failure.
   bool openUrl(const std::string& url) override;
   void quit() override { quit_ = true; }
   bool quitRequested() const { return quit_; }

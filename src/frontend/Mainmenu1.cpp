@@ -155,9 +155,10 @@ Sequence Mainmenu1::aboutuspnlback() {
 
 // ---- links ----
 
-void Mainmenu1::privacy(std::string) { world().openLink(links::kPrivacyPolicy); }
-void Mainmenu1::rateus(std::string) { world().openLink(links::kRateUs); }
-void Mainmenu1::moregames(std::string) { world().openLink(links::kMoreGames); }
-void Mainmenu1::AddsTruck(std::string) { world().openLink(links::kTruckGame); }
+// Each button opens its own row of the link table, whatever it passes.
+void Mainmenu1::privacy(std::string) { openGameLink(world(), "privacy-policy", LinkCard.ptr()); }
+void Mainmenu1::rateus(std::string) { openGameLink(world(), "rate", LinkCard.ptr()); }
+void Mainmenu1::moregames(std::string) { openGameLink(world(), "more-games", LinkCard.ptr()); }
+void Mainmenu1::AddsTruck(std::string) { openGameLink(world(), "truck", LinkCard.ptr()); }
 
 }  // namespace kovel

@@ -30,6 +30,8 @@ class Mainmenu1 : public Script {
   // The control-scheme buttons, by stored number (0 touch, 1 wheel, 2 tilt): the one in use is
   // drawn as chosen. May be left empty.
   RefList<Button> schemeButtons;
+  // The note shown when no browser could be started for a link. May be left empty.
+  Ref<Object> LinkCard;
 
   void start() override;
 

@@ -1,3 +1,4 @@
+#include "frontend/LightFaces.h"
 #include "frontend/Register.h"
 
 #include "frontend/AnalyticsStartup.h"
@@ -26,6 +27,7 @@ void registerMainmenu1(ScriptRegistry& r) {
       .field("anim_cam", &M::anim_cam)
       .field("Jeep", &M::Jeep)
       .field("AboutUsPanel", &M::AboutUsPanel)
+      .field("LinkCard", &M::LinkCard)
       .field("img1", &M::img1)
       .field("Musicslider", &M::Musicslider)
       .field("MenuMusic", &M::MenuMusic)
@@ -85,6 +87,7 @@ void registerLevelselection1(ScriptRegistry& r) {
       .field("levelpanel", &L::levelpanel)
       .field("Loading", &L::Loading)
       .field("lockedHint", &L::lockedHint)
+      .field("LinkCard", &L::LinkCard)
       .op("selectLevel", &L::selectLevel)
       .op("FreeMode", &L::FreeMode)
       .op("backbutton", &L::backbutton)
@@ -108,6 +111,11 @@ void registerViews(ScriptRegistry& r) {
 }  // namespace
 
 void registerFrontendScripts(ScriptRegistry& registry) {
+  registry.add<LightFaces>("LightFaces")
+      .field("standardButton", &LightFaces::standardButton)
+      .field("highContrastButton", &LightFaces::highContrastButton)
+      .op("Standard", &LightFaces::Standard)
+      .op("HighContrast", &LightFaces::HighContrast);
   registry.add<Splash1>("Splash1").op("loading", &Splash1::loading);
   registry.add<DoNotDestroyMusic>("DoNotDestroyMusic");
   registry.add<AnalyticsStartup>("AnalyticsStartup");

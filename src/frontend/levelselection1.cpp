@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "frontend/GameLinks.h"
 #include "platform/SceneFault.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -93,7 +94,10 @@ void levelselection1::backbutton() {
 
 void levelselection1::Adds(std::string url) {
   hideHint();
-  world().openLink(url);
+  if (!gameLinkAddress(url, world().pagesFolder()).empty())
+    openGameLink(world(), url, LinkCard.ptr());
+  else
+    world().openLink(url);
 }
 
 Sequence levelselection1::Delay() {

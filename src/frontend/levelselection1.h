@@ -27,6 +27,8 @@ class levelselection1 : public Script {
   Ref<Object> levelpanel;  // the scene's; no handler uses it
   Ref<Object> Loading;
   Ref<Text> lockedHint;  // "Finish lesson N to open this one", shown after a press on a locked tile
+  // The note shown when no browser could be started for a link. May be left empty.
+  Ref<Object> LinkCard;
 
   // The unlock pass.
   void start() override;
@@ -36,7 +38,8 @@ class levelselection1 : public Script {
   void selectLevel(int Level);
   void FreeMode(int n);
   void backbutton();
-  // Opens the address the button passes; only http and https addresses open.
+  // Opens the link the button names by its key in the link table (GameLinks.h), or an
+  // address the button passes; only http and https addresses and the game's pages open.
   void Adds(std::string url);
   // A press on a locked tile (its onRefused): the tile shakes and the hint names the lesson
   // that opens it. `level` is the tile's level number, which finishing level `level` - 1 opens;

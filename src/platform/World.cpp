@@ -4,6 +4,7 @@
 
 #include "platform/FrameSteps.h"
 #include "platform/Format.h"
+#include "platform/LinkAddress.h"
 #include "platform/Script.h"
 #include "platform/Sound.h"
 
@@ -360,16 +361,18 @@ void World::vibrate() {
   if (services_.device) services_.device->vibrate();
 }
 
-void World::openLink(const std::string& url) {
-  auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-  bool safe = (starts("https://") || starts("http://")) &&
-              std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
-  if (!safe) {
-    error("link refused: only http and https addresses without spaces open (\"" + escapeControls(url) + "\")");
-    return;
+bool World::openLink(const std::string& url) {
+  LinkCheck check = checkLink(url, pagesFolder_);
+  if (check.kind == LinkKind::Refused) {
+    error("link refused: " + check.why + " (\"" + escapeControls(url) + "\")");
+    return false;
   }
   emit("link", url);
-  if (services_.device && !services_.device->openUrl(url)) error("link could not be opened: " + url);
+  if (services_.device && !services_.device->openUrl(url)) {
+    debug("no browser could be started for " + url);
+    return false;
+  }
+  return true;
 }
 
 void World::quit() {

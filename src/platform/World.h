@@ -112,8 +112,13 @@ class World {
   const Input& input() const { return input_; }
   void requestAd(AdOp op);
   void vibrate();
-  // http and https only, handed over as one argument; anything else is refused with an error.
-  void openLink(const std::string& url);
+  // http and https, and file: addresses of the pages in pagesFolder(), handed over as one
+  // argument; anything else is refused with an error. False when refused, or when the device
+  // could start nothing to show it (said in a log line, not an error).
+  bool openLink(const std::string& url);
+  // The folder of the pages the game ships (assets/pages); empty: none.
+  void setPagesFolder(std::string folder) { pagesFolder_ = std::move(folder); }
+  const std::string& pagesFolder() const { return pagesFolder_; }
   void quit();
   bool quitRequested() const { return quitRequested_; }
   // Logs an analytics event (traced). Safe from a worker thread, like debug() and error().
@@ -178,6 +183,7 @@ class World {
   double timeScale_ = 1;
   float listenerVolume_ = 1;
   bool quitRequested_ = false;
+  std::string pagesFolder_;
 
   TraceSink trace_;
   std::mutex traceMutex_;

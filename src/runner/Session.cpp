@@ -254,6 +254,7 @@ int runHeadless(const Options& o, SessionPhysics physics) {
   std::string problem;
   auto settings = openSettingsStore(o.settingsPath.empty() ? ":memory:" : o.settingsPath, problem);
   Session session(o.scenesDir, std::move(settings), o.step, gameScripts(), true, std::move(physics));
+  if (!o.assetsDir.empty()) session.world().setPagesFolder(o.assetsDir + "/pages");
 
   TraceOutput trace;
   if (std::string why; !trace.open(o.tracePath, why)) {

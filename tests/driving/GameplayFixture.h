@@ -75,12 +75,13 @@ inline json gameplayScene() {
   list("Levels", 21);
   list("Start_pos", 21);
   list("Get_pos", 21);
-  list("Instructionpanels", 10);
+  list("Instructionpanels", 20);
   list("ParkingArrow", 21, true);
   list("Checkpoints", 59, true);
   list("TrafficLights", 5);
   list("EnginePanel", 2, true);
-  list("LvlImg", 10);
+  list("LvlImg", 20);
+  list("Captions", 20);
   list("CanvasStars", 3);
   list("Particles", 21);
   list("AnimCars", 9);

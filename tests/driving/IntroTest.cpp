@@ -27,6 +27,7 @@ std::vector<Change> closing(double at, int k) {
   return {{at, "Car", true},
           {at, "DriveCam", true},
           {at, "AnimCars/" + i, false},
+          {at, "Captions/" + i, false},  // the caption stands until the card comes
           {at, "Instructionpanels/" + i, true},
           {at, "LvlImg/" + i, true}};
 }
@@ -86,6 +87,7 @@ TEST_P(Intro, HidesTheCarActsTheLessonAndBringsUpThePanel) {
   EXPECT_FALSE(shown("Car"));
   EXPECT_FALSE(shown("DriveCam"));
   EXPECT_TRUE(shown("AnimCars/" + std::to_string(c.level)));
+  EXPECT_TRUE(shown("Captions/" + std::to_string(c.level))) << "the caption comes with the intro";
 
   std::map<double, std::vector<Change>> byTime;
   for (auto& ch : c.changes) byTime[ch.at].push_back(ch);

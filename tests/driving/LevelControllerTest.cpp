@@ -54,10 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         SetupCase{0, {"AnimCars/0", "UI/Healthbar"}, {"Car", "DriveCam", "UI/EngineButton", "UI/Healthbar2"}, false},
         // Story level 10: no animated car; its panel comes a frame later.
         SetupCase{9, {"Car", "DriveCam", "UI/Healthbar"}, {"Instructionpanels/9", "LvlImg/9", "UI/EngineButton"}, false},
-        // Second series: no intro, the story level's image, the engine button, no health bar.
-        SetupCase{12, {"Car", "DriveCam", "LvlImg/2", "UI/EngineButton"},
-                  {"UI/Healthbar", "AnimCars/2", "Instructionpanels/2", "LvlImg/9"}, false},
-        SetupCase{19, {"Car", "LvlImg/9", "UI/EngineButton"}, {"UI/Healthbar", "AnimCars/8"}, false},
+        // Second series: no intro; its own badge, card and caption, the engine button, no health bar.
+        SetupCase{12, {"Car", "DriveCam", "LvlImg/12", "Instructionpanels/12", "Captions/12", "UI/EngineButton"},
+                  {"UI/Healthbar", "AnimCars/2", "Instructionpanels/2", "LvlImg/2", "Captions/2"}, false},
+        SetupCase{19, {"Car", "LvlImg/19", "Instructionpanels/19", "Captions/19", "UI/EngineButton"},
+                  {"UI/Healthbar", "AnimCars/8", "LvlImg/9"}, false},
         // Free drive: the free-drive script is switched off, then on again.
         SetupCase{20, {"Car", "UI/Healthbar2", "UI/EngineButton"}, {"UI/Healthbar"}, true}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
@@ -76,6 +77,7 @@ TEST_F(GameplayTest, StoryLevelTenShowsItsPanelOnTheFrameAfterSetUp) {
   step();
   EXPECT_TRUE(shown("Instructionpanels/9"));
   EXPECT_TRUE(shown("LvlImg/9"));
+  EXPECT_TRUE(shown("Captions/9")) << "with no animated part, the caption stands with the card";
   EXPECT_EQ(count("hide Car"), 0);
 }
 
@@ -236,6 +238,7 @@ TEST_F(GameplayTest, EngineStartShowsTheSecondPanelForFiveSecondsAndGivesTheCarT
   game().EngineStart();
   mark();
   EXPECT_FALSE(shown("EnginePanel/0"));
+  EXPECT_FALSE(shown("Captions/12")) << "the caption goes with the card";
   EXPECT_TRUE(shown("EnginePanel/1"));
   EXPECT_TRUE(carController().driven());
   EXPECT_TRUE(shown("UI/ControllerButtons"));

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "StepsFixture.h"
+#include "driving/lIGHTS.h"
+#include "platform/Settings.h"
 
 namespace kovel {
 namespace {
@@ -90,6 +92,40 @@ TEST_F(LightsFixture, HidingStopsTheCycleAndShowingDoesNotRestartIt) {
   w.at("Light").show();
   w.frames(200);
   EXPECT_EQ(lit("Light"), "Yellow");
+}
+
+}  // namespace
+}  // namespace kovel
+
+namespace kovel {
+namespace {
+
+using nlohmann::json;
+
+// The stored face is read when a light comes on: a light already lit keeps the face it had, one
+// shown after the player chose high contrast stands in its rims.
+TEST(LightFaces, ALightComesOnWithTheFaceStoredAtThatMoment) {
+  auto light = [](const std::string& name, bool shown) {
+    json lamps = json::array(), rims = json::array();
+    for (const char* lamp : {"Red", "Yellow", "Green"}) {
+      lamps.push_back({{"name", lamp}, {"shown", false}, {"children", {{{"name", "Rim"}, {"shown", false}}}}});
+      rims.push_back(name + "/" + lamp + "/Rim");
+    }
+    return json{{"name", name}, {"shown", shown}, {"children", lamps},
+                {"scripts", {{{"type", "lIGHTS"}, {"fields", {{"Red", name + "/Red"}, {"Green", name + "/Green"},
+                                                             {"Yellow", name + "/Yellow"}, {"Rims", rims}}}}}}};
+  };
+  test::DrivingWorld w{0.1};
+  ASSERT_TRUE(w.open(json{{"objects", {light("Early", true), light("Late", false)}}}));
+  w.frames(1);
+  w.world().settings().setInt(kHighContrastLightsKey, 1);
+  w.at("Late").show();
+  w.frames(1);
+  for (const char* lamp : {"Red", "Yellow", "Green"}) {
+    EXPECT_FALSE(w.at(std::string("Early/") + lamp + "/Rim").shownSelf()) << lamp;
+    EXPECT_TRUE(w.at(std::string("Late/") + lamp + "/Rim").shownSelf()) << lamp;
+  }
+  EXPECT_TRUE(w.at("Late/Red").shownSelf()) << "the cycle runs as before";
 }
 
 }  // namespace

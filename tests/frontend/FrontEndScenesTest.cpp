@@ -163,6 +163,7 @@ TEST_F(GameScenes, TheMenuPanelsOpenAndClose) {
   press("Canvas/ExitP/Box/No");
   EXPECT_FALSE(at("Canvas/ExitP").shown());
   EXPECT_EQ(services.device.links.size(), 0u);
+  world->setPagesFolder(std::string(KOVEL_ASSETS_DIR) + "/pages");  // as the game sets it
   for (const char* link : {"Privacy", "RateUs", "MoreGames", "TruckGame"}) press(std::string("Canvas/Main/Links/") + link);
   EXPECT_EQ(services.device.links.size(), 4u);
 }

@@ -231,14 +231,16 @@ TEST_F(MainMenu, TheAboutPanelAndItsBannersChangeOneFrameAfterThePress) {
   EXPECT_EQ(w.take(), (std::vector<std::string>{"hide About", "ad show-top-left", "ad show-top-right"}));
 }
 
-TEST_F(MainMenu, EachLinkOpensItsOwnAddressWhateverTheButtonPasses) {
+TEST_F(MainMenu, EachLinkOpensItsOwnRowOfTheLinkTableWhateverTheButtonPasses) {
+  const std::string pages = std::string(KOVEL_ASSETS_DIR) + "/pages";
+  w.world().setPagesFolder(pages);
   menu->privacy("policy");
   menu->rateus("");
   menu->moregames("javascript:alert(1)");
   menu->AddsTruck("https://elsewhere.example/");
-  std::vector<std::string> expected = {links::kPrivacyPolicy, links::kRateUs, links::kMoreGames, links::kTruckGame};
+  std::vector<std::string> expected;
+  for (const char* key : {"privacy-policy", "rate", "more-games", "truck"}) expected.push_back(gameLinkAddress(key, pages));
   EXPECT_EQ(w.tw.services.device.links, expected);
-  EXPECT_EQ(std::set<std::string>(expected.begin(), expected.end()).size(), 4u);
   EXPECT_TRUE(w.errors().empty());
 }
 

@@ -1,0 +1,57 @@
+// The spoken prompts as shipped: each captioned voice of the driving scene is a file that reads,
+// is not silent, lasts as long as its words take to say, and is spoken within the time its
+// caption stands.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/SoundFile.h"
+
+namespace kovel {
+namespace {
+
+double rms(const SoundData& d) {
+  double sum = 0;
+  for (std::int16_t s : d.samples) sum += double(s) * s;
+  return d.samples.empty() ? 0 : std::sqrt(sum / d.samples.size()) / 32768.0;
+}
+
+int words(const std::string& text) {
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string w; in >> w;) ++n;
+  return n;
+}
+
+TEST(VoicePrompts, EachCaptionedVoiceIsSpokenAudiblyAtASpeakersPaceWithinItsCaptionsTime) {
+  std::ifstream in(std::string(KOVEL_ASSETS_DIR) + "/scenes/kovel-gameplay-1.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  int voices = 0;
+  for (const auto& root : scene["objects"]) {
+    if (root.value("name", "") != "Sounds") continue;
+    for (const auto& o : root["children"]) {
+      if (!o.contains("scripts")) continue;
+      const auto& fields = o["scripts"][0]["fields"];
+      const std::string clip = o["sound"]["clip"], caption = fields["caption"];
+      SCOPED_TRACE(clip + ": \"" + caption + "\"");
+      ++voices;
+      SoundData d;
+      std::string error;
+      ASSERT_TRUE(loadSoundFile(std::string(KOVEL_ASSETS_DIR) + "/sounds/" + clip, d, error)) << error;
+      EXPECT_EQ(d.channels, 1);
+      EXPECT_GT(rms(d), 0.05) << "audible";
+      const double perWord = d.seconds() / words(caption);
+      EXPECT_GT(perWord, 0.15) << d.seconds() << " s";
+      EXPECT_LT(perWord, 0.8) << d.seconds() << " s";
+      EXPECT_LE(d.seconds(), fields["seconds"].get<double>()) << "the words stand while they are spoken";
+    }
+  }
+  EXPECT_EQ(voices, 14);
+}
+
+}  // namespace
+}  // namespace kovel
