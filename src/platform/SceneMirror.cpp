@@ -39,16 +39,15 @@ void swapWords(json& value) {
   if (value.is_string()) value = swapLeftAndRight(value.get<std::string>());
 }
 
-// The files and words of an object's own components, on a canvas or not.
+// The files and texts of an object's own components, on a canvas or not.
 void swapNamed(json& o) {
   if (o.contains("material") && o["material"].is_object() && o["material"].contains("texture"))
     swapFile(o["material"]["texture"]);
   for (const char* kind : {"image", "button"})
     if (o.contains(kind) && o[kind].is_object() && o[kind].contains("picture")) swapFile(o[kind]["picture"]);
   if (o.contains("sound") && o["sound"].is_object() && o["sound"].contains("clip")) swapFile(o["sound"]["clip"]);
+  // The texts that say where to drive; a button's label names what the button does, and keeps it.
   if (o.contains("text") && o["text"].is_object() && o["text"].contains("text")) swapWords(o["text"]["text"]);
-  if (o.contains("button") && o["button"].is_object() && o["button"].contains("label"))
-    swapWords(o["button"]["label"]);
 }
 
 bool isNumbers(const json& v) {
