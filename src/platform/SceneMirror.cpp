@@ -1,6 +1,7 @@
 #include "platform/SceneMirror.h"
 
 #include <cctype>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -71,9 +72,8 @@ void mirrorPose(json& o) {
   // The quarter disc about the tile's (+X, -Z) corner, mirrored, is the one about (-X, -Z): the
   // same tile turned 90 degrees about y. Road pieces lie flat, so the turn adds to the yaw.
   if (corner) yaw += 90;
-  while (yaw >= 360) yaw -= 360;
-  while (yaw < 0) yaw += 360;
-  r[1] = yaw;
+  yaw = std::fmod(yaw, 360.0);
+  r[1] = yaw < 0 ? yaw + 360 : yaw;
   r[2] = -r[2].get<double>();
 }
 
