@@ -1,5 +1,6 @@
-// Fuzzes the scene loader with the game's own scripts: any input is either refused with one
-// printable line or builds a scene; nothing crashes, however deep or large the file.
+// Fuzzes the scene loader with the game's own scripts, on either side of the road: any input is
+// either refused with one printable line or builds a scene; nothing crashes, however deep or
+// large the file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static kovel::HeadlessServices services;
   static NoScenes scenes;
   kovel::World world(services.services(), scenes);
-  std::string error;
-  auto scene = kovel::buildScene(world, kovel::gameScripts(), "fuzz.json",
-                                 std::string(reinterpret_cast<const char*>(data), size), error);
-  // Refused with one printable line: no newline and no control byte echoed from the file.
-  if (!scene && (error.empty() || std::any_of(error.begin(), error.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })))
-    __builtin_trap();
+  // As driven on the right, and mirrored for the left.
+  for (bool left : {false, true}) {
+    std::string error;
+    auto scene = kovel::buildScene(world, kovel::gameScripts(), "fuzz.json",
+                                   std::string(reinterpret_cast<const char*>(data), size), error, left);
+    // Refused with one printable line: no newline and no control byte echoed from the file.
+    if (!scene && (error.empty() || std::any_of(error.begin(), error.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })))
+      __builtin_trap();
+  }
   return 0;
 }

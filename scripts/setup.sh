@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   clang libclang-rt-dev
   python3
+  imagemagick desktop-file-utils appstream
 )
 
 missing=()

@@ -367,6 +367,24 @@ def level_badge(n, signs, number=None, rim=WHITE):
 
 
 SECOND_SERIES_RIM = (255, 199, 31)
+# ---------------------------------------------------------------- driving on the left
+
+def left_hand_pictures(signs):
+    """The pictures a mirrored, left-hand level needs that the right-hand ones are not: the signs
+    drawn for keeping right (the roundabout's arrows, the arrow in the right lane) mirrored, and
+    the badges of the lessons whose sign changes. The game swaps the turn signs by name; no sign
+    with writing on it is ever mirrored."""
+    left = dict(signs,
+                sign_roundabout=ImageOps.mirror(signs["sign_roundabout"]),
+                sign_double_lane=ImageOps.mirror(signs["sign_double_lane"]),
+                sign_bend_left=signs["sign_bend_right"], sign_bend_right=signs["sign_bend_left"],
+                sign_no_left=signs["sign_no_right"], sign_no_right=signs["sign_no_left"])
+    out = {"sign_roundabout_left": left["sign_roundabout"], "sign_double_lane_left": left["sign_double_lane"]}
+    for n in range(1, 11):
+        hint = LEVEL_HINTS[n - 1]
+        if hint in signs and left[hint] is not signs[hint]:
+            out[f"level_{n}_left"] = level_badge(n, left)
+    return out
 
 
 # ---------------------------------------------------------------- UI
@@ -868,6 +886,7 @@ def build():
         out[f"level_{n}"] = level_badge(n, signs)
         # The second series drives the same roads: the same sign, its own number, a gold rim.
         out[f"level_{n + 10}"] = level_badge(n, signs, number=n + 10, rim=SECOND_SERIES_RIM)
+    out.update(left_hand_pictures(signs))
     out.update(star=star(), lock=lock(), logo=logo(), tick=tick())
     for name, (colour, glyph) in ICONS.items():
         out[name] = icon(colour, glyph)

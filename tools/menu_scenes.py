@@ -235,14 +235,32 @@ def scheme_help():
                  ])
 
 
+def road_side_row():
+    """Which side of the road the lessons are driven on; the chosen side's button is marked."""
+    side = "Canvas/SettingP/RoadSide/"
+    return image("RoadSide", centred(size=(640, 540)), colour=CLEAR, pointer="ignore", children=[
+        text("Label", rect((0.5, 0), (-200, 232), (180, 34)), "Drive on the", 26),
+        button("Left", rect((0.5, 0), (-20, 224), (150, 50)), call(side[:-1], "RoadSideChoice.left"), label="Left",
+               colour=BLUE),
+        button("Right", rect((0.5, 0), (150, 224), (150, 50)), call(side[:-1], "RoadSideChoice.right"),
+               label="Right", colour=BLUE),
+    ])
+
+
+def road_side_scripts(row):
+    row["scripts"] = [{"type": "RoadSideChoice", "fields": {
+        "leftButton": "Canvas/SettingP/RoadSide/Left", "rightButton": "Canvas/SettingP/RoadSide/Right"}}]
+    return row
+
+
 def settings_panel():
     schemes = [scheme_button(i, *scheme) for i, scheme in enumerate(SCHEMES)]
-    box = centred(size=(640, 480))
+    box = centred(size=(640, 540))
     return modal("SettingP", box, BOX, [
         text("Title", rect((0.5, 1), (0, -24), (500, 56)), "Settings", 40),
         text("Controls", rect((0.5, 1), (0, -88), (260, 34)), "How do you steer?", 24, GOLD),
         # The schemes first: the panel opens with the focus on one of them.
-        group("Schemes", centred(size=(640, 480)), schemes),
+        group("Schemes", centred(size=(640, 540)), schemes),
         button("HelpButton", rect((0.5, 1), (160, -83), (44, 44)), call("Wiring/ShowSchemeHelp", "PanelSwitch.Press"),
                label="?", colour=GOLD),
         text("MusicLabel", rect((0.5, 0), (-200, 138), (160, 34)), "Music", 26),
@@ -251,6 +269,7 @@ def settings_panel():
         button("Close", rect((0.5, 0), (0, 50), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
                colour=GREEN, cancel=True),
         *light_faces_row(),
+        road_side_scripts(road_side_row()),
         scheme_help(),
     ])
 

@@ -14,15 +14,16 @@
 
 namespace {
 
-// The game's assets: $KOVEL_ASSETS, else beside an installed binary (../share/kovel/assets),
-// else the source tree it was built from.
+// The game's assets: $KOVEL_ASSETS, else where the install put them beside the binary
+// (KOVEL_INSTALLED_ASSETS, relative to the binary's folder: ../share/kovel/assets), else the
+// source tree it was built from.
 std::string findAssets(const char* argv0) {
   namespace fs = std::filesystem;
   if (const char* env = std::getenv("KOVEL_ASSETS"); env && *env) return env;
   std::error_code ec;
   fs::path exe = fs::canonical("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0, ec);
-  fs::path installed = exe.parent_path().parent_path() / "share" / "kovel" / "assets";
+  fs::path installed = (exe.parent_path() / KOVEL_INSTALLED_ASSETS).lexically_normal();
   if (fs::is_directory(installed / "scenes", ec)) return installed.string();
   return KOVEL_ASSETS_DIR;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/RoadSide.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -48,7 +49,10 @@ void PlayerData::SetProfile() {
 }
 
 void PlayerData::setfalgname(std::string flagname) {
-  world().settings().setString("flagname", flagname);
+  // Another country: the side of the road follows its flag again until the settings change it.
+  Settings& s = world().settings();
+  if (s.has(kDriveOnLeftKey) && s.getString("flagname") != flagname) s.remove(kDriveOnLeftKey);
+  s.setString("flagname", flagname);
   markFlag(flagname);
 }
 

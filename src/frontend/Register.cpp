@@ -7,6 +7,7 @@
 #include "frontend/Mainmenu1.h"
 #include "frontend/PanelSwitch.h"
 #include "frontend/PlayerData.h"
+#include "frontend/RoadSideChoice.h"
 #include "frontend/Splash1.h"
 #include "frontend/camerarotator.h"
 #include "frontend/camerascript.h"
@@ -130,6 +131,11 @@ void registerFrontendScripts(ScriptRegistry& registry) {
       .field("call", &PanelSwitch::call)
       .field("then", &PanelSwitch::then)
       .op("Press", &PanelSwitch::Press);
+  registry.add<RoadSideChoice>("RoadSideChoice")
+      .field("leftButton", &RoadSideChoice::leftButton)
+      .field("rightButton", &RoadSideChoice::rightButton)
+      .op("left", &RoadSideChoice::left)
+      .op("right", &RoadSideChoice::right);
 }
 
 }  // namespace kovel

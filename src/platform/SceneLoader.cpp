@@ -12,6 +12,8 @@
 #include "platform/Format.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/RoadSide.h"
+#include "platform/SceneMirror.h"
 #include "platform/ScriptType.h"
 #include "platform/Sound.h"
 #include "platform/Vehicle.h"
@@ -634,17 +636,17 @@ class Loader {
 }  // namespace
 
 static std::unique_ptr<Scene> buildSceneLines(World& world, const ScriptRegistry& scripts, const std::string& file,
-                                              const std::string& text, std::string& error);
+                                              const std::string& text, std::string& error, bool leftHandTraffic);
 
 std::unique_ptr<Scene> buildScene(World& world, const ScriptRegistry& scripts, const std::string& file,
-                                  const std::string& text, std::string& error) {
-  auto scene = buildSceneLines(world, scripts, file, text, error);
+                                  const std::string& text, std::string& error, bool leftHandTraffic) {
+  auto scene = buildSceneLines(world, scripts, file, text, error, leftHandTraffic);
   error = escapeControls(error);  // keys and values from the file are echoed: keep it one printable line
   return scene;
 }
 
 static std::unique_ptr<Scene> buildSceneLines(World& world, const ScriptRegistry& scripts, const std::string& file,
-                                              const std::string& text, std::string& error) {
+                                              const std::string& text, std::string& error, bool leftHandTraffic) {
   if (std::size_t at = tooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
     error = file + ": object (top level): lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
             " levels at byte " + std::to_string(at);
@@ -661,6 +663,7 @@ static std::unique_ptr<Scene> buildSceneLines(World& world, const ScriptRegistry
     return nullptr;
   }
   try {
+    if (leftHandTraffic) mirrorForLeftHandTraffic(doc);
     Loader loader(world, scripts);
     return loader.load(doc, file);
   } catch (const LoadError& e) {
@@ -688,7 +691,8 @@ std::unique_ptr<Scene> FolderSceneLibrary::build(World& world, const std::string
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  auto scene = buildScene(world, scripts_, file, ss.str(), error);
+  const bool left = world.hasSettings() && drivesOnLeft(world.settings());
+  auto scene = buildScene(world, scripts_, file, ss.str(), error, left);
   if (scene && scene->name.empty()) scene->name = name;
   if (scene && scene->name != name) {
     error = file + ": object (top level), field scene: names \"" + scene->name + "\", expected \"" + name + "\"";

@@ -1,13 +1,15 @@
 // Every level driven from its set-up to its end by the autopilot on the window's physics, with
 // only a player's inputs: START ENGINE pressed where it is drawn, then the pedals, the wheel and
 // the on-screen BRAKE. Each must end with its key written, no failure and its starting health;
-// free drive is driven for five minutes. Each level is a test case of its own, so they run in
-// parallel. The game time and the health left are printed as a table row.
+// free drive is driven for five minutes. Every level is driven twice: on the right, and mirrored
+// for driving on the left. Each is a test case of its own, so they run in parallel. The game time
+// and the health left are printed as a table row.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "driving/Autopilot.h"
@@ -17,6 +19,7 @@
 #include "driving/Player1.h"
 #include "engine/BulletPhysics.h"
 #include "platform/Physics.h"
+#include "platform/RoadSide.h"
 #include "platform/Script.h"
 #include "platform/Vehicle.h"
 #include "platform/Widgets.h"
@@ -42,7 +45,8 @@ struct AutopilotRun {
   std::vector<std::string> trace;
   std::vector<std::string> errors;
 
-  explicit AutopilotRun(int level) {
+  AutopilotRun(int level, bool onTheLeft) {
+    setDrivesOnLeft(session.world().settings(), onTheLeft);
     session.world().setTrace([this](const std::string& line) {
       trace.push_back(line);
       if (line.find(" error ") != std::string::npos) errors.push_back(line);
@@ -182,11 +186,11 @@ struct Watch {
   static constexpr float kRoadFromLight = 4.0f + 1.0f;  // m: a light stands 1 m beyond the road's edge
 };
 
-class AutopilotDrive : public testing::TestWithParam<int> {};
+class AutopilotDrive : public testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
-  const int n = GetParam();
-  AutopilotRun run(n);
+  const auto [n, onTheLeft] = GetParam();
+  AutopilotRun run(n, onTheLeft);
   ASSERT_TRUE(run.opened);
   std::string button;
   for (int i = 0; i < 20 * 60 && (button = shownEngineButton(run.session.world())).empty(); ++i) run.session.frames(1);
@@ -234,12 +238,15 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
     EXPECT_GE(finished, 0) << "level " << n << ": no completion panel; " << run.where();
     EXPECT_TRUE(run.traced(key)) << "level " << n << ": " << key << " not written";
   }
-  std::printf("| %d | %.1f s | %g of %g | %.2f m | %.1f m/s^2 |\n", n, freeDrive ? run.gameTime() - started : finished,
+  std::printf("| %d%s | %.1f s | %g of %g | %.2f m | %.1f m/s^2 |\n", n, onTheLeft ? " left" : "",
+              freeDrive ? run.gameTime() - started : finished,
               run.health(), startHealth, watch.furthestOff, watch.hardestTurn);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotDrive, testing::Range(0, 21),
-                         [](const testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotDrive, testing::Combine(testing::Range(0, 21), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& i) {
+                           return "Level" + std::to_string(std::get<0>(i.param)) + (std::get<1>(i.param) ? "Left" : "");
+                         });
 
 }  // namespace
 }  // namespace kovel

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The .deb made from a release build, checked the way a player's machine meets it: CPack makes it,
+# its dependencies are read, dpkg installs it into a scratch root with a package database of its
+# own (the machine's own packages are never touched), the menu entry and metainfo are validated,
+# the game runs from the installed paths (--help, its window from the menu entry's command, a
+# level driven headless to its end), and dpkg removes it, leaving no file behind.
+#   install_check.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "install_check: $*" >&2; exit 1; }
+
+# ---- the package
+(cd "$build" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
+deb=$(ls "$work"/cpack/kovel_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libsdl2 libsdl2-ttf libopenal libsndfile libbullet libgles2 libc6 libstdc++6 fonts-dejavu-core; do
+  [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
+
+# ---- installed by dpkg into a scratch root
+root=$work/root
+admin=$root/var/lib/dpkg
+mkdir -p "$admin/info" "$admin/updates"
+touch "$admin/status" "$admin/available"
+dpkg_scratch() {
+  dpkg --instdir="$root" --admindir="$admin" --log=/dev/null --force-not-root --force-bad-path \
+    --force-depends "$@"
+}
+dpkg_scratch -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
+
+app=org.kovel.DrivingSchool
+desktop=$root/usr/share/applications/$app.desktop
+desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" >"$work/as.log" 2>&1 ||
+  { cat "$work/as.log"; fail "metainfo does not validate"; }
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$app.png
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $icon is not ${size}x${size}"
+done
+
+# ---- run from the installed paths, with the build tree's assets out of reach
+unset KOVEL_ASSETS
+kovel=$root/usr/bin/kovel
+"$kovel" --help | grep -q -- "--headless" || fail "kovel --help does not list its options"
+# The scenes come from the installed folder: an unknown scene's error names the folder searched.
+if "$kovel" --headless --scene no-such-scene >"$work/scene.log" 2>&1; then fail "an unknown scene was accepted"; fi
+grep -qF "in $root/usr/share/kovel/assets/scenes;" "$work/scene.log" || { cat "$work/scene.log"; fail "scenes not read from the installed folder"; }
+# The menu entry's command, as a desktop starts it (the binary on the PATH), opens the window and
+# draws the first screen from the installed pictures.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+(cd "$work" && PATH="$root/usr/bin:$PATH" SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" \
+  SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout 60 $exec_line --settings :memory: --size 320x180 \
+  --screenshot "$work/shot.png" --after 0.5 >"$work/window.log" 2>&1) || { cat "$work/window.log"; fail "the menu entry's command did not run"; }
+[ -s "$work/shot.png" ] || fail "the window drew no screenshot"
+# The first lesson driven by the autopilot on the real physics, to its completion.
+printf 'run 6\npress Panels/EngineLayer/Instruction1/Ok\nautopilot on\nrun 50\n' >"$work/level.txt"
+"$kovel" --headless --physics bullet --level 0 --scene kovel-gameplay-1 --settings :memory: \
+  --script "$work/level.txt" --trace "$work/trace.txt" || fail "the headless level did not run"
+grep -q " setting levels0 1$" "$work/trace.txt" || { tail -20 "$work/trace.txt"; fail "the first lesson was not finished"; }
+
+# ---- removed: nothing of it is left
+dpkg_scratch -r kovel >>"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r failed"; }
+left=$(cd "$root" && find . -mindepth 1 -not -path './var' -not -path './var/lib' -not -path './var/lib/dpkg*')
+[ -z "$left" ] || fail "left behind after removal: $left"
+echo "install_check: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) installs, runs and removes cleanly"
