@@ -4,6 +4,7 @@
 #include "driving/PathFollower.h"
 #include "driving/Player1.h"
 #include "driving/PlayerSteps.h"
+#include "driving/Report.h"
 #include "driving/gameplay1.h"
 #include "platform/ScriptType.h"
 
@@ -132,6 +133,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerHealthbar(registry);
   registerDrivingExtras(registry);
   registerPathFollower(registry);
+  registerReportScripts(registry);
 }
 
 }  // namespace kovel

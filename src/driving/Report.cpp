@@ -1,0 +1,43 @@
+#include "driving/Report.h"
+
+#include <algorithm>
+#include <string>
+
+#include "driving/FaultLog.h"
+#include "driving/FaultRules.h"
+
+namespace kovel {
+
+void DrivingReport::Open() {
+  page_ = 0;
+  fill();
+  Card->show();
+}
+
+void DrivingReport::NextPage() {
+  const auto n = static_cast<int>(log->faults().size());
+  page_ = (page_ + 1) * kPerPage < n ? page_ + 1 : 0;
+  fill();
+}
+
+void DrivingReport::Close() { Card->hide(); }
+
+void DrivingReport::fill() {
+  const auto& faults = log->faults();
+  const auto n = static_cast<int>(faults.size());
+  if (n == 0) {
+    Summary->setText("No faults: a careful drive from start to end.");
+  } else {
+    int first = page_ * kPerPage + 1, last = std::min(n, first + kPerPage - 1);
+    std::string s = n == 1 ? "One fault." : std::to_string(n) + " faults.";
+    if (n > kPerPage) s += " " + std::to_string(first) + " to " + std::to_string(last) + " of " + std::to_string(n) + ":";
+    Summary->setText(s);
+  }
+  for (int i = 0; i < static_cast<int>(Rows.size()); ++i) {
+    const int f = page_ * kPerPage + i;
+    Rows[i].setText(f < n ? faultEntry(faults[f]) : "");
+  }
+  MoreButton->setShown(n > kPerPage);
+}
+
+}  // namespace kovel
