@@ -17,9 +17,11 @@ namespace kovel {
 
 namespace {
 constexpr float kStopEntryKmh = 25;     // faster than this into a stop zone, and it cannot be stopped in
+constexpr float kNose = 2.1f;           // m from the car's centre to its front
 constexpr float kLightReach = 9;        // m across the road from a light's line that its light covers
-constexpr float kVerge = 0.5f;          // m of verge beside a road piece still counted as the road
+constexpr float kVerge = 1.0f;          // m of kerb and verge beside a road piece a wheel may touch
 constexpr int kWheelsOff = 2;           // wheels off the road that make the car off it
+constexpr float kNearEnd = 10.0f;       // m from a level's end (a bay beside the road is reached over the verge)
 constexpr float kOnRoadAgain = 1.0f;    // s on the road before leaving it again is a new fault
 constexpr float kBendSideways = 4.0f;   // m/s^2 of sideways acceleration a bend allows
 constexpr float kBendCalm = 2.0f;       // m/s^2: under this for kBendCalmFor, the bend is over
@@ -75,6 +77,9 @@ void FaultLog::start() {
   Object& L = game->Levels[level];
   route_ = levelRoute(L);
   roads_ = roadPieces(L);
+  end_.reset();
+  if (Object* targets = L.findChild("Targets"))
+    if (Object* end = targets->findChild("End")) end_ = flat(end->position());
   L.forEach([&](Object& o) {
     if (o.get<lIGHTS>()) lights_.push_back({&o, 1e9f});
   });
@@ -153,7 +158,8 @@ void FaultLog::watchStopZone() {
 }
 
 void FaultLog::watchLights() {
-  const Vec2 car = flat(object().position());
+  // The car's nose: it is over the line once its front is.
+  const Vec2 car = flat(object().position() + object().rotation() * Vec3(0, 0, kNose));
   for (Light& l : lights_) {
     if (!l.light->shown()) {
       l.ahead = 1e9f;
@@ -163,7 +169,9 @@ void FaultLog::watchLights() {
     Vec2 faces = glm::normalize(flat(l.light->rotation() * Vec3(0, 0, 1)));
     Vec2 d = car - flat(l.light->position());
     float ahead = glm::dot(d, faces);
-    float across = std::abs(d.x * faces.y - d.y * faces.x);
+    // Only for a car coming towards its face: the lights of the cross roads are not the car's.
+    Vec2 heading = flat(object().rotation() * Vec3(0, 0, 1));
+    float across = glm::dot(heading, faces) < -0.7f ? std::abs(d.x * faces.y - d.y * faces.x) : 1e9f;
     const Object* red = nullptr;
     for (auto& c : l.light->children())
       if (c->name() == "Red") red = c.get();
@@ -175,6 +183,7 @@ void FaultLog::watchLights() {
 
 void FaultLog::watchWheels(float dt) {
   if (roads_.empty()) return;
+  if (end_ && glm::length(flat(object().position()) - *end_) < kNearEnd) return;
   int off = 0;
   for (auto& c : object().children())
     if (c->tag() == "Wheel" && !onRoad(roads_, c->position(), kVerge)) ++off;

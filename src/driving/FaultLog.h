@@ -8,6 +8,7 @@
 // before GO (`stop-early`), a red light passed (`red-light`), the wrong side of the road
 // (`wrong-side`), a no-entry place or car (`no-entry`), wheels off the road (`off-road`), a scrape
 // against a house, a wall or a car (`scrape`), a bend taken too fast (`bend-speed`).
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,7 @@ class FaultLog : public Script {
   std::vector<Fault> faults_;
   std::vector<Vec2> route_;
   std::vector<RoadPiece> roads_;
+  std::optional<Vec2> end_;  // the level's last target: its finish or bay
   bool started_ = false;
   Ticks engineStart_ = 0;
   // The stop zone the car is in and whether GO has been given there.
