@@ -1593,8 +1593,14 @@ def report_pieces(objs):
                          ("Failpanel", (660, 330), rect((0.5, 0), (250, 28), (130, 70)))):
         panels[name]["children"].append(on_box(ui_button("Report", r, "DrivingReport.Open", target="ReportScreen",
                                                          label="REPORT", picture="button.png"), box))
-    rows = [ui_text("Row%d" % i, "", rect((0.5, 1), (0, -128 - i * 112), (940, 104), pivot=(0.5, 1)), 19,
-                    [0.12, 0.12, 0.18]) for i in range(REPORT_ROWS)]
+    rows = []
+    for i in range(REPORT_ROWS):
+        top = -124 - i * 112
+        rows += [ui_text("Said%d" % i, "", rect((0.5, 1), (0, top), (940, 32), pivot=(0.5, 1)), 23, [0.6, 0.1, 0.05, 1]),
+                 ui_text("Rule%d" % i, "", rect((0.5, 1), (0, top - 34), (940, 34), pivot=(0.5, 1)), 18,
+                         [0.12, 0.12, 0.18, 1]),
+                 ui_text("Careful%d" % i, "", rect((0.5, 1), (0, top - 70), (940, 34), pivot=(0.5, 1)), 18,
+                         [0.1, 0.35, 0.15, 1])]
     card = modal("ReportCard", [
         ui_text("Title", "DRIVING REPORT", rect((0.5, 1), (0, -20), (900, 50), pivot=(0.5, 1)), 38, [0.1, 0.1, 0.15]),
         ui_text("Summary", "", rect((0.5, 1), (0, -76), (900, 40), pivot=(0.5, 1)), 26, [0.15, 0.15, 0.2]),
@@ -1607,7 +1613,7 @@ def report_pieces(objs):
     ] + rows, REPORT_BOX, alpha=0.4)
     objs.append(obj("ReportScreen", canvas={"mode": "overlay", "order": 6}, scripts=[{"type": "DrivingReport", "fields": {
         "log": "PlayerCar", "Card": "ReportScreen/ReportCard", "Summary": "ReportScreen/ReportCard/Summary",
-        "Rows": ["ReportScreen/ReportCard/Row%d" % i for i in range(REPORT_ROWS)],
+        **{f: ["ReportScreen/ReportCard/%s%d" % (f, i) for i in range(REPORT_ROWS)] for f in ("Said", "Rule", "Careful")},
         "MoreButton": "ReportScreen/ReportCard/More"}}], children=[card]))
 
     bar = "ReplayScreen/Bar"

@@ -90,11 +90,4 @@ std::string faultSentence(const Fault& f) {
   return out;
 }
 
-std::string faultEntry(const Fault& f) {
-  const FaultRule* r = faultRule(f.kind);
-  std::string out = faultSentence(f) + ".";
-  if (r) out += std::string("\nThe rule: ") + r->rule + "\nA careful driver " + r->careful;
-  return out;
-}
-
 }  // namespace kovel

@@ -25,7 +25,5 @@ std::string clockText(double seconds);
 // The row's `said` with the fault's numbers in it ("Left the stop zone at 12 km/h before GO, at
 // 0:41"); for a kind without a row, its name and time.
 std::string faultSentence(const Fault& f);
-// The fault's three lines as the report shows them: what happened, the rule, the careful way.
-std::string faultEntry(const Fault& f);
 
 }  // namespace kovel

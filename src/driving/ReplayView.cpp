@@ -19,10 +19,15 @@ double ReplayView::faultAt(int fault) const {
   return r.secondsAt(r.sampleAt(faults[fault].at));
 }
 
+double ReplayView::driveStart() const {
+  const RunRecording& r = recorder->recording();
+  return std::clamp(ticksToSeconds(log->engineStart() - r.firstStep), 0.0, r.length());
+}
+
 float ReplayView::trackX(double seconds) const {
-  const double length = recorder->recording().length();
+  const double from = driveStart(), length = recorder->recording().length() - from;
   const float w = Timeline->rect.size.x;
-  return length > 0 ? static_cast<float>(seconds / length) * w - w / 2 : -w / 2;
+  return length > 0 ? static_cast<float>((seconds - from) / length) * w - w / 2 : -w / 2;
 }
 
 void ReplayView::Watch() {
@@ -47,7 +52,7 @@ void ReplayView::Watch() {
     });
   }
   watching_ = true;
-  at_ = 0;
+  at_ = driveStart();
   rate_ = 1;
   Bar->show();
   placeMarks();
@@ -67,7 +72,7 @@ void ReplayView::placeMarks() {
 }
 
 void ReplayView::Play() {
-  if (at_ >= recorder->recording().length()) at_ = 0;
+  if (at_ >= recorder->recording().length()) at_ = driveStart();
   playing_ = true;
 }
 
@@ -76,7 +81,7 @@ void ReplayView::Pause() { playing_ = false; }
 void ReplayView::Faster() { rate_ = rate_ > 1 ? 1 : 2; }
 
 void ReplayView::Jump(int fault) {
-  at_ = std::max(0.0, faultAt(fault) - kLeadIn);
+  at_ = std::max(driveStart(), faultAt(fault) - kLeadIn);
   playing_ = true;
   show();
 }
@@ -116,7 +121,7 @@ void ReplayView::show() {
   game->PlayerCar->setLocalPose(pose.position, pose.rotation);
   if (Body* b = game->PlayerCar->get<Body>()) b->velocity = pose.velocity;
   Cursor->rect.offset.x = trackX(at_);
-  const double start = ticksToSeconds(log->engineStart() - r.firstStep);
+  const double start = driveStart();
   std::string clock = clockText(at_ - start) + " / " + clockText(r.length() - start);
   if (rate_ > 1) clock += "  2x";
   if (Clock->text() != clock) Clock->setText(clock);

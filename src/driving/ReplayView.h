@@ -56,6 +56,9 @@ class ReplayView : public Script {
   void show();
   void placeMarks();
   float trackX(double seconds) const;
+  // Where the drive began on the replay's clock: the engine's start. The time before it (the
+  // intro, the car at rest) is not shown.
+  double driveStart() const;
 
   bool watching_ = false;
   bool playing_ = false;

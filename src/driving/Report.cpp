@@ -33,9 +33,12 @@ void DrivingReport::fill() {
     if (n > kPerPage) s += " " + std::to_string(first) + " to " + std::to_string(last) + " of " + std::to_string(n) + ":";
     Summary->setText(s);
   }
-  for (int i = 0; i < static_cast<int>(Rows.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(Said.size()); ++i) {
     const int f = page_ * kPerPage + i;
-    Rows[i].setText(f < n ? faultEntry(faults[f]) : "");
+    const FaultRule* rule = f < n ? faultRule(faults[f].kind) : nullptr;
+    Said[i].setText(f < n ? faultSentence(faults[f]) + "." : "");
+    Rule[i].setText(rule ? std::string("The rule: ") + rule->rule : "");
+    Careful[i].setText(rule ? std::string("A careful driver ") + rule->careful : "");
   }
   MoreButton->setShown(n > kPerPage);
 }

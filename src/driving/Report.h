@@ -24,7 +24,10 @@ class DrivingReport : public Script {
   Ref<FaultLog> log;
   Ref<Object> Card;      // the modal card
   Ref<Text> Summary;     // how many faults, or that there were none
-  RefList<Text> Rows;    // kPerPage entries: one fault each
+  // kPerPage entries each, one fault to an entry: what happened, the rule, the careful way.
+  RefList<Text> Said;
+  RefList<Text> Rule;
+  RefList<Text> Careful;
   Ref<Object> MoreButton;  // shown when the faults fill more than one page
 
   // Buttons.
