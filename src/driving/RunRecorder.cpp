@@ -29,30 +29,28 @@ CarSample RunRecording::poseAt(double seconds) const {
   return out;
 }
 
-void RunRecorder::replayInputs(RunRecording recording) {
-  replaying_ = std::move(recording);
-  replayed_ = 0;
-}
+void RunRecorder::replayInputs(RunRecording recording) { replaying_ = std::move(recording); }
 
 void RunRecorder::fixedUpdate() {
   CarController* car = object().get<CarController>();
   if (!car) return;
-  // The step before this one has run: what the car took in it and where it left the car.
-  const bool over = stepped_ && car->over();
-  if (stepped_ && !stopped_) {
+  if (stepped_) {
+    // The step before this one has run: what the car took in it and where it left the car.
+    ++steps_;
     const Body* body = object().get<Body>();
-    recording_.samples.push_back({car->taken(), object().position(), object().rotation(),
-                                  body ? body->velocity : Vec3{0.0f}});
-  }
-  if (!stepped_) {
+    if (!stopped_)
+      recording_.samples.push_back({car->taken(), object().position(), object().rotation(),
+                                    body ? body->velocity : Vec3{0.0f}});
+    if (car->over()) stopped_ = true;
+  } else {
     recording_.step = world().fixedStep();
     recording_.firstStep = world().gameTime();
+    stepped_ = true;
   }
-  stepped_ = true;
-  if (over) stopped_ = true;
+  // Counted from the scene's first step, so a replay asked for after it joins the run in step.
   if (replaying_) {
-    if (replayed_ < replaying_->samples.size()) {
-      car->setReplayed(replaying_->samples[replayed_++].pedals);
+    if (steps_ < replaying_->samples.size()) {
+      car->setReplayed(replaying_->samples[steps_].pedals);
     } else {
       car->setReplayed(std::nullopt);
       replaying_.reset();

@@ -1,7 +1,7 @@
 #pragma once
 // The recording of the last run on the player's car: per physics step, the pedals and wheel the
-// car took and the car's state after the step, from the scene's first step until the drive is
-// over (won or lost). Played again from its inputs on a fresh scene with the same fixed step, it
+// car took and the car's state after the step, from the car's first step in the scene (it is
+// hidden through the intro) until the drive is over (won or lost). Played again from its inputs on a fresh scene with the same fixed step, it
 // drives the same run: the determinism a replay and its test rest on.
 #include <cstddef>
 #include <optional>
@@ -43,14 +43,15 @@ class RunRecorder : public Script {
   const RunRecording& recording() const { return recording_; }
   // Records nothing more (a replay is being watched).
   void stop() { stopped_ = true; }
-  // From the next physics step on, the car takes the recording's pedals step for step, whatever
-  // the devices or the level's rules say; after its last step, its own again.
+  // From the next physics step on, the car takes the recording's pedals, step N of the scene
+  // those of the recording's step N, whatever the devices or the level's rules say; after the
+  // recording's last step, its own again.
   void replayInputs(RunRecording recording);
 
  private:
   RunRecording recording_;
   std::optional<RunRecording> replaying_;
-  std::size_t replayed_ = 0;
+  std::size_t steps_ = 0;  // physics steps run since the scene began
   bool stepped_ = false;  // a physics step has run since the scene began
   bool stopped_ = false;
 };
