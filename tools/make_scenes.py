@@ -1623,10 +1623,10 @@ def report_pieces(objs):
         m["button"]["onPress"]["arg"] = i
     controls = [
         ui_image("Back", None, rect((0.5, 0), (0, 0), (1280, 190)), colour=[0, 0, 0, 0.45]),
-        ui_text("Caption", "", rect((0.5, 1), (0, -90), (1100, 60), pivot=(0.5, 1)), 30, [1, 0.85, 0.3, 1]),
+        ui_text("Caption", "", rect((0.5, 0), (0, 140), (1100, 44)), 28, [1, 0.85, 0.3, 1]),
         ui_image("Timeline", None, rect((0.5, 0), (0, 80), (TIMELINE_W, 10)), colour=[0.85, 0.85, 0.9, 0.9]),
         ui_image("Cursor", None, rect((0.5, 0), (0, 70), (8, 30)), colour=[0.25, 0.55, 1.0, 1]),
-        ui_text("Clock", "", rect((0.5, 0), (520, 126), (200, 40)), 24, [1, 1, 1, 1]),
+        ui_text("Clock", "", rect((0.5, 0), (540, 70), (180, 36)), 24, [1, 1, 1, 1]),
         ui_button("Play", rect((0.5, 0), (-330, 14), (150, 48)), "ReplayView.Play", target="ReplayScreen",
                   label="PLAY", picture="button.png"),
         ui_button("Pause", rect((0.5, 0), (-170, 14), (150, 48)), "ReplayView.Pause", target="ReplayScreen",

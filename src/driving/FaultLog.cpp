@@ -96,7 +96,8 @@ float FaultLog::speedKmh() const {
 }
 
 void FaultLog::record(const std::string& kind, std::vector<std::pair<std::string, float>> numbers) {
-  if (!driving()) return;
+  // A contact that ends the drive is reported to the car's rules first; it still counts.
+  if (!driving() && !drivenThisStep_) return;
   Fault f;
   f.kind = kind;
   f.at = world().gameTime();
@@ -111,6 +112,7 @@ void FaultLog::record(const std::string& kind, std::vector<std::pair<std::string
 }
 
 void FaultLog::fixedUpdate() {
+  drivenThisStep_ = driving();
   if (!started_ && driving()) {
     started_ = true;
     engineStart_ = world().gameTime();

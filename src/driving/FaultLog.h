@@ -69,6 +69,7 @@ class FaultLog : public Script {
   std::vector<RoadPiece> roads_;
   std::optional<Vec2> end_;  // the level's last target: its finish or bay
   bool started_ = false;
+  bool drivenThisStep_ = false;  // the car was driven as the present physics step began
   Ticks engineStart_ = 0;
   // The stop zone the car is in and whether GO has been given there.
   const Object* stopZone_ = nullptr;

@@ -41,6 +41,10 @@ void ReplayView::Watch() {
         o->hide();
         hidden_.push_back(o);
       }
+    // The house panels of the end of the level would cover the road; the report's closing brings
+    // them back.
+    world().requestAd(AdOp::HideTopLeft);
+    world().requestAd(AdOp::HideBottomLeft);
     if (!g.DriveCam->shownSelf()) {
       g.DriveCam->show();
       shownForIt_.push_back(&*g.DriveCam);

@@ -5,6 +5,7 @@
 
 #include "driving/FaultLog.h"
 #include "driving/FaultRules.h"
+#include "platform/World.h"
 
 namespace kovel {
 
@@ -12,6 +13,9 @@ void DrivingReport::Open() {
   page_ = 0;
   fill();
   Card->show();
+  // The house panels of the end of the level would cover the card's lines.
+  world().requestAd(AdOp::HideTopLeft);
+  world().requestAd(AdOp::HideBottomLeft);
 }
 
 void DrivingReport::NextPage() {
@@ -20,7 +24,11 @@ void DrivingReport::NextPage() {
   fill();
 }
 
-void DrivingReport::Close() { Card->hide(); }
+void DrivingReport::Close() {
+  Card->hide();
+  world().requestAd(AdOp::ShowBottomLeftRect);
+  world().requestAd(AdOp::ShowTopLeft);
+}
 
 void DrivingReport::fill() {
   const auto& faults = log->faults();

@@ -144,6 +144,21 @@ TEST(DrivingReport, AStopZoneLeftBeforeGoIsReportedWithItsNumbersAndReplayedAtIt
   for (auto& l : run.trace) EXPECT_EQ(l.find(" error "), std::string::npos) << l;
 }
 
+// A contact with a car coming the other way fails the level; the failure panel's report names it.
+TEST(DrivingReport, TheFailurePanelsReportNamesTheContactThatEndedTheLevel) {
+  DrivenRun run(0);
+  ASSERT_TRUE(run.opened);
+  run.startEngine();
+  run.command("collide PlayerCar Levels/Level0/Oncoming");
+  ASSERT_TRUE(run.runUntil(5, [&] { return run.shown("EndScreen/Failpanel"); }));
+  run.command("press EndScreen/Failpanel/Report");
+  run.session.frames(1);
+  EXPECT_EQ(run.text("ReportScreen/ReportCard/Summary"), "One fault.");
+  EXPECT_EQ(run.text("ReportScreen/ReportCard/Said0").rfind("Went where entry is forbidden, at 0 km/h, at 0:0", 0), 0u)
+      << run.text("ReportScreen/ReportCard/Said0");
+  EXPECT_EQ(run.text("ReportScreen/ReportCard/Said1"), "");
+}
+
 // A level driven by the careful driver, recorded, then played again on a fresh scene from the
 // recorded pedals alone: every step of the second run is where the first one was.
 class ReplayedRun : public testing::TestWithParam<int> {};
@@ -155,8 +170,13 @@ TEST_P(ReplayedRun, FromItsInputsEndsWhereTheRunEnded) {
   run.startEngine();
   run.command("autopilot on");
   ASSERT_TRUE(run.runUntil(150, [&] { return run.find("PlayerCar").get<CarController>()->over(); }));
-  run.session.frames(2);
   run.command("autopilot off");
+  // Its report says there was no fault.
+  ASSERT_TRUE(run.runUntil(12, [&] { return run.shown("EndScreen/Completepanel"); }));
+  run.command("press EndScreen/Completepanel/Report");
+  run.session.frames(1);
+  EXPECT_EQ(run.text("ReportScreen/ReportCard/Summary"), "No faults: a careful drive from start to end.");
+  EXPECT_EQ(run.text("ReportScreen/ReportCard/Said0"), "");
   const RunRecording first = run.recorder().recording();
   ASSERT_GT(first.samples.size(), 600u);
 

@@ -41,6 +41,8 @@ TEST(ReportPanel, ReachedByClickKeyAndPadAfterARunWithAFault) {
     if (faults[i].kind == "stop-early") early = i;
   ASSERT_GE(early, 0) << "no stop-early fault";
   ASSERT_LT(early, 4) << "not on the report's first page";
+  // The window's trace, which --trace writes, has the fault's line.
+  EXPECT_TRUE(g.traced(0, " fault stop-early "));
 
   std::size_t from = g.trace.size();
   g.click("EndScreen/Completepanel/Report");
