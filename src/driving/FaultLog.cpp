@@ -1,5 +1,6 @@
 #include "driving/FaultLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,6 +28,8 @@ constexpr float kBendSideways = 4.0f;   // m/s^2 of sideways acceleration a bend
 constexpr float kBendCalm = 2.0f;       // m/s^2: under this for kBendCalmFor, the bend is over
 constexpr float kBendCalmFor = 1.0f;    // s
 constexpr float kTurning = 0.02f;       // rad/s of heading change under which a car goes straight
+constexpr float kBendTurn = 0.07f;      // rad the route turns at a point of a bend (about 4 degrees)
+constexpr float kBendReach = 10.0f;     // m along the route either side of a bend's point still in it
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
@@ -76,6 +79,12 @@ void FaultLog::start() {
   if (level < 0 || static_cast<std::size_t>(level) >= game->Levels.size()) return;
   Object& L = game->Levels[level];
   route_ = levelRoute(L);
+  bends_.clear();
+  for (std::size_t i = 1; i + 1 < route_.size(); ++i) {
+    Vec2 a = route_[i] - route_[i - 1], b = route_[i + 1] - route_[i];
+    float turn = std::abs(std::atan2(a.x * b.y - a.y * b.x, glm::dot(a, b)));
+    if (turn > kBendTurn) bends_.push_back(metresAlong(route_, route_[i]));
+  }
   roads_ = roadPieces(L);
   end_.reset();
   if (Object* targets = L.findChild("Targets"))
@@ -213,6 +222,10 @@ void FaultLog::watchBends(float dt) {
   const Body* b = object().get<Body>();
   float speed = b ? std::hypot(b->velocity.x, b->velocity.z) : 0.0f;
   float sideways = rate > kTurning ? speed * rate : 0.0f;
+  // A swerve on a straight is not a bend: the route has to turn where the car is.
+  const float along = metresAlong(route_, flat(object().position()));
+  const bool inBend = std::any_of(bends_.begin(), bends_.end(), [&](float b) { return std::abs(b - along) < kBendReach; });
+  if (!inBend) sideways = 0;
   if (sideways > kBendSideways && !bendRecorded_) {
     bendRecorded_ = true;
     record("bend-speed", {{"speed", speed * 3.6f}, {"sideways", sideways}});

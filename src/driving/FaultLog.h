@@ -67,6 +67,7 @@ class FaultLog : public Script {
   std::vector<Fault> faults_;
   std::vector<Vec2> route_;
   std::vector<RoadPiece> roads_;
+  std::vector<float> bends_;  // metres along the route of the points where it turns
   std::optional<Vec2> end_;  // the level's last target: its finish or bay
   bool started_ = false;
   bool drivenThisStep_ = false;  // the car was driven as the present physics step began

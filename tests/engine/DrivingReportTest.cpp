@@ -144,6 +144,46 @@ TEST(DrivingReport, AStopZoneLeftBeforeGoIsReportedWithItsNumbersAndReplayedAtIt
   for (auto& l : run.trace) EXPECT_EQ(l.find(" error "), std::string::npos) << l;
 }
 
+// Each kind of fault, made on purpose: the touches the rules react to by tag (given as the
+// runner gives them), and what only the car's path shows, driven on the physics.
+TEST(FaultLog, RecordsEachKindOfFaultWithATraceLine) {
+  struct Case {
+    const char* kind;
+    int level;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      {"hazard", 0, {"enter PlayerCar Levels/Level0/Cones/Cone0"}},
+      {"wrong-side", 0, {"enter PlayerCar Levels/Level0/WrongSide0"}},
+      {"no-entry", 0, {"enter PlayerCar Levels/Level0/WrongWay"}},
+      {"scrape", 0, {"collide PlayerCar Levels/Level0/Scenery/House2"}},
+      // Straight on where the road turns left.
+      {"off-road", 0, {"drive 1 0 0", "run 11"}},
+      // Into the left turn at speed with the wheel at full lock.
+      {"bend-speed", 0, {"drive 1 0 0", "run 7.5", "drive 1 0 -1", "run 1.5"}},
+      // On at speed as the first light comes on at red.
+      {"red-light", 3, {"drive 0.8 0 0", "run 8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    DrivenRun run(c.level);
+    ASSERT_TRUE(run.opened);
+    run.startEngine();
+    run.session.frames(1);
+    for (const char* line : c.lines) run.command(line);
+    run.session.frames(2);
+    const auto& faults = run.log().faults();
+    std::string made;
+    for (const Fault& f : faults) made += f.kind + " ";
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const Fault& f) { return f.kind == c.kind; }))
+        << "faults recorded: " << made;
+    EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(), [&](const std::string& l) {
+      return l.find(std::string(" fault ") + c.kind + " ") != std::string::npos;
+    }));
+    EXPECT_NE(faultRule(c.kind), nullptr) << "the report has no row for it";
+  }
+}
+
 // A contact with a car coming the other way fails the level; the failure panel's report names it.
 TEST(DrivingReport, TheFailurePanelsReportNamesTheContactThatEndedTheLevel) {
   DrivenRun run(0);
