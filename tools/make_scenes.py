@@ -1576,7 +1576,7 @@ def gameplay():
 
 # ---- the driving report and the replay ----
 REPORT_BOX = (1000, 640)
-REPORT_ROWS = 4      # faults on one page of the report (DrivingReport::kPerPage)
+REPORT_ROWS = 4      # faults on one page of the report
 REPLAY_MARKS = 12    # fault marks on the replay's timeline; faults past these have none
 TIMELINE_W = 900
 

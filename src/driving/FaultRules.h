@@ -1,7 +1,8 @@
 #pragma once
 // What the driving report says about each kind of fault: one row per kind, so that a new rule
-// is one row. A row's `said` names the fault with its numbers: "{speed}" is the fault's number of
-// that name rounded to a whole, "{sideways.1}" to one decimal, "{time}" the clock as m:ss.
+// is one row. A row's `said` names the fault with its numbers: "{speed}" is the speed as the
+// speedometer shows it ("12 km/h" or "7 mph"), "{time}" the clock as m:ss, any other "{name}" the
+// fault's number of that name rounded to a whole, "{name.1}" to one decimal.
 #include <span>
 #include <string>
 
@@ -23,7 +24,7 @@ const FaultRule* faultRule(const std::string& kind);
 // "0:41" for 41.3 seconds; minutes as many as there are.
 std::string clockText(double seconds);
 // The row's `said` with the fault's numbers in it ("Left the stop zone at 12 km/h before GO, at
-// 0:41"); for a kind without a row, its name and time.
-std::string faultSentence(const Fault& f);
+// 0:41"), speeds in mph if `mph`; for a kind without a row, its name and time.
+std::string faultSentence(const Fault& f, bool mph = false);
 
 }  // namespace kovel

@@ -8,6 +8,7 @@
 #include "driving/RunRecorder.h"
 #include "driving/gameplay1.h"
 #include "platform/Physics.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -131,9 +132,10 @@ void ReplayView::show() {
   if (Clock->text() != clock) Clock->setText(clock);
   std::string caption;
   const auto& faults = log->faults();
+  const bool mph = world().settings().getInt("SpeedUnits") == 1;
   for (int i = 0; i < static_cast<int>(faults.size()); ++i) {
     double t = faultAt(i);
-    if (at_ >= t && at_ < t + kCaption) caption = faultSentence(faults[i]);
+    if (at_ >= t && at_ < t + kCaption) caption = faultSentence(faults[i], mph);
   }
   if (Caption->text() != caption) Caption->setText(caption);
 }

@@ -19,12 +19,12 @@ void registerReportScripts(ScriptRegistry& r);
 class DrivingReport : public Script {
  public:
   static constexpr const char* kTypeName = "DrivingReport";
-  static constexpr int kPerPage = 4;
 
   Ref<FaultLog> log;
   Ref<Object> Card;      // the modal card
   Ref<Text> Summary;     // how many faults, or that there were none
-  // kPerPage entries each, one fault to an entry: what happened, the rule, the careful way.
+  // A page of faults, one to an entry: what happened, the rule, the careful way (as many entries
+  // in each list).
   RefList<Text> Said;
   RefList<Text> Rule;
   RefList<Text> Careful;

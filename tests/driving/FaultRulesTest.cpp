@@ -35,6 +35,9 @@ TEST(FaultRules, TheSentenceCarriesTheNumbersAndTheTime) {
       {fault("unheard-of", 61, {{"speed", 9}}), "unheard-of, at 1:01"},
   };
   for (const Case& c : cases) EXPECT_EQ(faultSentence(c.f), c.said) << c.f.kind;
+  // In the units the speedometer shows.
+  EXPECT_EQ(faultSentence(fault("stop-early", 41.3, {{"speed", 48.3f}}), true),
+            "Left the stop zone at 30 mph before GO, at 0:41");
 }
 
 // A row added later must be reachable by its kind and say when the fault was.

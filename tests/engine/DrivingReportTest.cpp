@@ -184,19 +184,32 @@ TEST(FaultLog, RecordsEachKindOfFaultWithATraceLine) {
   }
 }
 
-// A contact with a car coming the other way fails the level; the failure panel's report names it.
-TEST(DrivingReport, TheFailurePanelsReportNamesTheContactThatEndedTheLevel) {
+// Two cones and the wrong side twice, then a contact with a car coming the other way, which fails
+// the level: the failure panel's report names all five, a page at a time, the last one on the
+// second page.
+TEST(DrivingReport, TheFailurePanelsReportNamesEveryFaultUpToTheOneThatEndedTheLevel) {
   DrivenRun run(0);
   ASSERT_TRUE(run.opened);
   run.startEngine();
+  for (const char* touched : {"Cones/Cone0", "Cones/Cone1", "WrongSide0", "WrongSide1"}) {
+    run.command(std::string("enter PlayerCar Levels/Level0/") + touched);
+    run.session.frames(1);
+  }
   run.command("collide PlayerCar Levels/Level0/Oncoming");
   ASSERT_TRUE(run.runUntil(5, [&] { return run.shown("EndScreen/Failpanel"); }));
+  const std::string card = "ReportScreen/ReportCard/";
   run.command("press EndScreen/Failpanel/Report");
   run.session.frames(1);
-  EXPECT_EQ(run.text("ReportScreen/ReportCard/Summary"), "One fault.");
-  EXPECT_EQ(run.text("ReportScreen/ReportCard/Said0").rfind("Went where entry is forbidden, at 0 km/h, at 0:0", 0), 0u)
-      << run.text("ReportScreen/ReportCard/Said0");
-  EXPECT_EQ(run.text("ReportScreen/ReportCard/Said1"), "");
+  EXPECT_EQ(run.text(card + "Summary"), "5 faults. 1 to 4 of 5:");
+  EXPECT_EQ(run.text(card + "Said0").rfind("Hit a hazard at 0 km/h, at 0:0", 0), 0u) << run.text(card + "Said0");
+  EXPECT_EQ(run.text(card + "Said3").rfind("Drove on the wrong side", 0), 0u) << run.text(card + "Said3");
+  ASSERT_TRUE(run.shown(card + "More"));
+  run.command("press " + card + "More");
+  EXPECT_EQ(run.text(card + "Summary"), "5 faults. 5 of 5:");
+  EXPECT_EQ(run.text(card + "Said0").rfind("Went where entry is forbidden, at 0 km/h, at 0:0", 0), 0u)
+      << run.text(card + "Said0");
+  EXPECT_EQ(run.text(card + "Said1"), "");
+  EXPECT_EQ(run.text(card + "Rule1"), "");
 }
 
 // A level driven by the careful driver, recorded, then played again on a fresh scene from the
