@@ -1,7 +1,8 @@
 // The driving report and the replay in the real window, reached as a player reaches them: a
 // level driven on the window's physics with a deliberate fault (through the first stop zone
 // without stopping), then the completion panel's Report button clicked, the replay opened with
-// Enter, a fault's mark on the timeline clicked, and both closed with the gamepad's B.
+// Enter, a fault's mark on the timeline clicked, both closed with the gamepad's B, and the report
+// opened again with the pad alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,12 @@ TEST(ReportPanel, ReachedByClickKeyAndPadAfterARunWithAFault) {
   g.frames(1);
   EXPECT_FALSE(g.find("ReportScreen/ReportCard").shown()) << "B did not close the report";
   EXPECT_TRUE(g.find("EndScreen/Completepanel").shown());
+  // The pad alone: up from the panel's buttons to Report, and A.
+  g.padButton(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(g.game->focusedWidget(), g.find("EndScreen/Completepanel/Report").id());
+  g.padButton(SDL_CONTROLLER_BUTTON_A);
+  g.frames(1);
+  EXPECT_TRUE(g.find("ReportScreen/ReportCard").shown()) << "the pad did not open the report";
   EXPECT_EQ(g.errorsSince(from), "");
 }
 
