@@ -27,14 +27,15 @@ TEST(ReportPanel, ReachedByClickKeyAndPadAfterARunWithAFault) {
   ASSERT_FALSE(engine.empty()) << "no START ENGINE";
   g.click(engine);
   // Straight on through the stop zone, then the careful driver to the finish.
+  // At two physics steps a frame: the window draws half as often.
   g.game->setScriptedDrive(DriveInput{0.6f, 0, 0, false});
-  g.frames(510);
+  g.frames(255, 1.0 / 30);
   g.game->setScriptedDrive(std::nullopt);
   g.game->setAutopilot(true);
-  for (int i = 0; i < 90 * 60 && !g.find("EndScreen/Completepanel").shown(); ++i) g.frames(1);
+  for (int i = 0; i < 90 * 30 && !g.find("EndScreen/Completepanel").shown(); ++i) g.frames(1, 1.0 / 30);
   g.game->setAutopilot(false);
   ASSERT_TRUE(g.find("EndScreen/Completepanel").shown()) << "no completion panel";
-  g.frames(150);  // the stars come
+  g.run(2.5);  // the stars come
 
   const auto& faults = g.find("PlayerCar").get<FaultLog>()->faults();
   int early = -1;
@@ -59,7 +60,7 @@ TEST(ReportPanel, ReachedByClickKeyAndPadAfterARunWithAFault) {
   const ReplayView& view = *g.find("ReplayScreen").get<ReplayView>();
   g.click("ReplayScreen/Bar/Mark" + std::to_string(early));
   const Text& caption = *g.find("ReplayScreen/Bar/Caption").get<Text>();
-  for (int i = 0; i < 4 * 60 && caption.text().rfind("Left the stop zone", 0) != 0; ++i) g.frames(1);
+  for (int i = 0; i < 4 * 30 && caption.text().rfind("Left the stop zone", 0) != 0; ++i) g.frames(1, 1.0 / 30);
   EXPECT_EQ(caption.text().rfind("Left the stop zone", 0), 0u) << "the replay never showed the fault";
   EXPECT_NEAR(view.at(), view.faultAt(early), 0.05);
   g.game->captureNextFrame();
