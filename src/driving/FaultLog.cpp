@@ -6,6 +6,7 @@
 
 #include "driving/Autopilot.h"
 #include "driving/LevelState.h"
+#include "driving/Player1.h"
 #include "driving/RoadGuide.h"
 #include "driving/gameplay1.h"
 #include "driving/lIGHTS.h"
@@ -142,6 +143,8 @@ void FaultLog::onTriggerEnter(Object& other) {
   if (tag == "healthdown") record("hazard", {{"speed", speedKmh()}});
   if (tag == "Enemy") record("no-entry", {{"speed", speedKmh()}});
   if (tag == "HitPng") record("wrong-side", {{"speed", speedKmh()}});
+  // The give-way rule looks for the BRAKE pressed before the car is in its zone.
+  if (tag == "healthbox" && !Player1::Bool2) record("give-way", {{"speed", speedKmh()}});
   if (tag == "Stop") {
     stopZone_ = &other;
     goGiven_ = false;

@@ -5,9 +5,10 @@
 // line, "fault KIND SECONDS route=METRES NAME=VALUE...".
 //
 // Faults (kind): a hazard touched (`hazard`), a stop zone entered too fast (`stop-fast`) or left
-// before GO (`stop-early`), a red light passed (`red-light`), the wrong side of the road
-// (`wrong-side`), a no-entry place or car (`no-entry`), wheels off the road (`off-road`), a scrape
-// against a house, a wall or a car (`scrape`), a bend taken too fast (`bend-speed`).
+// before GO (`stop-early`), a give-way entered without braking (`give-way`), a red light passed
+// (`red-light`), the wrong side of the road (`wrong-side`), a no-entry place or car (`no-entry`),
+// wheels off the road (`off-road`), a scrape against a house or a wall (`scrape`) or another car
+// (`scrape-car`), a bend taken too fast (`bend-speed`).
 #include <optional>
 #include <string>
 #include <utility>

@@ -157,6 +157,7 @@ TEST(FaultLog, RecordsEachKindOfFaultWithATraceLine) {
       {"wrong-side", 0, {"enter PlayerCar Levels/Level0/WrongSide0"}},
       {"no-entry", 0, {"enter PlayerCar Levels/Level0/WrongWay"}},
       {"scrape", 0, {"collide PlayerCar Levels/Level0/Scenery/House2"}},
+      {"give-way", 2, {"enter PlayerCar Levels/Level2/GiveWay"}},
       // Straight on where the road turns left.
       {"off-road", 0, {"drive 1 0 0", "run 11"}},
       // Into the left turn at speed with the wheel at full lock.
