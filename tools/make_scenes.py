@@ -1594,6 +1594,7 @@ def gameplay():
     for k, v in fields.items():
         assert v is not None and (not isinstance(v, list) or None not in v), k
     objs.insert(1, obj("Controller", scripts=[{"type": "gameplay1", "fields": fields}]))
+    report_pieces(objs)
     return {"scene": "Kovel gamePlay 1",
             "about": "The driving scene of every level. Levels/LevelN is level number N (0-9 story levels, "
                      "10-19 the second series on the same roads, 20 free drive); only the running one is shown.",
@@ -1701,6 +1702,76 @@ def lesson_fields():
         "LvlImg": ["HUD/LevelImage%d" % (i + 1) for i in range(n)],
         "Captions": ["Captions/Caption%d" % i for i in range(n)],
     }
+
+# ---- the driving report and the replay ----
+REPORT_BOX = (1000, 640)
+REPORT_ROWS = 4      # faults on one page of the report
+REPLAY_MARKS = 12    # fault marks on the replay's timeline; faults past these have none
+TIMELINE_W = 900
+
+
+def report_pieces(objs):
+    """The fault log and the run's recording on the player's car, a "Report" button on the
+    completion and failure panels, the report card and the replay's controls."""
+    car = next(o for o in objs if o["name"] == "PlayerCar")
+    car["scripts"] += [{"type": "FaultLog", "fields": {"game": "Controller"}}, {"type": "RunRecorder"}]
+    end = next(o for o in objs if o["name"] == "EndScreen")
+    panels = {p["name"]: p for p in end["children"]}
+    # Laid out on each panel's box: between the stars and the buttons, beside the buttons.
+    for name, box, r in (("Completepanel", (660, 400), rect((0.5, 0), (0, 112), (200, 50))),
+                         ("Failpanel", (660, 330), rect((0.5, 0), (250, 28), (130, 70)))):
+        panels[name]["children"].append(on_box(ui_button("Report", r, "DrivingReport.Open", target="ReportScreen",
+                                                         label="REPORT", picture="button.png"), box))
+    rows = []
+    for i in range(REPORT_ROWS):
+        top = -124 - i * 112
+        rows += [ui_text("Said%d" % i, "", rect((0.5, 1), (0, top), (940, 32), pivot=(0.5, 1)), 23, [0.6, 0.1, 0.05, 1]),
+                 ui_text("Rule%d" % i, "", rect((0.5, 1), (0, top - 34), (940, 34), pivot=(0.5, 1)), 18,
+                         [0.12, 0.12, 0.18, 1]),
+                 ui_text("Careful%d" % i, "", rect((0.5, 1), (0, top - 70), (940, 34), pivot=(0.5, 1)), 18,
+                         [0.1, 0.35, 0.15, 1])]
+    card = modal("ReportCard", [
+        ui_text("Title", "DRIVING REPORT", rect((0.5, 1), (0, -20), (900, 50), pivot=(0.5, 1)), 38, [0.1, 0.1, 0.15]),
+        ui_text("Summary", "", rect((0.5, 1), (0, -76), (900, 40), pivot=(0.5, 1)), 26, [0.15, 0.15, 0.2]),
+        ui_button("Replay", rect((0.5, 0), (-250, 16), (260, 56)), "ReplayView.Watch", target="ReplayScreen",
+                  label="WATCH THE REPLAY", picture="button.png"),
+        ui_button("More", rect((0.5, 0), (0, 16), (200, 56)), "DrivingReport.NextPage", target="ReportScreen",
+                  label="MORE", picture="button.png", shown=False),
+        ui_button("Close", rect((0.5, 0), (250, 16), (200, 56)), "DrivingReport.Close", target="ReportScreen",
+                  label="CLOSE", picture="button.png", cancel=True),
+    ] + rows, REPORT_BOX, alpha=0.4)
+    objs.append(obj("ReportScreen", canvas={"mode": "overlay", "order": 6}, scripts=[{"type": "DrivingReport", "fields": {
+        "log": "PlayerCar", "Card": "ReportScreen/ReportCard", "Summary": "ReportScreen/ReportCard/Summary",
+        **{f: ["ReportScreen/ReportCard/%s%d" % (f, i) for i in range(REPORT_ROWS)] for f in ("Said", "Rule", "Careful")},
+        "MoreButton": "ReportScreen/ReportCard/More"}}], children=[card]))
+
+    bar = "ReplayScreen/Bar"
+    marks = [ui_button("Mark%d" % i, rect((0.5, 0), (0, 96), (34, 34)), "ReplayView.Jump", target="ReplayScreen",
+                       label="!", colour=[1.0, 0.35, 0.2, 1], shown=False) for i in range(REPLAY_MARKS)]
+    for i, m in enumerate(marks):
+        m["button"]["onPress"]["arg"] = i
+    controls = [
+        ui_image("Back", None, rect((0.5, 0), (0, 0), (1280, 190)), colour=[0, 0, 0, 0.45]),
+        ui_text("Caption", "", rect((0.5, 0), (0, 140), (1100, 44)), 28, [1, 0.85, 0.3, 1]),
+        ui_image("Timeline", None, rect((0.5, 0), (0, 80), (TIMELINE_W, 10)), colour=[0.85, 0.85, 0.9, 0.9]),
+        ui_image("Cursor", None, rect((0.5, 0), (0, 70), (8, 30)), colour=[0.25, 0.55, 1.0, 1]),
+        ui_text("Clock", "", rect((0.5, 0), (540, 70), (180, 36)), 24, [1, 1, 1, 1]),
+        ui_button("Play", rect((0.5, 0), (-330, 14), (150, 48)), "ReplayView.Play", target="ReplayScreen",
+                  label="PLAY", picture="button.png"),
+        ui_button("Pause", rect((0.5, 0), (-170, 14), (150, 48)), "ReplayView.Pause", target="ReplayScreen",
+                  label="PAUSE", picture="button.png"),
+        ui_button("Faster", rect((0.5, 0), (-10, 14), (150, 48)), "ReplayView.Faster", target="ReplayScreen",
+                  label="2X", picture="button.png"),
+        ui_button("Close", rect((0.5, 0), (170, 14), (150, 48)), "ReplayView.Close", target="ReplayScreen",
+                  label="CLOSE", picture="button.png", cancel=True),
+    ] + marks
+    objs.append(obj("ReplayScreen", canvas={"mode": "overlay", "order": 7}, scripts=[{"type": "ReplayView", "fields": {
+        "game": "Controller", "recorder": "PlayerCar", "log": "PlayerCar", "Bar": bar,
+        "Timeline": bar + "/Timeline", "Cursor": bar + "/Cursor",
+        "Marks": [bar + "/Mark%d" % i for i in range(REPLAY_MARKS)], "Clock": bar + "/Clock",
+        "Caption": bar + "/Caption", "Report": "ReportScreen/ReportCard"}}],
+        children=[obj("Bar", shown=False, children=controls)]))
+
 
 # ---------------------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "driving/Player1.h"
 #include "driving/VoiceCaption.h"
 #include "driving/PlayerSteps.h"
+#include "driving/Report.h"
 #include "driving/gameplay1.h"
 #include "platform/ScriptType.h"
 
@@ -135,6 +136,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerDrivingExtras(registry);
   registerPathFollower(registry);
   registerVoiceCaption(registry);
+  registerReportScripts(registry);
 }
 
 }  // namespace kovel

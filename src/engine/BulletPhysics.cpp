@@ -459,7 +459,8 @@ struct BulletPhysics::Impl {
       DriveInput in = id == car ? input : DriveInput{};
       // Engine off or the level over: whatever the devices say, the car brakes to rest.
       if (!cc->driven()) in = DriveInput{0, 1, 0, false};
-      cc->setThrottle(in.throttle);
+      if (const auto& r = cc->replayed()) in = DriveInput{r->throttle, r->brake, r->steer, r->handbrake};
+      cc->setTaken({in.throttle, in.brake, in.steer, in.handbrake});
       e->vehicle->drive(in, *cc, dt);
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The vehicle package as the game sees it: the car controller on the car, the driving camera,
 // the on-screen controls, and the control scheme, which holds for the rest of the run.
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -10,6 +11,14 @@ namespace kovel {
 
 enum class ControlScheme { TouchButtons, SteeringWheel, Tilt };
 const char* controlSchemeName(ControlScheme s);
+
+// The pedals and the wheel as the car takes them in one physics step.
+struct Pedals {
+  float throttle = 0;  // -1..1
+  float brake = 0;     // 0..1
+  float steer = 0;     // -1..1, positive right
+  bool handbrake = false;
+};
 
 class CarController : public Component {
  public:
@@ -41,10 +50,23 @@ class CarController : public Component {
   void fail() { drive_ = Drive::Failed; }
   bool driven() const { return drive_ == Drive::On; }
   bool failed() const { return drive_ == Drive::Failed; }
+  // The level is won or lost: the drive is over for good.
+  bool over() const { return drive_ == Drive::Won || drive_ == Drive::Failed; }
   // The throttle the car took in the last physics step, -1..1 (0 while it is not driven):
   // written by the physics, read by the rules that ask whether the driver is getting anywhere.
   float throttle() const { return throttle_; }
   void setThrottle(float t) { throttle_ = t; }
+  // Everything the car took in the last physics step, after the engine-off rule: what a
+  // recording of the run keeps.
+  const Pedals& taken() const { return taken_; }
+  void setTaken(const Pedals& p) {
+    taken_ = p;
+    throttle_ = p.throttle;
+  }
+  // While set, the physics drives the car with these and not with the devices or the engine-off
+  // rule: a recorded run played again from its inputs.
+  const std::optional<Pedals>& replayed() const { return replayed_; }
+  void setReplayed(std::optional<Pedals> p) { replayed_ = p; }
 
   // Tuning, from the scene.
   float enginePower = 4000;    // N of drive force at full throttle
@@ -57,6 +79,8 @@ class CarController : public Component {
   float maxVolume_ = 1.0f;
   float idleVolume_ = 0.4f;
   float throttle_ = 0;
+  Pedals taken_;
+  std::optional<Pedals> replayed_;
   enum class Drive { On, EngineOff, Won, Failed } drive_ = Drive::On;
 };
 

@@ -214,6 +214,9 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
     if (finished >= 0 && run.traced(key)) break;
   }
   for (auto& f : watch.faults) ADD_FAILURE() << "level " << n << ": " << f;
+  // The careful driver makes none of the faults the fault log records.
+  for (auto& line : run.trace)
+    if (line.find(" fault ") != std::string::npos) ADD_FAILURE() << "level " << n << ": " << line;
   // Round the tight corners it leaves the lane's middle, never the road; and it takes the bends
   // gently.
   EXPECT_LT(watch.furthestOff, 2.0f) << "level " << n;

@@ -69,6 +69,7 @@ inline std::string reach(RealGame& g, const PanelState& s) {
         break;
       }
       case Step::Click: {
+        if (g.game->ads().interstitialOpen()) g.key(SDLK_ESCAPE);
         Object* o = g.game->world().find(step.path);
         if (!o || !g.game->screen().boxOf(o->id())) return "on the way, " + step.path + " is not on screen";
         std::size_t mark = g.trace.size();
