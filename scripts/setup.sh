@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   xvfb xauth
   clang libclang-rt-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev gettext fonts-noto-core fonts-noto-cjk
 )
 
 missing=()

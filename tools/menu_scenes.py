@@ -239,8 +239,24 @@ def settings_panel():
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
         button("Close", rect((0.5, 0), (0, 50), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
                colour=GREEN, cancel=True),
+    ] + language_rows() + [
         scheme_help(),
     ])
+
+
+def language_rows():
+    """The settings' language and speed-unit rows, between the schemes and the music; the
+    LanguageChoice script on the menu's "Language" object gives the buttons their labels."""
+    def row(name, label, y, op):
+        return [text(name + "Label", rect((0.5, 0), (-200, y), (160, 34)), label, 26),
+                button(name, rect((0.5, 0), (60, y), (340, 46)), call("Language", "LanguageChoice." + op),
+                       label=" ", colour=BLUE)]
+    return row("Language", "Language", 238, "nextLanguage") + row("Units", "Speed", 186, "switchUnits")
+
+
+def language_choice():
+    return o("Language", scripts=[{"type": "LanguageChoice", "fields": {
+        "languageButton": "Canvas/SettingP/Language", "unitsButton": "Canvas/SettingP/Units"}}])
 
 
 def exit_panel():
@@ -381,7 +397,7 @@ def main_menu():
           sound={"clip": "music_menu.ogg", "volume": 0.6, "loop": True, "playOnStart": True, "streamed": True},
           scripts=[{"type": "DoNotDestroyMusic"}],
           note="kept across scene loads; opened again, the menu's own copy leaves at the end of its first frame"),
-    ] + menu_scripts() + [
+    ] + menu_scripts() + [language_choice()] + [
         wiring(),
         o("Canvas", canvas={"mode": "overlay"}, children=[
             main_panel(), settings_panel(), exit_panel(), about_panel(), profile_panel(), loading()]),

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/Language.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -48,6 +49,7 @@ void PlayerData::SetProfile() {
 }
 
 void PlayerData::setfalgname(std::string flagname) {
+  if (world().settings().getString("flagname") != flagname) applyCountryDefaults(world().settings(), flagname);
   world().settings().setString("flagname", flagname);
   markFlag(flagname);
 }

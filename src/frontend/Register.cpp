@@ -3,6 +3,7 @@
 #include "frontend/AnalyticsStartup.h"
 #include "frontend/Animationtexture.h"
 #include "frontend/DoNotDestroyMusic.h"
+#include "frontend/LanguageChoice.h"
 #include "frontend/Mainmenu1.h"
 #include "frontend/PanelSwitch.h"
 #include "frontend/PlayerData.h"
@@ -122,6 +123,11 @@ void registerFrontendScripts(ScriptRegistry& registry) {
       .field("call", &PanelSwitch::call)
       .field("then", &PanelSwitch::then)
       .op("Press", &PanelSwitch::Press);
+  registry.add<LanguageChoice>("LanguageChoice")
+      .field("languageButton", &LanguageChoice::languageButton)
+      .field("unitsButton", &LanguageChoice::unitsButton)
+      .op("nextLanguage", &LanguageChoice::nextLanguage)
+      .op("switchUnits", &LanguageChoice::switchUnits);
 }
 
 }  // namespace kovel
