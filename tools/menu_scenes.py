@@ -245,13 +245,12 @@ def settings_panel():
 
 
 def language_rows():
-    """The settings' language and speed-unit rows, between the schemes and the music; the
-    LanguageChoice script on the menu's "Language" object gives the buttons their labels."""
-    def row(name, label, y, op):
-        return [text(name + "Label", rect((0.5, 0), (-200, y), (160, 34)), label, 26),
-                button(name, rect((0.5, 0), (60, y), (340, 46)), call("Language", "LanguageChoice." + op),
-                       label=" ", colour=BLUE)]
-    return row("Language", "Language", 238, "nextLanguage") + row("Units", "Speed", 186, "switchUnits")
+    """The settings' language and speed-unit buttons, in one row between the schemes and the
+    music; the LanguageChoice script on the menu's "Language" object gives them their labels."""
+    return [button("Language", rect((0.5, 0), (-95, 178), (330, 38)), call("Language", "LanguageChoice.nextLanguage"),
+                   label=" ", colour=BLUE),
+            button("Units", rect((0.5, 0), (175, 178), (190, 38)), call("Language", "LanguageChoice.switchUnits"),
+                   label=" ", colour=BLUE)]
 
 
 def language_choice():

@@ -130,11 +130,9 @@ void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c
   const float s = c.scale;
   auto label = [&](const std::string& english, const Rect& r, float size, bool bold, Colour col) {
     std::string str = translate(text.language().code, english);
-    int px = static_cast<int>(size * s);
-    int w = text.measure(str, px, bold);
-    const TextRenderer::Rendered* t = text.get(str, px, bold, w > r.w * s ? static_cast<int>(r.w * s) : 0);
-    if (!t) return;
     Rect pr = scaled(r, s);
+    const TextRenderer::Rendered* t = fitText(text, str, static_cast<int>(size * s), pr, bold);
+    if (!t) return;
     Vec2 ctr = pr.centre();
     text.draw(painter, *t, ctr.x - t->width / 2.0f, ctr.y - t->height / 2.0f, col);
   };

@@ -5,6 +5,9 @@
 // catalogue message by them.
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "platform/UiLayout.h"
 
 namespace kovel {
 
@@ -23,6 +26,23 @@ int labelPixels(float w, float h, float scale, WidthAt widthAt) {
   float width = widthAt(px);
   if (width > w * 0.9f && width > 0) px = std::max(6, static_cast<int>(px * w * 0.9f / width));
   return px;
+}
+
+// Where a button's label goes: centred on the button, unless pictures at its ends (an icon) leave
+// it less room there; then centred in the room between them. `width` is what it may take.
+struct LabelRoom {
+  float centre = 0, width = 0;
+};
+inline LabelRoom labelRoom(const Rect& button, const std::vector<Rect>& pictures, float labelWidth) {
+  float left = button.x, right = button.x + button.w, mid = button.x + button.w / 2;
+  for (const Rect& p : pictures) {
+    if (p.y > button.y + button.h || p.y + p.h < button.y || p.w >= button.w * 0.6f) continue;  // not an end piece
+    if (p.x + p.w / 2 < mid) left = std::max(left, p.x + p.w);
+    else right = std::min(right, p.x);
+  }
+  float symmetric = 2 * std::min(mid - left, right - mid);
+  if (labelWidth <= symmetric * 0.9f) return {mid, symmetric};
+  return {(left + right) / 2, right - left};
 }
 
 struct TextFit {

@@ -161,13 +161,13 @@ int labelPixels(TextRenderer& text, const std::string& label, const Rect& r, flo
   return labelPixels(r.w, r.h, s, [&](int px) { return static_cast<float>(text.measure(label, px, true)); });
 }
 
-const TextRenderer::Rendered* fitText(TextRenderer& text, const std::string& shown, int px, const Rect& r) {
+const TextRenderer::Rendered* fitText(TextRenderer& text, const std::string& shown, int px, const Rect& r, bool bold) {
   TextFit f = fitText(px, r.w, r.h, [&](int p, int wrap, float& w, float& h) {
-    Vec2 e = text.extent(shown, p, false, wrap);
+    Vec2 e = text.extent(shown, p, bold, wrap);
     w = e.x;
     h = e.y;
   });
-  return text.get(shown, f.px, false, f.wrap);
+  return text.get(shown, f.px, bold, f.wrap);
 }
 
 }  // namespace kovel

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/GlTextures.h"
+#include "engine/TextFit.h"
 #include "engine/TextRenderer.h"
 #include "engine/UiDriveControls.h"
 #include "engine/UiPainter.h"
@@ -155,11 +156,17 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       }
       if (!b->label.empty()) {
         const std::string label = translate(text_.language().code, b->label);
-        if (auto* t = text_.get(label, labelPixels(text_, label, r, s), true)) {
+        std::vector<Rect> pictures;
+        for (auto& child : o.children())
+          if (const UiScreen::Box* box = child->shownSelf() && child->get<Image>() ? screen_.boxOf(child->id()) : nullptr)
+            pictures.push_back(scaled(box->rect, s));
+        LabelRoom room = labelRoom(r, pictures, static_cast<float>(text_.measure(label, labelPixels(text_, label, r, s), true)));
+        Rect roomRect{room.centre - room.width / 2, r.y, room.width, r.h};
+        if (auto* t = text_.get(label, labelPixels(text_, label, roomRect, s), true)) {
           bool darkText = b->picture.empty() && luminance(b->colour) > 0.55f;
           Colour tc = darkText ? Colour{0.12f, 0.12f, 0.14f, 1} : Colour{1, 1, 1, 1};
           if (!b->pressable()) tc.a = 0.6f;
-          Vec2 ctr = r.centre();
+          Vec2 ctr = roomRect.centre();
           Rect tr{std::round(ctr.x - t->width / 2.0f), std::round(ctr.y - t->height / 2.0f), float(t->width),
                   float(t->height)};
           if (!darkText) text_.draw(painter_, *t, tr.x + 1.5f * s, tr.y - 1.5f * s, {0, 0, 0, 0.35f * tc.a});
@@ -196,7 +203,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         }
       }
       int px = static_cast<int>(std::round(tx->fontSize * s));
-      const TextRenderer::Rendered* t = shown.empty() ? nullptr : fitText(text_, shown, px, r);
+      const TextRenderer::Rendered* t = shown.empty() ? nullptr : fitText(text_, shown, px, r, false);
       Vec2 ctr = r.centre();
       float right = ctr.x;
       if (t) {

@@ -7,8 +7,8 @@ namespace kovel {
 
 void LanguageChoice::update() {
   Settings& s = world().settings();
-  languageButton->label = languageOf(storedLanguage(s)).native;
-  unitsButton->label = s.getInt("SpeedUnits") == 1 ? N_("mph") : N_("km/h");
+  languageButton->label = fillIn(tr(s, "Language: {}"), languageOf(storedLanguage(s)).native);
+  unitsButton->label = fillIn(tr(s, "Speed: {}"), tr(s, s.getInt("SpeedUnits") == 1 ? N_("mph") : N_("km/h")));
 }
 
 void LanguageChoice::nextLanguage() {
