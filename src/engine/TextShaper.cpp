@@ -141,7 +141,12 @@ FT_FaceRec_* TextShaper::face(int font, int px) {
 }
 
 int TextShaper::fontFor(char32_t c, Writing script, bool bold, int previous) {
-  if (previous >= 0 && FT_Get_Char_Index(fonts_[static_cast<std::size_t>(previous)]->face, c) != 0) return previous;
+  // Spaces, punctuation, digits and marks stay in the run they sit in; letters go to the first
+  // font of the language that has them (DejaVu has Arabic letters too, but not Noto's forms).
+  hb_script_t sc = hb_unicode_script(hb_unicode_funcs_get_default(), c);
+  bool neutral = sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_INHERITED;
+  if (neutral && previous >= 0 && FT_Get_Char_Index(fonts_[static_cast<std::size_t>(previous)]->face, c) != 0)
+    return previous;
   for (int f : chain(script, bold))
     if (FT_Get_Char_Index(fonts_[static_cast<std::size_t>(f)]->face, c) != 0) return f;
   // Another language's letters (a language's own name in the settings): that language's font.

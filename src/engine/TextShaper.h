@@ -44,8 +44,8 @@ class TextShaper {
   ~TextShaper();
   // `maxWidth` 0: one line.
   Shaped shape(std::string_view utf8, const Style& style, int px, bool bold, float maxWidth);
-  // The font a character is drawn in, or -1 when none of the script's fonts has it. A character
-  // the previous one's font has stays in it (marks, spaces and punctuation keep their run).
+  // The font a character is drawn in, or -1 when none of the script's fonts has it. A neutral
+  // character (space, punctuation, digit, mark) the previous one's font has stays in its run.
   int fontFor(char32_t c, Writing script, bool bold, int previous = -1);
   // The face with its pixel size set, for rasterising.
   FT_FaceRec_* face(int font, int px);
