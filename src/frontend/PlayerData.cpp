@@ -38,7 +38,7 @@ std::string capName(const std::string& name) {
 }  // namespace
 
 void PlayerData::update() {
-  nameofplayer = capName(world().settings().getString("name", "Player Name"));
+  nameofplayer = capName(world().settings().getString("name", tr(world().settings(), "Player Name")));
   loadname->setText(nameofplayer);
   editloadname->setText(nameofplayer);
 }
@@ -82,7 +82,7 @@ void PlayerData::edit() {
   markPicture(s.getString("pic"));
   markFlag(s.getString("flagname"));
   // The field opens on the name the labels show: Save then keeps it unless the player types.
-  inputtext->setText(s.getString("name", "Player Name"));
+  inputtext->setText(s.getString("name", tr(s, "Player Name")));
 }
 
 // A stored female choice wins: it is applied second.

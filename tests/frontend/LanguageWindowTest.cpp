@@ -85,12 +85,7 @@ struct LanguageWindow : ::testing::Test {
   void click(const std::string& path) {
     SDL_Point p = centre(path);
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = p.x;
-      e.button.y = p.y;
-      SDL_PushEvent(&e);
+      test::GameFixture::mouse(type, p.x, p.y);
       frames(1);
     }
     frames(1);
