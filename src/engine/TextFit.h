@@ -45,6 +45,18 @@ inline LabelRoom labelRoom(const Rect& button, const std::vector<Rect>& pictures
   return {(left + right) / 2, right - left};
 }
 
+// A button's label: its pixel size and the room it is centred in.
+struct LabelPlace {
+  int px = 0;
+  LabelRoom room;
+};
+template <class WidthAt>
+LabelPlace placeLabel(const Rect& button, const std::vector<Rect>& pictures, float scale, WidthAt widthAt) {
+  int px = labelPixels(button.w, button.h, scale, widthAt);
+  LabelRoom room = labelRoom(button, pictures, widthAt(px));
+  return {labelPixels(room.width, button.h, scale, widthAt), room};
+}
+
 struct TextFit {
   int px = 0;
   int wrap = 0;  // wrap width in pixels, 0 for one line

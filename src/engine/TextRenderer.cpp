@@ -157,10 +157,6 @@ void TextRenderer::endFrame() {
   }
 }
 
-int labelPixels(TextRenderer& text, const std::string& label, const Rect& r, float s) {
-  return labelPixels(r.w, r.h, s, [&](int px) { return static_cast<float>(text.measure(label, px, true)); });
-}
-
 const TextRenderer::Rendered* fitText(TextRenderer& text, const std::string& shown, int px, const Rect& r, bool bold) {
   TextFit f = fitText(px, r.w, r.h, [&](int p, int wrap, float& w, float& h) {
     Vec2 e = text.extent(shown, p, bold, wrap);

@@ -72,8 +72,6 @@ class TextRenderer {
   bool ready_ = false;
 };
 
-// The label of a button with window rect `r` at canvas scale `s`, at the size TextFit gives it.
-int labelPixels(TextRenderer& text, const std::string& label, const Rect& r, float s);
 // A text of `px` pixels laid out to stay inside window rect `r`.
 const TextRenderer::Rendered* fitText(TextRenderer& text, const std::string& shown, int px, const Rect& r, bool bold);
 

@@ -160,9 +160,10 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         for (auto& child : o.children())
           if (const UiScreen::Box* box = child->shownSelf() && child->get<Image>() ? screen_.boxOf(child->id()) : nullptr)
             pictures.push_back(scaled(box->rect, s));
-        LabelRoom room = labelRoom(r, pictures, static_cast<float>(text_.measure(label, labelPixels(text_, label, r, s), true)));
-        Rect roomRect{room.centre - room.width / 2, r.y, room.width, r.h};
-        if (auto* t = text_.get(label, labelPixels(text_, label, roomRect, s), true)) {
+        LabelPlace place =
+            placeLabel(r, pictures, s, [&](int px) { return static_cast<float>(text_.measure(label, px, true)); });
+        Rect roomRect{place.room.centre - place.room.width / 2, r.y, place.room.width, r.h};
+        if (auto* t = text_.get(label, place.px, true)) {
           bool darkText = b->picture.empty() && luminance(b->colour) > 0.55f;
           Colour tc = darkText ? Colour{0.12f, 0.12f, 0.14f, 1} : Colour{1, 1, 1, 1};
           if (!b->pressable()) tc.a = 0.6f;

@@ -139,9 +139,7 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
     std::ostringstream why;
     if (s.label) {
       auto widthAt = [&](int px) { return shaper.shape(text, style, px, true, 0).width; };
-      int px = labelPixels(s.box.w, s.box.h, 1, widthAt);
-      LabelRoom room = labelRoom(s.box, s.pictures, widthAt(px));
-      px = labelPixels(room.width, s.box.h, 1, widthAt);
+      int px = placeLabel(s.box, s.pictures, 1, widthAt).px;
       float nominal = std::min(s.box.h * 0.42f, 34.0f);
       TextShaper::Shaped shaped = shaper.shape(text, style, px, true, 0);
       if (px < nominal * kSmallestShrink) why << "shrunk to " << px << " px of " << nominal;
