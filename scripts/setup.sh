@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   xvfb xauth
   clang libclang-rt-dev
-  libfreetype-dev libharfbuzz-dev libfribidi-dev gettext fonts-noto-core fonts-noto-ui-core fonts-noto-cjk
+  libfreetype-dev libharfbuzz-dev libfribidi-dev gettext fonts-noto-core fonts-noto-ui-core fonts-noto-cjk python3
 )
 
 missing=()
