@@ -131,7 +131,10 @@ void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c
   auto label = [&](const std::string& english, const Rect& r, float size, bool bold, Colour col) {
     std::string str = translate(text.language().code, english);
     Rect pr = scaled(r, s);
-    const TextRenderer::Rendered* t = fitText(text, str, static_cast<int>(size * s), pr, bold);
+    // Bold ones are headings and badges: one line, shrunk to fit; tips wrap.
+    int px = static_cast<int>(size * s);
+    if (int w = text.measure(str, px, true); bold && w > pr.w) px = std::max(4, static_cast<int>(px * pr.w / w));
+    const TextRenderer::Rendered* t = bold ? text.get(str, px, true) : fitText(text, str, px, pr, false);
     if (!t) return;
     Vec2 ctr = pr.centre();
     text.draw(painter, *t, ctr.x - t->width / 2.0f, ctr.y - t->height / 2.0f, col);
