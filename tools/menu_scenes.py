@@ -214,6 +214,11 @@ def main_panel():
     ])
 
 
+# The settings panel's height: the schemes at its top, then from its foot up the Done button,
+# music, the lights' face, language and units, and the side of the road.
+SETTINGS_H = 640
+
+
 def scheme_button(i, name, label, op, pic):
     """The icon at the top, the label along the bottom: neither covers the other."""
     return button(name, rect((0.5, 1), (-170 + 170 * i, -150), (150, 110)), call(MENU, "Mainmenu1." + op),
@@ -238,11 +243,11 @@ def scheme_help():
 def road_side_row():
     """Which side of the road the lessons are driven on; the chosen side's button is marked."""
     side = "Canvas/SettingP/RoadSide/"
-    return image("RoadSide", centred(size=(640, 540)), colour=CLEAR, pointer="ignore", children=[
-        text("Label", rect((0.5, 0), (-200, 232), (180, 34)), "Drive on the", 26),
-        button("Left", rect((0.5, 0), (-20, 224), (150, 50)), call(side[:-1], "RoadSideChoice.left"), label="Left",
+    return image("RoadSide", centred(size=(640, SETTINGS_H)), colour=CLEAR, pointer="ignore", children=[
+        text("Label", rect((0.5, 0), (-200, 280), (180, 34)), "Drive on the", 26),
+        button("Left", rect((0.5, 0), (-20, 278), (150, 40)), call(side[:-1], "RoadSideChoice.left"), label="Left",
                colour=BLUE),
-        button("Right", rect((0.5, 0), (150, 224), (150, 50)), call(side[:-1], "RoadSideChoice.right"),
+        button("Right", rect((0.5, 0), (150, 278), (150, 40)), call(side[:-1], "RoadSideChoice.right"),
                label="Right", colour=BLUE),
     ])
 
@@ -255,21 +260,22 @@ def road_side_scripts(row):
 
 def settings_panel():
     schemes = [scheme_button(i, *scheme) for i, scheme in enumerate(SCHEMES)]
-    box = centred(size=(640, 540))
+    box = centred(size=(640, SETTINGS_H))
     return modal("SettingP", box, BOX, [
         text("Title", rect((0.5, 1), (0, -24), (500, 56)), "Settings", 40),
         text("Controls", rect((0.5, 1), (0, -88), (260, 34)), "How do you steer?", 24, GOLD),
         # The schemes first: the panel opens with the focus on one of them.
-        group("Schemes", centred(size=(640, 540)), schemes),
+        group("Schemes", centred(size=(640, SETTINGS_H)), schemes),
         button("HelpButton", rect((0.5, 1), (160, -83), (44, 44)), call("Wiring/ShowSchemeHelp", "PanelSwitch.Press"),
                label="?", colour=GOLD),
-        text("MusicLabel", rect((0.5, 0), (-200, 138), (160, 34)), "Music", 26),
-        o("Music", slider=keys(rect=rect((0.5, 0), (60, 138), (340, 36)), min=0, max=1, value=0.6,
+        text("MusicLabel", rect((0.5, 0), (-200, 130), (160, 34)), "Music", 26),
+        o("Music", slider=keys(rect=rect((0.5, 0), (60, 130), (340, 36)), min=0, max=1, value=0.6,
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
-        button("Close", rect((0.5, 0), (0, 50), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
+        button("Close", rect((0.5, 0), (0, 40), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
                colour=GREEN, cancel=True),
         *light_faces_row(),
         road_side_scripts(road_side_row()),
+    ] + language_rows() + [
         scheme_help(),
     ])
 
@@ -279,15 +285,27 @@ LIGHT_FACES = "Canvas/SettingP/LightFaces"  # the object carrying LightFaces
 
 def light_faces_row():
     """Between the schemes and the music: the traffic lights' face, standard or high contrast."""
-    row = group("LightFaces", centred(size=(640, 480)), [
-        button("Standard", rect((0.5, 0), (-30, 176), (150, 34)), call(LIGHT_FACES, "LightFaces.Standard"),
+    row = group("LightFaces", centred(size=(640, SETTINGS_H)), [
+        button("Standard", rect((0.5, 0), (-30, 180), (150, 34)), call(LIGHT_FACES, "LightFaces.Standard"),
                label="Standard", colour=BLUE),
-        button("HighContrast", rect((0.5, 0), (150, 176), (190, 34)), call(LIGHT_FACES, "LightFaces.HighContrast"),
+        button("HighContrast", rect((0.5, 0), (150, 180), (190, 34)), call(LIGHT_FACES, "LightFaces.HighContrast"),
                label="High contrast", colour=BLUE),
     ])
     row["scripts"] = [{"type": "LightFaces", "fields": {
         "standardButton": LIGHT_FACES + "/Standard", "highContrastButton": LIGHT_FACES + "/HighContrast"}}]
-    return [text("LightsLabel", rect((0.5, 0), (-200, 176), (160, 34)), "Lights", 26), row]
+    return [text("LightsLabel", rect((0.5, 0), (-200, 180), (160, 34)), "Lights", 26), row]
+def language_rows():
+    """The settings' language and speed-unit buttons, in one row between the schemes and the
+    music; the LanguageChoice script on the menu's "Language" object gives them their labels."""
+    return [button("Language", rect((0.5, 0), (-95, 228), (330, 38)), call("Language", "LanguageChoice.nextLanguage"),
+                   label=" ", colour=BLUE),
+            button("Units", rect((0.5, 0), (175, 228), (190, 38)), call("Language", "LanguageChoice.switchUnits"),
+                   label=" ", colour=BLUE)]
+
+
+def language_choice():
+    return o("Language", scripts=[{"type": "LanguageChoice", "fields": {
+        "languageButton": "Canvas/SettingP/Language", "unitsButton": "Canvas/SettingP/Units"}}])
 
 
 def exit_panel():
@@ -429,7 +447,7 @@ def main_menu():
           sound={"clip": "music_menu.ogg", "volume": 0.6, "loop": True, "playOnStart": True, "streamed": True},
           scripts=[{"type": "DoNotDestroyMusic"}],
           note="kept across scene loads; opened again, the menu's own copy leaves at the end of its first frame"),
-    ] + menu_scripts() + [
+    ] + menu_scripts() + [language_choice()] + [
         wiring(),
         o("Canvas", canvas={"mode": "overlay"}, children=[
             main_panel(), settings_panel(), exit_panel(), about_panel(), profile_panel(), loading(), link_card()]),

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Language.h"
 #include "platform/SceneFolder.h"
 #include "runner/Options.h"
 #include "runner/Session.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   }
   if (options.assetsDir.empty()) options.assetsDir = findAssets(argv[0]);
   if (options.scenesDir.empty()) options.scenesDir = options.assetsDir + "/scenes";
+  kovel::setCatalogueFolder(options.assetsDir + "/locale");
   // The first scene as a person types it: its name or its file's name.
   std::string scene;
   if (!kovel::findScene(options.scenesDir, options.firstScene, scene, error)) {

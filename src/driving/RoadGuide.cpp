@@ -4,6 +4,7 @@
 
 #include "driving/LevelState.h"
 #include "driving/gameplay1.h"
+#include "platform/Language.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/SceneFault.h"
@@ -75,7 +76,10 @@ void RoadGuide::showSpeed() {
   const Body* body = object().get<Body>();
   if (!body) throw SceneFault("RoadGuide on " + object().path() + ": the car carries no Body");
   Vec3 v = body->velocity;
-  std::string readout = speedReadout(std::hypot(v.x, v.z), world().settings().getInt("SpeedUnits") == 1);
+  bool mph = world().settings().getInt("SpeedUnits") == 1;
+  std::string readout = speedReadout(std::hypot(v.x, v.z), mph);
+  // The number as it is, the unit in the player's language.
+  readout = readout.substr(0, readout.find(' ') + 1) + tr(world().settings(), mph ? N_("mph") : N_("km/h"));
   // Written only when it changes: each write is a line of the trace.
   if (Speedometer->text() != readout) Speedometer->setText(readout);
 }

@@ -35,6 +35,7 @@
 #include "platform/headless/HeadlessServices.h"
 #include "runner/GameScripts.h"
 #include "runner/TraceOutput.h"
+#include "platform/Language.h"
 #include "store/SqliteSettings.h"
 
 namespace kovel {
@@ -201,6 +202,9 @@ bool Game::Impl::start(std::string& error) {
   settings = openSettingsStore(settingsPath, problem);
   if (!problem.empty()) log.line(true, problem);
   if (!settings) settings = std::make_unique<MemorySettings>();
+  setCatalogueFolder(o.assetsDir + "/locale");
+  chooseLanguageAtFirstStart(*settings, systemLocale());
+  text.setLanguage(storedLanguage(*settings));
   analytics = std::make_unique<LocalAnalytics>(dataFolder.empty() ? "" : dataFolder + "analytics.log");
   if (setup.sound) {
     problem.clear();
@@ -253,10 +257,8 @@ void Game::Impl::drawLoading(const std::string&) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   painter.begin(w, h);
   CanvasScale c = canvasScale(w, h);
-  if (auto* t = text.get("Loading...", static_cast<int>(40 * c.scale), true)) {
-    Rect r{(w - t->width) / 2.0f, (h - t->height) / 2.0f, float(t->width), float(t->height)};
-    painter.image(r, t->texture, {1, 1, 1, 1});
-  }
+  if (auto* t = text.get(translate(text.language().code, "Loading..."), static_cast<int>(40 * c.scale), true))
+    text.draw(painter, *t, (w - t->width) / 2.0f, (h - t->height) / 2.0f, {1, 1, 1, 1});
   painter.flush();
   window.swap();
 }
@@ -444,7 +446,7 @@ void Game::Impl::overlayLine(const std::string& line, bool permanent) {
   float bw = t->width + 32 * s, bh = t->height + 14 * s;
   Rect band{(w - bw) / 2, permanent ? (h - bh) / 2 : h - 84 * s - bh, bw, bh};
   painter.rect(band, {0.55f, 0.08f, 0.08f, 0.9f}, 10 * s);
-  painter.image({(w - t->width) / 2.0f, band.y + 7 * s, float(t->width), float(t->height)}, t->texture, {1, 1, 1, 1});
+  text.draw(painter, *t, (w - t->width) / 2.0f, band.y + 7 * s, {1, 1, 1, 1});
 }
 
 void Game::Impl::draw() {

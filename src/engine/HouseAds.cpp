@@ -4,21 +4,22 @@
 
 #include "engine/TextRenderer.h"
 #include "engine/UiPainter.h"
+#include "platform/Language.h"
 
 namespace kovel {
 
 namespace {
 const char* const kTips[] = {
-    "Stop completely at a stop sign, then look both ways.",
-    "Yield: let the traffic on the main road pass first.",
-    "Amber means stop, unless you are too close to stop safely.",
-    "Slow down before a bend, not in it.",
-    "In a roundabout, give way to the cars already on it.",
-    "Keep a two-second gap to the car in front.",
-    "No entry: never drive past the red circle with the white bar.",
-    "Check your mirrors before you change lanes.",
-    "Park inside the lines, and straighten the wheels.",
-    "Wet road? Double your stopping distance.",
+    N_("Stop completely at a stop sign, then look both ways."),
+    N_("Yield: let the traffic on the main road pass first."),
+    N_("Amber means stop, unless you are too close to stop safely."),
+    N_("Slow down before a bend, not in it."),
+    N_("In a roundabout, give way to the cars already on it."),
+    N_("Keep a two-second gap to the car in front."),
+    N_("No entry: never drive past the red circle with the white bar."),
+    N_("Check your mirrors before you change lanes."),
+    N_("Park inside the lines, and straighten the wheels."),
+    N_("Wet road? Double your stopping distance."),
 };
 constexpr std::size_t kTipCount = sizeof(kTips) / sizeof(kTips[0]);
 }  // namespace
@@ -127,14 +128,16 @@ void HouseAds::pointerUp(long long id, Vec2 p, const CanvasScale& c) {
 
 void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c) const {
   const float s = c.scale;
-  auto label = [&](const std::string& str, const Rect& r, float size, bool bold, Colour col) {
-    int px = static_cast<int>(size * s);
-    int w = text.measure(str, px, bold);
-    const TextRenderer::Rendered* t = text.get(str, px, bold, w > r.w * s ? static_cast<int>(r.w * s) : 0);
-    if (!t) return;
+  auto label = [&](const std::string& english, const Rect& r, float size, bool bold, Colour col) {
+    std::string str = translate(text.language().code, english);
     Rect pr = scaled(r, s);
+    // Bold ones are headings and badges: one line, shrunk to fit; tips wrap.
+    int px = static_cast<int>(size * s);
+    if (int w = text.measure(str, px, true); bold && w > pr.w) px = std::max(4, static_cast<int>(px * pr.w / w));
+    const TextRenderer::Rendered* t = bold ? text.get(str, px, true) : fitText(text, str, px, pr, false);
+    if (!t) return;
     Vec2 ctr = pr.centre();
-    painter.image({ctr.x - t->width / 2.0f, ctr.y - t->height / 2.0f, float(t->width), float(t->height)}, t->texture, col);
+    text.draw(painter, *t, ctr.x - t->width / 2.0f, ctr.y - t->height / 2.0f, col);
   };
   for (int i = 0; i < kSlots; ++i) {
     if (!shown_[i] || placed_[i].w == 0) continue;
@@ -142,7 +145,7 @@ void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c
     painter.rect(scaled(r, s), {0.08f, 0.22f, 0.42f, 0.92f}, 10 * s);
     painter.rect(scaled({r.x + 3, r.y + 3, r.w - 6, r.h - 6}, s), {0.14f, 0.36f, 0.66f, 0.95f}, 8 * s);
     Rect badge{r.x + 8, r.y + r.h - 20, 64, 14};
-    label("KOVEL TIP", badge, 10, true, {1.0f, 0.85f, 0.2f, 1});
+    label(N_("KOVEL TIP"), badge, 10, true, {1.0f, 0.85f, 0.2f, 1});
     Rect body{r.x + 10, r.y + 4, r.w - 20, r.h - (i == BottomLeft ? 30.0f : 20.0f)};
     label(tips_[i], body, i == BottomLeft ? 20.0f : 14.0f, false, {1, 1, 1, 1});
   }
@@ -150,12 +153,12 @@ void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c
     painter.rect({0, 0, c.width * s, c.height * s}, {0.02f, 0.06f, 0.14f, 0.94f});
     Rect card{c.width / 2 - 420, c.height / 2 - 200, 840, 400};
     painter.rect(scaled(card, s), {0.14f, 0.36f, 0.66f, 1}, 28 * s);
-    label("Kovel Driving School", {card.x, card.y + card.h - 110, card.w, 80}, 44, true, {1, 1, 1, 1});
-    label("Tip of the road", {card.x, card.y + card.h - 165, card.w, 40}, 24, true, {1.0f, 0.85f, 0.2f, 1});
+    label(N_("Kovel Driving School"), {card.x, card.y + card.h - 110, card.w, 80}, 44, true, {1, 1, 1, 1});
+    label(N_("Tip of the road"), {card.x, card.y + card.h - 165, card.w, 40}, 24, true, {1.0f, 0.85f, 0.2f, 1});
     label(interstitialTip_, {card.x + 50, card.y + 60, card.w - 100, 170}, 32, false, {1, 1, 1, 1});
     Rect close = closeRect(c);
     painter.rect(scaled(close, s), closeHeld_ ? Colour{0.75f, 0.75f, 0.75f, 1} : Colour{0.95f, 0.95f, 0.95f, 1}, 16 * s);
-    label("Close  X", close, 26, true, {0.1f, 0.1f, 0.12f, 1});
+    label(N_("Close  X"), close, 26, true, {0.1f, 0.1f, 0.12f, 1});
   }
 }
 

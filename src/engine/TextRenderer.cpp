@@ -1,100 +1,169 @@
 #include "engine/TextRenderer.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+
+#include "engine/TextFit.h"
+#include "engine/UiPainter.h"
 
 namespace kovel {
 
 namespace {
-const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr unsigned kKeepFrames = 90;
+constexpr int kAtlas = 2048;  // pixels square: every script's glyphs at the menu's sizes fit
+constexpr int kPad = 1;
 }  // namespace
 
 bool TextRenderer::init(std::string& error) {
-  // Counted: every successful TTF_Init is matched by one TTF_Quit.
-  if (TTF_Init() != 0) return error = std::string("text: ") + TTF_GetError(), false;
-  initialised_ = true;
-  regular_ = kRegular;
-  bold_ = std::ifstream(kBold) ? kBold : kRegular;
-  if (!std::ifstream(regular_)) return error = std::string("text: the font ") + kRegular + " is missing (fonts-dejavu-core)", false;
+  if (!shaper_.init(error)) return false;
+  glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  clearAtlas();
   ready_ = true;
   return true;
 }
 
 TextRenderer::~TextRenderer() {
-  for (auto& [k, e] : cache_) glDeleteTextures(1, &e.r.texture);
-  for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
-  if (initialised_) TTF_Quit();
+  if (atlas_) glDeleteTextures(1, &atlas_);
 }
 
-TTF_Font* TextRenderer::font(int px, bool bold) {
-  auto key = std::make_pair(px, bold);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont((bold ? bold_ : regular_).c_str(), px);
-  if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-  return fonts_[key] = f;
+void TextRenderer::setLanguage(std::string_view code) { language_ = &languageOf(code); }
+
+void TextRenderer::clearAtlas() {
+  std::vector<unsigned char> clear(std::size_t(kAtlas) * kAtlas * 4, 0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlas, kAtlas, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+  glyphs_.clear();
+  cache_.clear();
+  shelfX_ = shelfY_ = shelfH_ = 0;
 }
 
-int TextRenderer::measure(const std::string& text, int px, bool bold) {
-  if (!ready_ || text.empty()) return 0;
-  TTF_Font* f = font(std::clamp(px, 4, 400), bold);
-  int w = 0, h = 0;
-  if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
-  return w;
+const TextRenderer::Slot* TextRenderer::glyph(int font, unsigned index, int px) {
+  unsigned long long key = (static_cast<unsigned long long>(font) << 48) | (static_cast<unsigned long long>(px) << 32) | index;
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+  FT_Face face = shaper_.face(font, px);
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+    return nullptr;
+  const FT_Bitmap& bm = face->glyph->bitmap;
+  Slot s;
+  s.left = static_cast<float>(face->glyph->bitmap_left);
+  s.top = static_cast<float>(face->glyph->bitmap_top);
+  s.w = static_cast<float>(bm.width);
+  s.h = static_cast<float>(bm.rows);
+  int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+  if (w > 0 && h > 0) {
+    if (shelfX_ + w + kPad > kAtlas) {
+      shelfX_ = 0;
+      shelfY_ += shelfH_ + kPad;
+      shelfH_ = 0;
+    }
+    if (shelfY_ + h > kAtlas || w > kAtlas) return nullptr;  // full: the caller starts the atlas again
+    std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        unsigned char* p = &rgba[(std::size_t(y) * w + x) * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = bm.buffer[y * bm.pitch + x];
+      }
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    s.uv = {float(shelfX_) / kAtlas, float(shelfY_) / kAtlas, float(shelfX_ + w) / kAtlas, float(shelfY_ + h) / kAtlas};
+    shelfX_ += w + kPad;
+    shelfH_ = std::max(shelfH_, h);
+  }
+  return &(glyphs_[key] = s);
 }
 
 const TextRenderer::Rendered* TextRenderer::get(const std::string& text, int px, bool bold, int wrapWidth) {
   if (!ready_ || text.empty()) return nullptr;
   px = std::clamp(px, 4, 400);
-  Key key{text, px, bold, wrapWidth};
-  auto it = cache_.find(key);
-  if (it != cache_.end()) {
+  Key key{text, px, bold, wrapWidth, language_};
+  if (auto it = cache_.find(key); it != cache_.end()) {
     it->second.lastUsed = frame_;
     return &it->second.r;
   }
-  TTF_Font* f = font(px, bold);
-  if (!f) return nullptr;
-  SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                 : TTF_RenderUTF8_Blended(f, text.c_str(), white);
-  if (!s) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return nullptr;
+  TextShaper::Style style{language_->writing, language_->rightToLeft, language_->code};
+  TextShaper::Shaped shaped = shaper_.shape(text, style, px, bold, static_cast<float>(wrapWidth));
   Entry e;
-  e.r.width = rgba->w;
-  e.r.height = rgba->h;
   e.lastUsed = frame_;
-  glGenTextures(1, &e.r.texture);
-  glBindTexture(GL_TEXTURE_2D, e.r.texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  SDL_FreeSurface(rgba);
-  return &(cache_[key] = e).r;
+  e.r.width = static_cast<int>(std::ceil(shaped.width));
+  e.r.height = static_cast<int>(std::ceil(shaped.height));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool full = false;
+    e.r.quads.clear();
+    for (const TextShaper::Glyph& g : shaped.glyphs) {
+      const Slot* s = glyph(g.font, g.index, px);
+      if (!s) {
+        full = true;
+        break;
+      }
+      if (s->w > 0) e.r.quads.push_back({{std::round(g.x + s->left), std::round(g.baseline - s->top), s->w, s->h}, s->uv});
+    }
+    if (!full) break;
+    clearAtlas();
+  }
+  return &(cache_[key] = std::move(e)).r;
+}
+
+int TextRenderer::measure(const std::string& text, int px, bool bold) {
+  return static_cast<int>(std::ceil(extent(text, px, bold).x));
+}
+
+Vec2 TextRenderer::extent(const std::string& text, int px, bool bold, int wrapWidth) {
+  if (!ready_ || text.empty()) return {0, 0};
+  px = std::clamp(px, 4, 400);
+  Key key{text, px, bold, wrapWidth, language_};
+  if (auto it = extents_.find(key); it != extents_.end()) {
+    it->second.second = frame_;
+    return it->second.first;
+  }
+  TextShaper::Style style{language_->writing, language_->rightToLeft, language_->code};
+  TextShaper::Shaped shaped = shaper_.shape(text, style, px, bold, static_cast<float>(wrapWidth));
+  Vec2 size{std::ceil(shaped.width), std::ceil(shaped.height)};
+  extents_[key] = {size, frame_};
+  return size;
+}
+
+void TextRenderer::draw(UiPainter& painter, const Rendered& r, float x, float y, Colour colour) const {
+  float top = y + static_cast<float>(r.height);
+  UiPainter::Quad q;
+  q.texture = atlas_;
+  q.colour = colour;
+  for (const GlyphQuad& g : r.quads) {
+    q.rect = {x + g.rect.x, top - g.rect.y - g.rect.h, g.rect.w, g.rect.h};
+    q.uv = g.uv;
+    painter.draw(q);
+  }
 }
 
 void TextRenderer::endFrame() {
   ++frame_;
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      glDeleteTextures(1, &it->second.r.texture);
-      it = cache_.erase(it);
-    } else {
-      ++it;
-    }
+    if (frame_ - it->second.lastUsed > kKeepFrames) it = cache_.erase(it);
+    else ++it;
   }
+  for (auto it = extents_.begin(); it != extents_.end();) {
+    if (frame_ - it->second.second > kKeepFrames) it = extents_.erase(it);
+    else ++it;
+  }
+}
+
+const TextRenderer::Rendered* fitText(TextRenderer& text, const std::string& shown, int px, const Rect& r, bool bold) {
+  TextFit f = fitText(px, r.w, r.h, [&](int p, int wrap, float& w, float& h) {
+    Vec2 e = text.extent(shown, p, bold, wrap);
+    w = e.x;
+    h = e.y;
+  });
+  return text.get(shown, f.px, bold, f.wrap);
 }
 
 }  // namespace kovel

@@ -1,48 +1,78 @@
 #pragma once
-// Text drawn with SDL2_ttf in the DejaVu fonts: each distinct (text, pixel size, weight, wrap
-// width) is rendered once into a texture, white, and tinted when drawn; entries not drawn for a
-// while are dropped.
+// Text on screen: laid out by the TextShaper in the language's fonts and direction, drawn as
+// quads from one glyph atlas (each glyph rasterised once per pixel size, white, tinted when
+// drawn). Each distinct (text, pixel size, weight, wrap width, language) keeps its quads until it
+// has not been drawn for a while.
 #include <GLES3/gl3.h>
 
-#include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
-struct _TTF_Font;
+#include "engine/TextShaper.h"
+#include "platform/Math.h"
+#include "platform/UiLayout.h"
 
 namespace kovel {
 
+class UiPainter;
+
 class TextRenderer {
  public:
-  struct Rendered {
-    GLuint texture = 0;
-    int width = 0, height = 0;  // pixels
+  struct GlyphQuad {
+    Rect rect;     // pixels from the layout's top-left corner, y down
+    glm::vec4 uv;  // in the atlas: u0, v0 (top), u1, v1 (bottom)
   };
-  // False with `error` set when SDL2_ttf or the fonts cannot be had; text is then not drawn.
+  struct Rendered {
+    int width = 0, height = 0;  // pixels
+    std::vector<GlyphQuad> quads;
+  };
+  // False with `error` set when FreeType or the fonts cannot be had; text is then not drawn.
   bool init(std::string& error);
   ~TextRenderer();
+  // The language the following text is in: its fonts and its direction.
+  void setLanguage(std::string_view code);
+  const Language& language() const { return *language_; }
   // Null for empty text or without fonts. `wrapWidth` 0: one line.
   const Rendered* get(const std::string& text, int pixelSize, bool bold, int wrapWidth = 0);
-  // Width in pixels of a single line, without rendering it.
+  // Width in pixels of a single line.
   int measure(const std::string& text, int pixelSize, bool bold);
-  // Drops textures not used since the previous call but one.
+  // Width and height in pixels of the layout get() would give, without rasterising its glyphs.
+  Vec2 extent(const std::string& text, int pixelSize, bool bold, int wrapWidth = 0);
+  // Draws `r` with its bottom-left corner at (x, y), window pixels, y up.
+  void draw(UiPainter& painter, const Rendered& r, float x, float y, Colour colour) const;
+  // Drops layouts not used for a while.
   void endFrame();
+  TextShaper& shaper() { return shaper_; }
 
  private:
-  _TTF_Font* font(int pixelSize, bool bold);
-  using Key = std::tuple<std::string, int, bool, int>;
+  struct Slot {
+    glm::vec4 uv{0};
+    float left = 0, top = 0, w = 0, h = 0;  // pixels: bearing from the pen, and size
+  };
+  const Slot* glyph(int font, unsigned index, int px);
+  void clearAtlas();
+
+  using Key = std::tuple<std::string, int, bool, int, const Language*>;
   struct Entry {
     Rendered r;
     unsigned lastUsed = 0;
   };
+  TextShaper shaper_;
   std::map<Key, Entry> cache_;
-  std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+  std::map<Key, std::pair<Vec2, unsigned>> extents_;  // and the frame last used
+  std::unordered_map<unsigned long long, Slot> glyphs_;
+  const Language* language_ = &kLanguages[0];
+  GLuint atlas_ = 0;
+  int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
   unsigned frame_ = 0;
   bool ready_ = false;
-  bool initialised_ = false;
-  std::string regular_, bold_;
 };
+
+// A text of `px` pixels laid out to stay inside window rect `r`.
+const TextRenderer::Rendered* fitText(TextRenderer& text, const std::string& shown, int px, const Rect& r, bool bold);
 
 }  // namespace kovel

@@ -5,6 +5,7 @@
 
 #include "engine/GlTextures.h"
 #include "engine/TextRenderer.h"
+#include "platform/Language.h"
 #include "engine/UiPainter.h"
 
 namespace kovel {
@@ -128,17 +129,17 @@ void UiDriveControls::draw(UiPainter& painter, GlTextures& textures, TextRendere
       const char* names[kControls] = {"GAS", "BRAKE", "<", ">", "WHEEL"};
       if (auto* t = text.get(names[i], static_cast<int>(28 * s), true)) {
         Vec2 c = r.centre();
-        painter.image({c.x - t->width / 2.0f, c.y - t->height / 2.0f, float(t->width), float(t->height)}, t->texture,
-                      {0.1f, 0.1f, 0.1f, 1});
+        text.draw(painter, *t, c.x - t->width / 2.0f, c.y - t->height / 2.0f, {0.1f, 0.1f, 0.1f, 1});
       }
     }
   }
   if (scheme_ == ControlScheme::Tilt && !tiltAvailable) {
-    if (auto* t = text.get("Tilt steering: this device has no tilt sensor; steer with the arrow keys or a gamepad",
-                           static_cast<int>(18 * s), false)) {
+    const std::string warning = translate(
+        text.language().code, N_("Tilt steering: this device has no tilt sensor; steer with the arrow keys or a gamepad"));
+    if (auto* t = text.get(warning, static_cast<int>(18 * s), false)) {
       Rect r{36 * s, 40 * s, float(t->width), float(t->height)};
       painter.rect({r.x - 10 * s, r.y - 6 * s, r.w + 20 * s, r.h + 12 * s}, {0, 0, 0, 0.45f}, 10 * s);
-      painter.image(r, t->texture, {1, 1, 1, 1});
+      text.draw(painter, *t, r.x, r.y, {1, 1, 1, 1});
     }
   }
 }

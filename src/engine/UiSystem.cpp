@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "engine/GlTextures.h"
+#include "engine/TextFit.h"
 #include "engine/TextRenderer.h"
 #include "engine/UiDriveControls.h"
 #include "engine/UiPainter.h"
+#include "platform/Language.h"
 #include "platform/Vehicle.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -53,6 +55,7 @@ void UiSystem::layout(World& world, int w, int h) {
 
 void UiSystem::draw(World& world, bool cameraCanvases, bool tiltAvailable) {
   painter_.begin(windowW_, windowH_);
+  text_.setLanguage(storedLanguage(world.settings()));
   bool inControls = false, controlsDrawn = false;
   auto drawControls = [&] {
     controls_.draw(painter_, textures_, text_, tiltAvailable);
@@ -152,19 +155,23 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         painter_.rect(r, c, 14 * s);
       }
       if (!b->label.empty()) {
-        float size = std::min(r.h / s * 0.42f, 34.0f);
-        int px = static_cast<int>(size * s);
-        int width = text_.measure(b->label, px, true);
-        if (width > r.w * 0.9f && width > 0) px = std::max(6, static_cast<int>(px * r.w * 0.9f / width));
-        if (auto* t = text_.get(b->label, px, true)) {
+        const std::string label = translate(text_.language().code, b->label);
+        std::vector<Rect> pictures;
+        for (auto& child : o.children())
+          if (const UiScreen::Box* box = child->shownSelf() && child->get<Image>() ? screen_.boxOf(child->id()) : nullptr)
+            pictures.push_back(scaled(box->rect, s));
+        LabelPlace place =
+            placeLabel(r, pictures, s, [&](int px) { return static_cast<float>(text_.measure(label, px, true)); });
+        Rect roomRect{place.room.centre - place.room.width / 2, r.y, place.room.width, r.h};
+        if (auto* t = text_.get(label, place.px, true)) {
           bool darkText = b->picture.empty() && luminance(b->colour) > 0.55f;
           Colour tc = darkText ? Colour{0.12f, 0.12f, 0.14f, 1} : Colour{1, 1, 1, 1};
           if (!b->pressable()) tc.a = 0.6f;
-          Vec2 ctr = r.centre();
+          Vec2 ctr = roomRect.centre();
           Rect tr{std::round(ctr.x - t->width / 2.0f), std::round(ctr.y - t->height / 2.0f), float(t->width),
                   float(t->height)};
-          if (!darkText) painter_.image({tr.x + 1.5f * s, tr.y - 1.5f * s, tr.w, tr.h}, t->texture, {0, 0, 0, 0.35f * tc.a});
-          painter_.image(tr, t->texture, tc);
+          if (!darkText) text_.draw(painter_, *t, tr.x + 1.5f * s, tr.y - 1.5f * s, {0, 0, 0, 0.35f * tc.a});
+          text_.draw(painter_, *t, tr.x, tr.y, tc);
         }
       }
     } else if (auto* sl = componentAs<Slider>(comp.get())) {
@@ -187,7 +194,9 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
     } else if (auto* tx = componentAs<Text>(comp.get())) {
       Rect r = scaled(placeRect(tx->rect, parent), s);
       bool focused = pointer_.editedField() == o.id();
-      const std::string& shown = focused ? pointer_.editText() : tx->text();
+      // What the player types is shown as typed; everything else in the player's language.
+      const std::string shown =
+          focused ? pointer_.editText() : tx->editable ? tx->text() : translate(text_.language().code, tx->text());
       if (tx->editable) {
         painter_.rect(r, focused ? Colour{1, 1, 1, 0.95f} : Colour{1, 1, 1, 0.8f}, 8 * s);
         if (focused) {
@@ -195,16 +204,12 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         }
       }
       int px = static_cast<int>(std::round(tx->fontSize * s));
-      const TextRenderer::Rendered* t = nullptr;
-      if (!shown.empty()) {
-        int width = text_.measure(shown, px, false);
-        t = text_.get(shown, px, false, width > r.w ? static_cast<int>(std::max(8.0f, r.w)) : 0);
-      }
+      const TextRenderer::Rendered* t = shown.empty() ? nullptr : fitText(text_, shown, px, r, false);
       Vec2 ctr = r.centre();
       float right = ctr.x;
       if (t) {
         Rect tr{std::round(ctr.x - t->width / 2.0f), std::round(ctr.y - t->height / 2.0f), float(t->width), float(t->height)};
-        painter_.image(tr, t->texture, tx->colour);
+        text_.draw(painter_, *t, tr.x, tr.y, tx->colour);
         right = tr.x + tr.w;
       }
       if (focused && std::fmod(caretBlink_, 1.0f) < 0.6f)

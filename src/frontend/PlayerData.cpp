@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/Language.h"
 #include "platform/RoadSide.h"
 #include "platform/World.h"
 
@@ -38,7 +39,7 @@ std::string capName(const std::string& name) {
 }  // namespace
 
 void PlayerData::update() {
-  nameofplayer = capName(world().settings().getString("name", "Player Name"));
+  nameofplayer = capName(world().settings().getString("name", tr(world().settings(), "Player Name")));
   loadname->setText(nameofplayer);
   editloadname->setText(nameofplayer);
 }
@@ -49,9 +50,13 @@ void PlayerData::SetProfile() {
 }
 
 void PlayerData::setfalgname(std::string flagname) {
-  // Another country: the side of the road follows its flag again until the settings change it.
+  // Another country: its language and units, and the side of the road follows its flag again
+  // until the settings change it.
   Settings& s = world().settings();
-  if (s.has(kDriveOnLeftKey) && s.getString("flagname") != flagname) s.remove(kDriveOnLeftKey);
+  if (s.getString("flagname") != flagname) {
+    if (s.has(kDriveOnLeftKey)) s.remove(kDriveOnLeftKey);
+    applyCountryDefaults(s, flagname);
+  }
   s.setString("flagname", flagname);
   markFlag(flagname);
 }
@@ -84,7 +89,7 @@ void PlayerData::edit() {
   markPicture(s.getString("pic"));
   markFlag(s.getString("flagname"));
   // The field opens on the name the labels show: Save then keeps it unless the player types.
-  inputtext->setText(s.getString("name", "Player Name"));
+  inputtext->setText(s.getString("name", tr(s, "Player Name")));
 }
 
 // A stored female choice wins: it is applied second.

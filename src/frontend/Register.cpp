@@ -4,6 +4,7 @@
 #include "frontend/AnalyticsStartup.h"
 #include "frontend/Animationtexture.h"
 #include "frontend/DoNotDestroyMusic.h"
+#include "frontend/LanguageChoice.h"
 #include "frontend/Mainmenu1.h"
 #include "frontend/PanelSwitch.h"
 #include "frontend/PlayerData.h"
@@ -136,6 +137,11 @@ void registerFrontendScripts(ScriptRegistry& registry) {
       .field("rightButton", &RoadSideChoice::rightButton)
       .op("left", &RoadSideChoice::left)
       .op("right", &RoadSideChoice::right);
+  registry.add<LanguageChoice>("LanguageChoice")
+      .field("languageButton", &LanguageChoice::languageButton)
+      .field("unitsButton", &LanguageChoice::unitsButton)
+      .op("nextLanguage", &LanguageChoice::nextLanguage)
+      .op("switchUnits", &LanguageChoice::switchUnits);
 }
 
 }  // namespace kovel

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "frontend/GameLinks.h"
+#include "platform/Language.h"
 #include "platform/SceneFault.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -61,7 +62,7 @@ void levelselection1::locked(int level) {
   else
     shakes_.push_back({tile.id(), button->rect.offset, world().gameTime()});
 
-  lockedHint->setText("Finish lesson " + std::to_string(level) + " to open this one");
+  lockedHint->setText(fillIn(tr(world().settings(), "Finish lesson {} to open this one"), std::to_string(level)));
   lockedHint->object().show();
   hintUntil_ = world().gameTime() + secondsToTicks(kHintSeconds);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Language.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
 
@@ -33,6 +34,24 @@ std::string pathOf(const World& world, ObjectId id) {
 }
 }  // namespace
 
+std::vector<float> mirroredRows(const std::vector<Rect>& rects) {
+  std::vector<float> shift(rects.size(), 0.0f);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    if (rects[i].w <= 0) continue;
+    std::vector<std::size_t> row;
+    for (std::size_t j = 0; j < rects.size(); ++j)
+      if (rects[j].w > 0 && rects[j].y == rects[i].y && rects[j].h == rects[i].h) row.push_back(j);
+    if (row.size() < 2 || row.front() != i) continue;  // each row once, from its first member
+    float left = rects[i].x, right = rects[i].x + rects[i].w;
+    for (std::size_t j : row) {
+      left = std::min(left, rects[j].x);
+      right = std::max(right, rects[j].x + rects[j].w);
+    }
+    for (std::size_t j : row) shift[j] = left + right - (rects[j].x + rects[j].w) - rects[j].x;
+  }
+  return shift;
+}
+
 bool interactiveWidget(const Object& o) {
   if (o.get<Button>() || o.get<Slider>()) return true;
   auto* t = o.get<Text>();
@@ -41,6 +60,7 @@ bool interactiveWidget(const Object& o) {
 
 void UiScreen::layout(const World& world, int w, int h) {
   canvas_ = canvasScale(w, h);
+  rightToLeft_ = languageOf(storedLanguage(world.settings())).rightToLeft;
   boxes_.clear();
   controlsLive_ = false;
   std::vector<std::pair<const Object*, const Canvas*>> list;
@@ -75,7 +95,20 @@ void UiScreen::walk(const World& world, const Object& o, const Rect& parent, boo
   const Widget* first = firstWidget(o);
   Rect r = first ? placeRect(first->rect, parent) : parent;
   if (first) boxes_.push_back({o.id(), r, parent, filterOf(o), camera, controls});
-  for (auto& c : o.children()) walk(world, *c, r, camera, controls);
+  // Read right to left, a row of buttons runs the other way; the driving controls stay put.
+  std::vector<float> shift(o.children().size(), 0.0f);
+  if (rightToLeft_ && !controls) {
+    std::vector<Rect> rects;
+    for (auto& c : o.children()) {
+      const Widget* w = c->shownSelf() && c->get<Button>() ? firstWidget(*c) : nullptr;
+      rects.push_back(w ? placeRect(w->rect, r) : Rect{});
+    }
+    shift = mirroredRows(rects);
+  }
+  for (std::size_t i = 0; i < o.children().size(); ++i) {
+    Rect shifted{r.x + shift[i], r.y, r.w, r.h};
+    walk(world, *o.children()[i], shifted, camera, controls);
+  }
 }
 
 const UiScreen::Box* UiScreen::boxOf(ObjectId id) const {

@@ -52,8 +52,14 @@ class UiScreen {
   void walk(const World& world, const Object& o, const Rect& parent, bool camera, bool controls);
   CanvasScale canvas_;
   std::vector<Box> boxes_;
+  bool rightToLeft_ = false;  // the stored language reads right to left
   bool controlsLive_ = false;
 };
+
+// For a language read right to left: how far each of a parent's buttons moves along x so that
+// every row (two or more with the same y and height; `rects` of width 0 take no part) runs the
+// other way within the span it covers. The row keeps its place; its order is mirrored.
+std::vector<float> mirroredRows(const std::vector<Rect>& rects);
 
 // Whether the object takes part in the pointer at all: a button, a slider or an editable text.
 bool interactiveWidget(const Object& o);

@@ -105,6 +105,7 @@ class World {
   // Services.
   Settings& settings() { return *services_.settings; }
   bool hasSettings() const { return services_.settings != nullptr; }
+  const Settings& settings() const { return *services_.settings; }
   AdService& ads() { return *services_.ads; }
   Analytics& analytics() { return *services_.analytics; }
   AudioOutput& audio() { return *services_.audio; }

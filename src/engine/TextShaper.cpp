@@ -1,0 +1,301 @@
+#include "engine/TextShaper.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <fribidi.h>
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace kovel {
+
+namespace {
+struct FontFile {
+  const char* path;
+  int face;  // the face within a collection
+};
+constexpr const char* kNoto = "/usr/share/fonts/truetype/noto/";
+constexpr const char* kNotoCjk = "/usr/share/fonts/opentype/noto/";
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+
+// The language's own font, regular then bold; DejaVu follows every one of them.
+struct ScriptFonts {
+  std::string regular, bold;
+  int face = 0;
+};
+ScriptFonts fontsOf(Writing s) {
+  switch (s) {
+    case Writing::Devanagari:
+      return {std::string(kNoto) + "NotoSansDevanagari-Regular.ttf", std::string(kNoto) + "NotoSansDevanagari-Bold.ttf"};
+    case Writing::Arabic:
+      return {std::string(kNoto) + "NotoSansArabicUI-Regular.ttf", std::string(kNoto) + "NotoSansArabicUI-Bold.ttf"};
+    case Writing::Urdu:
+      // Nastaliq is the hand Urdu is read in; Naskh-style Arabic fonts read as foreign to it.
+      return {std::string(kNoto) + "NotoNastaliqUrdu-Regular.ttf", std::string(kNoto) + "NotoNastaliqUrdu-Bold.ttf"};
+    case Writing::Japanese:
+      // Face 0 of the collections is the Japanese one (kanji in their Japanese forms).
+      return {std::string(kNotoCjk) + "NotoSansCJK-Regular.ttc", std::string(kNotoCjk) + "NotoSansCJK-Bold.ttc", 0};
+    case Writing::Latin: break;
+  }
+  return {};
+}
+
+bool breakBefore(char32_t c) {  // closing marks stay with what they close
+  return !(c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF0E || c == 0xFF01 || c == 0xFF1F || c == 0x300D ||
+           c == 0xFF09 || c == 0x30FC || c == 0x2026 || c == '.' || c == ',' || c == '!' || c == '?' || c == ':');
+}
+bool wide(char32_t c) { return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF); }
+}  // namespace
+
+struct TextShaper::Font {
+  std::string path;
+  FT_Face face = nullptr;
+  hb_font_t* hb = nullptr;
+  int px = 0;
+  ~Font() {
+    if (hb) hb_font_destroy(hb);
+    if (face) FT_Done_Face(face);
+  }
+};
+
+std::u32string decodeUtf8(std::string_view s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t v = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += v;
+    i += n;
+  }
+  return out;
+}
+
+bool TextShaper::init(std::string& error) {
+  if (FT_Init_FreeType(&library_) != 0) return error = "text: FreeType did not start", false;
+  buffer_ = hb_buffer_create();
+  chains_.resize(10);  // every writing, regular and bold: chain() never moves them
+  std::string dejavu = std::string(kDejaVu) + "DejaVuSans.ttf";
+  if (load(dejavu.c_str(), 0) < 0) return error = "text: the font " + dejavu + " is missing (fonts-dejavu-core)", false;
+  return true;
+}
+
+TextShaper::TextShaper() = default;
+
+TextShaper::~TextShaper() {
+  fonts_.clear();
+  if (buffer_) hb_buffer_destroy(buffer_);
+  if (library_) FT_Done_FreeType(library_);
+}
+
+int TextShaper::load(const char* path, int faceIndex) {
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i]->path == path) return static_cast<int>(i);
+  if (!std::ifstream(path)) return -1;
+  auto f = std::make_unique<Font>();
+  f->path = path;
+  if (FT_New_Face(library_, path, faceIndex, &f->face) != 0) return -1;
+  FT_Set_Pixel_Sizes(f->face, 0, 16);
+  f->px = 16;
+  f->hb = hb_ft_font_create_referenced(f->face);
+  fonts_.push_back(std::move(f));
+  return static_cast<int>(fonts_.size() - 1);
+}
+
+const std::string& TextShaper::fileOf(int font) const { return fonts_.at(static_cast<std::size_t>(font))->path; }
+
+const std::vector<int>& TextShaper::chain(Writing script, bool bold) {
+  std::size_t slot = static_cast<std::size_t>(script) * 2 + (bold ? 1 : 0);
+  if (chains_.size() <= slot) chains_.resize(slot + 1);
+  std::vector<int>& c = chains_[slot];
+  if (!c.empty()) return c;
+  ScriptFonts own = fontsOf(script);
+  for (const std::string& p : {bold ? own.bold : own.regular, own.regular})
+    if (!p.empty())
+      if (int f = load(p.c_str(), own.face); f >= 0 && std::find(c.begin(), c.end(), f) == c.end()) c.push_back(f);
+  std::string dejavuBold = std::string(kDejaVu) + "DejaVuSans-Bold.ttf";
+  if (bold)
+    if (int f = load(dejavuBold.c_str(), 0); f >= 0) c.push_back(f);
+  c.push_back(0);
+  return c;
+}
+
+void TextShaper::setSize(int font, int px) {
+  Font& f = *fonts_[static_cast<std::size_t>(font)];
+  if (f.px == px) return;
+  FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(px));
+  hb_ft_font_changed(f.hb);
+  f.px = px;
+}
+
+FT_FaceRec_* TextShaper::face(int font, int px) {
+  setSize(font, px);
+  return fonts_[static_cast<std::size_t>(font)]->face;
+}
+
+int TextShaper::fontFor(char32_t c, Writing script, bool bold, int previous) {
+  // Spaces, punctuation, digits and marks stay in the run they sit in; letters go to the first
+  // font of the language that has them (DejaVu has Arabic letters too, but not Noto's forms).
+  hb_script_t sc = hb_unicode_script(hb_unicode_funcs_get_default(), c);
+  bool neutral = sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_INHERITED;
+  if (neutral && previous >= 0 && FT_Get_Char_Index(fonts_[static_cast<std::size_t>(previous)]->face, c) != 0)
+    return previous;
+  for (int f : chain(script, bold))
+    if (FT_Get_Char_Index(fonts_[static_cast<std::size_t>(f)]->face, c) != 0) return f;
+  // Another language's letters (a language's own name in the settings): that language's font.
+  for (Writing other : {Writing::Devanagari, Writing::Arabic, Writing::Japanese})
+    for (int f : chain(other, bold))
+      if (FT_Get_Char_Index(fonts_[static_cast<std::size_t>(f)]->face, c) != 0) return f;
+  return -1;
+}
+
+TextShaper::Shaped TextShaper::shape(std::string_view utf8, const Style& style, int px, bool bold, float maxWidth) {
+  Shaped out;
+  out.px = px;
+  std::u32string text = decodeUtf8(utf8);
+  const int n = static_cast<int>(text.size());
+  const std::vector<int>& fonts = chain(style.script, bold);
+  float ascender = 0, lineHeight = 0;
+  for (int f : fonts) {
+    FT_Face face = this->face(f, px);
+    ascender = std::max(ascender, face->size->metrics.ascender / 64.0f);
+    lineHeight = std::max(lineHeight, face->size->metrics.height / 64.0f);
+  }
+  if (n == 0) return out;
+
+  // Fonts and bidirectional levels, per character.
+  std::vector<int> fontOf(n);
+  for (int i = 0, prev = -1; i < n; ++i) {
+    int f = fontFor(text[i], style.script, bold, prev);
+    fontOf[i] = f < 0 ? fonts.back() : f;
+    prev = fontOf[i];
+  }
+  std::vector<FriBidiCharType> types(n);
+  std::vector<FriBidiBracketType> brackets(n);
+  std::vector<FriBidiLevel> levels(n);
+  const FriBidiChar* chars = reinterpret_cast<const FriBidiChar*>(text.data());
+  fribidi_get_bidi_types(chars, n, types.data());
+  fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
+  FriBidiParType base = style.rightToLeft ? FRIBIDI_PAR_WRTL : FRIBIDI_PAR_WLTR;
+  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()))
+    std::fill(levels.begin(), levels.end(), FriBidiLevel(style.rightToLeft ? 1 : 0));
+
+  // Runs of one font and one level, shaped in the context of the whole text.
+  struct Placed {
+    int font;
+    unsigned index;
+    int cluster;
+    float advance, dx, dy;
+  };
+  struct Run {
+    int start, end, level;
+    std::vector<Placed> glyphs;  // in visual order
+  };
+  std::vector<Run> runs;
+  std::vector<float> advance(n, 0);
+  std::vector<bool> clusterStart(n + 1, false);
+  clusterStart[n] = true;
+  for (int i = 0; i < n;) {
+    int j = i + 1;
+    while (j < n && fontOf[j] == fontOf[i] && levels[j] == levels[i]) ++j;
+    Run run{i, j, levels[i], {}};
+    setSize(fontOf[i], px);
+    hb_buffer_clear_contents(buffer_);
+    hb_buffer_add_utf32(buffer_, reinterpret_cast<const uint32_t*>(text.data()), n, static_cast<unsigned>(i),
+                        j - i);
+    hb_buffer_set_direction(buffer_, (levels[i] & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_language(buffer_, hb_language_from_string(style.language, -1));
+    hb_buffer_guess_segment_properties(buffer_);
+    hb_shape(fonts_[static_cast<std::size_t>(fontOf[i])]->hb, buffer_, nullptr, 0);
+    unsigned count = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
+    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
+    for (unsigned g = 0; g < count; ++g) {
+      int cl = static_cast<int>(info[g].cluster);
+      run.glyphs.push_back({fontOf[i], info[g].codepoint, cl, pos[g].x_advance / 64.0f, pos[g].x_offset / 64.0f,
+                            pos[g].y_offset / 64.0f});
+      advance[cl] += pos[g].x_advance / 64.0f;
+      clusterStart[cl] = true;
+    }
+    runs.push_back(std::move(run));
+    i = j;
+  }
+
+  // Lines: greedy, breaking after spaces, between wide characters, and at newlines.
+  std::vector<std::pair<int, int>> lines;
+  auto widthOf = [&](int a, int b) {
+    float w = 0;
+    for (int k = a; k < b; ++k) w += advance[k];
+    return w;
+  };
+  auto trimmed = [&](int a, int b) {
+    while (a < b && (text[a] == ' ' || text[a] == '\n')) ++a;
+    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\n')) --b;
+    return std::make_pair(a, b);
+  };
+  for (int start = 0, lastBreak = -1, k = 1; k <= n; ++k) {
+    bool hard = k < n && text[k - 1] == '\n';
+    bool can = k == n || hard ||
+               (clusterStart[k] && (text[k - 1] == ' ' || ((wide(text[k - 1]) || wide(text[k])) && breakBefore(text[k]))));
+    if (!can) continue;
+    auto [a, b] = trimmed(start, k);
+    if (maxWidth > 0 && widthOf(a, b) > maxWidth && lastBreak > start) {
+      lines.push_back(trimmed(start, lastBreak));
+      start = lastBreak;
+    }
+    if (hard || k == n) {
+      lines.push_back(trimmed(start, k));
+      start = k;
+    }
+    lastBreak = k;
+  }
+
+  // Each line's runs in visual order (reversing runs of each level and above, highest first),
+  // then the glyphs placed left to right and the line centred.
+  float widest = 0;
+  for (auto [a, b] : lines) widest = std::max(widest, widthOf(a, b));
+  for (std::size_t li = 0; li < lines.size(); ++li) {
+    auto [a, b] = lines[li];
+    std::vector<const Run*> order;
+    int highest = 0, lowestOdd = 255;
+    for (const Run& r : runs)
+      if (r.end > a && r.start < b) {
+        order.push_back(&r);
+        highest = std::max(highest, r.level);
+        if (r.level & 1) lowestOdd = std::min(lowestOdd, r.level);
+      }
+    for (int lev = highest; lev >= lowestOdd && lev > 0; --lev)
+      for (std::size_t s = 0; s < order.size();) {
+        if (order[s]->level < lev) {
+          ++s;
+          continue;
+        }
+        std::size_t e = s;
+        while (e < order.size() && order[e]->level >= lev) ++e;
+        std::reverse(order.begin() + static_cast<long>(s), order.begin() + static_cast<long>(e));
+        s = e;
+      }
+    float w = widthOf(a, b);
+    float pen = (widest - w) / 2;
+    float baseline = li * lineHeight + ascender;
+    for (const Run* r : order)
+      for (const Placed& g : r->glyphs) {
+        if (g.cluster < a || g.cluster >= b) continue;
+        out.glyphs.push_back({g.font, g.index, pen + g.dx, baseline - g.dy});
+        pen += g.advance;
+      }
+    out.lineWidths.push_back(w);
+  }
+  out.width = widest;
+  out.height = lines.size() * lineHeight;
+  return out;
+}
+
+}  // namespace kovel

@@ -1,0 +1,74 @@
+#pragma once
+// The languages the game speaks, which one a player gets, and the catalogue of translations.
+// Stored setting "Language" (string): a code of kLanguages ("hi", "pt_BR", ...). Absent at the first
+// start, it is taken from the system locale (LC_ALL, LC_MESSAGES, LANG) and stored. Picking a new
+// flag in the profile sets the language and the speed units of that country.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kovel {
+
+class Settings;
+
+// The writing system the language is drawn in: it picks the fonts.
+enum class Writing { Latin, Devanagari, Arabic, Urdu, Japanese };
+
+struct Language {
+  const char* code;    // gettext's name for it, and the folder of its catalogue
+  const char* native;  // its name in itself, as the settings show it
+  Writing writing;
+  bool rightToLeft;
+};
+
+inline constexpr std::array<Language, 11> kLanguages{{
+    {"en", "English", Writing::Latin, false},
+    {"pt_BR", "Português", Writing::Latin, false},
+    {"hi", "हिन्दी", Writing::Devanagari, false},
+    {"id", "Bahasa Indonesia", Writing::Latin, false},
+    {"ja", "日本語", Writing::Japanese, false},
+    {"ar", "العربية", Writing::Arabic, true},
+    {"fr", "Français", Writing::Latin, false},
+    {"ur", "اردو", Writing::Urdu, true},
+    {"ru", "Русский", Writing::Latin, false},
+    {"tr", "Türkçe", Writing::Latin, false},
+    {"af", "Afrikaans", Writing::Latin, false},
+}};
+
+// The entry of `code`, else English.
+const Language& languageOf(std::string_view code);
+// The game's language for a POSIX locale name ("fr_MA.UTF-8", "pt_BR", "C"): English when the
+// game does not speak it.
+std::string languageOfLocale(std::string_view locale);
+// The locale the system gives messages in: LC_ALL, else LC_MESSAGES, else LANG.
+std::string systemLocale();
+
+// The stored language, "en" when none is stored.
+std::string storedLanguage(const Settings& settings);
+// First start: the system's language is stored when none is.
+void chooseLanguageAtFirstStart(Settings& settings, std::string_view locale);
+// The next language after the stored one, as the settings' button steps through them.
+void stepLanguage(Settings& settings);
+
+// A country of the profile's flags ("india", "USA", as stored in "flagname"): its language and
+// whether its roads are signed in mph. Morocco speaks Arabic unless the player reads French.
+struct CountryDefaults {
+  std::string language;
+  bool mph = false;
+};
+CountryDefaults countryDefaults(std::string_view flag, std::string_view currentLanguage);
+// A flag newly picked: the language and units of its country are stored.
+void applyCountryDefaults(Settings& settings, std::string_view flag);
+
+// Where the compiled catalogues are: <folder>/<code>/LC_MESSAGES/kovel.mo. Set once at start.
+void setCatalogueFolder(std::string folder);
+// `msgid` in the language: the catalogue's translation, else `msgid` itself.
+std::string translate(std::string_view language, std::string_view msgid);
+// The stored language's translation: the marker the message extractor looks for.
+std::string tr(const Settings& settings, std::string_view msgid);
+// `pattern` with its "{}" replaced by `value`: a number in a translated sentence.
+std::string fillIn(std::string pattern, std::string_view value);
+// Marks a message for the extractor where it is only named (a table), not translated.
+#define N_(text) text
+
+}  // namespace kovel

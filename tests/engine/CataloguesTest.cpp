@@ -1,0 +1,173 @@
+// Every catalogue as its readers see it: each character of each translation has a glyph in the
+// font the text is drawn in, and each message of a scene, in each language, stays inside the
+// widget that shows it (by the rules the window draws with, at the reference 1280x720).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/TextFit.h"
+#include "engine/TextShaper.h"
+#include "platform/Language.h"
+#include "platform/SceneFolder.h"
+#include "platform/SceneLoader.h"
+#include "platform/UiLayout.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessServices.h"
+#include "runner/GameScripts.h"
+
+namespace kovel {
+namespace {
+
+// The translations of a .po file, as msgfmt reads them (continued lines joined, escapes undone).
+std::vector<std::string> translationsIn(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> out;
+  std::string line, *current = nullptr, id, str;
+  auto unquote = [](const std::string& s) {
+    std::string u;
+    for (std::size_t i = s.find('"') + 1; i + 1 < s.size(); ++i) {
+      if (s[i] == '\\' && i + 2 < s.size()) {
+        char c = s[++i];
+        u += c == 'n' ? '\n' : c == 't' ? '\t' : c;
+      } else {
+        u += s[i];
+      }
+    }
+    return u;
+  };
+  auto flush = [&] {
+    if (!id.empty() && !str.empty()) out.push_back(str);
+    id.clear();
+    str.clear();
+  };
+  while (std::getline(in, line)) {
+    if (line.rfind("msgid ", 0) == 0) {
+      flush();
+      id = unquote(line.substr(6));
+      current = &id;
+    } else if (line.rfind("msgstr ", 0) == 0) {
+      str = unquote(line.substr(7));
+      current = &str;
+    } else if (!line.empty() && line[0] == '"' && current) {
+      *current += unquote(line);
+    }
+  }
+  flush();
+  return out;
+}
+
+struct Shown {
+  std::string where;    // scene file and object path
+  std::string english;  // the text or label as the scene has it
+  Rect box;             // reference pixels
+  bool label = false;   // a button's label (bold, one line), else a text
+  float fontSize = 0;   // a text's
+  std::vector<Rect> pictures;  // a button's pictures, which its label keeps clear of
+};
+
+// Every text and button label of the shipped scenes, shown or not, with the box it is drawn in.
+std::vector<Shown> shownTexts() {
+  std::vector<Shown> out;
+  std::string folder = std::string(KOVEL_ASSETS_DIR) + "/scenes";
+  FolderSceneLibrary library(folder, gameScripts());
+  HeadlessServices services;
+  World world(services.services(), library);
+  std::function<void(const std::string&, const Object&, const Rect&)> walk = [&](const std::string& file, const Object& o,
+                                                                                 const Rect& parent) {
+    const Widget* first = nullptr;
+    for (auto& c : o.components())
+      if (auto* w = dynamic_cast<const Widget*>(c.get()); w && !first) first = w;
+    Rect r = first ? placeRect(first->rect, parent) : parent;
+    if (auto* t = o.get<Text>(); t && !t->editable && !t->text().empty())
+      out.push_back({file + ":" + o.path(), t->text(), placeRect(t->rect, parent), false, t->fontSize, {}});
+    if (auto* b = o.get<Button>(); b && b->label.find_first_not_of(' ') != std::string::npos) {
+      Shown s{file + ":" + o.path(), b->label, placeRect(b->rect, parent), true, 0, {}};
+      for (auto& child : o.children())
+        if (auto* im = child->get<Image>()) s.pictures.push_back(placeRect(im->rect, r));
+      out.push_back(s);
+    }
+    for (auto& c : o.children()) walk(file, *c, r);
+  };
+  for (const SceneFile& f : sceneFilesIn(folder)) {
+    std::string error;
+    auto scene = library.build(world, f.scene, error);
+    EXPECT_TRUE(scene) << error;
+    if (!scene) continue;
+    for (auto& root : scene->roots) walk(f.file, *root, {0, 0, kReferenceWidth, kReferenceHeight});
+  }
+  return out;
+}
+
+struct Catalogues : ::testing::Test {
+  static void SetUpTestSuite() {
+    setCatalogueFolder(std::string(KOVEL_ASSETS_DIR) + "/locale");
+    std::string error;
+    ASSERT_TRUE(shaper.init(error)) << error;
+  }
+  static TextShaper::Style styleOf(const Language& l) { return {l.writing, l.rightToLeft, l.code}; }
+  static inline TextShaper shaper;
+};
+
+TEST_F(Catalogues, EveryCharacterHasAGlyphInItsFont) {
+  for (const Language& lang : kLanguages) {
+    std::vector<std::string> texts;
+    if (std::string(lang.code) != "en") texts = translationsIn(std::string(KOVEL_ASSETS_DIR) + "/../po/" + lang.code + ".po");
+    if (std::string(lang.code) != "en") EXPECT_GT(texts.size(), 80u) << lang.code;
+    for (const Language& other : kLanguages) texts.push_back(other.native);  // the settings show every name
+    for (const std::string& text : texts)
+      for (bool bold : {false, true}) {
+        for (char32_t c : decodeUtf8(text))
+          if (c != ' ' && c != '\n')
+            EXPECT_GE(shaper.fontFor(c, lang.writing, bold), 0) << lang.code << ": U+" << std::hex << unsigned(c) << " in " << text;
+        for (const TextShaper::Glyph& g : shaper.shape(text, styleOf(lang), 24, bold, 0).glyphs)
+          EXPECT_NE(g.index, 0u) << lang.code << ": a missing glyph in " << shaper.fileOf(g.font) << " for " << text;
+      }
+  }
+}
+
+TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
+  std::vector<Shown> shown = shownTexts();
+  ASSERT_GT(shown.size(), 60u);
+  std::vector<std::string> outside;
+  auto check = [&](const Language& lang, const Shown& s, const std::string& text) {
+    TextShaper::Style style = styleOf(lang);
+    std::ostringstream why;
+    if (s.label) {
+      auto widthAt = [&](int px) { return shaper.shape(text, style, px, true, 0).width; };
+      int px = placeLabel(s.box, s.pictures, 1, widthAt).px;
+      float nominal = std::min(s.box.h * 0.42f, 34.0f);
+      TextShaper::Shaped shaped = shaper.shape(text, style, px, true, 0);
+      if (px < nominal * kSmallestShrink) why << "shrunk to " << px << " px of " << nominal;
+      else if (shaped.height > s.box.h * kTextHeightSlack) why << shaped.height << " px tall";
+    } else {
+      TextFit fit = fitText(static_cast<int>(s.fontSize), s.box.w, s.box.h, [&](int px, int wrap, float& w, float& h) {
+        TextShaper::Shaped shaped = shaper.shape(text, style, px, false, static_cast<float>(wrap));
+        w = shaped.width;
+        h = shaped.height;
+      });
+      if (!fit.fits) why << "does not fit even at " << fit.px << " px";
+    }
+    if (!why.str().empty())
+      outside.push_back(std::string(lang.code) + " " + s.where + " (" + std::to_string(int(s.box.w)) + "x" +
+                        std::to_string(int(s.box.h)) + "): \"" + text + "\" " + why.str());
+  };
+  for (const Language& lang : kLanguages)
+    for (const Shown& s : shown) check(lang, s, translate(lang.code, s.english));
+  // The settings' language and speed buttons, labelled at run time: every name and both units.
+  Shown language{"settings:Language", "", {0, 0, 330, 38}, true, 0, {}}, speed{"settings:Units", "", {0, 0, 190, 38}, true, 0, {}};
+  for (const Language& lang : kLanguages) {
+    for (const Language& named : kLanguages) check(lang, language, fillIn(translate(lang.code, "Language: {}"), named.native));
+    for (const char* unit : {"km/h", "mph"}) check(lang, speed, fillIn(translate(lang.code, "Speed: {}"), translate(lang.code, unit)));
+  }
+  std::string list;
+  for (const std::string& o : outside) list += "\n  " + o;
+  EXPECT_TRUE(outside.empty()) << outside.size() << " messages run out of their widgets:" << list;
+}
+
+}  // namespace
+}  // namespace kovel
