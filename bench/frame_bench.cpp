@@ -22,7 +22,9 @@
 //             so two builds' pictures can be compared)
 //
 // A level's set-up is measured for its first `--frames` frames at 1/60 s; the rest of it, up
-// to START ENGINE, is hurried through in 0.1 s frames that are not measured.
+// to START ENGINE, is hurried through in 0.1 s frames that are not measured. A level whose
+// set-up shows START ENGINE at once has no intro row. The default run takes about a minute on
+// an idle 15-core machine.
 #include <GLES3/gl3.h>
 #include <sys/resource.h>
 

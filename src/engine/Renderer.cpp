@@ -596,13 +596,19 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
     it.mesh->draw();
   };
   // Solid things near to far, so that what is hidden behind them is not shaded; then the flat
-  // ones (the ground, roads, markings on them) in scene order, each over the one it lies on.
+  // ones (the ground, roads, markings on them) last in the scene first, with a strict depth
+  // test: a later one still wins where they touch, as drawn in scene order with a test that
+  // passes equals, but the ground under a road is not shaded.
   std::sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
     if (a->flat != b->flat) return b->flat;
-    return a->flat ? a->order < b->order : a->depth < b->depth;
+    return a->flat ? a->order > b->order : a->depth < b->depth;
   });
   glDisable(GL_BLEND);
-  for (const Item* it : opaque) drawItem(*it, it->cut ? cutLit : solid);
+  for (const Item* it : opaque) {
+    if (it->flat) glDepthFunc(GL_LESS);
+    drawItem(*it, it->cut ? cutLit : solid);
+  }
+  glDepthFunc(GL_LEQUAL);
 
   // The sky where nothing was drawn.
   glDisable(GL_CULL_FACE);
