@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "driving/Autopilot.h"
 #include "driving/LevelRun.h"
@@ -22,21 +23,38 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kStep = 1.0 / 60, kLevelLimit = 240, kFreeDrive = 300;
 
+// The window's physics, with the time its steps take added up.
+struct TimedSteps : kovel::PhysicsBackend {
+  kovel::BulletPhysics real;
+  double seconds = 0;
+  long long steps = 0;
+  void sceneChanged(kovel::World& w) override { real.sceneChanged(w); }
+  void objectGone(kovel::ObjectId id) override { real.objectGone(id); }
+  void branchShown(kovel::Object& o, bool shown) override { real.branchShown(o, shown); }
+  void step(kovel::World& w, kovel::Ticks dt, std::vector<kovel::Contact>& out) override {
+    auto t0 = Clock::now();
+    real.step(w, dt, out);
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    ++steps;
+  }
+};
+
 struct Played {
   bool ok = false;
   std::string why;
   double game = 0, wall = 0;  // seconds
   double load = 0;            // seconds to build the scene and open the level
   long long frames = 0;
+  double stepMs = 0;  // the mean physics step
 };
 
 Played play(int level) {
   Played r;
   const auto loading = Clock::now();
-  kovel::BulletPhysics physics;
+  TimedSteps physics;
   kovel::Session session(std::string(KOVEL_ASSETS_DIR) + "/scenes", nullptr, kStep, kovel::gameScripts(), false,
                          kovel::SessionPhysics{&physics, [&physics](const kovel::DriverControls& c) {
-                                                 physics.setDriveInput({c.throttle, c.brake, c.steer, false});
+                                                 physics.real.setDriveInput({c.throttle, c.brake, c.steer, false});
                                                }});
   kovel::World& world = session.world();
   if (!session.open(kovel::scenes::kGameplay, level)) return r.why = "did not open", r;
@@ -61,6 +79,7 @@ Played play(int level) {
   }
   r.wall = std::chrono::duration<double>(Clock::now() - t0).count();
   r.game = gameTime() - game0;
+  r.stepMs = physics.steps ? 1000 * physics.seconds / double(physics.steps) : 0;
   r.ok = true;
   return r;
 }
@@ -73,7 +92,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--levels") && std::sscanf(argv[i + 1], "%d-%d", &first, &last) < 1) return 2;
   if (last < first) last = first;
   std::printf("autopilot_bench: levels %d-%d headless on the window's physics, %.4f s a frame\n", first, last, kStep);
-  std::printf("  level   game s    wall s   frames   x real time   load s\n");
+  std::printf("  level   game s    wall s   frames   x real time   load s   physics step ms\n");
   double game = 0, wall = 0, load = 0;
   int failures = 0;
   for (int n = first; n <= last; ++n) {
@@ -86,8 +105,8 @@ int main(int argc, char** argv) {
     game += p.game;
     wall += p.wall;
     load += p.load;
-    std::printf("  %5d   %6.1f   %7.3f   %6lld   %8.0f      %6.3f\n", n, p.game, p.wall, p.frames, p.game / p.wall,
-                p.load);
+    std::printf("  %5d   %6.1f   %7.3f   %6lld   %8.0f      %6.3f   %6.3f\n", n, p.game, p.wall, p.frames,
+                p.game / p.wall, p.load, p.stepMs);
   }
   const double played = wall > 0 ? game / wall : 0, withLoads = wall + load > 0 ? game / (wall + load) : 0;
   std::printf("  all     %6.1f   %7.3f            %8.0f      %6.3f\n", game, wall, played, load);

@@ -546,7 +546,7 @@ void BulletPhysics::objectGone(ObjectId id) { impl_->forget(id); }
 
 void BulletPhysics::branchShown(Object& o, bool shown) {
   if (shown) impl_->shown(o);
-  else PhysicsBackend::branchShown(o, shown);
+  else o.forEach([this](Object& x) { impl_->forget(x.id()); });
 }
 
 void BulletPhysics::setDriveInput(const DriveInput& input) { impl_->input = input; }

@@ -65,8 +65,8 @@ class Component {
 // The built-in kinds `c` is, found by casts: run once per component, when it is added.
 ComponentKinds componentKindsOf(const Component& c);
 
-// `c` as a T, or null: a bit test for a built-in type, a cast among the scripts for a game
-// script's own class.
+// `c` as a T, or null: a bit test for a built-in type, a cast for any other (a game script's own
+// class).
 template <class T>
 T* componentAs(Component* c) {
   using Bare = std::remove_const_t<T>;
@@ -74,7 +74,7 @@ T* componentAs(Component* c) {
   if constexpr (kComponentKind<Bare> != 0)
     return (c->kinds() & kComponentKind<Bare>) ? static_cast<T*>(c) : nullptr;
   else
-    return (c->kinds() & kComponentKind<Script>) ? dynamic_cast<T*>(c) : nullptr;
+    return dynamic_cast<T*>(c);
 }
 
 }  // namespace kovel

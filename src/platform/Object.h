@@ -82,7 +82,7 @@ class Object {
 
   template <class T>
   T* get() const {
-    if (!(kinds_ & kindsSought<T>())) return nullptr;
+    if (!mayHave<T>()) return nullptr;
     for (auto& c : components_)
       if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
@@ -90,7 +90,7 @@ class Object {
   template <class T>
   std::vector<T*> getAll() const {
     std::vector<T*> out;
-    if (kinds_ & kindsSought<T>())
+    if (mayHave<T>())
       for (auto& c : components_)
         if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     return out;
@@ -132,10 +132,11 @@ class Object {
   void posed();
 
   void countScriptsAndSounds(std::ptrdiff_t change);
+  // False when no component here can be a T: a built-in type's bit is not among the kinds.
   template <class T>
-  static constexpr ComponentKinds kindsSought() {
+  bool mayHave() const {
     constexpr ComponentKinds k = kComponentKind<std::remove_const_t<T>>;
-    return k ? k : kComponentKind<Script>;
+    return k == 0 || (kinds_ & k);
   }
 };
 

@@ -61,17 +61,16 @@ class PhysicsBackend {
   // The object is gone or hidden: its contacts end silently.
   virtual void objectGone(ObjectId) {}
   // The object's branch was hidden or shown (its own flag changed whether it is shown with its
-  // parents). A backend that keeps only shown things in its step takes the branch's bodies out
-  // or puts them back; a hidden branch's contacts end silently.
-  virtual void branchShown(Object& o, bool shown) {
-    if (!shown) o.forEach([this](Object& x) { objectGone(x.id()); });
-  }
+  // parents): a hidden branch's contacts end silently, as with objectGone, and its bodies leave
+  // the step; a shown one's come back. No default: a backend that wraps another must pass it on.
+  virtual void branchShown(Object& o, bool shown) = 0;
 };
 
 // No physics: contacts come only from what the runner injects.
 class NoPhysics : public PhysicsBackend {
  public:
   void step(World&, Ticks, std::vector<Contact>&) override {}
+  void branchShown(Object&, bool) override {}
 };
 
 }  // namespace kovel

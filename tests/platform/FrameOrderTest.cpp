@@ -119,13 +119,22 @@ TEST_F(FrameOrder, AScriptDeepUnderSceneryIsReachedAndARemovedBranchIsNot) {
   EXPECT_EQ(calls, (std::vector<std::string>{"C.fixed", "C.update", "C.late"})) << "shown again, without its ended run";
 }
 
-// Components are found by their built-in kind, a base kind, or a game script's own class.
-TEST_F(FrameOrder, ComponentsAreFoundByKindAndByScriptClass) {
+// Components are found by their built-in kind, a base kind, a game script's own class, or a
+// type with no kind of its own.
+TEST_F(FrameOrder, ComponentsAreFoundByKindAndByClass) {
   struct Other : Script {};
+  struct Plain : Component {
+    const std::string& typeName() const override {
+      static const std::string name = "Plain";
+      return name;
+    }
+  };
   Object& a = *tw->world->find("A");
   auto& image = a.addComponent(std::make_unique<Image>());
   auto& button = a.addComponent(std::make_unique<Button>());
   auto& other = a.addComponent(std::make_unique<Other>());
+  auto& plain = a.addComponent(std::make_unique<Plain>());
+  EXPECT_EQ(a.get<Plain>(), &plain);
   const Component* recorder = a.components().front().get();
   EXPECT_EQ(a.get<Widget>(), &image) << "the first widget";
   EXPECT_EQ(a.get<Button>(), &button);
