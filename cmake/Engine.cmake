@@ -1,7 +1,6 @@
 # The real backends: SDL2 window and input, OpenGL ES 3, Bullet, OpenAL, sound files.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
@@ -13,6 +12,6 @@ pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 file(GLOB KOVEL_ENGINE_SRC CONFIGURE_DEPENDS src/engine/*.cpp)
 add_library(kovel_engine STATIC ${KOVEL_ENGINE_SRC})
 target_link_libraries(kovel_engine PUBLIC kovel_runner
-  PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::GLES PkgConfig::BULLET PkgConfig::OPENAL PkgConfig::SNDFILE
+  PRIVATE PkgConfig::SDL2 PkgConfig::GLES PkgConfig::BULLET PkgConfig::OPENAL PkgConfig::SNDFILE
   PUBLIC PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::FRIBIDI)
 target_include_directories(kovel_engine PRIVATE /usr/include/stb)

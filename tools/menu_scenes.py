@@ -216,7 +216,7 @@ def main_panel():
 
 # The settings panel's height: the schemes at its top, then from its foot up the Done button,
 # music, the lights' face, language and units, and the side of the road.
-SETTINGS_H = 640
+SETTINGS_H = 600
 
 
 def scheme_button(i, name, label, op, pic):
@@ -244,7 +244,7 @@ def road_side_row():
     """Which side of the road the lessons are driven on; the chosen side's button is marked."""
     side = "Canvas/SettingP/RoadSide/"
     return image("RoadSide", centred(size=(640, SETTINGS_H)), colour=CLEAR, pointer="ignore", children=[
-        text("Label", rect((0.5, 0), (-200, 280), (180, 34)), "Drive on the", 26),
+        text("Label", rect((0.5, 0), (-200, 282), (180, 34)), "Drive on the", 26),
         button("Left", rect((0.5, 0), (-20, 278), (150, 40)), call(side[:-1], "RoadSideChoice.left"), label="Left",
                colour=BLUE),
         button("Right", rect((0.5, 0), (150, 278), (150, 40)), call(side[:-1], "RoadSideChoice.right"),
@@ -268,10 +268,10 @@ def settings_panel():
         group("Schemes", centred(size=(640, SETTINGS_H)), schemes),
         button("HelpButton", rect((0.5, 1), (160, -83), (44, 44)), call("Wiring/ShowSchemeHelp", "PanelSwitch.Press"),
                label="?", colour=GOLD),
-        text("MusicLabel", rect((0.5, 0), (-200, 130), (160, 34)), "Music", 26),
-        o("Music", slider=keys(rect=rect((0.5, 0), (60, 130), (340, 36)), min=0, max=1, value=0.6,
+        text("MusicLabel", rect((0.5, 0), (-200, 140), (160, 34)), "Music", 26),
+        o("Music", slider=keys(rect=rect((0.5, 0), (60, 140), (340, 36)), min=0, max=1, value=0.6,
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
-        button("Close", rect((0.5, 0), (0, 40), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
+        button("Close", rect((0.5, 0), (0, 56), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
                colour=GREEN, cancel=True),
         *light_faces_row(),
         road_side_scripts(road_side_row()),
@@ -286,20 +286,20 @@ LIGHT_FACES = "Canvas/SettingP/LightFaces"  # the object carrying LightFaces
 def light_faces_row():
     """Between the schemes and the music: the traffic lights' face, standard or high contrast."""
     row = group("LightFaces", centred(size=(640, SETTINGS_H)), [
-        button("Standard", rect((0.5, 0), (-30, 180), (150, 34)), call(LIGHT_FACES, "LightFaces.Standard"),
+        button("Standard", rect((0.5, 0), (-30, 186), (150, 34)), call(LIGHT_FACES, "LightFaces.Standard"),
                label="Standard", colour=BLUE),
-        button("HighContrast", rect((0.5, 0), (150, 180), (190, 34)), call(LIGHT_FACES, "LightFaces.HighContrast"),
+        button("HighContrast", rect((0.5, 0), (150, 186), (190, 34)), call(LIGHT_FACES, "LightFaces.HighContrast"),
                label="High contrast", colour=BLUE),
     ])
     row["scripts"] = [{"type": "LightFaces", "fields": {
         "standardButton": LIGHT_FACES + "/Standard", "highContrastButton": LIGHT_FACES + "/HighContrast"}}]
-    return [text("LightsLabel", rect((0.5, 0), (-200, 180), (160, 34)), "Lights", 26), row]
+    return [text("LightsLabel", rect((0.5, 0), (-200, 186), (160, 34)), "Lights", 26), row]
 def language_rows():
     """The settings' language and speed-unit buttons, in one row between the schemes and the
     music; the LanguageChoice script on the menu's "Language" object gives them their labels."""
-    return [button("Language", rect((0.5, 0), (-95, 228), (330, 38)), call("Language", "LanguageChoice.nextLanguage"),
+    return [button("Language", rect((0.5, 0), (-95, 232), (330, 38)), call("Language", "LanguageChoice.nextLanguage"),
                    label=" ", colour=BLUE),
-            button("Units", rect((0.5, 0), (175, 228), (190, 38)), call("Language", "LanguageChoice.switchUnits"),
+            button("Units", rect((0.5, 0), (175, 232), (190, 38)), call("Language", "LanguageChoice.switchUnits"),
                    label=" ", colour=BLUE)]
 
 

@@ -15,7 +15,7 @@ fail() { echo "install_check: $*" >&2; exit 1; }
 (cd "$build" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/cpack/kovel_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libsdl2-ttf libopenal libsndfile libbullet libgles2 libc6 libstdc++6 fonts-dejavu-core; do
+for lib in libsdl2 libfreetype libharfbuzz libfribidi libopenal libsndfile libbullet libgles2 libc6 libstdc++6 fonts-dejavu-core fonts-noto-core fonts-noto-ui-core fonts-noto-cjk; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
