@@ -14,6 +14,7 @@
 #include "platform/Language.h"
 #include "platform/SceneFolder.h"
 #include "platform/SceneLoader.h"
+#include "platform/SceneMirror.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -130,6 +131,21 @@ TEST_F(Catalogues, EveryCharacterHasAGlyphInItsFont) {
   }
 }
 
+// The template's left-hand variants (tools/scene_texts.py) are the texts the game swaps at load.
+TEST_F(Catalogues, EveryTextSwappedForTheLeftIsTranslated) {
+  std::vector<std::string> missing;
+  for (const Shown& s : shownTexts()) {
+    const std::string swapped = swapLeftAndRight(s.english);
+    if (s.label || swapped == s.english) continue;
+    for (const Language& lang : kLanguages)
+      if (std::string(lang.code) != "en" && translate(lang.code, swapped) == swapped)
+        missing.push_back(std::string(lang.code) + " " + s.where + ": \"" + swapped + "\"");
+  }
+  std::string list;
+  for (const std::string& m : missing) list += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " left-hand texts untranslated:" << list;
+}
+
 TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
   std::vector<Shown> shown = shownTexts();
   ASSERT_GT(shown.size(), 60u);
@@ -157,7 +173,11 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
                         std::to_string(int(s.box.h)) + "): \"" + text + "\" " + why.str());
   };
   for (const Language& lang : kLanguages)
-    for (const Shown& s : shown) check(lang, s, translate(lang.code, s.english));
+    for (const Shown& s : shown) {
+      check(lang, s, translate(lang.code, s.english));
+      // Where traffic keeps left a text reads with left and right swapped, in the same box.
+      if (!s.label && swapLeftAndRight(s.english) != s.english) check(lang, s, translate(lang.code, swapLeftAndRight(s.english)));
+    }
   // The settings' language and speed buttons, labelled at run time: every name and both units.
   Shown language{"settings:Language", "", {0, 0, 330, 38}, true, 0, {}}, speed{"settings:Units", "", {0, 0, 190, 38}, true, 0, {}};
   for (const Language& lang : kLanguages) {
