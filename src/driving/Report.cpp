@@ -45,10 +45,12 @@ void DrivingReport::fill() {
   } else {
     int first = page_ * perPage + 1, last = std::min(n, first + perPage - 1);
     std::string s = n == 1 ? tr(settings, "One fault.") : fillIn(tr(settings, "{} faults."), std::to_string(n));
-    if (n > perPage && last > first)
-      s += " " + fillIn(fillIn(fillIn(tr(settings, "{} to {} of {}:"), std::to_string(first)), std::to_string(last)), std::to_string(n));
-    else if (n > perPage)
-      s += " " + fillIn(fillIn(tr(settings, "{} of {}:"), std::to_string(first)), std::to_string(n));
+    if (n > perPage) {
+      const std::string pages = last > first ? fillIn(fillIn(tr(settings, "{} to {} of {}:"), std::to_string(first)), std::to_string(last))
+                                             : fillIn(tr(settings, "{} of {}:"), std::to_string(first));
+      s += ' ';
+      s += fillIn(pages, std::to_string(n));
+    }
     Summary->setText(s);
   }
   const std::string language = storedLanguage(settings);
