@@ -6,7 +6,10 @@
 A text is any string under a key that names one (text, label, caption, hint, title, prompt, message,
 card, body, in any case, alone or inside a list or object of them), and any other string that reads
 as words (a letter and a space) outside the designer's own notes. Numbers, object paths, script
-operations and file names are not texts. Each message notes the files and objects it comes from."""
+operations and file names are not texts. Each message notes the files and objects it comes from.
+A text naming left or right is also written as it reads where traffic drives on the left, as the
+game swaps the words at load time (swap_left_and_right, the same rules as swapLeftAndRight in
+src/platform/SceneMirror.cpp)."""
 import json
 import re
 import sys
@@ -37,6 +40,21 @@ def texts(node, where, under_text, out):
             out.setdefault(node, []).append(where)
 
 
+def swap_left_and_right(text):
+    """Each word (a run of ASCII letters) "left" or "right", in any case, becomes the other, written
+    in capitals when its second letter is one, else capitalised when its first letter is."""
+    def swap(match):
+        word = match.group(0)
+        lower = word.lower()
+        if lower not in ("left", "right"):
+            return word
+        other = "right" if lower == "left" else "left"
+        if len(word) > 1 and word[1].isupper():
+            return other.upper()
+        return other[0].upper() + other[1:] if word[0].isupper() else other
+    return re.sub(r"[A-Za-z]+", swap, text)
+
+
 def quote(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n").replace("\t", "\\t") + '"'
 
@@ -48,6 +66,10 @@ def main(files):
             scene = json.load(f)
         for obj in scene.get("objects", []):
             texts(obj, path.split("/")[-1] + ":", False, found)
+    for msgid, places in [(m, list(p)) for m, p in found.items()]:
+        swapped = swap_left_and_right(msgid)
+        if swapped != msgid:
+            found.setdefault(swapped, []).extend(p + "(left-hand)" for p in places)
     print('msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n')
     for msgid, places in found.items():
         for place in sorted(set(places))[:3]:

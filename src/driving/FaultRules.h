@@ -5,6 +5,7 @@
 // fault's number of that name rounded to a whole, "{name.1}" to one decimal.
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kovel {
 
@@ -24,7 +25,8 @@ const FaultRule* faultRule(const std::string& kind);
 // "0:41" for 41.3 seconds; minutes as many as there are.
 std::string clockText(double seconds);
 // The row's `said` with the fault's numbers in it ("Left the stop zone at 12 km/h before GO, at
-// 0:41"), speeds in mph if `mph`; for a kind without a row, its name and time.
-std::string faultSentence(const Fault& f, bool mph = false);
+// 0:41"), speeds in mph if `mph`; for a kind without a row, its name and time. In `language` the
+// translated row is filled, so a translation may put the numbers where its sentence needs them.
+std::string faultSentence(const Fault& f, bool mph = false, std::string_view language = "en");
 
 }  // namespace kovel

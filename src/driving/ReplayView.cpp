@@ -5,6 +5,7 @@
 
 #include "driving/FaultLog.h"
 #include "driving/FaultRules.h"
+#include "platform/Language.h"
 #include "driving/RunRecorder.h"
 #include "driving/gameplay1.h"
 #include "platform/Physics.h"
@@ -135,7 +136,7 @@ void ReplayView::show() {
   const bool mph = world().settings().getInt("SpeedUnits") == 1;
   for (int i = 0; i < static_cast<int>(faults.size()); ++i) {
     double t = faultAt(i);
-    if (at_ >= t && at_ < t + kCaption) caption = faultSentence(faults[i], mph);
+    if (at_ >= t && at_ < t + kCaption) caption = faultSentence(faults[i], mph, storedLanguage(world().settings()));
   }
   if (Caption->text() != caption) Caption->setText(caption);
 }

@@ -5,6 +5,7 @@
 
 #include "driving/FaultLog.h"
 #include "driving/FaultRules.h"
+#include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
 
@@ -37,21 +38,28 @@ void DrivingReport::fill() {
   const bool mph = world().settings().getInt("SpeedUnits") == 1;
   const int perPage = static_cast<int>(Said.size());
   const auto n = static_cast<int>(faults.size());
+  // Texts are written already translated: numbers go into the translated sentences.
+  const Settings& settings = world().settings();
   if (n == 0) {
-    Summary->setText("No faults: a careful drive from start to end.");
+    Summary->setText(tr(settings, "No faults: a careful drive from start to end."));
   } else {
     int first = page_ * perPage + 1, last = std::min(n, first + perPage - 1);
-    std::string s = n == 1 ? "One fault." : std::to_string(n) + " faults.";
-    if (n > perPage)
-      s += " " + std::to_string(first) + (last > first ? " to " + std::to_string(last) : "") + " of " + std::to_string(n) + ":";
+    std::string s = n == 1 ? tr(settings, "One fault.") : fillIn(tr(settings, "{} faults."), std::to_string(n));
+    if (n > perPage) {
+      const std::string pages = last > first ? fillIn(fillIn(tr(settings, "{} to {} of {}:"), std::to_string(first)), std::to_string(last))
+                                             : fillIn(tr(settings, "{} of {}:"), std::to_string(first));
+      s += ' ';
+      s += fillIn(pages, std::to_string(n));
+    }
     Summary->setText(s);
   }
+  const std::string language = storedLanguage(settings);
   for (int i = 0; i < static_cast<int>(Said.size()); ++i) {
     const int f = page_ * perPage + i;
     const FaultRule* rule = f < n ? faultRule(faults[f].kind) : nullptr;
-    Said[i].setText(f < n ? faultSentence(faults[f], mph) + "." : "");
-    Rule[i].setText(rule ? std::string("The rule: ") + rule->rule : "");
-    Careful[i].setText(rule ? std::string("A careful driver ") + rule->careful : "");
+    Said[i].setText(f < n ? fillIn(tr(settings, "{}."), faultSentence(faults[f], mph, language)) : "");
+    Rule[i].setText(rule ? fillIn(tr(settings, "The rule: {}"), tr(settings, rule->rule)) : "");
+    Careful[i].setText(rule ? fillIn(tr(settings, "A careful driver {}"), tr(settings, rule->careful)) : "");
   }
   MoreButton->setShown(n > perPage);
 }

@@ -49,6 +49,11 @@ void swapNamed(json& o) {
   if (o.contains("sound") && o["sound"].is_object() && o["sound"].contains("clip")) swapFile(o["sound"]["clip"]);
   // The texts that say where to drive; a button's label names what the button does, and keeps it.
   if (o.contains("text") && o["text"].is_object() && o["text"].contains("text")) swapWords(o["text"]["text"]);
+  // A voice's caption writes what its clip, swapped above, says.
+  if (o.contains("scripts") && o["scripts"].is_array())
+    for (auto& script : o["scripts"])
+      if (script.is_object() && script.contains("fields") && script["fields"].is_object() && script["fields"].contains("caption"))
+        swapWords(script["fields"]["caption"]);
 }
 
 bool isNumbers(const json& v) {

@@ -6,6 +6,7 @@
 
 #include "driving/FaultLog.h"
 #include "driving/FaultRules.h"
+#include "platform/Language.h"
 
 namespace kovel {
 namespace {
@@ -38,6 +39,17 @@ TEST(FaultRules, TheSentenceCarriesTheNumbersAndTheTime) {
   // In the units the speedometer shows.
   EXPECT_EQ(faultSentence(fault("stop-early", 41.3, {{"speed", 48.3f}}), true),
             "Left the stop zone at 30 mph before GO, at 0:41");
+}
+
+// In another language the translated row is filled: the numbers go where its sentence puts them,
+// the speed's unit in that language.
+TEST(FaultRules, TheTranslatedSentenceCarriesTheNumbers) {
+  setCatalogueFolder(std::string(KOVEL_ASSETS_DIR) + "/locale");
+  const Fault late = fault("stop-early", 41.3, {{"speed", 12.4f}});
+  EXPECT_EQ(faultSentence(late, false, "fr"), "Sortie de la zone d'arrêt à 12 km/h avant GO, à 0:41");
+  EXPECT_EQ(faultSentence(late, false, "ru"), "Выезд из зоны остановки на 12 км/ч до GO, в 0:41");
+  EXPECT_EQ(faultSentence(fault("hazard", 65, {{"speed", 20}}), true, "ja"), "12 mphで障害物に衝突（1:05）");
+  EXPECT_EQ(faultSentence(late, false, "en"), "Left the stop zone at 12 km/h before GO, at 0:41");
 }
 
 // A row added later must be reachable by its kind and say when the fault was.

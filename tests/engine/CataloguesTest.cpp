@@ -5,15 +5,19 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/TextFit.h"
 #include "engine/TextShaper.h"
+#include "driving/FaultLog.h"
+#include "driving/FaultRules.h"
 #include "platform/Language.h"
 #include "platform/SceneFolder.h"
 #include "platform/SceneLoader.h"
+#include "platform/SceneMirror.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -83,7 +87,7 @@ std::vector<Shown> shownTexts() {
     for (auto& c : o.components())
       if (auto* w = dynamic_cast<const Widget*>(c.get()); w && !first) first = w;
     Rect r = first ? placeRect(first->rect, parent) : parent;
-    if (auto* t = o.get<Text>(); t && !t->editable && !t->text().empty())
+    if (auto* t = o.get<Text>(); t && !t->editable)  // blank ones are filled at run time
       out.push_back({file + ":" + o.path(), t->text(), placeRect(t->rect, parent), false, t->fontSize, {}});
     if (auto* b = o.get<Button>(); b && b->label.find_first_not_of(' ') != std::string::npos) {
       Shown s{file + ":" + o.path(), b->label, placeRect(b->rect, parent), true, 0, {}};
@@ -110,6 +114,27 @@ struct Catalogues : ::testing::Test {
     ASSERT_TRUE(shaper.init(error)) << error;
   }
   static TextShaper::Style styleOf(const Language& l) { return {l.writing, l.rightToLeft, l.code}; }
+  // Why `text` in `lang` does not fit the box of `s`, or nothing when it fits.
+  static std::string overflow(const Language& lang, const Shown& s, const std::string& text) {
+    TextShaper::Style style = styleOf(lang);
+    std::ostringstream why;
+    if (s.label) {
+      auto widthAt = [&](int px) { return shaper.shape(text, style, px, true, 0).width; };
+      int px = placeLabel(s.box, s.pictures, 1, widthAt).px;
+      float nominal = std::min(s.box.h * 0.42f, 34.0f);
+      TextShaper::Shaped shaped = shaper.shape(text, style, px, true, 0);
+      if (px < nominal * kSmallestShrink) why << "shrunk to " << px << " px of " << nominal;
+      else if (shaped.height > s.box.h * kTextHeightSlack) why << shaped.height << " px tall";
+    } else {
+      TextFit fit = fitText(static_cast<int>(s.fontSize), s.box.w, s.box.h, [&](int px, int wrap, float& w, float& h) {
+        TextShaper::Shaped shaped = shaper.shape(text, style, px, false, static_cast<float>(wrap));
+        w = shaped.width;
+        h = shaped.height;
+      });
+      if (!fit.fits) why << "does not fit even at " << fit.px << " px";
+    }
+    return why.str();
+  }
   static inline TextShaper shaper;
 };
 
@@ -130,34 +155,37 @@ TEST_F(Catalogues, EveryCharacterHasAGlyphInItsFont) {
   }
 }
 
+// The template's left-hand variants (tools/scene_texts.py) are the texts the game swaps at load.
+TEST_F(Catalogues, EveryTextSwappedForTheLeftIsTranslated) {
+  std::vector<std::string> missing;
+  for (const Shown& s : shownTexts()) {
+    const std::string swapped = swapLeftAndRight(s.english);
+    if (s.label || swapped == s.english) continue;  // blank texts swap to blank too
+    for (const Language& lang : kLanguages)
+      if (std::string(lang.code) != "en" && translate(lang.code, swapped) == swapped)
+        missing.push_back(std::string(lang.code) + " " + s.where + ": \"" + swapped + "\"");
+  }
+  std::string list;
+  for (const std::string& m : missing) list += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " left-hand texts untranslated:" << list;
+}
+
 TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
   std::vector<Shown> shown = shownTexts();
   ASSERT_GT(shown.size(), 60u);
   std::vector<std::string> outside;
   auto check = [&](const Language& lang, const Shown& s, const std::string& text) {
-    TextShaper::Style style = styleOf(lang);
-    std::ostringstream why;
-    if (s.label) {
-      auto widthAt = [&](int px) { return shaper.shape(text, style, px, true, 0).width; };
-      int px = placeLabel(s.box, s.pictures, 1, widthAt).px;
-      float nominal = std::min(s.box.h * 0.42f, 34.0f);
-      TextShaper::Shaped shaped = shaper.shape(text, style, px, true, 0);
-      if (px < nominal * kSmallestShrink) why << "shrunk to " << px << " px of " << nominal;
-      else if (shaped.height > s.box.h * kTextHeightSlack) why << shaped.height << " px tall";
-    } else {
-      TextFit fit = fitText(static_cast<int>(s.fontSize), s.box.w, s.box.h, [&](int px, int wrap, float& w, float& h) {
-        TextShaper::Shaped shaped = shaper.shape(text, style, px, false, static_cast<float>(wrap));
-        w = shaped.width;
-        h = shaped.height;
-      });
-      if (!fit.fits) why << "does not fit even at " << fit.px << " px";
-    }
-    if (!why.str().empty())
+    if (std::string why = overflow(lang, s, text); !why.empty())
       outside.push_back(std::string(lang.code) + " " + s.where + " (" + std::to_string(int(s.box.w)) + "x" +
-                        std::to_string(int(s.box.h)) + "): \"" + text + "\" " + why.str());
+                        std::to_string(int(s.box.h)) + "): \"" + text + "\" " + why);
   };
   for (const Language& lang : kLanguages)
-    for (const Shown& s : shown) check(lang, s, translate(lang.code, s.english));
+    for (const Shown& s : shown) {
+      if (s.english.empty()) continue;
+      check(lang, s, translate(lang.code, s.english));
+      // Where traffic keeps left a text reads with left and right swapped, in the same box.
+      if (!s.label && swapLeftAndRight(s.english) != s.english) check(lang, s, translate(lang.code, swapLeftAndRight(s.english)));
+    }
   // The settings' language and speed buttons, labelled at run time: every name and both units.
   Shown language{"settings:Language", "", {0, 0, 330, 38}, true, 0, {}}, speed{"settings:Units", "", {0, 0, 190, 38}, true, 0, {}};
   for (const Language& lang : kLanguages) {
@@ -167,6 +195,40 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
   std::string list;
   for (const std::string& o : outside) list += "\n  " + o;
   EXPECT_TRUE(outside.empty()) << outside.size() << " messages run out of their widgets:" << list;
+}
+
+// The driving report's rows and the replay's caption, filled at run time: every rule's sentences in
+// every language, with wide numbers, fit the boxes the scene gives them.
+TEST_F(Catalogues, EveryReportSentenceStaysInsideItsRow) {
+  std::map<std::string, Shown> box;
+  for (const Shown& s : shownTexts())
+    for (const char* name : {"ReportCard/Summary", "ReportCard/Said0", "ReportCard/Rule0", "ReportCard/Careful0", "Bar/Caption"})
+      if (s.where.ends_with(name)) box.emplace(name, s);
+  ASSERT_EQ(box.size(), 5u);
+  std::vector<std::string> outside;
+  auto check = [&](const Language& lang, const char* name, const std::string& text) {
+    if (std::string why = overflow(lang, box.at(name), text); !why.empty())
+      outside.push_back(std::string(lang.code) + " " + name + ": \"" + text + "\" " + why);
+  };
+  for (const Language& lang : kLanguages) {
+    const std::string code = lang.code;
+    check(lang, "ReportCard/Summary", translate(code, "No faults: a careful drive from start to end."));
+    check(lang, "ReportCard/Summary", fillIn(translate(code, "{} faults."), "99") + " " +
+                                fillIn(fillIn(fillIn(translate(code, "{} to {} of {}:"), "97"), "99"), "99"));
+    for (const FaultRule& r : faultRules()) {
+      Fault f;
+      f.kind = r.kind;
+      f.clock = 3599;
+      f.numbers = {{"speed", 188}, {"wheels", 4}, {"sideways", 18.8f}};
+      check(lang, "ReportCard/Said0", fillIn(translate(code, "{}."), faultSentence(f, false, code)));
+      check(lang, "Bar/Caption", faultSentence(f, true, code));
+      check(lang, "ReportCard/Rule0", fillIn(translate(code, "The rule: {}"), translate(code, r.rule)));
+      check(lang, "ReportCard/Careful0", fillIn(translate(code, "A careful driver {}"), translate(code, r.careful)));
+    }
+  }
+  std::string list;
+  for (const std::string& o : outside) list += "\n  " + o;
+  EXPECT_TRUE(outside.empty()) << outside.size() << " report sentences run out of their rows:" << list;
 }
 
 }  // namespace

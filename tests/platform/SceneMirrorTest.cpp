@@ -2,6 +2,8 @@
 // sounds that name a side swapped by name, and left and right swapped in the texts.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Rendering.h"
 #include "platform/RoadSide.h"
 #include "platform/SceneMirror.h"
@@ -106,6 +108,17 @@ TEST(SceneMirror, MirrorsTheWorldKeepsTheCanvasAndSwapsWhatNamesASide) {
   EXPECT_EQ(s.l("Ring").get<MeshRenderer>()->material.texture, "sign_roundabout_left.png");
   EXPECT_EQ(s.l("Ring").get<Sound>()->clip, "voice_turn_left.wav");
   EXPECT_FLOAT_EQ(s.scene->environment.sunDirection.x, 0.4f);
+}
+
+// A voice's clip and its caption change sides together, so the line on screen says what is heard.
+TEST(SceneMirror, AVoiceCaptionSaysWhatItsSwappedClipSays) {
+  nlohmann::json doc = nlohmann::json::parse(R"({"objects":[{"name":"TurnLeft","sound":{"clip":"voice_turn_left.wav"},
+    "scripts":[{"type":"VoiceCaption","fields":{"text":"Captions/Voice/Text","caption":"Turn left.","seconds":2.5}}]}]})");
+  mirrorForLeftHandTraffic(doc);
+  const nlohmann::json& o = doc["objects"][0];
+  EXPECT_EQ(o["sound"]["clip"], "voice_turn_right.wav");
+  EXPECT_EQ(o["scripts"][0]["fields"]["caption"], "Turn right.");
+  EXPECT_EQ(o["scripts"][0]["fields"]["text"], "Captions/Voice/Text");
 }
 
 }  // namespace
