@@ -2,6 +2,7 @@
 
 #include "driving/Healthbar.h"
 #include "driving/PathFollower.h"
+#include "driving/Traffic.h"
 #include "driving/Player1.h"
 #include "driving/PlayerSteps.h"
 #include "driving/gameplay1.h"
@@ -132,6 +133,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerHealthbar(registry);
   registerDrivingExtras(registry);
   registerPathFollower(registry);
+  registerTraffic(registry);
 }
 
 }  // namespace kovel
