@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "platform/Format.h"
@@ -63,7 +64,8 @@ struct Traffic::Car {
   float arrival = -1;      // clock when it came near that junction
   float stood = 0;         // s stood at its line
   bool stopCounted = false;
-  bool redAhead = false;
+  bool redAhead = false;   // the light ahead shows red or yellow
+  bool atLight = false;    // the next junction has a light: standing in its queue is no jam
   float waited = 0;
   bool jammed = false, unresolvedCounted = false;
   double metres = 0;
@@ -75,6 +77,7 @@ struct Traffic::Car {
 void TrafficCar::onCollision(Object& other) {
   if (other.get<TrafficCar>()) {
     ++trafficHits;
+    std::fprintf(stderr, "HIT %s (%.1f,%.1f) v %.1f <- %s (%.1f,%.1f) v %.1f\n", object().name().c_str(), object().position().x, object().position().z, glm::length(object().get<Body>()->velocity), other.name().c_str(), other.position().x, other.position().z, glm::length(other.get<Body>()->velocity));
   } else if (other.tag() == "Player") {
     ++playerHits;
     const Body* b = other.get<Body>();
@@ -266,13 +269,22 @@ void Traffic::decideJunctions(float dt) {
   const float playerSpeed = pb ? glm::length(flat(pb->velocity)) : 0.0f;
   Vec2 pf = player ? flat(player->rotation() * Vec3(0, 0, 1)) : Vec2(0, 1);
 
+  // The player's car behind a traffic car in its lane goes nowhere before it.
+  bool playerQueued = false;
+  for (auto& o : pool_) {
+    if (!o->active || !player) continue;
+    Vec2 d = o->pos - playerPos;
+    float along = glm::dot(d, glm::normalize(pf));
+    if (along > 0 && along < 12 && std::abs(glm::dot(d, Vec2(pf.y, -pf.x))) < kInLane) playerQueued = true;
+  }
+
   // Each car's next junction within reach.
   std::vector<Car*> wanting;
   for (auto& up : pool_) {
     Car& c = *up;
     c.entryAt = -1;
     c.mayEnter = false;
-    c.redAhead = false;
+    c.redAhead = c.atLight = false;
     if (!c.active) continue;
     Plan plan{graph_, c};
     for (std::size_t k = 0; k < c.route.size(); ++k) {
@@ -293,8 +305,11 @@ void Traffic::decideJunctions(float dt) {
       continue;
     }
     const auto& approach = graph_.lanes[c.route[c.entryAt - 1]];
-    if (approach.control == RoadGraph::Control::Light)
+    // Queued for a light: what it waits for is the light, whatever it shows now.
+    if (approach.control == RoadGraph::Control::Light) {
       c.redAhead = lit(approach.light, "Red") || lit(approach.light, "Yellow");
+      c.atLight = true;
+    }
     if (c.toEntry < 20 && c.arrival < 0) c.arrival = clock_;
     wanting.push_back(&c);
   }
@@ -354,14 +369,15 @@ void Traffic::decideJunctions(float dt) {
       default:
         break;
     }
-    // Give way: to a car with the way whose path crosses this one, coming or waiting to go.
+    // Give way: to a car with the way whose path crosses this one, coming or waiting to go (not
+    // one held at red).
     if (ok && rank(c) > 0) {
       for (Car* other : wanting) {
         if (other == cp || rank(*other) >= rank(c)) continue;
         const int theirs = other->route[other->entryAt];
         if (graph_.lanes[theirs].junction != l.junction || !conflicts(lane, theirs)) continue;
         float theirNose = other->toEntry + kNoseToLine;
-        if (theirNose < kGiveWayReach && (other->speed > 1 || other->mayEnter || theirNose < 3)) ok = false;
+        if (theirNose < kGiveWayReach && (other->mayEnter || (!other->redAhead && (other->speed > 1 || theirNose < 3)))) ok = false;
       }
     }
     // Nobody in the way through the junction.
@@ -369,13 +385,14 @@ void Traffic::decideJunctions(float dt) {
       if (t != lane && conflicts(lane, t)) ok = false;
     // The player's car in the junction, or coming into it, unless it is behind this car.
     if (ok && player) {
-      float d = 0;
       bool behind = glm::dot(playerPos - c.pos, c.fwd) < 0 && std::abs(glm::dot(playerPos - c.pos, Vec2(c.fwd.y, -c.fwd.x))) < kInLane;
       bool inside = junction.contains(playerPos, 1.5f);
       Vec2 toCentre = junction.centre() - playerPos;
-      bool coming = junction.contains(playerPos, 25) && playerSpeed > 1.5f && glm::dot(pf, toCentre) > 0;
+      // Coming: near enough to be there within a few seconds, facing it (standing included: the
+      // player may go at any moment).
+      bool coming = junction.contains(playerPos, 12 + 2.5f * playerSpeed) && glm::dot(pf, toCentre) > 0 &&
+                    !playerQueued;
       if (!behind && (inside || coming)) ok = false;
-      (void)d;
     }
     // Room on the road beyond.
     if (ok && c.entryAt + 1 < int(c.route.size())) {
@@ -448,16 +465,16 @@ void Traffic::driveCar(Car& c, float dt) {
   }
 
   // Cars in the way: the traffic, and the player's car with more room.
-  auto keepBehind = [&](Vec2 p, float clearance) {
+  auto keepBehind = [&](Vec2 p, float clearance, float side) {
     if (glm::length(p - c.pos) > kReadAhead + 5) return;
     float d = 0;
-    if (!plan.ahead(p, kReadAhead, kInLane, d)) return;
+    if (!plan.ahead(p, kReadAhead, side, d)) return;
     stopAt = std::min(stopAt, d - clearance);
     target = std::min(target, std::max(0.0f, d - clearance) / kTimeGap);
   };
   for (auto& o : pool_)
-    if (o.get() != &c && o->active) keepBehind(o->pos, kClearance);
-  if (const Object* player = Player.ptr()) keepBehind(flat(player->position()), kClearance + 1);
+    if (o.get() != &c && o->active) keepBehind(o->pos, kClearance, kInLane);
+  if (const Object* player = Player.ptr()) keepBehind(flat(player->position()), kClearance + 1, kInLane + 1.5f);
 
   target = std::min(target, drive::speedBefore(0, stopAt - 0.5f));
   if (stopAt <= 0.5f) target = 0;
@@ -465,7 +482,7 @@ void Traffic::driveCar(Car& c, float dt) {
   c.cc->pedals = {ctl.throttle, ctl.brake, ctl.steer};
 
   // Standing with no red light ahead: a jam after a while.
-  if (std::abs(c.speed) < 0.5f && !(forRed || c.redAhead)) {
+  if (std::abs(c.speed) < 0.5f && !(forRed || c.atLight)) {
     c.waited += dt;
   } else if (c.speed > 1) {
     c.waited = 0;

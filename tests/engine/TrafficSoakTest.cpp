@@ -61,17 +61,17 @@ TEST(TrafficSoak, BusyFreeDriveForTenMinutes) {
   Traffic& traffic = run.traffic();
   const auto wall = std::chrono::steady_clock::now();
   const double started = run.gameTime();
-  int fewest = 1000;
+  double carSeconds = 0, sampled = 0;
   while (run.gameTime() - started < seconds) {
     run.session.frames(60);
-    if (run.gameTime() - started > 5) fewest = std::min(fewest, traffic.driving());
+    if (run.gameTime() - started > 5) carSeconds += traffic.driving(), ++sampled;
   }
   traceTraffic(run.session.world());
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
   Traffic::Counts n = traffic.counts();
-  std::printf("traffic soak: %.0f s of game time in %.1f s; %d to %d cars; red %d, stop %d, jams %d (%d unresolved), "
+  std::printf("traffic soak: %.0f s of game time in %.1f s; %.1f cars on average; red %d, stop %d, jams %d (%d unresolved), "
               "hits %d, player hit standing %d; %d spawned, %d retired\n",
-              run.gameTime() - started, took, fewest, traffic.driving(), n.redRun, n.stopRun, n.jams, n.unresolved,
+              run.gameTime() - started, took, carSeconds / sampled, n.redRun, n.stopRun, n.jams, n.unresolved,
               n.trafficHits, n.playerStandingHits, n.spawned, n.retired);
   for (auto& l : run.trace) std::printf("%s\n", l.c_str());
   EXPECT_EQ(n.trafficHits, 0);
@@ -79,7 +79,7 @@ TEST(TrafficSoak, BusyFreeDriveForTenMinutes) {
   EXPECT_EQ(n.stopRun, 0);
   EXPECT_EQ(n.unresolved, 0);
   EXPECT_EQ(n.playerStandingHits, 0);
-  EXPECT_GE(fewest, 18) << "busy traffic keeps about 20 cars on the roads";
+  EXPECT_GE(carSeconds / sampled, 19) << "busy traffic keeps about 20 cars on the roads";
   EXPECT_FALSE(run.session.world().find("PlayerCar")->get<CarController>()->failed());
 }
 
