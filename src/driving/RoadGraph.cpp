@@ -6,8 +6,10 @@
 namespace kovel {
 
 namespace {
-// Two paths through a junction closer than this (m, centre lines) cannot be driven at once.
-constexpr float kConflictDistance = 3.0f;
+// Two paths through a junction closer than this (m, centre lines) cannot be driven at once: two
+// cars turning sweep their corners about a metre past their lanes. (A road's two lanes are 4 m
+// apart: cars going opposite ways straight through do not conflict.)
+constexpr float kConflictDistance = 3.9f;
 
 float pathGap(const RoadGraph::Lane& a, const RoadGraph::Lane& b) {
   float best = 1e9f;

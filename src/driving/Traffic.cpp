@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "platform/Format.h"
@@ -56,6 +55,7 @@ struct Traffic::Car {
   bool active = false, used = false;
   std::vector<int> route;  // lanes, the first the one the car is on
   float s = 0;             // metres along route[0]
+  float over = 0;          // metres past route[0]'s end into a junction not yet gone into
   int holding = -1;        // the junction lane it has gone into and not yet left
   // The next junction lane ahead and what this step decided about it.
   int entryAt = -1;        // index into route, -1 for none within reach
@@ -77,7 +77,6 @@ struct Traffic::Car {
 void TrafficCar::onCollision(Object& other) {
   if (other.get<TrafficCar>()) {
     ++trafficHits;
-    std::fprintf(stderr, "HIT %s (%.1f,%.1f) v %.1f <- %s (%.1f,%.1f) v %.1f\n", object().name().c_str(), object().position().x, object().position().z, glm::length(object().get<Body>()->velocity), other.name().c_str(), other.position().x, other.position().z, glm::length(other.get<Body>()->velocity));
   } else if (other.tag() == "Player") {
     ++playerHits;
     const Body* b = other.get<Body>();
@@ -202,7 +201,15 @@ void Traffic::advance(Car& c) {
   c.metres += glm::length(c.pos - c.last);
   c.last = c.pos;
   c.s = graph_.lanes[c.route[0]].project(c.pos);
+  c.over = 0;
   while (c.route.size() > 1 && c.s >= graph_.lanes[c.route[0]].length() - 0.01f) {
+    // Into a junction only once it has gone in: a car that rolls past its stop point still
+    // waits there, so far past it.
+    const auto& next = graph_.lanes[c.route[1]];
+    if (next.junction >= 0 && c.route[1] != c.holding) {
+      c.over = next.project(c.pos);
+      break;
+    }
     if (c.route[0] == c.holding) c.holding = -1;
     c.route.erase(c.route.begin());
     c.s = graph_.lanes[c.route[0]].project(c.pos);
@@ -290,7 +297,7 @@ void Traffic::decideJunctions(float dt) {
     for (std::size_t k = 0; k < c.route.size(); ++k) {
       const auto& l = graph_.lanes[c.route[k]];
       if (l.junction < 0 || c.route[k] == c.holding) continue;
-      float d = plan.toLane(k);
+      float d = plan.toLane(k) - (k == 1 ? c.over : 0.0f);
       if (d > kReadAhead) break;
       if (k == 0) {  // already on it (put there, or past the line unasked): it has gone in
         c.holding = c.route[0];
