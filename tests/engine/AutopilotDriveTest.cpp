@@ -188,6 +188,11 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
   const int n = GetParam();
   AutopilotRun run(n);
   ASSERT_TRUE(run.opened);
+  // The lesson rules checked here (a stop and GO in every stop zone) are the autopilot's own;
+  // free drive's traffic is driven with the autopilot in the traffic soak.
+  if (n == 20) {
+    ASSERT_TRUE(run.command("set Traffic int 0"));
+  }
   std::string button;
   for (int i = 0; i < 20 * 60 && (button = shownEngineButton(run.session.world())).empty(); ++i) run.session.frames(1);
   ASSERT_FALSE(button.empty()) << "level " << n << ": no START ENGINE in 20 s";
