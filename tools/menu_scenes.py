@@ -224,6 +224,21 @@ def scheme_help():
                  ])
 
 
+# name, label; in the order of the number the game stores as "Traffic" (0 none, 1 light, 2 busy)
+TRAFFIC = [("None", "None"), ("Light", "Light"), ("Busy", "Busy")]
+
+
+def traffic_choice():
+    """How much traffic free drive has: a label and three buttons, the one in force marked."""
+    path = "Canvas/SettingP/Traffic"
+    buttons = [button(name, rect((0.5, 0), (-20 + 130 * i, 182), (120, 40)), call(path, "TrafficSetting.Choose", i),
+                      label=label, colour=BLUE) for i, (name, label) in enumerate(TRAFFIC)]
+    row = group("Traffic", centred(size=(640, 480)),
+                [text("Label", rect((0.5, 0), (-200, 185), (160, 34)), "Traffic", 26)] + buttons)
+    row["scripts"] = [{"type": "TrafficSetting", "fields": {"Choices": [path + "/" + n for n, _ in TRAFFIC]}}]
+    return row
+
+
 def settings_panel():
     schemes = [scheme_button(i, *scheme) for i, scheme in enumerate(SCHEMES)]
     box = centred(size=(640, 480))
@@ -234,6 +249,7 @@ def settings_panel():
         group("Schemes", centred(size=(640, 480)), schemes),
         button("HelpButton", rect((0.5, 1), (160, -83), (44, 44)), call("Wiring/ShowSchemeHelp", "PanelSwitch.Press"),
                label="?", colour=GOLD),
+        traffic_choice(),
         text("MusicLabel", rect((0.5, 0), (-200, 138), (160, 34)), "Music", 26),
         o("Music", slider=keys(rect=rect((0.5, 0), (60, 138), (340, 36)), min=0, max=1, value=0.6,
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
