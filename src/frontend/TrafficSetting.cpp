@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kKey = "Traffic";  // the key free drive's traffic reads
 }  // namespace
 
-void TrafficSetting::start() { mark(); }
+void TrafficSetting::awake() { mark(); }
 
 void TrafficSetting::Choose(int level) {
   world().settings().setInt(kKey, std::clamp(level, 0, 2));

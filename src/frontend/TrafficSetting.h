@@ -12,7 +12,7 @@ class TrafficSetting : public Script {
   static constexpr const char* kTypeName = "TrafficSetting";
   RefList<Button> Choices;  // in the order of the stored number
 
-  void start() override;
+  void awake() override;
   void Choose(int level);
 
  private:
