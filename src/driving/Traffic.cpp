@@ -61,6 +61,7 @@ struct Traffic::Car {
   int entryAt = -1;        // index into route, -1 for none within reach
   float toEntry = 1e9f;    // metres from the car's centre to that lane's start
   bool mayEnter = false;
+  bool committed = false;  // let in and too near to stop: let in again, before anyone else
   float arrival = -1;      // clock when it came near that junction
   float stood = 0;         // s stood at its line
   bool stopCounted = false;
@@ -290,7 +291,9 @@ void Traffic::decideJunctions(float dt) {
   for (auto& up : pool_) {
     Car& c = *up;
     c.entryAt = -1;
+    const bool wasLetIn = c.mayEnter;
     c.mayEnter = false;
+    c.committed = false;
     c.redAhead = c.atLight = false;
     if (!c.active) continue;
     Plan plan{graph_, c};
@@ -318,6 +321,9 @@ void Traffic::decideJunctions(float dt) {
       c.atLight = true;
     }
     if (c.toEntry < 20 && c.arrival < 0) c.arrival = clock_;
+    // Let in, and too near the line to stop short of it gently: it goes on, and the others wait.
+    const float nose = c.toEntry + kNoseToLine;
+    c.committed = wasLetIn && c.speed * c.speed / (2 * drive::kComfortBrake) > nose - 0.5f;
     wanting.push_back(&c);
   }
 
@@ -339,6 +345,7 @@ void Traffic::decideJunctions(float dt) {
     }
   };
   std::sort(wanting.begin(), wanting.end(), [&](const Car* a, const Car* b) {
+    if (a->committed != b->committed) return a->committed;
     int ra = rank(*a), rb = rank(*b);
     if (ra != rb) return ra < rb;
     float ta = a->arrival < 0 ? 1e9f : a->arrival, tb = b->arrival < 0 ? 1e9f : b->arrival;
@@ -361,6 +368,11 @@ void Traffic::decideJunctions(float dt) {
     const auto& approach = graph_.lanes[c.route[c.entryAt - 1]];
     const auto& junction = graph_.junctions[l.junction];
     const float nose = c.toEntry + kNoseToLine;
+    if (c.committed) {
+      c.mayEnter = true;
+      taken.push_back(lane);
+      continue;
+    }
     bool ok = true;
     // What the way in asks.
     switch (approach.control) {
