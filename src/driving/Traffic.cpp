@@ -53,6 +53,7 @@ struct Traffic::Car {
   Body* body = nullptr;
   TrafficCar* hits = nullptr;
   bool active = false, used = false;
+  bool placed = false;     // put there by place(): not taken away to keep the number
   std::vector<int> route;  // lanes, the first the one the car is on
   float s = 0;             // metres along route[0]
   float over = 0;          // metres past route[0]'s end into a junction not yet gone into
@@ -152,29 +153,49 @@ void Traffic::spawnOne() {
     const int lane = spawnLanes_[std::uniform_int_distribution<std::size_t>(0, spawnLanes_.size() - 1)(rng_)];
     const RoadGraph::Lane& l = graph_.lanes[lane];
     float s = std::uniform_real_distribution<float>(6, l.length() - 10)(rng_);
-    Vec2 dir;
-    Vec2 p = l.at(s, &dir);
+    Vec2 p = l.at(s);
     if (seen(p) || !clearAt(p, kSpawnClear)) continue;
-    Car& c = *free;
-    c.route = {lane};
-    c.s = s;
-    extendRoute(c);
-    c.obj->setPosition(Vec3(p.x, kRestY, p.y));
-    c.obj->setRotation(glm::angleAxis(std::atan2(dir.x, dir.y), Vec3(0, 1, 0)));
-    c.obj->show();
-    c.cc->pedals = {0, 1, 0};
-    c.active = c.used = true;
-    c.holding = -1;
-    c.arrival = -1;
-    c.stood = c.waited = 0;
-    c.stopCounted = c.jammed = c.unresolvedCounted = false;
-    c.pos = c.last = p;
-    c.fwd = dir;
-    c.speed = 0;
+    putOn(*free, {lane}, s);
     ++counts_.spawned;
     return;
   }
 }
+
+void Traffic::putOn(Car& c, std::vector<int> route, float s) {
+  Vec2 dir;
+  Vec2 p = graph_.lanes[route.front()].at(s, &dir);
+  c.route = std::move(route);
+  c.s = s;
+  extendRoute(c);
+  c.obj->setPosition(Vec3(p.x, kRestY, p.y));
+  c.obj->setRotation(glm::angleAxis(std::atan2(dir.x, dir.y), Vec3(0, 1, 0)));
+  c.obj->show();
+  c.cc->pedals = {0, 1, 0};
+  c.active = c.used = true;
+  c.placed = false;
+  c.holding = -1;
+  c.arrival = -1;
+  c.stood = c.waited = 0;
+  c.stopCounted = c.jammed = c.unresolvedCounted = false;
+  c.pos = c.last = p;
+  c.fwd = dir;
+  c.speed = 0;
+}
+
+bool Traffic::place(std::size_t car, const std::vector<std::string>& lanes, float s) {
+  if (car >= pool_.size() || lanes.empty()) return false;
+  std::vector<int> route;
+  for (auto& name : lanes) {
+    auto it = std::find_if(graph_.lanes.begin(), graph_.lanes.end(), [&](const RoadGraph::Lane& l) { return l.name == name; });
+    if (it == graph_.lanes.end()) return false;
+    route.push_back(int(it - graph_.lanes.begin()));
+  }
+  putOn(*pool_[car], std::move(route), s);
+  pool_[car]->placed = true;
+  return true;
+}
+
+double Traffic::metres(std::size_t car) const { return car < pool_.size() ? pool_[car]->metres : 0; }
 
 void Traffic::retire(Car& c) {
   c.active = false;
@@ -537,7 +558,7 @@ void Traffic::fixedUpdate() {
   int n = driving();
   for (auto& c : pool_) {
     if (!c->active || seen(c->pos)) continue;
-    if (c->jammed || (n > wanted_ && c->holding < 0)) {
+    if (c->jammed || (n > wanted_ && c->holding < 0 && !c->placed)) {
       retire(*c);
       --n;
     }

@@ -62,6 +62,12 @@ class Traffic : public Script {
   Counts counts() const;
   int driving() const;
   const RoadGraph& graph() const { return graph_; }
+  // Puts pool car `car` at rest `s` metres along the first of `lanes` (names in the graph), to
+  // drive them in order and then choose its way as usual. It is not taken away to keep the
+  // number (a jam still is). False for an unknown lane or a car past the pool.
+  bool place(std::size_t car, const std::vector<std::string>& lanes, float s);
+  // Metres pool car `car` has driven.
+  double metres(std::size_t car) const;
   // One trace line per car of the pool that drove: `traffic CAR METRES STOPS COLLISIONS`.
   void traceRun();
 
@@ -72,6 +78,7 @@ class Traffic : public Script {
   bool seen(Vec2 p) const;  // whether the player may see a car at p
   bool clearAt(Vec2 p, float radius) const;
   void spawnOne();
+  void putOn(Car& c, std::vector<int> route, float s);
   void retire(Car& c);
   void advance(Car& c);
   void extendRoute(Car& c);

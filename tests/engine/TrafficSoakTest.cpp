@@ -9,55 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "driving/Autopilot.h"
-#include "driving/FreeMode.h"
-#include "driving/LevelRun.h"
-#include "driving/LevelState.h"
 #include "driving/Traffic.h"
-#include "engine/BulletPhysics.h"
+#include "engine/FreeDriveRun.h"
 #include "platform/Vehicle.h"
-#include "platform/Widgets.h"
-#include "runner/GameScripts.h"
-#include "runner/Session.h"
 
 namespace kovel {
 namespace {
 
-constexpr double kStep = 1.0 / 60;
-
-struct FreeDrive {
-  BulletPhysics physics;
-  Session session{std::string(KOVEL_ASSETS_DIR) + "/scenes",
-                  nullptr,
-                  kStep,
-                  gameScripts(),
-                  false,
-                  SessionPhysics{&physics, [this](const DriverControls& c) {
-                                   physics.setDriveInput({c.throttle, c.brake, c.steer, false});
-                                 }}};
-  std::vector<std::string> trace;
-
-  FreeDrive() {
-    session.world().setTrace([this](const std::string& line) {
-      if (line.find(" jam ") != std::string::npos || line.find(" traffic ") != std::string::npos ||
-          line.find(" error ") != std::string::npos)
-        trace.push_back(line);
-    });
-  }
-  bool start() {
-    if (!session.open(scenes::kGameplay, 20)) return false;
-    std::string button, error;
-    for (int i = 0; i < 20 * 60 && (button = shownEngineButton(session.world())).empty(); ++i) session.frames(1);
-    return !button.empty() && session.command("press " + button, error) && session.command("autopilot on", error);
-  }
-  Traffic& traffic() { return *session.world().find("Levels/Level20/TrafficDriver")->get<Traffic>(); }
-  double gameTime() { return ticksToSeconds(session.world().gameTime()); }
-};
-
 TEST(TrafficSoak, BusyFreeDriveForTenMinutes) {
   const double seconds = std::getenv("KOVEL_SOAK_SECONDS") ? std::atof(std::getenv("KOVEL_SOAK_SECONDS")) : 600;
   FreeDrive run;
-  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(run.open());
+  ASSERT_TRUE(run.startEngine());
   Traffic& traffic = run.traffic();
   const auto wall = std::chrono::steady_clock::now();
   const double started = run.gameTime();
