@@ -21,6 +21,8 @@ constexpr float kClearance = 7.0f;    // m between the centres of a car and the 
 constexpr float kTimeGap = 2.0f;      // s behind the car ahead, beyond the clearance
 constexpr float kInLane = 2.0f;       // m: a car this close to the path ahead is in the way
 constexpr float kReadAhead = 45;      // m of path read for cars, bends and junctions
+constexpr float kQueueReach = 70;     // m: a junction this far ahead is the one a queue waits for
+constexpr float kPullAway = 2.0f;     // m/s^2 a car gathers speed at from a stand
 constexpr float kNoseToLine = 0.4f;   // m from a car stopped at a junction's lane start to the line
 constexpr float kStandstill = 0.3f;   // m/s
 constexpr float kStopSignWait = 1.0f; // s stood at a stop line before going on
@@ -322,7 +324,7 @@ void Traffic::decideJunctions(float dt) {
       const auto& l = graph_.lanes[c.route[k]];
       if (l.junction < 0 || c.route[k] == c.holding) continue;
       float d = plan.toLane(k) - (k == 1 ? c.over : 0.0f);
-      if (d > kReadAhead) break;
+      if (d > kQueueReach) break;
       if (k == 0) {  // already on it (put there, or past the line unasked): it has gone in
         c.holding = c.route[0];
         continue;
@@ -399,7 +401,10 @@ void Traffic::decideJunctions(float dt) {
     switch (approach.control) {
       case RoadGraph::Control::Light: {
         auto& t = lightTimes_[approach.light];
-        float toLine = std::max(0.0f, nose) / std::max(c.speed, 1.5f) + 0.5f;
+        // Seconds to the line, pulling away at kPullAway from where it is, after a moment's
+        // reaction.
+        float v = std::max(c.speed, 0.0f);
+        float toLine = (std::sqrt(v * v + 2 * kPullAway * std::max(0.0f, nose)) - v) / kPullAway + 0.5f;
         ok = lit(approach.light, "Green") && t.since + toLine < t.greenLasts - 0.5f;
         break;
       }
