@@ -113,14 +113,7 @@ struct Autopilot::Track {
     return bestS;
   }
   // Radians the road turns per metre around `s`.
-  float curvature(float s) const {
-    constexpr float kSpan = 6;
-    Vec2 d0, d1;
-    at(s - kSpan / 2, &d0);
-    at(s + kSpan / 2, &d1);
-    float turn = std::atan2(d0.x * d1.y - d0.y * d1.x, glm::dot(d0, d1));
-    return std::abs(turn) / kSpan;
-  }
+  float curvature(float s) const { return drive::curvature(*this, s); }
 };
 
 void Autopilot::reset() {

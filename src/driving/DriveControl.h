@@ -1,6 +1,8 @@
 #pragma once
 // How a careful driver works the wheel and the pedals: shared by the autopilot of the player's
 // car and the traffic's drivers, so that both drive the same car the same way.
+#include <cmath>
+
 #include "platform/Math.h"
 
 namespace kovel {
@@ -29,6 +31,16 @@ float bendSpeed(float curvature, float cruise);
 // The fastest a car may go now (m/s) to be down to `v` after `distance` metres of comfortable
 // braking.
 float speedBefore(float v, float distance);
+// Radians per metre a path turns around `s`, from its directions 3 m before and after;
+// `path.at(s, &direction)` gives its direction at s.
+template <class Path>
+float curvature(const Path& path, float s) {
+  constexpr float kSpan = 6;
+  Vec2 d0, d1;
+  path.at(s - kSpan / 2, &d0);
+  path.at(s + kSpan / 2, &d1);
+  return std::abs(std::atan2(d0.x * d1.y - d0.y * d1.x, glm::dot(d0, d1))) / kSpan;
+}
 // Throttle or brake towards `target` m/s from `speed` m/s (forward positive); the wheel is left.
 void pedalsFor(float target, float speed, DriverControls& out);
 

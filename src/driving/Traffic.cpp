@@ -276,13 +276,6 @@ struct Traffic::Plan {
     }
     return found;
   }
-  float curvature(float d) const {
-    constexpr float kSpan = 6;
-    Vec2 d0, d1;
-    at(d - kSpan / 2, &d0);
-    at(d + kSpan / 2, &d1);
-    return std::abs(std::atan2(d0.x * d1.y - d0.y * d1.x, glm::dot(d0, d1))) / kSpan;
-  }
   // Metres from the car's centre to the start of route[k].
   float toLane(std::size_t k) const {
     float base = -c.s;
@@ -473,7 +466,7 @@ void Traffic::driveCar(Car& c, float dt) {
 
   float target = kCruise;
   for (float d = 0; d <= kReadAhead; d += 2)
-    target = std::min(target, drive::speedBefore(drive::bendSpeed(plan.curvature(d), kCruise), d));
+    target = std::min(target, drive::speedBefore(drive::bendSpeed(drive::curvature(plan, d), kCruise), d));
   float stopAt = 1e9f;  // metres ahead the car's centre must stop by
   bool forRed = false;
 
