@@ -1,6 +1,7 @@
 // Busy free drive on the real physics, headless, with the player's car on the autopilot: the
 // traffic must not run into itself, run a red light or a stop sign, jam for good, or hit the
-// player's car while it stands. Ten minutes of game time at full speed.
+// player's car while it stands. Ten minutes of game time at full speed (KOVEL_SOAK_SECONDS to
+// change it).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,8 +17,15 @@
 namespace kovel {
 namespace {
 
+// The sanitizer build runs several times slower: two minutes there, ten in the release build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSoakSeconds = 120;
+#else
+constexpr double kSoakSeconds = 600;
+#endif
+
 TEST(TrafficSoak, BusyFreeDriveForTenMinutes) {
-  const double seconds = std::getenv("KOVEL_SOAK_SECONDS") ? std::atof(std::getenv("KOVEL_SOAK_SECONDS")) : 600;
+  const double seconds = std::getenv("KOVEL_SOAK_SECONDS") ? std::atof(std::getenv("KOVEL_SOAK_SECONDS")) : kSoakSeconds;
   FreeDrive run;
   ASSERT_TRUE(run.open());
   ASSERT_TRUE(run.startEngine());
@@ -37,6 +45,18 @@ TEST(TrafficSoak, BusyFreeDriveForTenMinutes) {
               run.gameTime() - started, took, carSeconds / sampled, n.redRun, n.stopRun, n.jams, n.unresolved,
               n.trafficHits, n.playerStandingHits, n.spawned, n.retired);
   for (auto& l : run.trace) std::printf("%s\n", l.c_str());
+  int carLines = 0;
+  for (auto& l : run.trace) {
+    std::size_t at = l.find(" traffic Car");
+    if (at == std::string::npos) continue;
+    char name[16];
+    double metres = 0;
+    int stops = 0, hits = -1;
+    EXPECT_EQ(std::sscanf(l.c_str() + at, " traffic %15s %lf %d %d", name, &metres, &stops, &hits), 4) << l;
+    EXPECT_EQ(hits, 0) << l;
+    ++carLines;
+  }
+  EXPECT_GE(carLines, 20) << "a line per traffic car at the end of the run";
   EXPECT_EQ(n.trafficHits, 0);
   EXPECT_EQ(n.redRun, 0);
   EXPECT_EQ(n.stopRun, 0);
