@@ -1,16 +1,19 @@
 // The cases that deadlock junctions, driven on the real physics in free drive's town with the
 // player's car out of the way or parked: cars arriving at a junction at once from every way in,
 // each crossing another's path; and a queue reaching back into a junction from a road that has
-// no room, while the cross traffic must still get through.
+// no room, while the cross traffic must still get through. And the player's car run into a
+// traffic car, which costs health as free drive's rules say.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "driving/FreeMode.h"
 #include "engine/FreeDriveRun.h"
 #include "platform/Physics.h"
 #include "platform/Vehicle.h"
+#include "platform/Widgets.h"
 
 namespace kovel {
 namespace {
@@ -96,6 +99,30 @@ TEST(TrafficQueue, AQueueBackToAJunctionLeavesTheJunctionClear) {
   EXPECT_GT(t.metres(5), 50) << "the cross traffic from the north gets through";
   EXPECT_EQ(t.counts().trafficHits, 0);
   EXPECT_EQ(t.counts().playerStandingHits, 0) << "the parked car is not hit";
+}
+
+}  // namespace
+}  // namespace kovel
+
+namespace kovel {
+namespace {
+
+// The player's car driven into the back of a traffic car waiting at the stop line: the contact
+// costs half of free drive's health, as touching any traffic car does.
+TEST(TrafficContact, RunningIntoATrafficCarCostsFreeDrivesHealth) {
+  FreeDrive run;
+  ASSERT_TRUE(run.open(0));
+  std::string button, error;
+  for (int i = 0; i < 20 * 60 && (button = shownEngineButton(run.session.world())).empty(); ++i) run.session.frames(1);
+  ASSERT_TRUE(run.session.command("press " + button, error)) << error;
+  Object& player = *run.session.world().find("PlayerCar");
+  Image& health = *player.get<FreeMode>()->helthImage;
+  const float full = health.fill();
+  ASSERT_TRUE(run.traffic().place(0, {"Road00N"}, 36));  // ahead of the player, in its lane
+  ASSERT_TRUE(run.session.command("drive 1 0 0", error)) << error;
+  for (int f = 0; f < 12 / FreeDrive::kStep && health.fill() == full; ++f) run.session.frames(1);
+  EXPECT_FLOAT_EQ(health.fill(), full - 0.5f) << "the player's car is at (" << player.position().x << ", "
+                                               << player.position().z << ")";
 }
 
 }  // namespace
