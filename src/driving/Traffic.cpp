@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 
-#include "platform/Format.h"
 #include "platform/Physics.h"
 #include "platform/ScriptType.h"
 #include "platform/Settings.h"
@@ -38,11 +37,10 @@ constexpr float kSpawnEvery = 0.25f;  // s between new cars once the traffic run
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
-bool lit(const Object* light, const char* lamp) {
-  if (!light) return false;
-  for (auto& c : light->children())
-    if (c->name() == lamp) return c->shownSelf();
-  return false;
+const Object* lamp(const Object& light, const char* name) {
+  for (auto& c : light.children())
+    if (c->name() == name) return c.get();
+  return nullptr;
 }
 
 }  // namespace
@@ -106,7 +104,13 @@ void Traffic::start() {
     pool_.push_back(std::move(c));
   }
   for (auto& l : graph_.lanes)
-    if (l.light) lightTimes_[l.light].green = lit(l.light, "Green");
+    if (l.light) {
+      LightSeen& seen = lightTimes_[l.light];
+      seen.lamps[Red] = lamp(*l.light, "Red");
+      seen.lamps[Yellow] = lamp(*l.light, "Yellow");
+      seen.lamps[Green] = lamp(*l.light, "Green");
+      seen.green = lit(l.light, Green);
+    }
   readSetting();
   for (int i = 0; i < wanted_; ++i) spawnOne();
 }
@@ -333,7 +337,7 @@ void Traffic::decideJunctions(float dt) {
     const auto& approach = graph_.lanes[c.route[c.entryAt - 1]];
     // Queued for a light: what it waits for is the light, whatever it shows now.
     if (approach.control == RoadGraph::Control::Light) {
-      c.redAhead = lit(approach.light, "Red") || lit(approach.light, "Yellow");
+      c.redAhead = lit(approach.light, Red) || lit(approach.light, Yellow);
       c.atLight = true;
     }
     if (c.toEntry < 20 && c.arrival < 0) c.arrival = clock_;
@@ -345,7 +349,7 @@ void Traffic::decideJunctions(float dt) {
 
   // The lights' greens: how long each has shown, and how long the last one lasted.
   for (auto& [light, seenIt] : lightTimes_) {
-    bool g = lit(light, "Green");
+    bool g = lit(light, Green);
     if (g && !seenIt.green) seenIt.since = 0;
     if (!g && seenIt.green && seenIt.since > 1) seenIt.greenLasts = seenIt.since;
     seenIt.green = g;
@@ -398,7 +402,7 @@ void Traffic::decideJunctions(float dt) {
         // reaction.
         float v = std::max(c.speed, 0.0f);
         float toLine = (std::sqrt(v * v + 2 * kPullAway * std::max(0.0f, nose)) - v) / kPullAway + 0.5f;
-        ok = lit(approach.light, "Green") && t.since + toLine < t.greenLasts - 0.5f;
+        ok = lit(approach.light, Green) && t.since + toLine < t.greenLasts - 0.5f;
         break;
       }
       case RoadGraph::Control::Stop:
@@ -488,14 +492,14 @@ void Traffic::driveCar(Car& c, float dt) {
     }
     if (c.mayEnter && nose <= 0.05f) {
       // Over the line: it has gone in.
-      if (approach.control == RoadGraph::Control::Light && lit(approach.light, "Red")) ++counts_.redRun;
+      if (approach.control == RoadGraph::Control::Light && lit(approach.light, Red)) ++counts_.redRun;
       if (approach.control == RoadGraph::Control::Stop && c.stood < kStopSignWait) ++counts_.stopRun;
       c.holding = c.route[c.entryAt];
       c.stood = 0;
       c.stopCounted = false;
       c.arrival = -1;
     } else if (!c.mayEnter && nose <= -0.5f && approach.control == RoadGraph::Control::Light &&
-               lit(approach.light, "Red") && !c.stopCounted) {
+               lit(approach.light, Red) && !c.stopCounted) {
       // Stopped over the line at red.
       ++counts_.redRun;
       c.stopCounted = true;
@@ -565,6 +569,12 @@ void Traffic::fixedUpdate() {
   decideJunctions(dt);
   for (auto& c : pool_)
     if (c->active) driveCar(*c, dt);
+}
+
+bool Traffic::lit(const Object* light, Lamp which) const {
+  auto it = lightTimes_.find(light);
+  const Object* l = it == lightTimes_.end() ? nullptr : it->second.lamps[which];
+  return l && l->shownSelf();
 }
 
 Traffic::Counts Traffic::counts() const {

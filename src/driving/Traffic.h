@@ -74,7 +74,9 @@ class Traffic : public Script {
  private:
   struct Car;
   struct Plan;
+  enum Lamp { Red, Yellow, Green };
   void readSetting();
+  bool lit(const Object* light, Lamp lamp) const;
   bool seen(Vec2 p) const;  // whether the player may see a car at p
   bool clearAt(Vec2 p, float radius) const;
   void spawnOne();
@@ -93,6 +95,7 @@ class Traffic : public Script {
   std::vector<int> spawnLanes_;
   Counts counts_;
   struct LightSeen {
+    const Object* lamps[3] = {};    // its Red, Yellow and Green
     bool green = false;
     float since = 0;                // s since the green came on
     float greenLasts = 4;           // s the last green lasted (until one is seen, a cautious guess)
