@@ -16,6 +16,7 @@
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
 #include "engine/BulletPhysics.h"
+#include "engine/FreeDriveRun.h"
 #include "platform/Physics.h"
 #include "platform/Script.h"
 #include "platform/Vehicle.h"
@@ -29,16 +30,7 @@ namespace {
 constexpr double kStep = 1.0 / 60;
 constexpr float kBayWidth = 3.0f, kBayLength = 5.6f;  // m, inside the bay's lines
 
-struct AutopilotRun {
-  BulletPhysics physics;
-  Session session{std::string(KOVEL_ASSETS_DIR) + "/scenes",
-                  nullptr,
-                  kStep,
-                  gameScripts(),
-                  false,
-                  SessionPhysics{&physics, [this](const DriverControls& c) {
-                                   physics.setDriveInput({c.throttle, c.brake, c.steer, false});
-                                 }}};
+struct AutopilotRun : PhysicsRun {
   std::vector<std::string> trace;
   std::vector<std::string> errors;
 

@@ -1,6 +1,6 @@
 #pragma once
 // Free drive on the window's physics, headless: the shipped scene at level 20, with its
-// traffic, the player's car driven the way a player drives it.
+// traffic, the player's car driven the way a player drives it; and the session under it.
 #include <string>
 #include <vector>
 
@@ -13,7 +13,8 @@
 
 namespace kovel {
 
-struct FreeDrive {
+// The shipped scenes in a headless session whose car runs on Bullet, at 1/60 s a frame.
+struct PhysicsRun {
   static constexpr double kStep = 1.0 / 60;
   BulletPhysics physics;
   Session session{std::string(KOVEL_ASSETS_DIR) + "/scenes",
@@ -24,6 +25,9 @@ struct FreeDrive {
                   SessionPhysics{&physics, [this](const DriverControls& c) {
                                    physics.setDriveInput({c.throttle, c.brake, c.steer, false});
                                  }}};
+};
+
+struct FreeDrive : PhysicsRun {
   std::vector<std::string> trace;  // the traffic's lines and errors
 
   FreeDrive() {
