@@ -231,10 +231,11 @@ TRAFFIC = [("None", "None"), ("Light", "Light"), ("Busy", "Busy")]
 def traffic_choice():
     """How much traffic free drive has: a label and three buttons, the one in force marked."""
     path = "Canvas/SettingP/Traffic"
-    buttons = [button(name, rect((0.5, 0), (-20 + 130 * i, 182), (120, 40)), call(path, "TrafficSetting.Choose", i),
+    # Between the schemes and the music, lined up with the music's slider.
+    buttons = [button(name, rect((0.5, 0), (-55 + 115 * i, 180), (110, 34)), call(path, "TrafficSetting.Choose", i),
                       label=label, colour=BLUE) for i, (name, label) in enumerate(TRAFFIC)]
     row = group("Traffic", centred(size=(640, 480)),
-                [text("Label", rect((0.5, 0), (-200, 185), (160, 34)), "Traffic", 26)] + buttons)
+                [text("Label", rect((0.5, 0), (-200, 180), (160, 34)), "Traffic", 26)] + buttons)
     row["scripts"] = [{"type": "TrafficSetting", "fields": {"Choices": [path + "/" + n for n, _ in TRAFFIC]}}]
     return row
 
