@@ -1318,13 +1318,6 @@ def layout_free_drive(L):
             L.segments.append(([grid[gi] + ROAD_W / 2, 0, z], [grid[gi + 1] - ROAD_W / 2, 0, z]))
     L.add(obj("Roads", children=pieces))
     L.start = (along([-66, 0, -40], 0, 0, LANE, CAR_Y), 0)
-    cars = []
-    spots = [([-66, 0, 10], 0), ([0, 0, -30], 0), ([0, 0, 40], 180), ([30, 0, 0], 90), ([-30, 0, 66], 270),
-             ([66, 0, -20], 180), ([40, 0, -66], 90), ([20, 0, 66], 90)]
-    for i, (p, yaw) in enumerate(spots):
-        cars.append(traffic_car("Car%d" % i, along(p, yaw, 0, LANE), yaw, CAR_COLOURS[i % len(CAR_COLOURS)],
-                                tag="Car", touch_tag="Car"))
-    L.add(obj("Traffic", children=cars))
     for i, (p, yaw) in enumerate((([0, 0, -4 - ROAD_W / 2], 0), ([4 + ROAD_W / 2, 0, 0], 270))):
         L.traffic_light("Light%d" % i, along(p, yaw, -1), yaw)
     L.zone("StopZone", "Stop", along([-66, 0, -4 - ROAD_W / 2], 0, -4), 0, depth=6, paint=[1, 1, 1, 0.18])
@@ -1338,7 +1331,160 @@ def layout_free_drive(L):
         out = turned(yaw, "R")
         loop += turn_points(along(c, yaw, -ROAD_W / 2, LANE), yaw, along(c, out, ROAD_W / 2, LANE), out)
     L.route = loop + [loop[0]]
+    town_traffic(L, grid)
     L.dress(201, spacing=12)
+
+
+# ---- the town's road graph and its traffic ----
+TRAFFIC_CARS = 20  # the pool the traffic draws on; the setting says how many of them drive
+TILE_HALF = ROAD_W / 2
+
+
+def road_pieces(objects):
+    """Every drawn road piece under `objects` (straights, corner tiles, junction squares): centre,
+    yaw and half sizes across and along, on the ground plane."""
+    out = []
+    for o in objects:
+        if o.get("shape") in ("road", "road-corner") or (o.get("shape") == "plane" and
+                                                           o.get("material", {}).get("texture") == "asphalt.png"):
+            yaw = (o.get("rotation") or [0, 0, 0])[1]
+            out.append((o["position"], yaw, o["size"][0] / 2, o["size"][2] / 2))
+        out += road_pieces(o.get("children") or [])
+    return out
+
+
+def on_road(pieces, p, margin):
+    """Whether the ground `margin` metres round p (the point and four about it) is all road."""
+    def on_a_piece(x, z):
+        for c, yaw, half_w, half_l in pieces:
+            fx, fz = heading(yaw)
+            rx, rz = right_of(yaw)
+            dx, dz = x - c[0], z - c[2]
+            if abs(dx * rx + dz * rz) <= half_w + 0.01 and abs(dx * fx + dz * fz) <= half_l + 0.01:
+                return True
+        return False
+    return all(on_a_piece(p[0] + dx, p[2] + dz) for dx, dz in ((0, 0), (margin, 0), (-margin, 0), (0, margin),
+                                                                (0, -margin)))
+
+
+def lane_points_off_road(objects, lanes, step=0.5, margin=1.0):
+    """The points of the lanes, sampled every `step` metres, that lie off every drawn road piece
+    (a car in the lane's middle keeps `margin` metres of road to either side)."""
+    pieces = road_pieces(objects)
+    off = []
+    for name, pts in lanes:
+        for a, b in zip(pts, pts[1:]):
+            n = max(1, int(math.hypot(b[0] - a[0], b[2] - a[2]) / step))
+            for i in range(n + 1):
+                q = [a[0] + (b[0] - a[0]) * i / n, 0, a[2] + (b[2] - a[2]) * i / n]
+                if not on_road(pieces, q, margin):
+                    off.append((name, r3(q)))
+    return off
+
+
+def town_graph(grid, lights, stops):
+    """The lanes of a grid of tiles joined by straights: each straight has a lane each way, each
+    tile a lane for every way through it (no U-turns). A lane ends where the next begins, 3 m
+    short of a tile (TURN_IN), so that turns are wide enough for the steering lock.
+
+    Returns (name, points, next names, control, light, junction) per lane. The control is what a
+    lane's end asks of a car entering the tile: "light" (the light facing it), "stop" (a stop
+    sign), "giveway" (the stem of a T, or an unlit way into a lit junction), "priority", or ""
+    where the tile is a plain corner. `lights` and `stops` are (point, driving yaw) of each light
+    and stop sign."""
+    n = len(grid)
+    centre = lambda gi, gj: [grid[gi], 0, grid[gj]]
+    steps = {0: (0, 1), 180: (0, -1), 90: (1, 0), 270: (-1, 0)}
+    exits = lambda gi, gj: [y for y, (di, dj) in steps.items() if 0 <= gi + di < n and 0 <= gj + dj < n]
+    name_of = lambda gi, gj, yaw: "Road%d%d%s" % (gi, gj, "NESW"[yaw // 90])
+    lanes = {}
+    for gi in range(n):
+        for gj in range(n):
+            for yaw in exits(gi, gj):
+                di, dj = steps[yaw]
+                a = along(centre(gi, gj), yaw, TILE_HALF + TURN_IN, LANE)
+                b = along(centre(gi + di, gj + dj), yaw, -TILE_HALF - TURN_IN, LANE)
+                lanes[name_of(gi, gj, yaw)] = {"points": [a, b], "to": (gi + di, gj + dj), "yaw": yaw}
+    out = []
+    for name, lane in sorted(lanes.items()):
+        ti, tj = lane["to"]
+        yaw_in = lane["yaw"]
+        ways = [y for y in exits(ti, tj) if y != (yaw_in + 180) % 360]
+        edge = along(centre(ti, tj), yaw_in, -TILE_HALF)
+        near = lambda marks: any(y == yaw_in and math.hypot(p[0] - edge[0], p[2] - edge[2]) < 16 for p, y in marks)
+        lit = [p for p, y in lights if y == yaw_in and math.hypot(p[0] - edge[0], p[2] - edge[2]) < 8]
+        if len(ways) == 1:
+            control = ""
+        elif lit:
+            control = "light"
+        elif near(stops):
+            control = "stop"
+        elif len(ways) == 2 and (yaw_in not in ways):
+            control = "giveway"  # the stem of a T meets the through road
+        elif any(near([(q, y)]) for q, y in lights):
+            control = "giveway"
+        else:
+            lit_here = any(math.hypot(q[0] - grid[ti], q[2] - grid[tj]) < 12 for q, _ in lights)
+            control = "giveway" if lit_here else "priority"
+        nexts = []
+        for yaw_out in ways:
+            to = name_of(ti, tj, yaw_out)
+            p0 = along(edge, yaw_in, 0, LANE)
+            p1 = along(centre(ti, tj), yaw_out, TILE_HALF, LANE)
+            pts = [along(p0, yaw_in, -TURN_IN)] + ([along(p1, yaw_out, TURN_IN)] if yaw_out == yaw_in else
+                                                     bend(along(p0, yaw_in, -TURN_IN), yaw_in,
+                                                          along(p1, yaw_out, TURN_IN), yaw_out))
+            via = "Tile%d%d%s%s" % (ti, tj, "NESW"[yaw_in // 90], "NESW"[yaw_out // 90])
+            out.append((via, pts, [to], "", None, "Tile%d%d" % (ti, tj) if len(ways) > 1 else ""))
+            nexts.append(via)
+        out.append((name, lane["points"], nexts, control, lit[0] if lit else None, ""))
+    return out
+
+
+def traffic_pool(count):
+    """Cars for the traffic to drive: the player's car's body, wheels and tuning in the traffic's
+    colours, each with the trigger that costs the player health on contact. They start hidden; the
+    traffic places and shows them."""
+    cars = []
+    for i in range(count):
+        c = player_car("Car%d" % i, [0, CAR_REST_Y, 0], 0, tag="Car", scripts=[{"type": "TrafficCar", "fields": {}}],
+                       extra_children=[obj("Touch", tag="Car", collider={"size": [2.4, 1.6, 4.8], "trigger": True})])
+        c["shown"] = False
+        c["material"] = mat(CAR_COLOURS[i % len(CAR_COLOURS)])
+        cars.append(c)
+    return obj("Traffic", children=cars)
+
+
+def town_traffic(L, grid):
+    """Free drive's traffic: the road graph of its town, give-way signs where the graph gives way
+    without a sign of its own, the cars and their driver."""
+    def facing(o):  # the yaw a driver faces a light or sign along
+        return (o["rotation"][1] + 180) % 360
+    lights = [(o["position"], facing(o)) for o in L.objects if o.get("shape") == "traffic-light"]
+    stops = [(o["position"], facing(o)) for o in L.objects if o.get("material", {}).get("texture") == "sign_stop.png"]
+    lanes = town_graph(grid, lights, stops)
+    for name, pts, _, control, _, _ in lanes:
+        if control == "giveway":
+            L.sign("GiveWay" + name, "sign_yield.png", pts[-1], heading_yaw(pts[0], pts[-1]))
+    off = lane_points_off_road(L.objects, [(name, pts) for name, pts, *_ in lanes])
+    assert not off, "lanes off the road: %s" % off[:5]
+    graph = L.path("RoadGraph")
+    kids = []
+    for name, pts, nexts, control, light, junction in lanes:
+        fields = {"next": [graph + "/" + x for x in nexts], "control": control, "junction": junction}
+        if light:
+            fields["light"] = next(L.path(o["name"]) for o in L.objects
+                                   if o.get("shape") == "traffic-light" and o["position"] == light)
+        kids.append(obj(name, scripts=[{"type": "RoadLane", "fields": fields}],
+                        children=[obj("P%d" % i, position=[x, ROAD_Y, z]) for i, (x, _, z) in enumerate(pts)]))
+    L.add(obj("RoadGraph", children=kids))
+    traffic = L.add(traffic_pool(TRAFFIC_CARS))
+    L.add(obj("TrafficDriver", scripts=[{"type": "Traffic", "fields": {
+        "Graph": graph, "Cars": [traffic + "/Car%d" % i for i in range(TRAFFIC_CARS)], "Player": "PlayerCar"}}]))
+
+
+def heading_yaw(a, b):
+    return round(math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))) % 360
 
 
 LAYOUTS = [layout_lanes, layout_stop, layout_yield, layout_lights, layout_bends, layout_no_right,

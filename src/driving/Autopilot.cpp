@@ -15,15 +15,11 @@ namespace kovel {
 namespace {
 
 constexpr float kCruise = 10;          // m/s on a straight
-constexpr float kSideGrip = 2.2f;      // m/s^2 of sideways acceleration taken in a bend
-constexpr float kComfortBrake = 2.5f;  // m/s^2 planned for slowing down
-constexpr float kFirmBrake = 3.0f;     // m/s^2 the car can stop with when a light changes
 // Where the car waits at a light: its centre this far before the light (its nose 1.4 m short of
 // the light, the stop line 0.4 m past it); once its centre is kNoseToLight from the light, its
 // nose is over the line and it goes on.
 constexpr float kBeforeLight = 3.5f;
 constexpr float kNoseToLight = 1.7f;
-constexpr float kWheelbase = 2.6f;      // m, the shipped car's
 constexpr float kStopMargin = 0.8f;     // m: a stop point this close counts as reached
 constexpr float kStandstill = 0.25f;    // m/s
 constexpr float kLookAhead = 60;        // m of road read ahead for bends and stops
@@ -35,10 +31,10 @@ constexpr float kGiveWayReach = 30;     // m round a give-way point in which a m
 constexpr float kGiveWaySpeed = 4;      // m/s to reach a give-way point at, to look
 constexpr float kLongestWaitForGo = 6;  // s standing in a stop zone
 
-Vec2 flat(Vec3 v) { return {v.x, v.z}; }
+using drive::kComfortBrake;
+using drive::kFirmBrake;
 
-// The driver's right, with +Z forward and Y up (see the scene conventions).
-Vec2 rightOf(Vec2 forward) { return {forward.y, -forward.x}; }
+Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
 bool hasScript(const Object& o, const std::string& type) {
   if (!(o.componentKinds() & kComponentKind<Script>)) return false;
@@ -119,14 +115,7 @@ struct Autopilot::Track {
     return bestS;
   }
   // Radians the road turns per metre around `s`.
-  float curvature(float s) const {
-    constexpr float kSpan = 6;
-    Vec2 d0, d1;
-    at(s - kSpan / 2, &d0);
-    at(s + kSpan / 2, &d1);
-    float turn = std::atan2(d0.x * d1.y - d0.y * d1.x, glm::dot(d0, d1));
-    return std::abs(turn) / kSpan;
-  }
+  float curvature(float s) const { return drive::curvature(*this, s); }
 };
 
 void Autopilot::reset() {
@@ -197,23 +186,15 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   segment_ = std::clamp<std::size_t>(segment_ ? segment_ - 1 : 0, 0, along_.size() - 2);
 
   // Steering: aim at a point of the route ahead (pursuit of the lane's middle).
-  float lookAhead = std::clamp(3.5f + 0.45f * std::abs(speed), 4.5f, 9.0f);
-  Vec2 aim = track.at(s + lookAhead);
-  Vec2 d = aim - pos;
-  float sideways = glm::dot(d, rightOf(forward));
-  float dist2 = std::max(glm::dot(d, d), 1.0f);
-  float curvature = 2 * sideways / dist2;
   const auto* cc = car_->get<CarController>();
-  float maxSteer = glm::radians(cc ? cc->maxSteerDegrees : 32.0f);
-  out.controls.steer = std::clamp(std::atan(curvature * kWheelbase) / maxSteer, -1.0f, 1.0f);
+  out.controls.steer =
+      drive::steerTowards(pos, forward, track.at(s + drive::aimDistance(speed)), cc ? cc->maxSteerDegrees : 32.0f);
 
   // Speed: the cruise, less where the road bends ahead, down to what lets the car stop at the
   // nearest stop point.
   float target = kCruise;
   for (float ahead = 0; ahead <= kLookAhead; ahead += 2) {
-    float k = track.curvature(s + ahead);
-    float vBend = k > 1e-4f ? std::sqrt(kSideGrip / k) : kCruise;
-    target = std::min(target, std::sqrt(vBend * vBend + 2 * kComfortBrake * ahead));
+    target = std::min(target, drive::speedBefore(drive::bendSpeed(track.curvature(s + ahead), kCruise), ahead));
   }
   float stopAt = 1e9f;  // metres along the route
   const Object* stopFor = nullptr;
@@ -320,14 +301,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   target = std::min(target, std::sqrt(2 * kComfortBrake * std::max(0.0f, toStop - kStopMargin)));
   if (toStop <= kStopMargin) target = 0;
 
-  float error = target - speed;
-  if (target <= 0.05f) {
-    out.controls.brake = 1;
-  } else if (error >= 0) {
-    out.controls.throttle = std::clamp(0.15f + 0.35f * error, 0.0f, 1.0f);
-  } else if (error < -0.4f) {
-    out.controls.brake = std::clamp(-0.6f * error, 0.0f, 1.0f);
-  }
+  drive::pedalsFor(target, speed, out.controls);
   return out;
 }
 

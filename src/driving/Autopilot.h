@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "driving/DriveControl.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -15,13 +16,6 @@ namespace kovel {
 
 class Object;
 class World;
-
-// What the driver asks of the car: the pedals and the wheel, as a player's keys give them.
-struct DriverControls {
-  float throttle = 0;  // -1..1, negative reverses once the car has stopped
-  float brake = 0;     // 0..1
-  float steer = 0;     // -1..1, positive right
-};
 
 // The way a level is driven: the points of its "Route" child on the ground plane (x, z), in
 // order ("P0", "P1", ...). A loop's last point is its first. Empty if the level has none.

@@ -2,6 +2,7 @@
 
 #include "driving/Healthbar.h"
 #include "driving/PathFollower.h"
+#include "driving/Traffic.h"
 #include "driving/Player1.h"
 #include "driving/VoiceCaption.h"
 #include "driving/PlayerSteps.h"
@@ -137,6 +138,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerPathFollower(registry);
   registerVoiceCaption(registry);
   registerReportScripts(registry);
+  registerTraffic(registry);
 }
 
 }  // namespace kovel

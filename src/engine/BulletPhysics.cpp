@@ -356,11 +356,12 @@ struct BulletPhysics::Impl {
         if (auto* c = o.get<BoxCollider>()) build(w, o, *c);
       });
     });
+    // The player's car when one is tagged so (traffic cars may come before it), else the first.
     car = 0;
     for (auto& [id, e] : entries)
-      if (e->vehicle) {
+      if (e->vehicle && (car == 0 || w.objectById(id)->tag() == "Player")) {
         car = id;
-        break;
+        if (w.objectById(id)->tag() == "Player") break;
       }
     watched.clear();
     for (auto& [id, e] : entries) {
@@ -456,7 +457,9 @@ struct BulletPhysics::Impl {
       Object* o = w.objectById(id);
       CarController* cc = o ? o->get<CarController>() : nullptr;
       if (!cc) continue;
-      DriveInput in = id == car ? input : DriveInput{};
+      DriveInput in = id == car         ? input
+                      : cc->selfDriven ? DriveInput{cc->pedals.throttle, cc->pedals.brake, cc->pedals.steer, false}
+                                       : DriveInput{};
       // Engine off or the level over: whatever the devices say, the car brakes to rest.
       if (!cc->driven()) in = DriveInput{0, 1, 0, false};
       if (const auto& r = cc->replayed()) in = DriveInput{r->throttle, r->brake, r->steer, r->handbrake};

@@ -11,6 +11,8 @@
 // object with a CarController, a Body with mass and a BoxCollider is a car: its wheels sit where
 // its "Wheel" descendants are (four at the box's corners if it has none). The first car (by id)
 // takes the drive input while its controller says it is driven; otherwise it brakes to rest.
+// The player's car is the one tagged "Player" when there is one; a car whose controller is self
+// driven (traffic) takes the pedals its controller holds.
 #include <memory>
 #include <vector>
 

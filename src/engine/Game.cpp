@@ -12,6 +12,7 @@
 #include "driving/Autopilot.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
+#include "driving/Traffic.h"
 #include "engine/BulletPhysics.h"
 #include "engine/CameraFollow.h"
 #include "engine/GameLog.h"
@@ -665,6 +666,7 @@ int runGame(const Options& options) {
     if (!game->vsync() && std::chrono::duration<double>(Clock::now() - now).count() < 1.0 / 240) SDL_Delay(2);
   }
   guard.requestStop();  // whatever ended the loop, the shutdown is bounded too
+  traceTraffic(game->world());
   game.reset();
   SDL_Quit();
   return 0;

@@ -10,6 +10,7 @@
 #include "frontend/PlayerData.h"
 #include "frontend/RoadSideChoice.h"
 #include "frontend/Splash1.h"
+#include "frontend/TrafficSetting.h"
 #include "frontend/camerarotator.h"
 #include "frontend/camerascript.h"
 #include "frontend/levelselection1.h"
@@ -125,6 +126,7 @@ void registerFrontendScripts(ScriptRegistry& registry) {
   registerPlayerData(registry);
   registerLevelselection1(registry);
   registerViews(registry);
+  registry.add<TrafficSetting>("TrafficSetting").field("Choices", &TrafficSetting::Choices).op("Choose", &TrafficSetting::Choose);
   registry.add<PanelSwitch>("PanelSwitch")
       .field("hide", &PanelSwitch::hide)
       .field("show", &PanelSwitch::show)

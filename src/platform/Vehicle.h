@@ -68,6 +68,14 @@ class CarController : public Component {
   const std::optional<Pedals>& replayed() const { return replayed_; }
   void setReplayed(std::optional<Pedals> p) { replayed_ = p; }
 
+  // A car the game drives itself (traffic) takes its pedals and wheel from here, as its driver
+  // set them for the next physics steps; the player's car never reads them.
+  struct Pedals {
+    float throttle = 0, brake = 0, steer = 0;  // as DriverControls: -1..1, 0..1, -1..1 positive right
+  };
+  bool selfDriven = false;
+  Pedals pedals;
+
   // Tuning, from the scene.
   float enginePower = 4000;    // N of drive force at full throttle
   float brakeForce = 220;      // per wheel, tens of newtons at full pedal

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driving/LevelState.h"
+#include "driving/Traffic.h"
 #include "platform/ScriptType.h"
 #include "platform/Widgets.h"
 #include "runner/GameScripts.h"
@@ -280,6 +281,7 @@ int runHeadless(const Options& o, SessionPhysics physics) {
   if (!session.open(o.firstScene, o.level)) return 1;
   std::string error;
   bool ok = script ? session.runScript(*script, error) : (session.frames(1), true);
+  traceTraffic(session.world());
   session.services().analytics.join();
   trace.flush();
   if (!ok) {

@@ -18,6 +18,7 @@
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
 #include "engine/BulletPhysics.h"
+#include "engine/FreeDriveRun.h"
 #include "platform/Physics.h"
 #include "platform/RoadSide.h"
 #include "platform/Script.h"
@@ -32,16 +33,7 @@ namespace {
 constexpr double kStep = 1.0 / 60;
 constexpr float kBayWidth = 3.0f, kBayLength = 5.6f;  // m, inside the bay's lines
 
-struct AutopilotRun {
-  BulletPhysics physics;
-  Session session{std::string(KOVEL_ASSETS_DIR) + "/scenes",
-                  nullptr,
-                  kStep,
-                  gameScripts(),
-                  false,
-                  SessionPhysics{&physics, [this](const DriverControls& c) {
-                                   physics.setDriveInput({c.throttle, c.brake, c.steer, false});
-                                 }}};
+struct AutopilotRun : PhysicsRun {
   std::vector<std::string> trace;
   std::vector<std::string> errors;
 
@@ -192,6 +184,11 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
   const auto [n, onTheLeft] = GetParam();
   AutopilotRun run(n, onTheLeft);
   ASSERT_TRUE(run.opened);
+  // The lesson rules checked here (a stop and GO in every stop zone) are the autopilot's own;
+  // free drive's traffic is driven with the autopilot in the traffic soak.
+  if (n == 20) {
+    ASSERT_TRUE(run.command("set Traffic int 0"));
+  }
   std::string button;
   for (int i = 0; i < 20 * 60 && (button = shownEngineButton(run.session.world())).empty(); ++i) run.session.frames(1);
   ASSERT_FALSE(button.empty()) << "level " << n << ": no START ENGINE in 20 s";

@@ -143,6 +143,11 @@ TEST_F(GameScenes, TheMenuPanelsOpenAndClose) {
   EXPECT_EQ(world->controlScheme(), ControlScheme::Tilt);
   EXPECT_TRUE(at("Canvas/SettingP/Schemes/Tilt").get<Button>()->selected) << "the choice shows at once";
   EXPECT_FALSE(at("Canvas/SettingP/Schemes/Touch").get<Button>()->selected);
+  EXPECT_TRUE(at("Canvas/SettingP/Traffic/Busy").get<Button>()->selected) << "busy traffic unless chosen otherwise";
+  press("Canvas/SettingP/Traffic/Light");
+  EXPECT_EQ(services.settings->getInt("Traffic", -1), 1);
+  EXPECT_TRUE(at("Canvas/SettingP/Traffic/Light").get<Button>()->selected);
+  EXPECT_FALSE(at("Canvas/SettingP/Traffic/Busy").get<Button>()->selected);
   at("Canvas/SettingP/Music").get<Slider>()->setValue(0.25f);
   EXPECT_FLOAT_EQ(at("Music").get<Sound>()->volume(), 0.25f);
   press("Canvas/SettingP/Close");

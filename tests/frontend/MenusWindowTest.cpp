@@ -195,6 +195,9 @@ TEST_F(MenusWindow, SettingsExplainTheSchemesOnceAndMarkTheChosenOne) {
   EXPECT_TRUE(at("Canvas/SettingP/Schemes/Steering").get<Button>()->selected);
   EXPECT_FALSE(at("Canvas/SettingP/Schemes/Touch").get<Button>()->selected);
   EXPECT_EQ(settings().getInt("MobileControl"), 1);
+  click("Canvas/SettingP/Traffic/None");
+  EXPECT_EQ(settings().getInt("Traffic", -1), 0) << "free drive with no traffic";
+  EXPECT_TRUE(at("Canvas/SettingP/Traffic/None").get<Button>()->selected);
   key(SDLK_ESCAPE);
   EXPECT_FALSE(shown("Canvas/SettingP"));
   click("Canvas/Main/Buttons/Settings");

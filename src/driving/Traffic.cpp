@@ -1,0 +1,618 @@
+#include "driving/Traffic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/Physics.h"
+#include "platform/ScriptType.h"
+#include "platform/Settings.h"
+#include "platform/Vehicle.h"
+#include "platform/World.h"
+
+namespace kovel {
+
+namespace {
+
+constexpr float kCruise = 9;          // m/s, a town's pace
+constexpr float kRestY = 0.63f;       // m: a car's origin once its suspension has its weight
+constexpr float kClearance = 7.0f;    // m between the centres of a car and the one it stands behind
+constexpr float kTimeGap = 2.0f;      // s behind the car ahead, beyond the clearance
+constexpr float kInLane = 2.0f;       // m: a car this close to the path ahead is in the way
+constexpr float kReadAhead = 45;      // m of path read for cars, bends and junctions
+constexpr float kQueueReach = 70;     // m: a junction this far ahead is the one a queue waits for
+constexpr float kPullAway = 2.0f;     // m/s^2 a car gathers speed at from a stand
+constexpr float kNoseToLine = 0.4f;   // m from a car stopped at a junction's lane start to the line
+constexpr float kStandstill = 0.3f;   // m/s
+constexpr float kStopSignWait = 1.0f; // s stood at a stop line before going on
+constexpr float kGiveWayReach = 25;   // m from its line that a car with the way is looked for
+constexpr float kExitRoom = 9;        // m of free road past a junction a car needs to go in
+constexpr float kCarLength = 7;       // m of that taken by each car already going the same way
+constexpr float kJamAfter = 30;       // s standing with no red light ahead
+constexpr float kUnresolvedAfter = 60;  // s: a jam still standing this long was not resolved
+constexpr float kNearSight = 40;      // m: closer than this the player sees a car, whatever the view
+constexpr float kFarSight = 160;      // m: further than this, never
+constexpr float kSpawnClear = 14;     // m round a new car's place with no other car
+constexpr float kSpawnEvery = 0.25f;  // s between new cars once the traffic runs
+
+Vec2 flat(Vec3 v) { return {v.x, v.z}; }
+
+const Object* lamp(const Object& light, const char* name) {
+  for (auto& c : light.children())
+    if (c->name() == name) return c.get();
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- one car ----
+
+struct Traffic::Car {
+  Object* obj = nullptr;
+  CarController* cc = nullptr;
+  Body* body = nullptr;
+  TrafficCar* hits = nullptr;
+  bool active = false, used = false;
+  bool placed = false;     // put there by place(): not taken away to keep the number
+  std::vector<int> route;  // lanes, the first the one the car is on
+  float s = 0;             // metres along route[0]
+  float over = 0;          // metres past route[0]'s end into a junction not yet gone into
+  int holding = -1;        // the junction lane it has gone into and not yet left
+  // The next junction lane ahead and what this step decided about it.
+  int entryAt = -1;        // index into route, -1 for none within reach
+  float toEntry = 1e9f;    // metres from the car's centre to that lane's start
+  bool mayEnter = false;
+  bool committed = false;  // let in and too near to stop: let in again, before anyone else
+  float arrival = -1;      // clock when it came near that junction
+  float stood = 0;         // s stood at its line
+  bool stopCounted = false;
+  bool redAhead = false;   // the light ahead shows red or yellow
+  bool atLight = false;    // the next junction has a light: standing in its queue is no jam
+  float waited = 0;
+  bool jammed = false, unresolvedCounted = false;
+  double metres = 0;
+  int stops = 0;
+  Vec2 pos{0}, fwd{0, 1}, last{0};
+  float speed = 0;
+};
+
+void TrafficCar::onCollision(Object& other) {
+  if (other.get<TrafficCar>()) {
+    ++trafficHits;
+  } else if (other.tag() == "Player") {
+    ++playerHits;
+    const Body* b = other.get<Body>();
+    if (b && glm::length(b->velocity) < kStandstill) ++playerStandingHits;
+  }
+}
+
+// ---- set-up and the number of cars ----
+
+void Traffic::start() {
+  graph_ = RoadGraph::read(*Graph);
+  for (std::size_t i = 0; i < graph_.lanes.size(); ++i)
+    if (graph_.lanes[i].junction < 0 && graph_.lanes[i].length() > 30) spawnLanes_.push_back(int(i));
+  for (std::size_t i = 0; i < Cars.size(); ++i) {
+    auto c = std::make_unique<Car>();
+    c->obj = &Cars[long(i)];
+    c->cc = c->obj->get<CarController>();
+    c->body = c->obj->get<Body>();
+    c->hits = c->obj->get<TrafficCar>();
+    if (!c->cc || !c->body) continue;
+    c->cc->selfDriven = true;
+    c->obj->hide();
+    pool_.push_back(std::move(c));
+  }
+  for (auto& l : graph_.lanes)
+    if (l.light) {
+      LightSeen& seen = lightTimes_[l.light];
+      seen.lamps[Red] = lamp(*l.light, "Red");
+      seen.lamps[Yellow] = lamp(*l.light, "Yellow");
+      seen.lamps[Green] = lamp(*l.light, "Green");
+      seen.green = lit(l.light, Green);
+    }
+  readSetting();
+  for (int i = 0; i < wanted_; ++i) spawnOne();
+}
+
+void Traffic::readSetting() {
+  int v = std::clamp(world().settings().getInt(kSettingKey, 2), 0, 2);
+  wanted_ = std::min<int>(kCarsFor[v], int(pool_.size()));
+}
+
+int Traffic::driving() const {
+  int n = 0;
+  for (auto& c : pool_) n += c->active;
+  return n;
+}
+
+bool Traffic::seen(Vec2 p) const {
+  const Object* player = Player.ptr();
+  if (!player) return false;
+  Vec2 at = flat(player->position());
+  Vec2 d = p - at;
+  float dist = glm::length(d);
+  if (dist < kNearSight) return true;
+  if (dist > kFarSight) return false;
+  Vec2 f = flat(player->rotation() * Vec3(0, 0, 1));
+  return glm::dot(glm::normalize(f), d / dist) > 0.4f;
+}
+
+bool Traffic::clearAt(Vec2 p, float radius) const {
+  if (const Object* player = Player.ptr(); player && glm::length(flat(player->position()) - p) < radius) return false;
+  for (auto& c : pool_)
+    if (c->active && glm::length(c->pos - p) < radius) return false;
+  return true;
+}
+
+void Traffic::spawnOne() {
+  if (spawnLanes_.empty()) return;
+  Car* free = nullptr;
+  for (auto& c : pool_)
+    if (!c->active) {
+      free = c.get();
+      break;
+    }
+  if (!free) return;
+  // A few tries at a random place on a road's lane, out of sight and clear.
+  for (int tries = 0; tries < 12; ++tries) {
+    const int lane = spawnLanes_[std::uniform_int_distribution<std::size_t>(0, spawnLanes_.size() - 1)(rng_)];
+    const RoadGraph::Lane& l = graph_.lanes[lane];
+    float s = std::uniform_real_distribution<float>(6, l.length() - 10)(rng_);
+    Vec2 p = l.at(s);
+    if (seen(p) || !clearAt(p, kSpawnClear)) continue;
+    putOn(*free, {lane}, s);
+    ++counts_.spawned;
+    return;
+  }
+}
+
+void Traffic::putOn(Car& c, std::vector<int> route, float s) {
+  Vec2 dir;
+  Vec2 p = graph_.lanes[route.front()].at(s, &dir);
+  c.route = std::move(route);
+  c.s = s;
+  extendRoute(c);
+  c.obj->setPosition(Vec3(p.x, kRestY, p.y));
+  c.obj->setRotation(glm::angleAxis(std::atan2(dir.x, dir.y), Vec3(0, 1, 0)));
+  c.obj->show();
+  c.cc->pedals = {0, 1, 0};
+  c.active = c.used = true;
+  c.placed = false;
+  c.holding = -1;
+  c.arrival = -1;
+  c.stood = c.waited = 0;
+  c.stopCounted = c.jammed = c.unresolvedCounted = false;
+  c.pos = c.last = p;
+  c.fwd = dir;
+  c.speed = 0;
+}
+
+bool Traffic::place(std::size_t car, const std::vector<std::string>& lanes, float s) {
+  if (car >= pool_.size() || lanes.empty()) return false;
+  std::vector<int> route;
+  for (auto& name : lanes) {
+    auto it = std::find_if(graph_.lanes.begin(), graph_.lanes.end(), [&](const RoadGraph::Lane& l) { return l.name == name; });
+    if (it == graph_.lanes.end()) return false;
+    route.push_back(int(it - graph_.lanes.begin()));
+  }
+  putOn(*pool_[car], std::move(route), s);
+  pool_[car]->placed = true;
+  return true;
+}
+
+double Traffic::metres(std::size_t car) const { return car < pool_.size() ? pool_[car]->metres : 0; }
+
+void Traffic::retire(Car& c) {
+  c.active = false;
+  c.holding = -1;
+  c.cc->pedals = {0, 1, 0};
+  c.obj->hide();
+  ++counts_.retired;
+}
+
+void Traffic::extendRoute(Car& c) {
+  while (c.route.size() < 6) {
+    const auto& next = graph_.lanes[c.route.back()].next;
+    if (next.empty()) break;
+    c.route.push_back(next[std::uniform_int_distribution<std::size_t>(0, next.size() - 1)(rng_)]);
+  }
+}
+
+// Where the car is along its route; a lane left behind is dropped (and a junction with it).
+void Traffic::advance(Car& c) {
+  const Object& o = *c.obj;
+  c.pos = flat(o.position());
+  Vec2 f = flat(o.rotation() * Vec3(0, 0, 1));
+  c.fwd = glm::length(f) > 0 ? glm::normalize(f) : Vec2(0, 1);
+  c.speed = glm::dot(flat(c.body->velocity), c.fwd);
+  c.metres += glm::length(c.pos - c.last);
+  c.last = c.pos;
+  c.s = graph_.lanes[c.route[0]].project(c.pos);
+  c.over = 0;
+  while (c.route.size() > 1 && c.s >= graph_.lanes[c.route[0]].length() - 0.01f) {
+    // Into a junction only once it has gone in: a car that rolls past its stop point still
+    // waits there, so far past it.
+    const auto& next = graph_.lanes[c.route[1]];
+    if (next.junction >= 0 && c.route[1] != c.holding) {
+      c.over = next.project(c.pos);
+      break;
+    }
+    if (c.route[0] == c.holding) c.holding = -1;
+    c.route.erase(c.route.begin());
+    c.s = graph_.lanes[c.route[0]].project(c.pos);
+  }
+  extendRoute(c);
+}
+
+// ---- the path ahead of a car ----
+
+struct Traffic::Plan {
+  const RoadGraph& g;
+  const Car& c;
+  // The point `d` metres ahead along the route, and the direction there.
+  Vec2 at(float d, Vec2* dir = nullptr) const {
+    float s = c.s + d;
+    for (std::size_t k = 0; k < c.route.size(); ++k) {
+      const auto& l = g.lanes[c.route[k]];
+      if (s <= l.length() || k + 1 == c.route.size()) return l.at(s, dir);
+      s -= l.length();
+    }
+    return c.pos;
+  }
+  // Metres ahead along the route to the point nearest `p`, within `reach`, if `p` is within
+  // `side` metres of it.
+  bool ahead(Vec2 p, float reach, float side, float& d) const {
+    float base = -c.s;
+    bool found = false;
+    float best = side;
+    for (std::size_t k = 0; k < c.route.size() && base < reach; ++k) {
+      const auto& l = g.lanes[c.route[k]];
+      float off = 0;
+      float s = l.project(p, &off);
+      float at = base + s;
+      if (off < best && at > 0.5f && at < reach) {
+        best = off;
+        d = at;
+        found = true;
+      }
+      base += l.length();
+    }
+    return found;
+  }
+  // Metres from the car's centre to the start of route[k].
+  float toLane(std::size_t k) const {
+    float base = -c.s;
+    for (std::size_t i = 0; i < k; ++i) base += g.lanes[c.route[i]].length();
+    return base;
+  }
+};
+
+// ---- taking turns at junctions ----
+
+void Traffic::decideJunctions(float dt) {
+  const Object* player = Player.ptr();
+  const Vec2 playerPos = player ? flat(player->position()) : Vec2(1e9f);
+  const Body* pb = player ? player->get<Body>() : nullptr;
+  const float playerSpeed = pb ? glm::length(flat(pb->velocity)) : 0.0f;
+  Vec2 pf = player ? flat(player->rotation() * Vec3(0, 0, 1)) : Vec2(0, 1);
+
+  // The player's car behind a traffic car in its lane goes nowhere before it.
+  bool playerQueued = false;
+  for (auto& o : pool_) {
+    if (!o->active || !player) continue;
+    Vec2 d = o->pos - playerPos;
+    float along = glm::dot(d, glm::normalize(pf));
+    if (along > 0 && along < 12 && std::abs(glm::dot(d, Vec2(pf.y, -pf.x))) < kInLane) playerQueued = true;
+  }
+
+  // Each car's next junction within reach.
+  std::vector<Car*> wanting;
+  for (auto& up : pool_) {
+    Car& c = *up;
+    c.entryAt = -1;
+    const bool wasLetIn = c.mayEnter;
+    c.mayEnter = false;
+    c.committed = false;
+    c.redAhead = c.atLight = false;
+    if (!c.active) continue;
+    Plan plan{graph_, c};
+    for (std::size_t k = 0; k < c.route.size(); ++k) {
+      const auto& l = graph_.lanes[c.route[k]];
+      if (l.junction < 0 || c.route[k] == c.holding) continue;
+      float d = plan.toLane(k) - (k == 1 ? c.over : 0.0f);
+      if (d > kQueueReach) break;
+      if (k == 0) {  // already on it (put there, or past the line unasked): it has gone in
+        c.holding = c.route[0];
+        continue;
+      }
+      c.entryAt = int(k);
+      c.toEntry = d;
+      break;
+    }
+    if (c.entryAt < 0) {
+      c.arrival = -1;
+      continue;
+    }
+    const auto& approach = graph_.lanes[c.route[c.entryAt - 1]];
+    // Queued for a light: what it waits for is the light, whatever it shows now.
+    if (approach.control == RoadGraph::Control::Light) {
+      c.redAhead = lit(approach.light, Red) || lit(approach.light, Yellow);
+      c.atLight = true;
+    }
+    if (c.toEntry < 20 && c.arrival < 0) c.arrival = clock_;
+    // Let in, and too near the line to stop short of it gently: it goes on, and the others wait.
+    const float nose = c.toEntry + kNoseToLine;
+    c.committed = wasLetIn && c.speed * c.speed / (2 * drive::kComfortBrake) > nose - 0.5f;
+    wanting.push_back(&c);
+  }
+
+  // The lights' greens: how long each has shown, and how long the last one lasted.
+  for (auto& [light, seenIt] : lightTimes_) {
+    bool g = lit(light, Green);
+    if (g && !seenIt.green) seenIt.since = 0;
+    if (!g && seenIt.green && seenIt.since > 1) seenIt.greenLasts = seenIt.since;
+    seenIt.green = g;
+    seenIt.since += dt;
+  }
+
+  auto rank = [&](const Car& c) {
+    if (c.jammed) return -1;
+    switch (graph_.lanes[c.route[c.entryAt - 1]].control) {
+      case RoadGraph::Control::GiveWay: return 1;
+      case RoadGraph::Control::Stop: return 2;
+      default: return 0;
+    }
+  };
+  std::sort(wanting.begin(), wanting.end(), [&](const Car* a, const Car* b) {
+    if (a->committed != b->committed) return a->committed;
+    int ra = rank(*a), rb = rank(*b);
+    if (ra != rb) return ra < rb;
+    float ta = a->arrival < 0 ? 1e9f : a->arrival, tb = b->arrival < 0 ? 1e9f : b->arrival;
+    if (ta != tb) return ta < tb;
+    return a < b;
+  });
+
+  auto conflicts = [&](int lane, int other) {
+    const auto& l = graph_.lanes[lane];
+    return std::find(l.conflicts.begin(), l.conflicts.end(), other) != l.conflicts.end();
+  };
+  std::vector<int> taken;  // junction lanes held, or given this step
+  for (auto& c : pool_)
+    if (c->active && c->holding >= 0) taken.push_back(c->holding);
+
+  for (Car* cp : wanting) {
+    Car& c = *cp;
+    const int lane = c.route[c.entryAt];
+    const auto& l = graph_.lanes[lane];
+    const auto& approach = graph_.lanes[c.route[c.entryAt - 1]];
+    const auto& junction = graph_.junctions[l.junction];
+    const float nose = c.toEntry + kNoseToLine;
+    if (c.committed) {
+      c.mayEnter = true;
+      taken.push_back(lane);
+      continue;
+    }
+    bool ok = true;
+    // What the way in asks.
+    switch (approach.control) {
+      case RoadGraph::Control::Light: {
+        auto& t = lightTimes_[approach.light];
+        // Seconds to the line, pulling away at kPullAway from where it is, after a moment's
+        // reaction.
+        float v = std::max(c.speed, 0.0f);
+        float toLine = (std::sqrt(v * v + 2 * kPullAway * std::max(0.0f, nose)) - v) / kPullAway + 0.5f;
+        ok = lit(approach.light, Green) && t.since + toLine < t.greenLasts - 0.5f;
+        break;
+      }
+      case RoadGraph::Control::Stop:
+        ok = c.stood >= kStopSignWait;
+        break;
+      default:
+        break;
+    }
+    // Give way: to a car with the way whose path crosses this one, coming or waiting to go (not
+    // one held at red).
+    if (ok && rank(c) > 0) {
+      for (Car* other : wanting) {
+        if (other == cp || rank(*other) >= rank(c)) continue;
+        const int theirs = other->route[other->entryAt];
+        if (graph_.lanes[theirs].junction != l.junction || !conflicts(lane, theirs)) continue;
+        float theirNose = other->toEntry + kNoseToLine;
+        if (theirNose < kGiveWayReach && (other->mayEnter || (!other->redAhead && (other->speed > 1 || theirNose < 3)))) ok = false;
+      }
+    }
+    // Nobody in the way through the junction.
+    for (int t : taken)
+      if (t != lane && conflicts(lane, t)) ok = false;
+    // The player's car in the junction, or coming into it, unless it is behind this car.
+    if (ok && player) {
+      bool behind = glm::dot(playerPos - c.pos, c.fwd) < 0 && std::abs(glm::dot(playerPos - c.pos, Vec2(c.fwd.y, -c.fwd.x))) < kInLane;
+      bool inside = junction.contains(playerPos, 1.5f);
+      Vec2 toCentre = junction.centre() - playerPos;
+      // Coming: near enough to be there within a few seconds, facing it (standing included: the
+      // player may go at any moment).
+      bool coming = junction.contains(playerPos, 12 + 2.5f * playerSpeed) && glm::dot(pf, toCentre) > 0 &&
+                    !playerQueued;
+      if (!behind && (inside || coming)) ok = false;
+    }
+    // Room on the road beyond.
+    if (ok && c.entryAt + 1 < int(c.route.size())) {
+      const int exitLane = c.route[c.entryAt + 1];
+      const auto& ex = graph_.lanes[exitLane];
+      float firstStanding = 1e9f;
+      auto look = [&](Vec2 p, float v) {
+        float off = 0;
+        float s = ex.project(p, &off);
+        if (off < kInLane && v < 2.5f && s > 0.01f) firstStanding = std::min(firstStanding, s);
+      };
+      for (auto& o : pool_)
+        if (o.get() != cp && o->active) look(o->pos, o->speed);
+      if (player) look(playerPos, playerSpeed);
+      int sameWay = 0;
+      for (auto& o : pool_)
+        if (o.get() != cp && o->active && o->holding >= 0 && !graph_.lanes[o->holding].next.empty() &&
+            graph_.lanes[o->holding].next.front() == exitLane)
+          ++sameWay;
+      if (firstStanding < kExitRoom + kCarLength * float(sameWay)) ok = false;
+    }
+    c.mayEnter = ok;
+    if (ok) taken.push_back(lane);
+  }
+}
+
+// ---- driving one car ----
+
+void Traffic::driveCar(Car& c, float dt) {
+  Plan plan{graph_, c};
+  DriverControls ctl;
+  ctl.steer = drive::steerTowards(c.pos, c.fwd, plan.at(drive::aimDistance(c.speed)), c.cc->maxSteerDegrees);
+
+  float target = kCruise;
+  for (float d = 0; d <= kReadAhead; d += 2)
+    target = std::min(target, drive::speedBefore(drive::bendSpeed(drive::curvature(plan, d), kCruise), d));
+  float stopAt = 1e9f;  // metres ahead the car's centre must stop by
+  bool forRed = false;
+
+  // The junction ahead, if it may not go in yet; crossing its line is the point of no return.
+  if (c.entryAt > 0) {
+    const auto& approach = graph_.lanes[c.route[c.entryAt - 1]];
+    const float nose = c.toEntry + kNoseToLine;
+    if (!c.mayEnter) {
+      stopAt = std::min(stopAt, c.toEntry);
+      forRed = c.redAhead;
+    }
+    if (c.speed < kStandstill && nose < 1.5f) {
+      c.stood += dt;
+      bool counted = approach.control == RoadGraph::Control::Stop || (approach.control == RoadGraph::Control::Light && c.redAhead);
+      if (counted && !c.stopCounted) {
+        ++c.stops;
+        c.stopCounted = true;
+      }
+    }
+    if (c.mayEnter && nose <= 0.05f) {
+      // Over the line: it has gone in.
+      if (approach.control == RoadGraph::Control::Light && lit(approach.light, Red)) ++counts_.redRun;
+      if (approach.control == RoadGraph::Control::Stop && c.stood < kStopSignWait) ++counts_.stopRun;
+      c.holding = c.route[c.entryAt];
+      c.stood = 0;
+      c.stopCounted = false;
+      c.arrival = -1;
+    } else if (!c.mayEnter && nose <= -0.5f && approach.control == RoadGraph::Control::Light &&
+               lit(approach.light, Red) && !c.stopCounted) {
+      // Stopped over the line at red.
+      ++counts_.redRun;
+      c.stopCounted = true;
+    }
+  }
+
+  // Cars in the way: the traffic, and the player's car with more room.
+  auto keepBehind = [&](Vec2 p, float clearance, float side) {
+    if (glm::length(p - c.pos) > kReadAhead + 5) return;
+    float d = 0;
+    if (!plan.ahead(p, kReadAhead, side, d)) return;
+    stopAt = std::min(stopAt, d - clearance);
+    target = std::min(target, std::max(0.0f, d - clearance) / kTimeGap);
+  };
+  for (auto& o : pool_)
+    if (o.get() != &c && o->active) keepBehind(o->pos, kClearance, kInLane);
+  if (const Object* player = Player.ptr()) keepBehind(flat(player->position()), kClearance + 1, kInLane + 1.5f);
+
+  target = std::min(target, drive::speedBefore(0, stopAt - 0.5f));
+  if (stopAt <= 0.5f) target = 0;
+  drive::pedalsFor(target, c.speed, ctl);
+  c.cc->pedals = {ctl.throttle, ctl.brake, ctl.steer};
+
+  // Standing with no red light ahead: a jam after a while.
+  if (std::abs(c.speed) < 0.5f && !(forRed || c.atLight)) {
+    c.waited += dt;
+  } else if (c.speed > 1) {
+    c.waited = 0;
+    c.jammed = false;
+  }
+  if (c.waited > kJamAfter && !c.jammed) {
+    c.jammed = true;
+    ++counts_.jams;
+    world().emit("jam", c.obj->name());
+  }
+  if (c.jammed && c.waited > kUnresolvedAfter && !c.unresolvedCounted) {
+    c.unresolvedCounted = true;
+    ++counts_.unresolved;
+  }
+}
+
+void Traffic::fixedUpdate() {
+  const float dt = float(ticksToSeconds(world().fixedStep()));
+  clock_ += dt;
+  if ((settingClock_ += dt) > 1) {
+    settingClock_ = 0;
+    readSetting();
+  }
+  for (auto& c : pool_)
+    if (c->active) {
+      if (!c->obj->shownSelf()) {
+        c->active = false;
+        continue;
+      }
+      advance(*c);
+    }
+  // A jammed car goes as soon as the player cannot see it; so does one too many.
+  int n = driving();
+  for (auto& c : pool_) {
+    if (!c->active || seen(c->pos)) continue;
+    if (c->jammed || (n > wanted_ && c->holding < 0 && !c->placed)) {
+      retire(*c);
+      --n;
+    }
+  }
+  if (n < wanted_ && std::fmod(clock_, kSpawnEvery) < dt) spawnOne();
+  decideJunctions(dt);
+  for (auto& c : pool_)
+    if (c->active) driveCar(*c, dt);
+}
+
+bool Traffic::lit(const Object* light, Lamp which) const {
+  auto it = lightTimes_.find(light);
+  const Object* l = it == lightTimes_.end() ? nullptr : it->second.lamps[which];
+  return l && l->shownSelf();
+}
+
+Traffic::Counts Traffic::counts() const {
+  Counts out = counts_;
+  int hits = 0, standing = 0;
+  for (auto& c : pool_)
+    if (c->hits) {
+      hits += c->hits->trafficHits;
+      standing += c->hits->playerStandingHits;
+    }
+  out.trafficHits = hits / 2;
+  out.playerStandingHits = standing;
+  return out;
+}
+
+void Traffic::traceRun() {
+  for (auto& c : pool_)
+    if (c->used)
+      world().emit("traffic", c->obj->name() + " " + std::to_string(int(std::lround(c->metres))) + " " +
+                                  std::to_string(c->stops) + " " + std::to_string(c->hits ? c->hits->trafficHits : 0));
+}
+
+void traceTraffic(World& world) {
+  world.forEachRoot([&](Object& root) {
+    root.forEach([&](Object& o) {
+      if (auto* t = o.get<Traffic>(); t && t->started()) t->traceRun();
+    });
+  });
+}
+
+void registerTraffic(ScriptRegistry& r) {
+  r.add<RoadLane>("RoadLane")
+      .field("next", &RoadLane::next)
+      .field("control", &RoadLane::control)
+      .field("light", &RoadLane::light)
+      .field("junction", &RoadLane::junction);
+  r.add<TrafficCar>("TrafficCar");
+  r.add<Traffic>("Traffic").field("Graph", &Traffic::Graph).field("Cars", &Traffic::Cars).field("Player", &Traffic::Player);
+}
+
+}  // namespace kovel

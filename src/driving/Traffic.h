@@ -1,0 +1,112 @@
+#pragma once
+// The town's traffic: cars on the player's car's physics, each driven along the road graph by the
+// same controls as the autopilot. They keep their lane and about two seconds behind the car
+// ahead, stop at red and at stop signs, give way where the graph says, take turns through each
+// junction (entering only when no car crossing their path is in it, nor the player's car, and
+// the road beyond has room), and brake for the player's car. They pick their way at each
+// junction, and are placed and taken away where the player cannot see, to keep the number the
+// "Traffic" setting asks for (0 none, 1 light, 2 busy: the default).
+//
+// A car standing more than 30 s with no red light ahead is a jam: the trace says `jam CAR`, and
+// the car is taken away as soon as the player cannot see it.
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driving/DriveControl.h"
+#include "driving/RoadGraph.h"
+#include "platform/Object.h"
+#include "platform/Ref.h"
+#include "platform/Script.h"
+
+namespace kovel {
+
+class CarController;
+class World;
+
+// On each traffic car: what it ran into.
+class TrafficCar : public Script {
+ public:
+  static constexpr const char* kTypeName = "TrafficCar";
+  void onCollision(Object& other) override;
+  int trafficHits = 0;         // other traffic cars
+  int playerHits = 0;          // the player's car
+  int playerStandingHits = 0;  // the player's car while it stood still
+};
+
+class Traffic : public Script {
+ public:
+  static constexpr const char* kTypeName = "Traffic";
+  static constexpr const char* kSettingKey = "Traffic";
+  static constexpr int kCarsFor[3] = {0, 8, 20};  // by setting: none, light, busy
+
+  Ref<Object> Graph;    // the lanes (RoadLane children)
+  RefList<Object> Cars;  // the pool: hidden cars with a CarController, a Body and a TrafficCar
+  Ref<Object> Player;   // the player's car
+
+  void start() override;
+  void fixedUpdate() override;
+
+  // What the traffic has done so far, for the trace and the soak.
+  struct Counts {
+    int redRun = 0;       // stop lines crossed at red
+    int stopRun = 0;      // stop signs passed without stopping
+    int jams = 0;         // cars that stood 30 s with no red light ahead
+    int unresolved = 0;   // of them, still standing there
+    int trafficHits = 0;  // collisions between traffic cars (each pair once)
+    int playerStandingHits = 0;
+    int spawned = 0, retired = 0;
+  };
+  Counts counts() const;
+  int driving() const;
+  const RoadGraph& graph() const { return graph_; }
+  // Puts pool car `car` at rest `s` metres along the first of `lanes` (names in the graph), to
+  // drive them in order and then choose its way as usual. It is not taken away to keep the
+  // number (a jam still is). False for an unknown lane or a car past the pool.
+  bool place(std::size_t car, const std::vector<std::string>& lanes, float s);
+  // Metres pool car `car` has driven.
+  double metres(std::size_t car) const;
+  // One trace line per car of the pool that drove: `traffic CAR METRES STOPS COLLISIONS`.
+  void traceRun();
+
+ private:
+  struct Car;
+  struct Plan;
+  enum Lamp { Red, Yellow, Green };
+  void readSetting();
+  bool lit(const Object* light, Lamp lamp) const;
+  bool seen(Vec2 p) const;  // whether the player may see a car at p
+  bool clearAt(Vec2 p, float radius) const;
+  void spawnOne();
+  void putOn(Car& c, std::vector<int> route, float s);
+  void retire(Car& c);
+  void advance(Car& c);
+  void extendRoute(Car& c);
+  void decideJunctions(float dt);
+  void driveCar(Car& c, float dt);
+
+  RoadGraph graph_;
+  std::vector<std::unique_ptr<Car>> pool_;
+  int wanted_ = 0;
+  float settingClock_ = 0, clock_ = 0;
+  std::mt19937 rng_{20};
+  std::vector<int> spawnLanes_;
+  Counts counts_;
+  struct LightSeen {
+    const Object* lamps[3] = {};    // its Red, Yellow and Green
+    bool green = false;
+    float since = 0;                // s since the green came on
+    float greenLasts = 4;           // s the last green lasted (until one is seen, a cautious guess)
+  };
+  std::map<const Object*, LightSeen> lightTimes_;
+};
+
+// The trace lines of every traffic in the world (the end of a run).
+void traceTraffic(World& world);
+
+class ScriptRegistry;
+void registerTraffic(ScriptRegistry& r);
+
+}  // namespace kovel
