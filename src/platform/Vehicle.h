@@ -70,9 +70,6 @@ class CarController : public Component {
 
   // A car the game drives itself (traffic) takes its pedals and wheel from here, as its driver
   // set them for the next physics steps; the player's car never reads them.
-  struct Pedals {
-    float throttle = 0, brake = 0, steer = 0;  // as DriverControls: -1..1, 0..1, -1..1 positive right
-  };
   bool selfDriven = false;
   Pedals pedals;
 
