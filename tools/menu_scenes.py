@@ -217,7 +217,7 @@ def main_panel():
 # The settings panel's height: the schemes at its top, then from its foot up the Done button (clear
 # of the main menu's hint), music, the lights' face, language and units, the side of the road and
 # free drive's traffic.
-SETTINGS_H = 660
+SETTINGS_H = 600
 
 
 def scheme_button(i, name, label, op, pic):
@@ -245,10 +245,10 @@ def road_side_row():
     """Which side of the road the lessons are driven on; the chosen side's button is marked."""
     side = "Canvas/SettingP/RoadSide/"
     return image("RoadSide", centred(size=(640, SETTINGS_H)), colour=CLEAR, pointer="ignore", children=[
-        text("Label", rect((0.5, 0), (-200, 316), (180, 34)), "Drive on the", 26),
-        button("Left", rect((0.5, 0), (-20, 312), (150, 40)), call(side[:-1], "RoadSideChoice.left"), label="Left",
+        text("Label", rect((0.5, 0), (-200, 260), (180, 34)), "Drive on the", 26),
+        button("Left", rect((0.5, 0), (-20, 259), (150, 36)), call(side[:-1], "RoadSideChoice.left"), label="Left",
                colour=BLUE),
-        button("Right", rect((0.5, 0), (150, 312), (150, 40)), call(side[:-1], "RoadSideChoice.right"),
+        button("Right", rect((0.5, 0), (150, 259), (150, 36)), call(side[:-1], "RoadSideChoice.right"),
                label="Right", colour=BLUE),
     ])
 
@@ -267,10 +267,10 @@ def traffic_choice():
     """How much traffic free drive has: a label and three buttons, the one in force marked."""
     path = "Canvas/SettingP/Traffic"
     # Under the schemes, lined up with the music's slider.
-    buttons = [button(name, rect((0.5, 0), (-55 + 115 * i, 358), (110, 34)), call(path, "TrafficSetting.Choose", i),
+    buttons = [button(name, rect((0.5, 0), (-55 + 115 * i, 302), (110, 34)), call(path, "TrafficSetting.Choose", i),
                       label=label, colour=BLUE) for i, (name, label) in enumerate(TRAFFIC)]
     row = group("Traffic", centred(size=(640, SETTINGS_H)),
-                [text("Label", rect((0.5, 0), (-200, 358), (160, 34)), "Traffic", 26)] + buttons)
+                [text("Label", rect((0.5, 0), (-200, 302), (160, 34)), "Traffic", 26)] + buttons)
     row["scripts"] = [{"type": "TrafficSetting", "fields": {"Choices": [path + "/" + n for n, _ in TRAFFIC]}}]
     return row
 
@@ -286,10 +286,10 @@ def settings_panel():
         button("HelpButton", rect((0.5, 1), (160, -83), (44, 44)), call("Wiring/ShowSchemeHelp", "PanelSwitch.Press"),
                label="?", colour=GOLD),
         traffic_choice(),
-        text("MusicLabel", rect((0.5, 0), (-200, 174), (160, 34)), "Music", 26),
-        o("Music", slider=keys(rect=rect((0.5, 0), (60, 174), (340, 36)), min=0, max=1, value=0.6,
+        text("MusicLabel", rect((0.5, 0), (-200, 134), (160, 34)), "Music", 26),
+        o("Music", slider=keys(rect=rect((0.5, 0), (60, 134), (340, 36)), min=0, max=1, value=0.6,
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
-        button("Close", rect((0.5, 0), (0, 90), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
+        button("Close", rect((0.5, 0), (0, 56), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
                colour=GREEN, cancel=True),
         *light_faces_row(),
         road_side_scripts(road_side_row()),
@@ -304,20 +304,20 @@ LIGHT_FACES = "Canvas/SettingP/LightFaces"  # the object carrying LightFaces
 def light_faces_row():
     """Between the schemes and the music: the traffic lights' face, standard or high contrast."""
     row = group("LightFaces", centred(size=(640, SETTINGS_H)), [
-        button("Standard", rect((0.5, 0), (-30, 220), (150, 34)), call(LIGHT_FACES, "LightFaces.Standard"),
+        button("Standard", rect((0.5, 0), (-30, 176), (150, 34)), call(LIGHT_FACES, "LightFaces.Standard"),
                label="Standard", colour=BLUE),
-        button("HighContrast", rect((0.5, 0), (150, 220), (190, 34)), call(LIGHT_FACES, "LightFaces.HighContrast"),
+        button("HighContrast", rect((0.5, 0), (150, 176), (190, 34)), call(LIGHT_FACES, "LightFaces.HighContrast"),
                label="High contrast", colour=BLUE),
     ])
     row["scripts"] = [{"type": "LightFaces", "fields": {
         "standardButton": LIGHT_FACES + "/Standard", "highContrastButton": LIGHT_FACES + "/HighContrast"}}]
-    return [text("LightsLabel", rect((0.5, 0), (-200, 220), (160, 34)), "Lights", 26), row]
+    return [text("LightsLabel", rect((0.5, 0), (-200, 176), (160, 34)), "Lights", 26), row]
 def language_rows():
     """The settings' language and speed-unit buttons, in one row between the schemes and the
     music; the LanguageChoice script on the menu's "Language" object gives them their labels."""
-    return [button("Language", rect((0.5, 0), (-95, 266), (330, 38)), call("Language", "LanguageChoice.nextLanguage"),
+    return [button("Language", rect((0.5, 0), (-95, 218), (330, 36)), call("Language", "LanguageChoice.nextLanguage"),
                    label=" ", colour=BLUE),
-            button("Units", rect((0.5, 0), (175, 266), (190, 38)), call("Language", "LanguageChoice.switchUnits"),
+            button("Units", rect((0.5, 0), (175, 218), (190, 36)), call("Language", "LanguageChoice.switchUnits"),
                    label=" ", colour=BLUE)]
 
 
