@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "FreeDriveRun.h"
 #include "driving/FaultLog.h"
 #include "driving/FaultRules.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
+#include "driving/Player1.h"
 #include "driving/ReplayView.h"
 #include "driving/RunRecorder.h"
 #include "engine/BulletPhysics.h"
@@ -23,21 +25,14 @@
 namespace kovel {
 namespace {
 
-constexpr double kStep = 1.0 / 60;
+constexpr double kStep = PhysicsRun::kStep;
 
-struct DrivenRun {
-  BulletPhysics physics;
-  Session session{std::string(KOVEL_ASSETS_DIR) + "/scenes",
-                  nullptr,
-                  kStep,
-                  gameScripts(),
-                  false,
-                  SessionPhysics{&physics, [this](const DriverControls& c) {
-                                   physics.setDriveInput({c.throttle, c.brake, c.steer, false});
-                                 }}};
+struct DrivenRun : PhysicsRun {
   std::vector<std::string> trace;
 
   explicit DrivenRun(int level) {
+    // The car's rule flags are class-wide and outlive a scene: each run starts as a new game does.
+    Player1::Bool1 = Player1::Bool2 = Player1::Healthbool = false;
     session.world().setTrace([this](const std::string& line) { trace.push_back(line); });
     opened = session.open(scenes::kGameplay, level);
   }
