@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/Settings.h"
@@ -14,6 +15,15 @@ namespace kovel {
 
 namespace {
 constexpr const char* kLanguageKey = "Language";
+
+// Keys looked up by a string_view without building a string: texts are translated as they are
+// drawn, every frame.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 
 // A compiled gettext catalogue (.mo): the original and translated strings, as two tables of
 // (length, offset) pairs. Read here rather than through the C library's gettext, which
@@ -49,19 +59,19 @@ class Catalogue {
     }
   }
   const std::string* find(std::string_view id) const {
-    auto it = map_.find(std::string(id));
+    auto it = map_.find(id);
     return it == map_.end() ? nullptr : &it->second;
   }
 
  private:
-  std::unordered_map<std::string, std::string> map_;
+  TextMap<std::string> map_;
 };
 
 // The catalogues read so far, like the C library's bound text domain: one folder for the process.
 struct Catalogues {
   std::mutex mutex;
   std::string folder;
-  std::unordered_map<std::string, Catalogue> loaded;
+  TextMap<Catalogue> loaded;
 };
 Catalogues& catalogues() {
   static Catalogues c;
@@ -137,7 +147,7 @@ std::string translate(std::string_view language, std::string_view msgid) {
   if (msgid.empty() || language == "en") return std::string(msgid);
   Catalogues& c = catalogues();
   std::lock_guard lock(c.mutex);
-  auto it = c.loaded.find(std::string(language));
+  auto it = c.loaded.find(language);
   if (it == c.loaded.end())
     it = c.loaded.emplace(std::string(language), Catalogue(c.folder + "/" + std::string(language) + "/LC_MESSAGES/kovel.mo")).first;
   const std::string* found = it->second.find(msgid);
