@@ -2,20 +2,16 @@
 // flag of a country that drives on the left sets the left, the settings change it and mark it,
 // another flag brings back that country's side; then the lesson opened from its tile is built
 // mirrored, with the car in the left-hand lane of its road.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "driving/LevelState.h"
-#include "engine/Game.h"
-#include "engine/GameFixture.h"
+#include "engine/RealGame.h"
 #include "platform/Rendering.h"
 #include "platform/RoadSide.h"
 #include "platform/Settings.h"
-#include "platform/UiScreen.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -25,51 +21,18 @@ namespace {
 constexpr int kWidth = 480, kHeight = 270;
 
 struct RoadSideWindow : ::testing::Test {
-  std::unique_ptr<Game> game;
+  test::RealGame g;
 
-  void SetUp() override {
-    std::string error;
-    game = Game::create(test::shippedGame(kWidth, kHeight), error);
-    if (!game) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver: " << error;
-  }
-  World& world() { return game->world(); }
-  void frames(int n, double dt = 1.0 / 60) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(game->frame(dt)) << "the game asked to end";
-  }
-  Object& at(const std::string& path) {
-    Object* o = world().find(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
+  World& world() { return g.game->world(); }
+  Object& at(const std::string& path) { return g.find(path); }
   bool chosen(const std::string& path) { return at(path).get<Button>()->selected; }
-  static void mouse(Uint32 type, SDL_Point p) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = p.x;
-    e.button.y = p.y;
-    SDL_PushEvent(&e);
-  }
-  // A click at the button's drawn centre.
-  void click(const std::string& path) {
-    UiScreen screen;
-    screen.layout(world(), kWidth, kHeight);
-    Object& o = at(path);
-    ASSERT_NE(screen.boxOf(o.id()), nullptr) << path << " is not on screen";
-    Vec2 c = screen.centreOf(o.id());
-    float s = screen.canvas().scale;
-    SDL_Point p{static_cast<int>(c.x * s), kHeight - static_cast<int>(c.y * s)};
-    mouse(SDL_MOUSEBUTTONDOWN, p);
-    frames(1);
-    mouse(SDL_MOUSEBUTTONUP, p);
-    frames(1);
-  }
+  void click(const std::string& path) { g.click(path); }
   void pickFlag(int index) {
     click("Canvas/Main/Buttons/Profile");
-    frames(90);  // the camera swings aside
+    g.frames(90);  // the camera swings aside
     click("Canvas/ProfileP/Flags/Flag" + std::to_string(index));
     click("Canvas/ProfileP/Back");
-    frames(90);
+    g.frames(90);
   }
   void openSettings() {
     click("Canvas/Main/Buttons/Settings");
@@ -102,9 +65,9 @@ float rightOfRoadMiddle(World& world, const Object& car) {
 }
 
 TEST_F(RoadSideWindow, TheFlagSetsTheSideTheSettingsChangeItAndTheLessonIsDrivenOnIt) {
-  if (!game) return;
-  ASSERT_TRUE(world().openScene(scenes::kMainMenu));
-  frames(2);
+  bool opened = g.open(kWidth, kHeight);
+  if (!g.game) GTEST_SKIP() << g.skipReason;
+  ASSERT_TRUE(opened);
   Settings& settings = world().settings();
 
   pickFlag(1);  // India
@@ -130,12 +93,12 @@ TEST_F(RoadSideWindow, TheFlagSetsTheSideTheSettingsChangeItAndTheLessonIsDriven
 
   // Play, lesson 1's tile, and the loading screen's seconds.
   click("Canvas/Main/Buttons/Play");
-  for (int i = 0; i < 60 && !world().find("Canvas/levelpanel"); ++i) frames(1, 0.1);
+  for (int i = 0; i < 60 && !world().find("Canvas/levelpanel"); ++i) g.frames(1, 0.1);
   ASSERT_NE(world().find("Canvas/levelpanel/Level1"), nullptr) << "level selection";
   click("Canvas/levelpanel/Level1");
-  for (int i = 0; i < 60 && !world().find("PlayerCar"); ++i) frames(1, 0.1);
+  for (int i = 0; i < 60 && !world().find("PlayerCar"); ++i) g.frames(1, 0.1);
   ASSERT_NE(world().find("PlayerCar"), nullptr) << "the lesson opened";
-  for (int i = 0; i < 200 && !at("PlayerCar").shown(); ++i) frames(1, 0.05);  // the intro
+  for (int i = 0; i < 200 && !at("PlayerCar").shown(); ++i) g.frames(1, 0.05);  // the intro
   ASSERT_TRUE(at("PlayerCar").shown());
   EXPECT_EQ(at("HUD/LevelImage1").get<Image>()->picture, "level_1_left.png")
       << "the lesson's badge shows the lane arrow on the left";
