@@ -1288,16 +1288,18 @@ def layout_long_route(L):
 
 
 def layout_free_drive(L):
-    """Free drive: a town of three by three blocks with parked traffic. Every traffic car touched
-    costs half of the free-drive health."""
+    """Free drive: a town of three by three blocks, a roundabout where one T junction would be,
+    and traffic. Every traffic car touched costs half of the free-drive health."""
     grid = [-66, 0, 66]
-    span = 66 - ROAD_W  # straight between two tiles
     pieces = []
     for gi, x in enumerate(grid):
         for gj, z in enumerate(grid):
             c = [x, 0, z]
             corner_tile = gi != 1 and gj != 1
-            if corner_tile:
+            if (gi, gj) == TOWN_RING:
+                pieces += town_roundabout(L, c, [y for y, (di, dj) in GRID_STEPS.items()
+                                                 if 0 <= gi + di < len(grid) and 0 <= gj + dj < len(grid)])
+            elif corner_tile:
                 # The outer ring's corners: the two roads leave towards the middle of the town.
                 out_x = 90 if gi == 0 else 270
                 out_z = 0 if gj == 0 else 180
@@ -1307,14 +1309,22 @@ def layout_free_drive(L):
             else:
                 pieces.append(junction("Tile%d%d" % (gi, gj), c))
             L.segments.append((c, c))
+    # A straight between two tiles; one that meets the roundabout stops short of it, under its edge.
+    def straight(name, a, b, yaw, ends):
+        a, b = along(a, yaw, ends[0]), along(b, yaw, -ends[1])
+        length = math.hypot(b[0] - a[0], b[2] - a[2])
+        pieces.append(road(name, [(a[0] + b[0]) / 2, 0, (a[2] + b[2]) / 2], yaw, length))
+    reach = lambda gi, gj: RING_OUT - 0.6 if (gi, gj) == TOWN_RING else ROAD_W / 2
     for gi, x in enumerate(grid):
         for gj in range(2):
             a = [x, 0, grid[gj] + ROAD_W / 2]
-            pieces.append(road("NS%d%d" % (gi, gj), [x, 0, grid[gj] + 33], 0, span))
+            straight("NS%d%d" % (gi, gj), [x, 0, grid[gj]], [x, 0, grid[gj + 1]], 0,
+                     (reach(gi, gj), reach(gi, gj + 1)))
             L.segments.append((a, [x, 0, grid[gj + 1] - ROAD_W / 2]))
     for gj, z in enumerate(grid):
         for gi in range(2):
-            pieces.append(road("EW%d%d" % (gj, gi), [grid[gi] + 33, 0, z], 90, span))
+            straight("EW%d%d" % (gj, gi), [grid[gi], 0, z], [grid[gi + 1], 0, z], 90,
+                     (reach(gi, gj), reach(gi + 1, gj)))
             L.segments.append(([grid[gi] + ROAD_W / 2, 0, z], [grid[gi + 1] - ROAD_W / 2, 0, z]))
     L.add(obj("Roads", children=pieces))
     L.start = (along([-66, 0, -40], 0, 0, LANE, CAR_Y), 0)
@@ -1335,28 +1345,124 @@ def layout_free_drive(L):
     L.dress(201, spacing=12)
 
 
+# The free-drive town's roundabout takes the place of the T junction east of the middle, away
+# from the loop the player's route drives.
+TOWN_RING = (2, 1)
+
+
+def town_roundabout(L, c, arms):
+    """The roundabout's drawn ring and island at c, as story level 8 draws them, with a
+    roundabout sign before the way in of each arm (`arms`: the yaws out along them)."""
+    L.keepout.append((c[0], c[2], RING_OUT + 2))
+    L.add(tree("RingTree", c[0], c[2], 7))
+    for y in arms:  # y: the way out along the arm; its drivers come in along y + 180
+        L.line("GiveWayLine%d" % y, along(c, y, RING_OUT + 0.4, -LANE), (y + 180) % 360, width=ROAD_W / 2 - 0.4,
+               depth=0.3)
+        L.sign("RingSign%d" % y, "sign_roundabout.png", along(c, y, RING_OUT + 18, -LANE), (y + 180) % 360,
+               side=ROAD_W / 2 + 1.2 - LANE)
+    return [obj("Ring", position=[c[0], ROAD_Y + 0.004, c[2]], shape="cylinder",
+                size=[2 * RING_OUT, 0.05, 2 * RING_OUT], material=mat(WHITE, "asphalt.png", [8, 8])),
+            obj("Island", tag="healthdown", position=[c[0], 0.2, c[2]], shape="cylinder",
+                size=[2 * RING_IN, 0.4, 2 * RING_IN], material=mat(WHITE, "grass.png", [3, 3]),
+                collider={"size": [RING_IN * 1.4, 1.0, RING_IN * 1.4]})]
+
+
+def meet_bend(p0, yaw0, p1, yaw1, n=6):
+    """Like bend, for a turn of any angle: the curve's corner is where the two driving lines
+    cross."""
+    f0, f1 = heading(yaw0), heading(yaw1)
+    cross = f0[0] * f1[1] - f0[1] * f1[0]
+    dx, dz = p1[0] - p0[0], p1[2] - p0[2]
+    t = (dx * f1[1] - dz * f1[0]) / cross
+    c = [p0[0] + f0[0] * t, 0, p0[2] + f0[1] * t]
+    return [[(1 - u) ** 2 * p0[k] + 2 * u * (1 - u) * c[k] + u * u * p1[k] for k in range(3)]
+            for u in (i / n for i in range(1, n + 1))]
+
+
+RING_MOUTH = 30  # degrees round the ring from an arm's middle to where its way in joins the ring
+
+
+def ring_lanes(tile, c, ways_in, road_out):
+    """The roundabout's lanes: a way in from each arm (giving way, a junction's lane), the ring
+    cut where the ways in join it and the ways out leave it, and a way out onto each arm.
+    `ways_in` are the driving yaws of the arms' roads in; `road_out(yaw)` names the road out
+    along yaw. Lanes as town_graph gives them."""
+    mid = (RING_IN + RING_OUT) / 2
+    letter = lambda y: "NESW"[y // 90]
+    def travel(y, a):  # the driving yaw round the ring at ring_point(c, y, mid, a)
+        fx, fz = heading(y)
+        rx, rz = right_of(y)
+        r = math.radians(a)
+        return math.degrees(math.atan2(fx * math.sin(r) + rx * math.cos(r), fz * math.sin(r) + rz * math.cos(r))) % 360
+    angle = lambda p: math.degrees(math.atan2(p[2] - c[2], p[0] - c[0]))
+    # Which way round the traffic goes, as angles about c grow or shrink.
+    sense = 1 if (angle(ring_point(c, 0, mid, 10)) - angle(ring_point(c, 0, mid, 0))) % 360 < 180 else -1
+    cuts = []  # (angle, kind, yaw in)
+    for y in ways_in:
+        cuts += [(angle(ring_point(c, y, mid, -RING_MOUTH)), "Out", y), (angle(ring_point(c, y, mid, RING_MOUTH)), "In", y)]
+    cuts.sort(key=lambda k: (sense * k[0]) % 360)
+    # A piece of the ring is named by where it ends: the way in joining it there (by that way's
+    # driving yaw) or the way out leaving it.
+    arc_to = lambda kind, y: "Ring%sTo%s%s" % (tile, kind, letter(y if kind == "In" else (y + 180) % 360))
+    out = []
+    for i, (a0, kind0, y0) in enumerate(cuts):
+        a1, kind1, y1 = cuts[(i + 1) % len(cuts)]
+        sweep = (sense * (a1 - a0)) % 360
+        n = max(2, int(math.ceil(sweep / 10)))
+        pts = [[c[0] + mid * math.cos(math.radians(a0 + sense * sweep * k / n)), 0,
+                c[2] + mid * math.sin(math.radians(a0 + sense * sweep * k / n))] for k in range(n + 1)]
+        nexts = [arc_to(*cuts[(i + 2) % len(cuts)][1:])]
+        if kind1 == "Out":
+            nexts.append("Ring%sOut%s" % (tile, letter((y1 + 180) % 360)))
+        out.append((arc_to(kind1, y1), pts, nexts, "", None, ""))
+    for y in ways_in:
+        p0 = along(c, y, -(RING_OUT + TURN_IN), LANE)
+        join = ring_point(c, y, mid, RING_MOUTH)
+        nxt = cuts[(cuts.index((angle(join), "In", y)) + 1) % len(cuts)]
+        out.append(("Ring%sIn%s" % (tile, letter(y)), [p0] + meet_bend(p0, y, join, travel(y, RING_MOUTH)),
+                    [arc_to(nxt[1], nxt[2])], "", None, "Tile" + tile))
+        leave = ring_point(c, y, mid, -RING_MOUTH)
+        back = (y + 180) % 360
+        out.append(("Ring%sOut%s" % (tile, letter(back)),
+                    [leave] + meet_bend(leave, travel(y, -RING_MOUTH), along(c, y, -(RING_OUT + TURN_IN), -LANE), back),
+                    [road_out(back)], "", None, ""))
+    return out
+
+
 # ---- the town's road graph and its traffic ----
+GRID_STEPS = {0: (0, 1), 180: (0, -1), 90: (1, 0), 270: (-1, 0)}  # driving yaw: tile step
 TRAFFIC_CARS = 20  # the pool the traffic draws on; the setting says how many of them drive
 TILE_HALF = ROAD_W / 2
 
 
 def road_pieces(objects):
     """Every drawn road piece under `objects` (straights, corner tiles, junction squares): centre,
-    yaw and half sizes across and along, on the ground plane."""
-    out = []
+    yaw and half sizes across and along, on the ground plane; and, apart, the round ones (a
+    roundabout's ring, and the islands that are not road): centre and radius."""
+    out, rings, islands = [], [], []
     for o in objects:
-        if o.get("shape") in ("road", "road-corner") or (o.get("shape") == "plane" and
-                                                           o.get("material", {}).get("texture") == "asphalt.png"):
+        texture = o.get("material", {}).get("texture")
+        if o.get("shape") in ("road", "road-corner") or (o.get("shape") == "plane" and texture == "asphalt.png"):
             yaw = (o.get("rotation") or [0, 0, 0])[1]
             out.append((o["position"], yaw, o["size"][0] / 2, o["size"][2] / 2))
-        out += road_pieces(o.get("children") or [])
-    return out
+        elif o.get("shape") == "cylinder" and texture in ("asphalt.png", "grass.png"):
+            (rings if texture == "asphalt.png" else islands).append((o["position"], o["size"][0] / 2))
+        more = road_pieces(o.get("children") or [])
+        out += more[0]
+        rings += more[1]
+        islands += more[2]
+    return out, rings, islands
 
 
 def on_road(pieces, p, margin):
     """Whether the ground `margin` metres round p (the point and four about it) is all road."""
+    boxes, rings, islands = pieces
     def on_a_piece(x, z):
-        for c, yaw, half_w, half_l in pieces:
+        if any(math.hypot(x - c[0], z - c[2]) < r for c, r in islands):
+            return False
+        if any(math.hypot(x - c[0], z - c[2]) <= r + 0.01 for c, r in rings):
+            return True
+        for c, yaw, half_w, half_l in boxes:
             fx, fz = heading(yaw)
             rx, rz = right_of(yaw)
             dx, dz = x - c[0], z - c[2]
@@ -1382,33 +1488,41 @@ def lane_points_off_road(objects, lanes, step=0.5, margin=1.0):
     return off
 
 
-def town_graph(grid, lights, stops):
+def town_graph(grid, lights, stops, ring=None):
     """The lanes of a grid of tiles joined by straights: each straight has a lane each way, each
     tile a lane for every way through it (no U-turns). A lane ends where the next begins, 3 m
     short of a tile (TURN_IN), so that turns are wide enough for the steering lock.
 
     Returns (name, points, next names, control, light, junction) per lane. The control is what a
     lane's end asks of a car entering the tile: "light" (the light facing it), "stop" (a stop
-    sign), "giveway" (the stem of a T, or an unlit way into a lit junction), "priority", or ""
-    where the tile is a plain corner. `lights` and `stops` are (point, driving yaw) of each light
-    and stop sign."""
+    sign), "giveway" (the stem of a T, or an unlit way into a lit junction, or the way onto
+    the roundabout), "priority", or "" where the tile is a plain corner. `lights` and `stops` are
+    (point, driving yaw) of each light and stop sign; `ring` is the (gi, gj) of the tile that is a
+    roundabout (see ring_lanes)."""
     n = len(grid)
     centre = lambda gi, gj: [grid[gi], 0, grid[gj]]
-    steps = {0: (0, 1), 180: (0, -1), 90: (1, 0), 270: (-1, 0)}
+    steps = GRID_STEPS
     exits = lambda gi, gj: [y for y, (di, dj) in steps.items() if 0 <= gi + di < n and 0 <= gj + dj < n]
     name_of = lambda gi, gj, yaw: "Road%d%d%s" % (gi, gj, "NESW"[yaw // 90])
+    half = lambda gi, gj: RING_OUT if (gi, gj) == ring else TILE_HALF
     lanes = {}
     for gi in range(n):
         for gj in range(n):
             for yaw in exits(gi, gj):
                 di, dj = steps[yaw]
-                a = along(centre(gi, gj), yaw, TILE_HALF + TURN_IN, LANE)
-                b = along(centre(gi + di, gj + dj), yaw, -TILE_HALF - TURN_IN, LANE)
+                a = along(centre(gi, gj), yaw, half(gi, gj) + TURN_IN, LANE)
+                b = along(centre(gi + di, gj + dj), yaw, -half(gi + di, gj + dj) - TURN_IN, LANE)
                 lanes[name_of(gi, gj, yaw)] = {"points": [a, b], "to": (gi + di, gj + dj), "yaw": yaw}
     out = []
+    if ring:
+        ways_in = [(y + 180) % 360 for y in exits(*ring)]
+        out += ring_lanes("%d%d" % ring, centre(*ring), ways_in, lambda yaw: name_of(ring[0], ring[1], yaw))
     for name, lane in sorted(lanes.items()):
         ti, tj = lane["to"]
         yaw_in = lane["yaw"]
+        if (ti, tj) == ring:
+            out.append((name, lane["points"], ["Ring%d%dIn%s" % (ti, tj, "NESW"[yaw_in // 90])], "giveway", None, ""))
+            continue
         ways = [y for y in exits(ti, tj) if y != (yaw_in + 180) % 360]
         edge = along(centre(ti, tj), yaw_in, -TILE_HALF)
         near = lambda marks: any(y == yaw_in and math.hypot(p[0] - edge[0], p[2] - edge[2]) < 16 for p, y in marks)
@@ -1462,7 +1576,7 @@ def town_traffic(L, grid):
         return (o["rotation"][1] + 180) % 360
     lights = [(o["position"], facing(o)) for o in L.objects if o.get("shape") == "traffic-light"]
     stops = [(o["position"], facing(o)) for o in L.objects if o.get("material", {}).get("texture") == "sign_stop.png"]
-    lanes = town_graph(grid, lights, stops)
+    lanes = town_graph(grid, lights, stops, TOWN_RING)
     for name, pts, _, control, _, _ in lanes:
         if control == "giveway":
             L.sign("GiveWay" + name, "sign_yield.png", pts[-1], heading_yaw(pts[0], pts[-1]))

@@ -91,6 +91,21 @@ RoadGraph RoadGraph::read(const Object& root) {
       g.lanes[i].next.push_back(it->second);
       g.lanes[it->second].from.push_back(int(i));
     }
+  // A junction's lane that ends where another lane joins the same one (a way onto a roundabout's
+  // ring, and the ring arriving there) conflicts with it: the two cannot be driven at once.
+  auto addConflict = [&](int a, int b) {
+    auto& c = g.lanes[a].conflicts;
+    if (std::find(c.begin(), c.end(), b) == c.end()) c.push_back(b);
+  };
+  for (std::size_t i = 0; i < g.lanes.size(); ++i) {
+    if (g.lanes[i].junction < 0) continue;
+    for (int n : g.lanes[i].next)
+      for (int other : g.lanes[n].from)
+        if (other != int(i) && g.lanes[other].junction < 0) {
+          addConflict(int(i), other);
+          addConflict(other, int(i));
+        }
+  }
   // Paths through one junction from different ways in that come close: one at a time.
   for (std::size_t i = 0; i < g.lanes.size(); ++i)
     for (std::size_t k = i + 1; k < g.lanes.size(); ++k) {

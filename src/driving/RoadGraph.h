@@ -36,7 +36,9 @@ class RoadGraph {
     Control control = Control::None;
     const Object* light = nullptr;
     int junction = -1;
-    std::vector<int> conflicts;  // lanes through the same junction whose paths come close to this one's
+    // Lanes through the same junction whose paths come close to this one's; for a junction's
+    // lane that joins a lane with the way (a roundabout's ring), that lane arriving there.
+    std::vector<int> conflicts;
 
     float length() const { return along.back(); }
     // The point `s` metres along (held at the ends) and the direction there.

@@ -34,6 +34,14 @@ constexpr float kNearSight = 40;      // m: closer than this the player sees a c
 constexpr float kFarSight = 160;      // m: further than this, never
 constexpr float kSpawnClear = 14;     // m round a new car's place with no other car
 constexpr float kSpawnEvery = 0.25f;  // s between new cars once the traffic runs
+constexpr std::size_t kRouteLanes = 10;  // lanes planned ahead: round a roundabout and out onto a road
+constexpr float kThroughLane = 30;    // m: a lane shorter than this is part of a junction's way through
+constexpr float kMergeClear = 10;     // m before the point a way in joins the ring: a car there is too close
+constexpr float kEntryPace = 5;       // m/s a car makes on a roundabout's way on, slowed for its bend
+constexpr float kBackOff = 4;         // m a jammed car in the player's sight backs off by
+constexpr float kBackOffEvery = 10;   // s stood between two back-offs
+constexpr float kBackOffFor = 6;      // s at most a back-off lasts
+constexpr float kBackSpeed = 1.2f;    // m/s backing
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
@@ -70,6 +78,11 @@ struct Traffic::Car {
   bool atLight = false;    // the next junction has a light: standing in its queue is no jam
   float waited = 0;
   bool jammed = false, unresolvedCounted = false;
+  Vec2 jamAt{0};            // where it stood when the jam was seen: resolved once it is past there
+  bool backing = false;     // backing off to resolve a jam where the player sees it
+  Vec2 backFrom{0};
+  float backClock = 0;      // s into this back-off
+  float sinceBack = kBackOffEvery;  // s stood since the last one
   double metres = 0;
   int stops = 0;
   Vec2 pos{0}, fwd{0, 1}, last{0};
@@ -182,7 +195,8 @@ void Traffic::putOn(Car& c, std::vector<int> route, float s) {
   c.holding = -1;
   c.arrival = -1;
   c.stood = c.waited = 0;
-  c.stopCounted = c.jammed = c.unresolvedCounted = false;
+  c.stopCounted = c.jammed = c.unresolvedCounted = c.backing = false;
+  c.sinceBack = kBackOffEvery;
   c.pos = c.last = p;
   c.fwd = dir;
   c.speed = 0;
@@ -212,10 +226,16 @@ void Traffic::retire(Car& c) {
 }
 
 void Traffic::extendRoute(Car& c) {
-  while (c.route.size() < 6) {
+  std::vector<int> fresh;
+  while (c.route.size() < kRouteLanes) {
     const auto& next = graph_.lanes[c.route.back()].next;
     if (next.empty()) break;
-    c.route.push_back(next[std::uniform_int_distribution<std::size_t>(0, next.size() - 1)(rng_)]);
+    // Not round a roundabout twice: a way on the route takes already is left while another is open.
+    fresh.clear();
+    for (int n : next)
+      if (std::find(c.route.begin(), c.route.end(), n) == c.route.end()) fresh.push_back(n);
+    const auto& ways = fresh.empty() ? next : fresh;
+    c.route.push_back(ways[std::uniform_int_distribution<std::size_t>(0, ways.size() - 1)(rng_)]);
   }
 }
 
@@ -422,6 +442,11 @@ void Traffic::decideJunctions(float dt) {
         if (theirNose < kGiveWayReach && (other->mayEnter || (!other->redAhead && (other->speed > 1 || theirNose < 3)))) ok = false;
       }
     }
+    // Onto a lane with the way (a roundabout's ring): only if no car on it comes to where this
+    // one joins within a safe gap of this one getting there.
+    if (ok)
+      for (int k : l.conflicts)
+        if (graph_.lanes[k].junction < 0 && !mergeClear(c, lane, k)) ok = false;
     // Nobody in the way through the junction.
     for (int t : taken)
       if (t != lane && conflicts(lane, t)) ok = false;
@@ -436,34 +461,105 @@ void Traffic::decideJunctions(float dt) {
                     !playerQueued;
       if (!behind && (inside || coming)) ok = false;
     }
-    // Room on the road beyond.
-    if (ok && c.entryAt + 1 < int(c.route.size())) {
-      const int exitLane = c.route[c.entryAt + 1];
-      const auto& ex = graph_.lanes[exitLane];
-      float firstStanding = 1e9f;
-      auto look = [&](Vec2 p, float v) {
-        float off = 0;
-        float s = ex.project(p, &off);
-        if (off < kInLane && v < 2.5f && s > 0.01f) firstStanding = std::min(firstStanding, s);
-      };
-      for (auto& o : pool_)
-        if (o.get() != cp && o->active) look(o->pos, o->speed);
-      if (player) look(playerPos, playerSpeed);
-      int sameWay = 0;
-      for (auto& o : pool_)
-        if (o.get() != cp && o->active && o->holding >= 0 && !graph_.lanes[o->holding].next.empty() &&
-            graph_.lanes[o->holding].next.front() == exitLane)
-          ++sameWay;
-      if (firstStanding < kExitRoom + kCarLength * float(sameWay)) ok = false;
-    }
+    if (ok) ok = roomBeyond(c, player ? &playerPos : nullptr, playerSpeed);
     c.mayEnter = ok;
     if (ok) taken.push_back(lane);
   }
 }
 
+// Whether no car on the lane `ring` (with the way) reaches its end, where the junction's lane
+// `lane` joins it, within a safe gap of car `c` getting there along `lane`.
+bool Traffic::mergeClear(const Car& c, int lane, int ring) const {
+  const float toJoin = std::max(0.0f, c.toEntry) + graph_.lanes[lane].length();
+  const float v = std::max(c.speed, 0.0f);
+  // Pulling away from a stand, or slowed for the way on's bend: the longer.
+  const float myTime = std::max((std::sqrt(v * v + 2 * kPullAway * toJoin) - v) / kPullAway, toJoin / kEntryPace);
+  for (auto& o : pool_) {
+    if (o.get() == &c || !o->active) continue;
+    Plan plan{graph_, *o};
+    for (std::size_t k = 0; k < o->route.size(); ++k) {
+      if (o->route[k] != ring) continue;
+      const float d = plan.toLane(k) + graph_.lanes[ring].length();
+      // By the time this car is there, the other must still be a car's clearance and the time
+      // gap (and a margin) behind.
+      if (d >= 0 && (d < kMergeClear || d < kClearance + std::max(o->speed, 0.0f) * (myTime + kTimeGap + 0.5f)))
+        return false;
+      break;
+    }
+  }
+  return true;
+}
+
+// Room past the junction for car `c`: no car standing on the lanes of its way through (a
+// roundabout's ring and its way out), and on the road beyond room for it behind the first car
+// standing there, after the cars already going that way.
+bool Traffic::roomBeyond(const Car& c, const Vec2* playerPos, float playerSpeed) const {
+  for (std::size_t k = c.entryAt + 1; k < c.route.size(); ++k) {
+    const int laneIndex = c.route[k];
+    const auto& lane = graph_.lanes[laneIndex];
+    const bool road = lane.length() > kThroughLane;
+    float firstStanding = 1e9f;
+    auto look = [&](Vec2 p, float v) {
+      float off = 0;
+      float s = lane.project(p, &off);
+      if (off < kInLane && v < 2.5f && s > 0.01f && (road || s < lane.length() - 0.01f))
+        firstStanding = std::min(firstStanding, s);
+    };
+    for (auto& o : pool_)
+      if (o.get() != &c && o->active) look(o->pos, o->speed);
+    if (playerPos) look(*playerPos, playerSpeed);
+    if (!road) {
+      if (firstStanding < 1e9f) return false;
+      continue;
+    }
+    int sameWay = 0;
+    for (auto& o : pool_)
+      if (o.get() != &c && o->active && headedOnto(*o, laneIndex)) ++sameWay;
+    return firstStanding >= kExitRoom + kCarLength * float(sameWay);
+  }
+  return true;
+}
+
+// Whether car `o` has gone into a junction whose way through leads it onto the road `road`.
+bool Traffic::headedOnto(const Car& o, int road) const {
+  std::size_t i = 0;
+  if (o.holding >= 0)
+    while (i < o.route.size() && o.route[i] != o.holding) ++i;
+  for (; i < o.route.size(); ++i) {
+    if (o.route[i] == road) return i > 0;
+    if (graph_.lanes[o.route[i]].length() > kThroughLane) return false;
+  }
+  return false;
+}
+
+// Whether the road behind car `c` is clear for it to back off along.
+bool Traffic::clearBehind(const Car& c) const {
+  if (c.s < kBackOff + 1) return false;  // no more of its lane behind it
+  const Vec2 side(c.fwd.y, -c.fwd.x);
+  auto inTheWay = [&](Vec2 p) {
+    Vec2 d = p - c.pos;
+    float back = -glm::dot(d, c.fwd);
+    return back > 0 && back < kBackOff + kClearance && std::abs(glm::dot(d, side)) < kInLane + 0.5f;
+  };
+  for (auto& o : pool_)
+    if (o.get() != &c && o->active && inTheWay(o->pos)) return false;
+  if (const Object* player = Player.ptr(); player && inTheWay(flat(player->position()))) return false;
+  return true;
+}
+
 // ---- driving one car ----
 
 void Traffic::driveCar(Car& c, float dt) {
+  if (c.backing) {
+    // Straight back at a walking pace, until far enough or something comes up behind.
+    c.backClock += dt;
+    if (glm::length(c.pos - c.backFrom) >= kBackOff || c.backClock > kBackOffFor || !clearBehind(c)) {
+      c.backing = false;
+    } else {
+      c.cc->pedals = -c.speed < kBackSpeed ? Pedals{-0.5f, 0, 0} : Pedals{0, 0.3f, 0};
+      return;
+    }
+  }
   Plan plan{graph_, c};
   DriverControls ctl;
   ctl.steer = drive::steerTowards(c.pos, c.fwd, plan.at(drive::aimDistance(c.speed)), c.cc->maxSteerDegrees);
@@ -523,17 +619,28 @@ void Traffic::driveCar(Car& c, float dt) {
   drive::pedalsFor(target, c.speed, ctl);
   c.cc->pedals = {ctl.throttle, ctl.brake, ctl.steer};
 
-  // Standing with no red light ahead: a jam after a while.
+  // Standing with no red light ahead: a jam after a while, resolved once the car has gone on
+  // past where it stood.
   if (std::abs(c.speed) < 0.5f && !(forRed || c.atLight)) {
     c.waited += dt;
-  } else if (c.speed > 1) {
+    c.sinceBack += dt;
+  } else if (c.speed > 1 && (!c.jammed || glm::dot(c.pos - c.jamAt, c.fwd) > 1)) {
     c.waited = 0;
     c.jammed = false;
+    c.sinceBack = kBackOffEvery;
   }
   if (c.waited > kJamAfter && !c.jammed) {
     c.jammed = true;
+    c.jamAt = c.pos;
     ++counts_.jams;
     world().emit("jam", c.obj->name());
+  }
+  // Where the player sees it, it cannot be taken away: it backs off a little, if the road behind
+  // is clear, and tries again.
+  if (c.jammed && c.sinceBack >= kBackOffEvery && std::abs(c.speed) < 0.5f && seen(c.pos) && clearBehind(c)) {
+    c.backing = true;
+    c.backFrom = c.pos;
+    c.backClock = c.sinceBack = 0;
   }
   if (c.jammed && c.waited > kUnresolvedAfter && !c.unresolvedCounted) {
     c.unresolvedCounted = true;

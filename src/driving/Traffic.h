@@ -8,7 +8,12 @@
 // "Traffic" setting asks for (0 none, 1 light, 2 busy: the default).
 //
 // A car standing more than 30 s with no red light ahead is a jam: the trace says `jam CAR`, and
-// the car is taken away as soon as the player cannot see it.
+// the car is taken away as soon as the player cannot see it; where the player sees it, it backs
+// off a few metres when the road behind it is clear, and tries again.
+//
+// A roundabout's ring has the way: a car comes onto it only when no car on the ring will reach
+// the point it joins within a safe gap, and the whole way round to its exit and the road beyond
+// have room; a car on the ring never waits for one coming on.
 #include <map>
 #include <memory>
 #include <random>
@@ -85,6 +90,10 @@ class Traffic : public Script {
   void advance(Car& c);
   void extendRoute(Car& c);
   void decideJunctions(float dt);
+  bool mergeClear(const Car& c, int lane, int ring) const;
+  bool roomBeyond(const Car& c, const Vec2* playerPos, float playerSpeed) const;
+  bool headedOnto(const Car& o, int road) const;
+  bool clearBehind(const Car& c) const;
   void driveCar(Car& c, float dt);
 
   RoadGraph graph_;

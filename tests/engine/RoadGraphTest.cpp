@@ -1,9 +1,12 @@
 // Free drive's road graph as the game reads it, against the road it draws: every lane lies on a
-// drawn road piece with a metre of road to either side, joins the lanes it leads on to, and each
-// light it names faces the drivers in that lane.
+// drawn road piece (or the roundabout's ring, clear of its island) with a metre of road to
+// either side, joins the lanes it leads on to, and each light it names faces the drivers in that
+// lane. The roundabout's ring goes round its island the way the lessons teach, and each way onto
+// it gives way to the ring arriving where it joins.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/FreeDriveRun.h"
@@ -17,7 +20,16 @@ struct Piece {
   float halfWidth, halfLength;
 };
 
-bool onAPiece(const std::vector<Piece>& pieces, Vec2 p) {
+struct Disc {
+  Vec2 centre;
+  float radius;
+};
+
+bool onAPiece(const std::vector<Piece>& pieces, const std::vector<Disc>& rings, const std::vector<Disc>& islands, Vec2 p) {
+  for (auto& d : islands)
+    if (glm::length(p - d.centre) < d.radius) return false;
+  for (auto& d : rings)
+    if (glm::length(p - d.centre) <= d.radius + 0.01f) return true;
   for (auto& k : pieces) {
     Vec2 d = p - k.centre;
     Vec2 across(k.along.y, -k.along.x);
@@ -32,8 +44,14 @@ TEST(RoadGraph, FreeDrivesLanesLieOnItsDrawnRoadAndJoinUp) {
   ASSERT_TRUE(run.open(0));
   run.session.frames(2);
   std::vector<Piece> pieces;
+  std::vector<Disc> rings, islands;
   run.session.world().find("Levels/Level20")->forEach([&](Object& o) {
     const auto* m = o.get<MeshRenderer>();
+    if (m && m->shape == ShapeKind::Cylinder && (m->material.texture == "asphalt.png" || m->material.texture == "grass.png")) {
+      Disc d{{o.position().x, o.position().z}, m->size.x * std::abs(o.scale().x) / 2};
+      (m->material.texture == "asphalt.png" ? rings : islands).push_back(d);
+      return;
+    }
     if (!m || !(m->shape == ShapeKind::Road || m->shape == ShapeKind::RoadCorner ||
                 (m->shape == ShapeKind::Plane && m->material.texture == "asphalt.png")))
       return;
@@ -41,14 +59,16 @@ TEST(RoadGraph, FreeDrivesLanesLieOnItsDrawnRoadAndJoinUp) {
     Vec3 size = m->size * glm::abs(o.scale());
     pieces.push_back({{o.position().x, o.position().z}, glm::normalize(Vec2(f.x, f.z)), size.x / 2, size.z / 2});
   });
-  ASSERT_GT(pieces.size(), 20u);
+  ASSERT_GE(pieces.size(), 20u);
+  ASSERT_EQ(rings.size(), 1u) << "free drive has a roundabout";
+  ASSERT_EQ(islands.size(), 1u);
   const RoadGraph& g = run.traffic().graph();
   ASSERT_GT(g.lanes.size(), 60u);
   for (auto& lane : g.lanes) {
     for (float s = 0; s <= lane.length(); s += 0.5f) {
       Vec2 p = lane.at(s);
       bool wide = true;
-      for (Vec2 d : {Vec2(0), Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) wide = wide && onAPiece(pieces, p + d);
+      for (Vec2 d : {Vec2(0), Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) wide = wide && onAPiece(pieces, rings, islands, p + d);
       EXPECT_TRUE(wide) << lane.name << " leaves the road at (" << p.x << ", " << p.y << ")";
       if (!wide) break;
     }
@@ -62,6 +82,48 @@ TEST(RoadGraph, FreeDrivesLanesLieOnItsDrawnRoadAndJoinUp) {
       lane.at(lane.length(), &dir);
       EXPECT_LT(glm::dot(Vec2(faces.x, faces.z), dir), -0.9f) << lane.name << ": its light faces away";
     }
+  }
+}
+
+// Round the ring the way the lessons drive it: turned right onto it, the island on the left
+// (the other way round when the scene is driven on the left); and each way on gives way to the
+// piece of ring that arrives where it joins.
+TEST(RoadGraph, TheRoundaboutIsDrivenRoundItsIslandAndItsWaysOnGiveWay) {
+  for (bool left : {false, true}) {
+    FreeDrive run;
+    std::string error;
+    if (left) ASSERT_TRUE(run.session.command("set DriveOnLeft int 1", error)) << error;
+    ASSERT_TRUE(run.open(0));
+    run.session.frames(2);
+    const Object* island = run.session.world().find("Levels/Level20/Roads/Island");
+    ASSERT_TRUE(island);
+    const Vec2 centre(island->position().x, island->position().z);
+    const RoadGraph& g = run.traffic().graph();
+    int ways = 0, pieces = 0;
+    for (auto& lane : g.lanes) {
+      if (lane.name.rfind("Ring21To", 0) == 0) {  // a piece of the ring
+        ++pieces;
+        Vec2 dir;
+        Vec2 p = lane.at(lane.length() / 2, &dir);
+        Vec2 toIsland = centre - p;
+        float leftOfCar = dir.x * toIsland.y - dir.y * toIsland.x;  // > 0: the island on the car's left
+        EXPECT_EQ(leftOfCar > 0, !left) << lane.name << (left ? " on the left" : "");
+        EXPECT_EQ(lane.junction, -1) << lane.name << ": a car on the ring never waits to go on";
+      }
+      if (lane.name.rfind("Ring21In", 0) == 0) {  // a way on
+        ++ways;
+        ASSERT_EQ(lane.from.size(), 1u);
+        EXPECT_EQ(g.lanes[lane.from[0]].control, RoadGraph::Control::GiveWay) << lane.name;
+        ASSERT_EQ(lane.next.size(), 1u);
+        bool yields = false;
+        for (int k : lane.conflicts)
+          yields = yields || (g.lanes[k].name.rfind("Ring21To", 0) == 0 &&
+                              glm::length(g.lanes[k].points.back() - lane.points.back()) < 0.01f);
+        EXPECT_TRUE(yields) << lane.name << " gives way to the ring arriving where it joins";
+      }
+    }
+    EXPECT_EQ(ways, 3);
+    EXPECT_EQ(pieces, 6);
   }
 }
 
