@@ -49,16 +49,30 @@ bool putOnLanes(Traffic& t, std::size_t car, const Placed& p) {
   return false;
 }
 
-class Deadlocks : public testing::TestWithParam<DeadlockCase> {};
+class Deadlocks : public testing::TestWithParam<DeadlockCase> {
+ protected:
+  void drive(const DeadlockCase& k, bool left);
+};
 
+// Driven on the right, and on the left: the town mirrored, its lanes by the same names, the
+// roundabout driven the other way round.
 TEST_P(Deadlocks, EveryCarGetsThroughWithoutStandingOrTouchingAnother) {
-  const DeadlockCase& k = GetParam();
+  for (bool left : {false, true}) {
+    SCOPED_TRACE(left ? "on the left" : "on the right");
+    drive(GetParam(), left);
+  }
+}
+
+void Deadlocks::drive(const DeadlockCase& k, bool left) {
   FreeDrive run;
+  std::string error;
+  ASSERT_TRUE(run.session.command(std::string("set DriveOnLeft int ") + (left ? "1" : "0"), error)) << error;
   ASSERT_TRUE(run.open(0));
   run.session.frames(2);
   Object& player = *run.session.world().find("PlayerCar");
-  player.setPosition(k.playerAt);
-  player.setRotation(glm::angleAxis(glm::radians(k.playerYaw), Vec3(0, 1, 0)));
+  const Vec3 out(left ? -kOutOfTheWay.x : kOutOfTheWay.x, kOutOfTheWay.y, kOutOfTheWay.z);
+  player.setPosition(left ? Vec3(-k.playerAt.x, k.playerAt.y, k.playerAt.z) : k.playerAt);
+  player.setRotation(glm::angleAxis(glm::radians(left ? -k.playerYaw : k.playerYaw), Vec3(0, 1, 0)));
   Traffic& t = run.traffic();
   for (std::size_t i = 0; i < k.cars.size(); ++i) ASSERT_TRUE(putOnLanes(t, i, k.cars[i])) << i;
   const RoadGraph::Junction* clear = nullptr;
@@ -70,7 +84,7 @@ TEST_P(Deadlocks, EveryCarGetsThroughWithoutStandingOrTouchingAnother) {
   for (int f = 0; f < k.seconds / FreeDrive::kStep; ++f) {
     if (k.keepsGoing >= 0 && f * FreeDrive::kStep > 5 && t.metres(std::size_t(k.keepsGoing)) < k.keepsGoingFor)
       slowest = std::min(slowest, glm::length(run.car(k.keepsGoing).get<Body>()->velocity));
-    if (k.playerLeavesAt > 0 && f == int(k.playerLeavesAt / FreeDrive::kStep)) player.setPosition(kOutOfTheWay);
+    if (k.playerLeavesAt > 0 && f == int(k.playerLeavesAt / FreeDrive::kStep)) player.setPosition(out);
     run.session.frames(1);
     for (std::size_t i = 0; clear && i < k.cars.size(); ++i) {
       Object& c = run.car(int(i));
