@@ -1383,8 +1383,9 @@ RING_MOUTH = 30  # degrees round the ring from an arm's middle to where its way 
 
 
 def ring_lanes(tile, c, ways_in, road_out):
-    """The roundabout's lanes: a way in from each arm (giving way, a junction's lane), the ring
-    cut where the ways in join it and the ways out leave it, and a way out onto each arm.
+    """The roundabout's lanes: a way in from each arm (a junction's lane, given way by its arm's
+    road), the ring cut where the ways in join it and the ways out leave it (with the way, in no
+    junction: a car on it never stops to go on), and a way out onto each arm.
     `ways_in` are the driving yaws of the arms' roads in; `road_out(yaw)` names the road out
     along yaw. Lanes as town_graph gives them."""
     mid = (RING_IN + RING_OUT) / 2
@@ -1414,7 +1415,7 @@ def ring_lanes(tile, c, ways_in, road_out):
         nexts = [arc_to(*cuts[(i + 2) % len(cuts)][1:])]
         if kind1 == "Out":
             nexts.append("Ring%sOut%s" % (tile, letter((y1 + 180) % 360)))
-        out.append((arc_to(kind1, y1), pts, nexts, "", None, ""))
+        out.append((arc_to(kind1, y1), pts, nexts, "priority", None, ""))  # the ring has the way
     for y in ways_in:
         p0 = along(c, y, -(RING_OUT + TURN_IN), LANE)
         join = ring_point(c, y, mid, RING_MOUTH)

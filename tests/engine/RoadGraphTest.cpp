@@ -92,7 +92,7 @@ TEST(RoadGraph, TheRoundaboutIsDrivenRoundItsIslandAndItsWaysOnGiveWay) {
   for (bool left : {false, true}) {
     FreeDrive run;
     std::string error;
-    if (left) ASSERT_TRUE(run.session.command("set DriveOnLeft int 1", error)) << error;
+    ASSERT_TRUE(run.session.command(std::string("set DriveOnLeft int ") + (left ? "1" : "0"), error)) << error;
     ASSERT_TRUE(run.open(0));
     run.session.frames(2);
     const Object* island = run.session.world().find("Levels/Level20/Roads/Island");
@@ -109,6 +109,7 @@ TEST(RoadGraph, TheRoundaboutIsDrivenRoundItsIslandAndItsWaysOnGiveWay) {
         float leftOfCar = dir.x * toIsland.y - dir.y * toIsland.x;  // > 0: the island on the car's left
         EXPECT_EQ(leftOfCar > 0, !left) << lane.name << (left ? " on the left" : "");
         EXPECT_EQ(lane.junction, -1) << lane.name << ": a car on the ring never waits to go on";
+        EXPECT_EQ(lane.control, RoadGraph::Control::Priority) << lane.name << ": the ring has the way";
       }
       if (lane.name.rfind("Ring21In", 0) == 0) {  // a way on
         ++ways;
