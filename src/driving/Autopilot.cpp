@@ -185,16 +185,18 @@ void Autopilot::gather(World& world) {
       lights_.push_back(l);
     }
   });
+  // The cars of the other levels stay hidden while this one is played.
   cars_.clear();
-  world.forEachRoot([&](Object& root) {
-    root.forEach([&](Object& o) {
+  const Object* levels = level_->parent();
+  auto addCars = [&](Object& branch, bool inLevel) {
+    branch.forEach([&](Object& o) {
       const auto* mesh = o.get<MeshRenderer>();
-      if (&o == car_ || !mesh || mesh->shape != ShapeKind::Car) return;
-      Car c;
-      c.id = o.id();
-      for (const Object* p = &o; p && !c.inLevel; p = p->parent()) c.inLevel = p == level_;
-      cars_.push_back(c);
+      if (&o != car_ && mesh && mesh->shape == ShapeKind::Car) cars_.push_back({o.id(), inLevel});
     });
+  };
+  addCars(*level_, true);
+  world.forEachRoot([&](Object& root) {
+    if (&root != levels) addCars(root, false);
   });
   const Object* controller = world.find("Controller");
   controller_ = controller ? controller->id() : 0;
@@ -311,6 +313,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   for (Zone& z : zones_) {
     bool moved = false;
     Object* o = placed(world, z, moved);
+    z.shown = o != nullptr;
     const auto* box = o ? o->get<BoxCollider>() : nullptr;
     if (!box || !box->enabled()) continue;
     if (moved) {
@@ -361,9 +364,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   Zone* in = nullptr;
   for (Zone& z : zones_) {
     const float at = onward(z.at);
-    if (z.kind != Hold::StopZone || z.done || z.off > 5) continue;
-    const Object* o = world.objectById(z.id);
-    if (!o || !o->shown()) continue;
+    if (z.kind != Hold::StopZone || z.done || z.off > 5 || !z.shown) continue;
     // A GO already up as the nose comes in is another zone's.
     const bool entered = s + kNose > at - z.half && s - kNose < at + z.half;
     if (entered && !z.entered) z.staleGo = go;
