@@ -1,7 +1,7 @@
 // Every level driven from its set-up to its end by the autopilot on the window's physics, with
 // only a player's inputs: START ENGINE pressed where it is drawn, then the pedals, the wheel and
 // the on-screen BRAKE. Each must end with its key written, no failure and its starting health;
-// free drive is driven for five minutes. Every level is driven twice: on the right, and mirrored
+// free drive is driven for five minutes in busy traffic. Every level is driven twice: on the right, and mirrored
 // for driving on the left. Each is a test case of its own, so they run in parallel. The game time
 // and the health left are printed as a table row.
 #include <gtest/gtest.h>
