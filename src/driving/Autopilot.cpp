@@ -313,9 +313,9 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   for (Zone& z : zones_) {
     bool moved = false;
     Object* o = placed(world, z, moved);
-    z.shown = o != nullptr;
     const auto* box = o ? o->get<BoxCollider>() : nullptr;
-    if (!box || !box->enabled()) continue;
+    z.live = box && box->enabled();
+    if (!z.live) continue;
     if (moved) {
       // Its depth along the route: the box's extent in the route's direction there.
       Vec2 dir;
@@ -364,7 +364,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   Zone* in = nullptr;
   for (Zone& z : zones_) {
     const float at = onward(z.at);
-    if (z.kind != Hold::StopZone || z.done || z.off > 5 || !z.shown) continue;
+    if (z.kind != Hold::StopZone || z.done || z.off > 5 || !z.live) continue;
     // A GO already up as the nose comes in is another zone's.
     const bool entered = s + kNose > at - z.half && s - kNose < at + z.half;
     if (entered && !z.entered) z.staleGo = go;

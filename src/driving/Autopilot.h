@@ -50,7 +50,7 @@ class Autopilot {
   struct Zone : Placed {
     Hold kind = Hold::StopZone;
     float half = 0;        // metres from its middle to its edge, along the route
-    bool shown = false;    // in this frame
+    bool live = false;     // shown, its volume on, in this frame
     bool done = false;     // stopped in and left behind, this lap
     bool entered = false;  // the car is in it, nose or tail
     bool staleGo = false;  // the GO shown as the car came in, not yet gone
