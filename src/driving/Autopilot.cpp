@@ -217,6 +217,27 @@ Object* Autopilot::placed(World& world, Placed& p, bool& moved) {
   return o;
 }
 
+float Autopilot::onward(float at, float s) const { return loop_ && at < s - 5 ? at + along_.back() : at; }
+
+// The stop zone not yet done that the car's centre, `s` metres along, is in, if any; and for each
+// zone whether a GO of its own has been shown (`go`: shown now) with the car inside.
+Autopilot::Zone* Autopilot::stopZoneAt(float s, bool go) {
+  Zone* in = nullptr;
+  for (Zone& z : zones_) {
+    const float at = onward(z.at, s);
+    if (z.kind != Hold::StopZone || z.done || z.off > 5 || !z.live) continue;
+    // A GO already up as the nose comes in is another zone's.
+    const bool entered = s + kNose > at - z.half && s - kNose < at + z.half;
+    if (entered && !z.entered) z.staleGo = go;
+    z.entered = entered;
+    if (!go) z.staleGo = false;
+    if (s < at - z.half || s > at + z.half) continue;
+    in = &z;
+    z.goSeen |= go && !z.staleGo;
+  }
+  return in;
+}
+
 Autopilot::Answer Autopilot::drive(World& world, float dt) {
   Answer out;
   if (!findTrack(world)) return out;
@@ -267,8 +288,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
       stopKind = kind;
     }
   };
-  // Metres along the route, counted on round a loop for what lies behind the car.
-  auto onward = [&](float at) { return loop_ && at < s - 5 ? at + track.length() : at; };
+  auto onward = [&](float at) { return this->onward(at, s); };
   auto ahead = [&](float at, float off, float reach) { return off < reach && at > s - 2 && at - s < kLookAhead; };
 
   // The other cars: which of them move, from where they were in the last frame, and the
@@ -361,19 +381,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   const Object* controller = world.objectById(controller_);
   const auto* game = controller ? controller->get<gameplay1>() : nullptr;
   const bool go = game && game->GOpng && game->GOpng->shown();
-  Zone* in = nullptr;
-  for (Zone& z : zones_) {
-    const float at = onward(z.at);
-    if (z.kind != Hold::StopZone || z.done || z.off > 5 || !z.live) continue;
-    // A GO already up as the nose comes in is another zone's.
-    const bool entered = s + kNose > at - z.half && s - kNose < at + z.half;
-    if (entered && !z.entered) z.staleGo = go;
-    z.entered = entered;
-    if (!go) z.staleGo = false;
-    if (s < at - z.half || s > at + z.half) continue;
-    in = &z;
-    z.goSeen |= go && !z.staleGo;
-  }
+  Zone* in = stopZoneAt(s, go);
   float toStop = stopAt - s;
   if (!pressed_ && ((stopKind != Hold::None && stopFor && toStop < 10) || in)) {
     out.pressBrakeButton = true;

@@ -75,6 +75,9 @@ class Autopilot {
   bool findTrack(World& world);
   void gather(World& world);
   Object* placed(World& world, Placed& p, bool& moved);
+  // Metres along the route of `at` seen from `s`: on round a loop for what lies behind the car.
+  float onward(float at, float s) const;
+  Zone* stopZoneAt(float s, bool go);
 
   const void* scene_ = nullptr;  // the scene the route was read from
   Object* car_ = nullptr;
