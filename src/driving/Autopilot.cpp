@@ -30,6 +30,8 @@ constexpr float kMoving = 0.5f;         // m/s: a car slower than this is standi
 constexpr float kGiveWayReach = 30;     // m round a give-way point in which a moving car has the way
 constexpr float kGiveWaySpeed = 4;      // m/s to reach a give-way point at, to look
 constexpr float kLongestWaitForGo = 6;  // s standing in a stop zone
+constexpr float kNose = 2.1f;           // m from the car's centre to its front
+constexpr float kQueueGap = 1.0f;       // m the nose waits short of a stop zone with no room inside
 
 using drive::kComfortBrake;
 using drive::kFirmBrake;
@@ -43,25 +45,10 @@ bool hasScript(const Object& o, const std::string& type) {
   return false;
 }
 
-// The cheap tests first: most objects of a level have no trigger volume.
-bool isTriggerTagged(const Object& o, const char* tag) {
-  const auto* box = o.get<BoxCollider>();
-  return box && box->trigger && box->enabled() && o.tag() == tag;
-}
-
 const Object* childNamed(const Object& o, const std::string& name) {
   for (auto& c : o.children())
     if (c->name() == name) return c.get();
   return nullptr;
-}
-
-// Each object of the tree under `o` that is shown with its parents; a hidden branch (the levels
-// not being played) is passed over whole. `o`'s own parents must be shown.
-template <class F>
-void forEachShown(Object& o, F&& f) {
-  if (!o.shownSelf()) return;
-  f(o);
-  for (auto& c : o.children()) forEachShown(*c, f);
 }
 
 }  // namespace
@@ -118,17 +105,21 @@ struct Autopilot::Track {
   float curvature(float s) const { return drive::curvature(*this, s); }
 };
 
+
 void Autopilot::reset() {
   car_ = level_ = nullptr;
+  controller_ = 0;
   route_.clear();
   along_.clear();
+  zones_.clear();
+  lights_.clear();
+  cars_.clear();
+  giveWays_.clear();
   segment_ = 0;
   hold_ = Hold::None;
-  holdAt_ = nullptr;
+  holdAt_ = 0;
   stood_ = 0;
   pressed_ = false;
-  done_.clear();
-  seen_.clear();
 }
 
 bool Autopilot::findTrack(World& world) {
@@ -155,9 +146,96 @@ bool Autopilot::findTrack(World& world) {
       along_.assign(1, 0.0f);
       for (std::size_t i = 1; i < route_.size(); ++i)
         along_.push_back(along_.back() + glm::length(route_[i] - route_[i - 1]));
+      if (along_.back() > 0) gather(world);
     }
   }
   return car_ && level_ && route_.size() >= 2 && along_.back() > 0;
+}
+
+// What the driver will look at in this level, found once: its stop zones, health boxes and
+// lights, the give-way points of its route, and every car of the scene but its own.
+void Autopilot::gather(World& world) {
+  Track track{*this};
+  segment_ = 0;
+  hold_ = Hold::None;
+  holdAt_ = 0;
+  stood_ = 0;
+  pressed_ = false;
+  giveWays_.clear();
+  for (Vec2 g : levelGiveWays(*level_)) {
+    float off = 0;
+    float at = track.project(g, &off);
+    giveWays_.push_back({g, at, off});
+  }
+  zones_.clear();
+  lights_.clear();
+  level_->forEach([&](Object& o) {
+    const auto* box = o.get<BoxCollider>();
+    if (box && box->trigger && (o.tag() == "Stop" || o.tag() == "healthbox")) {
+      Zone z;
+      z.id = o.id();
+      z.kind = o.tag() == "Stop" ? Hold::StopZone : Hold::GiveWay;
+      zones_.push_back(z);
+    }
+    if (hasScript(o, "lIGHTS")) {
+      Light l;
+      l.id = o.id();
+      if (const Object* red = childNamed(o, "Red")) l.red = red->id();
+      if (const Object* yellow = childNamed(o, "Yellow")) l.yellow = yellow->id();
+      lights_.push_back(l);
+    }
+  });
+  // The cars of the other levels stay hidden while this one is played.
+  cars_.clear();
+  const Object* levels = level_->parent();
+  auto addCars = [&](Object& branch, bool inLevel) {
+    branch.forEach([&](Object& o) {
+      const auto* mesh = o.get<MeshRenderer>();
+      if (&o != car_ && mesh && mesh->shape == ShapeKind::Car) cars_.push_back({o.id(), inLevel});
+    });
+  };
+  addCars(*level_, true);
+  world.forEachRoot([&](Object& root) {
+    if (&root != levels) addCars(root, false);
+  });
+  const Object* controller = world.find("Controller");
+  controller_ = controller ? controller->id() : 0;
+}
+
+// The object behind `p` if it is still there and shown; where it lies along the route is
+// worked out again if it has moved (`moved`).
+Object* Autopilot::placed(World& world, Placed& p, bool& moved) {
+  Object* o = world.objectById(p.id);
+  moved = false;
+  if (!o || !o->shown()) return nullptr;
+  const std::uint64_t stamp = o->poseStamp();
+  if (stamp != p.stamp) {
+    p.stamp = stamp;
+    p.at = Track{*this}.project(flat(o->position()), &p.off);
+    moved = true;
+  }
+  return o;
+}
+
+float Autopilot::onward(float at, float s) const { return loop_ && at < s - 5 ? at + along_.back() : at; }
+
+// The stop zone not yet done that the car's centre, `s` metres along, is in, if any; and for each
+// zone whether a GO of its own has been shown (`go`: shown now) with the car inside.
+Autopilot::Zone* Autopilot::stopZoneAt(float s, bool go) {
+  Zone* in = nullptr;
+  for (Zone& z : zones_) {
+    const float at = onward(z.at, s);
+    if (z.kind != Hold::StopZone || z.done || z.off > 5 || !z.live) continue;
+    // A GO already up as the nose comes in is another zone's.
+    const bool entered = s + kNose > at - z.half && s - kNose < at + z.half;
+    if (entered && !z.entered) z.staleGo = go;
+    z.entered = entered;
+    if (!go) z.staleGo = false;
+    if (s < at - z.half || s > at + z.half) continue;
+    in = &z;
+    z.goSeen |= go && !z.staleGo;
+  }
+  return in;
 }
 
 Autopilot::Answer Autopilot::drive(World& world, float dt) {
@@ -173,13 +251,15 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   // Where the car is along the route: the nearest point on the next few segments from the one
   // it was on, so that a road that comes back over itself (a roundabout) does not make it jump.
   // Round a loop it starts again at the beginning, and the stops of the lap are due again.
-  float s = track.project(pos, nullptr, segment_ + 1, segment_ + 4);
+  float offRoute = 0;
+  float s = track.project(pos, &offRoute, segment_ + 1, segment_ + 4);
   if (loop_ && segment_ + 3 >= route_.size() - 1) {
     float off = 0;
     float again = track.project(pos, &off, 1, 3);
     if (off < 3 && again < 10) {
       s = again;
-      done_.clear();
+      offRoute = off;
+      for (Zone& z : zones_) z.done = z.goSeen = z.entered = z.staleGo = false;
     }
   }
   segment_ = std::upper_bound(along_.begin(), along_.end(), s) - along_.begin();
@@ -197,103 +277,147 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     target = std::min(target, drive::speedBefore(drive::bendSpeed(track.curvature(s + ahead), kCruise), ahead));
   }
   float stopAt = 1e9f;  // metres along the route
-  const Object* stopFor = nullptr;
+  ObjectId stopFor = 0;
   Hold stopKind = Hold::None;
   if (!loop_) stopAt = track.length();
   // A stop point counts until the car is `overrun` metres past it.
-  auto consider = [&](float at, const Object* why, Hold kind, float overrun = 1.0f) {
+  auto consider = [&](float at, ObjectId why, Hold kind, float overrun = 1.0f) {
     if (at > s - overrun && at < stopAt) {
       stopAt = at;
       stopFor = why;
       stopKind = kind;
     }
   };
-  auto ahead = [&](const Object& o, float reach, float& at) {
+  auto onward = [&](float at) { return this->onward(at, s); };
+  auto ahead = [&](float at, float off, float reach) { return off < reach && at > s - 2 && at - s < kLookAhead; };
+
+  // The other cars: which of them move, from where they were in the last frame, and the
+  // nearest in the lane ahead, kept its distance from.
+  moving_.clear();
+  float behindCar = 1e9f;  // the stop point the car ahead leaves
+  for (Car& c : cars_) {
+    Object* o = world.objectById(c.id);
+    if (!o || !o->shown()) {
+      c.seenLast = false;
+      continue;
+    }
+    const Vec2 p = flat(o->position());
+    if (dt > 0 && c.seenLast && glm::length(p - c.last) / dt > kMoving) moving_.push_back(p);
+    c.last = p;
+    c.seenLast = true;
+    const auto* box = o->get<BoxCollider>();
+    // Along the route a car is at least as far as in a straight line.
+    if (!c.inLevel || !box || box->trigger || glm::length(p - pos) > kLookAhead + kLaneHalf + offRoute + 1) continue;
     float off = 0;
-    at = track.project(flat(o.position()), &off);
-    if (loop_ && at < s - 5) at += track.length();
-    return off < reach && at > s - 2 && at - s < kLookAhead;
-  };
-  // The other cars and which of them move, from where they were in the last frame.
-  std::vector<Vec2> moving;
-  std::unordered_map<ObjectId, Vec2> seen;
-  world.forEachRoot([&](Object& root) {
-    forEachShown(root, [&](Object& o) {
-      const auto* mesh = o.get<MeshRenderer>();
-      if (&o == car_ || !mesh || mesh->shape != ShapeKind::Car) return;
-      Vec2 p = flat(o.position());
-      seen[o.id()] = p;
-      auto last = seen_.find(o.id());
-      if (dt > 0 && last != seen_.end() && glm::length(p - last->second) / dt > kMoving) moving.push_back(p);
-    });
-  });
-  seen_ = std::move(seen);
+    const float at = onward(track.project(p, &off));
+    if (ahead(at, off, kLaneHalf)) {
+      consider(at - kCarClearance, c.id, Hold::None);
+      behindCar = std::min(behindCar, at - kCarClearance);
+    }
+  }
   auto trafficNear = [&](Vec2 at) {
-    for (Vec2 m : moving)
+    for (Vec2 m : moving_)
       if (glm::length(m - at) < kGiveWayReach) return true;
     return false;
   };
   // Give-way points: slow to look, and stop while a car is coming.
-  for (Vec2 g : levelGiveWays(*level_)) {
-    float off = 0;
-    float at = track.project(g, &off);
-    if (loop_ && at < s - 5) at += track.length();
-    if (off > 3 || at < s - 1 || at - s > kLookAhead) continue;
+  for (const GiveWay& g : giveWays_) {
+    const float at = onward(g.at);
+    if (g.off > 3 || at < s - 1 || at - s > kLookAhead) continue;
     target = std::min(target, std::sqrt(kGiveWaySpeed * kGiveWaySpeed + 2 * kComfortBrake * std::max(0.0f, at - s)));
-    if (trafficNear(g) || (hold_ == Hold::GiveWay && holdAt_ == nullptr)) consider(at, nullptr, Hold::GiveWay);
+    if (trafficNear(g.p) || (hold_ == Hold::GiveWay && holdAt_ == 0)) consider(at, 0, Hold::GiveWay);
   }
-  forEachShown(*level_, [&](Object& o) {
-    if (o.id() == car_->id()) return;
-    float at = 0;
-    bool isDone = std::find(done_.begin(), done_.end(), &o) != done_.end();
-    if (isTriggerTagged(o, "Stop") && !isDone && ahead(o, 5, at)) consider(at + 1.0f, &o, Hold::StopZone);
-    if (isTriggerTagged(o, "healthbox") && !isDone && ahead(o, 5, at)) consider(at + 1.5f, &o, Hold::GiveWay);
-    if (hasScript(o, "lIGHTS") && ahead(o, 8, at) && at - s < kLightReach) {
-      Vec2 faces = flat(o.rotation() * Vec3(0, 0, 1));
-      const Object* red = childNamed(o, "Red");
-      const Object* yellow = childNamed(o, "Yellow");
-      bool towardsCar = glm::dot(faces, forward) < -0.7f;
-      float stopLine = at - kBeforeLight;
-      bool canStop = stopLine - s > speed * speed / (2 * kFirmBrake);
-      if (towardsCar && ((red && red->shown()) || (yellow && yellow->shown() && canStop)))
-        consider(stopLine, &o, Hold::None, kBeforeLight - kNoseToLight);
-      // Green turns to red at once: near the line, only so fast that a firm stop is still possible.
-      if (towardsCar && stopLine > s) target = std::min(target, std::sqrt(2 * kFirmBrake * (stopLine - s)));
+  // Stop zones and health boxes ahead; and the nearest stop zone, where the car queues.
+  Zone* queueFor = nullptr;
+  float queueAt = 0;
+  for (Zone& z : zones_) {
+    bool moved = false;
+    Object* o = placed(world, z, moved);
+    const auto* box = o ? o->get<BoxCollider>() : nullptr;
+    z.live = box && box->enabled();
+    if (!z.live) continue;
+    if (moved) {
+      // Its depth along the route: the box's extent in the route's direction there.
+      Vec2 dir;
+      track.at(z.at, &dir);
+      const Vec3 local = glm::inverse(o->rotation()) * Vec3(dir.x, 0, dir.y);
+      z.half = std::abs(local.x) * box->size.x / 2 + std::abs(local.z) * box->size.z / 2;
     }
-    // Another car standing or driving in the lane ahead.
-    const auto* box = o.get<BoxCollider>();
-    if (o.get<MeshRenderer>() && o.get<MeshRenderer>()->shape == ShapeKind::Car && box && !box->trigger &&
-        ahead(o, kLaneHalf, at))
-      consider(at - kCarClearance, &o, Hold::None);
-  });
+    const float at = onward(z.at);
+    if (z.done || !ahead(at, z.off, 5)) continue;
+    consider(at + (z.kind == Hold::StopZone ? 1.0f : 1.5f), z.id, z.kind);
+    if (z.kind == Hold::StopZone && (!queueFor || at < queueAt)) {
+      queueFor = &z;
+      queueAt = at;
+    }
+  }
+  for (Light& l : lights_) {
+    bool moved = false;
+    Object* o = placed(world, l, moved);
+    if (!o) continue;
+    if (moved) l.faces = flat(o->rotation() * Vec3(0, 0, 1));
+    const float at = onward(l.at);
+    if (!ahead(at, l.off, 8) || at - s >= kLightReach) continue;
+    const Object* red = world.objectById(l.red);
+    const Object* yellow = world.objectById(l.yellow);
+    bool towardsCar = glm::dot(l.faces, forward) < -0.7f;
+    float stopLine = at - kBeforeLight;
+    bool canStop = stopLine - s > speed * speed / (2 * kFirmBrake);
+    if (towardsCar && ((red && red->shown()) || (yellow && yellow->shown() && canStop)))
+      consider(stopLine, l.id, Hold::None, kBeforeLight - kNoseToLight);
+    // Green turns to red at once: near the line, only so fast that a firm stop is still possible.
+    if (towardsCar && stopLine > s) target = std::min(target, std::sqrt(2 * kFirmBrake * (stopLine - s)));
+  }
+  // Queued before a stop zone with no room to stop inside it behind the car ahead: wait with
+  // the nose short of the zone, so that the stop the zone asks for is made inside it, once
+  // the car ahead has gone on.
+  if (queueFor && behindCar < queueAt + 1.0f)
+    consider(queueAt - queueFor->half - kNose - kQueueGap, 0, Hold::None);
 
   // A stop zone or give-way: brake there (the on-screen BRAKE the rules look for, pressed as
-  // the car reaches it) and wait for GO, or until the way is clear.
+  // the car reaches it) and wait for GO, or until the way is clear. Standing anywhere inside a
+  // stop zone not yet done is its stop, behind another car too; GO shown while the car was in
+  // it counts.
+  const Object* controller = world.objectById(controller_);
+  const auto* game = controller ? controller->get<gameplay1>() : nullptr;
+  const bool go = game && game->GOpng && game->GOpng->shown();
+  Zone* in = stopZoneAt(s, go);
   float toStop = stopAt - s;
-  if (stopKind != Hold::None && stopFor && toStop < 10 && !pressed_) {
+  if (!pressed_ && ((stopKind != Hold::None && stopFor && toStop < 10) || in)) {
     out.pressBrakeButton = true;
     pressed_ = true;
   }
-  if (stopKind != Hold::None && toStop < 1.5f && std::abs(speed) < kStandstill) {
-    if (hold_ != stopKind || holdAt_ != stopFor) stood_ = 0;
-    hold_ = stopKind;
-    holdAt_ = stopFor;
+  const bool standing = std::abs(speed) < kStandstill;
+  Hold kind = Hold::None;
+  ObjectId at = 0;
+  if (standing && in) {
+    kind = Hold::StopZone;
+    at = in->id;
+  } else if (standing && stopKind != Hold::None && toStop < 1.5f) {
+    kind = stopKind;
+    at = stopFor;
+  }
+  if (kind != Hold::None) {
+    if (hold_ != kind || holdAt_ != at) stood_ = 0;
+    hold_ = kind;
+    holdAt_ = at;
     stood_ += dt;
+    Zone* zone = nullptr;
+    for (Zone& z : zones_)
+      if (z.id == at && at) zone = &z;
     bool clear = false;
-    if (stopKind == Hold::StopZone) {
-      Object* controller = world.find("Controller");
-      auto* game = controller ? controller->get<gameplay1>() : nullptr;
+    if (kind == Hold::StopZone) {
       // GO comes a few seconds after the stop; should it not (the zone's rule missed the
       // brake), the driver does not stand there for ever.
-      clear = (game && game->GOpng && game->GOpng->shown()) || stood_ > kLongestWaitForGo;
+      clear = (in && zone == in ? in->goSeen : go) || stood_ > kLongestWaitForGo;
     } else {
       // Give way to every car moving near the junction.
       clear = stood_ > 1.5f && !trafficNear(pos);
     }
     if (clear) {
-      if (stopFor) done_.push_back(stopFor);
+      if (zone) zone->done = true;
       hold_ = Hold::None;
-      holdAt_ = nullptr;
+      holdAt_ = 0;
       pressed_ = false;
     }
   }

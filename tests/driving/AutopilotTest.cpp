@@ -1,7 +1,7 @@
 // The autopilot's answers on a straight road with no physics: the car is placed, the answer
 // read. It sets off on an open road, steers back to its lane, stops at the route's end and at a
-// red light facing it, and waits at a give-way point while a car moves near it, not for a
-// parked one. (Whole levels on the real physics: tests/engine/AutopilotDriveTest.cpp.)
+// red light facing it, waits at a give-way point while a car moves near it, not for a parked
+// one, and waits short of a stop zone while a car standing ahead leaves no room to stop in it. (Whole levels on the real physics: tests/engine/AutopilotDriveTest.cpp.)
 #include <gtest/gtest.h>
 
 #include "StepsFixture.h"
@@ -12,14 +12,18 @@ namespace {
 
 using nlohmann::json;
 
-// A road along +Z from z = 0 to 100 with a give-way point at 40, a light at 70 facing the car
-// (its lamps set by each case), and another car beside the road at the give-way point.
+// A road along +Z from z = 0 to 100 with a stop zone from z = 17 to 23, a give-way point at 40,
+// a light at 70 facing the car (its lamps set by each case), another car beside the road at the
+// give-way point, and one standing in the lane where a case puts it.
 const char* kRoad = R"({"objects": [
   {"name": "Levels", "children": [{"name": "Level0", "children": [
     {"name": "Route", "children": [
       {"name": "P0", "position": [0, 0, 0]}, {"name": "P1", "position": [0, 0, 100]},
       {"name": "GiveWay0", "position": [0, 0, 40]}]},
     {"name": "Other", "position": [12, 0.6, 40], "rotation": [0, 270, 0], "shape": "car", "size": [1.8, 1.2, 4.2]},
+    {"name": "StopZone", "tag": "Stop", "position": [0, 1.5, 20], "collider": {"size": [8, 3, 6], "trigger": true}},
+    {"name": "Ahead", "position": [0, 0.6, 26], "shape": "car", "size": [1.8, 1.2, 4.2],
+     "collider": {"size": [1.8, 1.2, 4.2]}},
     {"name": "Light", "position": [5, 2.3, 70], "rotation": [0, 180, 0],
      "children": [{"name": "Red"}, {"name": "Yellow"}, {"name": "Green"}],
      "scripts": [{"type": "lIGHTS", "fields": {"Red": "Levels/Level0/Light/Red",
@@ -35,6 +39,7 @@ struct Case {
   float otherMoves;  // m per frame the other car drives towards the road
   bool goes;         // throttle, no brake
   int steer;         // the sign of the steering: -1 left, 1 right, 0 straight
+  float ahead = 0;   // z of the car standing in the lane; 0: none
 };
 
 TEST(Autopilot, AnswersWhatItSees) {
@@ -47,6 +52,8 @@ TEST(Autopilot, AnswersWhatItSees) {
       {"a green light ahead", "Green", {0, 0.6, 66}, 0, true, 0},
       {"a moving car at the give-way", "Green", {0, 0.6, 39.5}, 0.2f, false, 0},
       {"a parked car at the give-way", "Green", {0, 0.6, 39.5}, 0, true, 0},
+      {"a car standing just past a stop zone", "Green", {0, 0.6, 13.5}, 0, false, 0, 26},
+      {"a car standing well past a stop zone", "Green", {0, 0.6, 13.5}, 0, true, 0, 32},
   };
   for (const Case& c : cases) {
     test::DrivingWorld w(1.0 / 60);
@@ -54,6 +61,9 @@ TEST(Autopilot, AnswersWhatItSees) {
     w.at("Levels/Level0").show();
     w.at("PlayerCar").setPosition(c.car);
     Object& other = w.at("Levels/Level0/Other");
+    Object& ahead = w.at("Levels/Level0/Ahead");
+    ahead.setShown(c.ahead > 0);
+    ahead.setPosition({0, 0.6f, c.ahead});
     Autopilot pilot;
     Autopilot::Answer a;
     for (int frame = 0; frame < 10; ++frame) {

@@ -1,7 +1,7 @@
 // Every level driven from its set-up to its end by the autopilot on the window's physics, with
 // only a player's inputs: START ENGINE pressed where it is drawn, then the pedals, the wheel and
 // the on-screen BRAKE. Each must end with its key written, no failure and its starting health;
-// free drive is driven for five minutes. Every level is driven twice: on the right, and mirrored
+// free drive is driven for five minutes in busy traffic. Every level is driven twice: on the right, and mirrored
 // for driving on the left. Each is a test case of its own, so they run in parallel. The game time
 // and the health left are printed as a table row.
 #include <gtest/gtest.h>
@@ -178,23 +178,35 @@ struct Watch {
   static constexpr float kRoadFromLight = 4.0f + 1.0f;  // m: a light stands 1 m beyond the road's edge
 };
 
-class AutopilotDrive : public testing::TestWithParam<std::tuple<int, bool>> {};
-
-TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
-  const auto [n, onTheLeft] = GetParam();
-  AutopilotRun run(n, onTheLeft);
-  ASSERT_TRUE(run.opened);
-  // The lesson rules checked here (a stop and GO in every stop zone) are the autopilot's own;
-  // free drive's traffic is driven with the autopilot in the traffic soak.
-  if (n == 20) {
-    ASSERT_TRUE(run.command("set Traffic int 0"));
-  }
+// START ENGINE pressed where it is drawn, and the autopilot driving.
+void startEngine(AutopilotRun& run, int n) {
   std::string button;
   for (int i = 0; i < 20 * 60 && (button = shownEngineButton(run.session.world())).empty(); ++i) run.session.frames(1);
   ASSERT_FALSE(button.empty()) << "level " << n << ": no START ENGINE in 20 s";
   ASSERT_TRUE(run.command("press " + button));
   ASSERT_TRUE(run.command("autopilot on"));
   run.session.frames(1);
+}
+
+// The faults the watch saw and the fault log recorded, each a failure.
+void expectNoFaults(const AutopilotRun& run, const Watch& watch, int n) {
+  for (auto& f : watch.faults) ADD_FAILURE() << "level " << n << ": " << f;
+  for (auto& line : run.trace)
+    if (line.find(" fault ") != std::string::npos) ADD_FAILURE() << "level " << n << ": " << line;
+}
+
+class AutopilotDrive : public testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
+  const auto [n, onTheLeft] = GetParam();
+  AutopilotRun run(n, onTheLeft);
+  ASSERT_TRUE(run.opened);
+  // Free drive in busy traffic: the autopilot keeps its distance, queues at the stop sign and
+  // the lights, and still makes every stop the lesson rules ask for.
+  if (n == 20) {
+    ASSERT_TRUE(run.command("set Traffic int 2"));
+  }
+  ASSERT_NO_FATAL_FAILURE(startEngine(run, n));
   const double startHealth = run.health();
   const double started = run.gameTime();
   const std::string key = "setting levels" + std::to_string(n) + " 1";
@@ -210,10 +222,8 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
     if (!freeDrive && finished < 0 && run.shown("EndScreen/Completepanel")) finished = run.gameTime() - started;
     if (finished >= 0 && run.traced(key)) break;
   }
-  for (auto& f : watch.faults) ADD_FAILURE() << "level " << n << ": " << f;
   // The careful driver makes none of the faults the fault log records.
-  for (auto& line : run.trace)
-    if (line.find(" fault ") != std::string::npos) ADD_FAILURE() << "level " << n << ": " << line;
+  expectNoFaults(run, watch, n);
   // Round the tight corners it leaves the lane's middle, never the road; and it takes the bends
   // gently.
   EXPECT_LT(watch.furthestOff, 2.0f) << "level " << n;
@@ -247,6 +257,38 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotDrive, testing::Combine(testing::R
                          [](const testing::TestParamInfo<std::tuple<int, bool>>& i) {
                            return "Level" + std::to_string(std::get<0>(i.param)) + (std::get<1>(i.param) ? "Left" : "");
                          });
+
+// Free drive with two cars waiting at the stop sign of its first corner as the engine starts,
+// the second of them inside the stop zone: the autopilot stands behind them short of the zone,
+// and once they have gone on, stops inside it, waits for GO and goes, with no fault.
+TEST(AutopilotQueue, StopsInsideTheStopZoneAfterTheCarsAhead) {
+  AutopilotRun run(20, false);
+  ASSERT_TRUE(run.opened);
+  ASSERT_TRUE(run.command("set Traffic int 0"));
+  ASSERT_NO_FATAL_FAILURE(startEngine(run, 20));
+  Traffic& traffic = *run.find("Levels/Level20/TrafficDriver")->get<Traffic>();
+  ASSERT_TRUE(traffic.place(0, {"Road00N"}, 49));  // at the stop line
+  ASSERT_TRUE(traffic.place(1, {"Road00N"}, 42));  // behind it, in the zone
+  Object& car = *run.find("PlayerCar");
+  Object& zone = *run.find("Levels/Level20/StopZone");
+  Watch watch(*run.find("Levels/Level20"));
+  bool queued = false;  // stood with its nose short of the zone while a car was in it
+  bool in = false, through = false;
+  for (int f = 0; f < 40 / kStep && !through; ++f) {
+    run.session.frames(1);
+    watch.frame(run, car);
+    const bool carInZone = insideBox(zone, run.find("Levels/Level20/Traffic/Car1")->position()) ||
+                           insideBox(zone, run.find("Levels/Level20/Traffic/Car0")->position());
+    const Vec3 nose = car.position() + car.rotation() * Vec3(0, 0, Watch::kNose);
+    queued |= carInZone && glm::length(car.get<Body>()->velocity) < 0.3f && !insideBox(zone, nose);
+    through = in && !insideBox(zone, car.position());
+    in = insideBox(zone, car.position());
+  }
+  expectNoFaults(run, watch, 20);
+  EXPECT_TRUE(queued) << "the cars ahead were not waited for; " << run.where();
+  EXPECT_TRUE(through) << "not through the zone in 40 s; " << run.where();
+  EXPECT_TRUE(run.errors.empty()) << run.errors.front();
+}
 
 }  // namespace
 }  // namespace kovel
