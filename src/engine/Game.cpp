@@ -117,6 +117,7 @@ struct Game::Impl {
   BulletPhysics physics;
   TimedPhysics timed{physics};
   HouseAds ads;
+  std::vector<Rect> keepClear;  // what the house panels leave uncovered, refilled each frame
   std::unique_ptr<LocalAnalytics> analytics;
   std::unique_ptr<InputDevices> input;
   std::unique_ptr<SdlDevice> device;
@@ -466,7 +467,7 @@ void Game::Impl::draw() {
   ui->draw(*world, true, tilt);
   ui->draw(*world, false, tilt);
   // The house panels keep clear of the controls and readouts as laid out for this frame.
-  std::vector<Rect> keepClear = ui->screen().keepClear(*world);
+  ui->screen().keepClear(*world, keepClear);
   if (controls.shown())
     for (int c = 0; c < UiDriveControls::kControls; ++c)
       if (const Rect& r = controls.rect(static_cast<UiDriveControls::Control>(c)); r.w > 0) keepClear.push_back(r);

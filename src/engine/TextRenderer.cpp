@@ -83,11 +83,10 @@ const TextRenderer::Slot* TextRenderer::glyph(int font, unsigned index, int px) 
   return &(glyphs_[key] = s);
 }
 
-const TextRenderer::Rendered* TextRenderer::get(const std::string& text, int px, bool bold, int wrapWidth) {
+const TextRenderer::Rendered* TextRenderer::get(std::string_view text, int px, bool bold, int wrapWidth) {
   if (!ready_ || text.empty()) return nullptr;
   px = std::clamp(px, 4, 400);
-  Key key{text, px, bold, wrapWidth, language_};
-  if (auto it = cache_.find(key); it != cache_.end()) {
+  if (auto it = cache_.find(KeyView{text, px, bold, wrapWidth, language_}); it != cache_.end()) {
     it->second.lastUsed = frame_;
     return &it->second.r;
   }
@@ -111,25 +110,24 @@ const TextRenderer::Rendered* TextRenderer::get(const std::string& text, int px,
     if (!full) break;
     clearAtlas();
   }
-  return &(cache_[key] = std::move(e)).r;
+  return &cache_.insert_or_assign(Key{text, px, bold, wrapWidth, language_}, std::move(e)).first->second.r;
 }
 
-int TextRenderer::measure(const std::string& text, int px, bool bold) {
+int TextRenderer::measure(std::string_view text, int px, bool bold) {
   return static_cast<int>(std::ceil(extent(text, px, bold).x));
 }
 
-Vec2 TextRenderer::extent(const std::string& text, int px, bool bold, int wrapWidth) {
+Vec2 TextRenderer::extent(std::string_view text, int px, bool bold, int wrapWidth) {
   if (!ready_ || text.empty()) return {0, 0};
   px = std::clamp(px, 4, 400);
-  Key key{text, px, bold, wrapWidth, language_};
-  if (auto it = extents_.find(key); it != extents_.end()) {
+  if (auto it = extents_.find(KeyView{text, px, bold, wrapWidth, language_}); it != extents_.end()) {
     it->second.second = frame_;
     return it->second.first;
   }
   TextShaper::Style style{language_->writing, language_->rightToLeft, language_->code};
   TextShaper::Shaped shaped = shaper_.shape(text, style, px, bold, static_cast<float>(wrapWidth));
   Vec2 size{std::ceil(shaped.width), std::ceil(shaped.height)};
-  extents_[key] = {size, frame_};
+  extents_.insert_or_assign(Key{text, px, bold, wrapWidth, language_}, std::pair{size, frame_});
   return size;
 }
 
@@ -157,7 +155,7 @@ void TextRenderer::endFrame() {
   }
 }
 
-const TextRenderer::Rendered* fitText(TextRenderer& text, const std::string& shown, int px, const Rect& r, bool bold) {
+const TextRenderer::Rendered* fitText(TextRenderer& text, std::string_view shown, int px, const Rect& r, bool bold) {
   TextFit f = fitText(px, r.w, r.h, [&](int p, int wrap, float& w, float& h) {
     Vec2 e = text.extent(shown, p, bold, wrap);
     w = e.x;
