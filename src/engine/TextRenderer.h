@@ -64,9 +64,18 @@ class TextRenderer {
     Rendered r;
     unsigned lastUsed = 0;
   };
+  using Entries = std::map<Key, Entry, std::less<>>;
+  using Extents = std::map<Key, std::pair<Vec2, unsigned>, std::less<>>;  // and the frame last used
   TextShaper shaper_;
-  std::map<Key, Entry, std::less<>> cache_;
-  std::map<Key, std::pair<Vec2, unsigned>, std::less<>> extents_;  // and the frame last used
+  Entries cache_;
+  Extents extents_;
+  // Layouts dropped for disuse keep their memory (map node, text, quads) for the next new texts,
+  // so that a readout that changes while driving lays itself out without allocating; and the
+  // shaper's and the quads' work buffers are kept likewise.
+  std::vector<Entries::node_type> spareEntries_;
+  std::vector<Extents::node_type> spareExtents_;
+  TextShaper::Shaped shaped_;
+  std::vector<GlyphQuad> quads_;
   std::unordered_map<unsigned long long, Slot> glyphs_;
   const Language* language_ = &kLanguages[0];
   GLuint atlas_ = 0;
