@@ -78,6 +78,13 @@ TEST(UiFrameAllocations, AFrameWhoseUiDidNotChangeAllocatesNothing) {
          g.game->setAutopilot(true);
        },
        200},
+      // Last: the line stays up for some seconds of real time.
+      {"an error line over the main menu, cut to the window's width", "en",
+       [&] {
+         g.reopen(scenes::kMainMenu, 0);
+         world.error("a scene fault long enough to be cut to the width of this small window, with more words after it");
+       },
+       5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
