@@ -4,36 +4,14 @@
 // own, so that no other test runs on the replaced allocation functions.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 
 #include "../RealGame.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
+#include "engine/CountedAllocations.h"
 #include "platform/Settings.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-thread_local bool tCounting = false;
-long long allocations() { return gAllocations.load(std::memory_order_relaxed); }
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace kovel {
 namespace {
@@ -43,13 +21,13 @@ TEST(UiFrameAllocations, AFrameWhoseUiDidNotChangeAllocatesNothing) {
   GameSetup setup = test::shippedGame(480, 270);
   setup.options.firstScene = scenes::kMainMenu;
   setup.openLinks = false;
-  setup.allocationCount = allocations;
+  setup.allocationCount = counted::count;
   std::string error;
   g.game = Game::create(setup, error);
   if (!g.game) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver: " << error;
   g.w = 480;
   g.h = 270;
-  tCounting = true;
+  counted::counting = true;
   ASSERT_TRUE(g.game->openFirstScene());
   World& world = g.game->world();
 
