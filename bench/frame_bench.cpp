@@ -45,34 +45,10 @@
 
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
+#include "engine/CountedAllocations.h"
 #include "engine/Game.h"
 #include "platform/UiScreen.h"
 #include "platform/World.h"
-
-namespace {
-
-// Allocations on the main thread (the renderer's threads are the driver's, not ours).
-std::atomic<long long> gAllocations{0};
-thread_local bool tCounting = false;
-
-long long allocations() { return gAllocations.load(std::memory_order_relaxed); }
-
-}  // namespace
-
-// Counted replacements of the global allocation functions; the matching deletes free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -238,7 +214,7 @@ std::string levelName(int level) { return level == 20 ? "free drive" : "level " 
 
 int main(int argc, char** argv) {
   auto start = Clock::now();
-  tCounting = true;
+  kovel::counted::counting = true;  // the main thread's allocations
   int frames = 90, firstLevel = 0, lastLevel = 20, scale = 1;
   std::string only, shots;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -265,7 +241,7 @@ int main(int argc, char** argv) {
   setup.sound = false;
   setup.waitForDisplay = false;
   setup.finishEachPart = true;
-  setup.allocationCount = allocations;
+  setup.allocationCount = kovel::counted::count;
   std::string error;
   auto game = kovel::Game::create(setup, error);
   if (!game) {

@@ -117,6 +117,7 @@ struct Game::Impl {
   BulletPhysics physics;
   TimedPhysics timed{physics};
   HouseAds ads;
+  std::vector<Rect> keepClear;  // what the house panels leave uncovered, refilled each frame
   std::unique_ptr<LocalAnalytics> analytics;
   std::unique_ptr<InputDevices> input;
   std::unique_ptr<SdlDevice> device;
@@ -136,6 +137,11 @@ struct Game::Impl {
 
   int w = 1, h = 1;
   std::string fatal;  // the first scene could not be opened: shown until the window closes
+  // The error line on screen, and it as cut to the window's width for the window and language it
+  // was cut for (kept from frame to frame, so that showing it allocates nothing).
+  std::string errorLine, cutFrom, cutLine;
+  int cutW = 0, cutH = 0;
+  const Language* cutLanguage = nullptr;
   const Scene* lastScene = nullptr;
   std::string engineClip;
   bool quit = false;
@@ -433,12 +439,19 @@ void Game::Impl::overlayLine(const std::string& line, bool permanent) {
   const float s = c.scale;
   int px = static_cast<int>(18 * s);
   // One line: cut to the window's width.
-  std::string shown = line;
-  while (shown.size() > 8 && text.measure(shown, px, false) > w - 60 * s) {
-    shown.resize(shown.size() * 9 / 10);
-    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
-    if (!shown.empty()) shown.pop_back();
-    shown += "...";
+  std::string& shown = cutLine;
+  if (line != cutFrom || w != cutW || h != cutH || &text.language() != cutLanguage) {
+    cutFrom.assign(line);
+    cutW = w;
+    cutH = h;
+    cutLanguage = &text.language();
+    shown.assign(line);
+    while (shown.size() > 8 && text.measure(shown, px, false) > w - 60 * s) {
+      shown.resize(shown.size() * 9 / 10);
+      while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+      if (!shown.empty()) shown.pop_back();
+      shown += "...";
+    }
   }
   const TextRenderer::Rendered* t = text.get(shown, px, false);
   if (!t) return;
@@ -466,7 +479,7 @@ void Game::Impl::draw() {
   ui->draw(*world, true, tilt);
   ui->draw(*world, false, tilt);
   // The house panels keep clear of the controls and readouts as laid out for this frame.
-  std::vector<Rect> keepClear = ui->screen().keepClear(*world);
+  ui->screen().keepClear(*world, keepClear);
   if (controls.shown())
     for (int c = 0; c < UiDriveControls::kControls; ++c)
       if (const Rect& r = controls.rect(static_cast<UiDriveControls::Control>(c)); r.w > 0) keepClear.push_back(r);
@@ -474,7 +487,7 @@ void Game::Impl::draw() {
   painter.begin(w, h);
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
-  else if (std::string e = log.recentError(kErrorSeconds); !e.empty()) overlayLine(e, false);
+  else if (log.recentError(kErrorSeconds, errorLine)) overlayLine(errorLine, false);
   painter.flush();
   text.endFrame();
   if (setup.finishEachPart) glFinish();

@@ -14,10 +14,17 @@ void GameLog::line(bool error, std::string_view text) {
 }
 
 std::string GameLog::recentError(double seconds) const {
+  std::string out;
+  recentError(seconds, out);
+  return out;
+}
+
+bool GameLog::recentError(double seconds, std::string& out) const {
   std::lock_guard<std::mutex> lock(m_);
-  if (last_.empty()) return {};
   double age = std::chrono::duration<double>(std::chrono::steady_clock::now() - when_).count();
-  return age <= seconds ? last_ : std::string();
+  if (last_.empty() || age > seconds) out.clear();
+  else out.assign(last_);
+  return !out.empty();
 }
 
 std::vector<std::string> GameLog::errors() const {

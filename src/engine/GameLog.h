@@ -17,6 +17,8 @@ class GameLog : public LogSink {
   void line(bool error, std::string_view text) override;
   // The last error if it came within `seconds`, else empty.
   std::string recentError(double seconds) const;
+  // The same into `out` (its buffer reused, for the frame that shows it); false when there is none.
+  bool recentError(double seconds, std::string& out) const;
   std::vector<std::string> errors() const;
 
  private:

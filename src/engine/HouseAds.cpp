@@ -77,8 +77,8 @@ void HouseAds::place(const CanvasScale& c, const std::vector<Rect>& keepClear) {
   // A gap between a panel and a control, so that a finger aimed at the control's edge does not
   // meet the panel; the step a panel moves along its edges. Reference pixels.
   constexpr float kGap = 6, kStep = 8, kMargin = 8;
-  std::vector<Rect> taken;
-  taken.reserve(keepClear.size() + kSlots);
+  std::vector<Rect>& taken = taken_;
+  taken.clear();
   for (const Rect& r : keepClear) taken.push_back({r.x - kGap, r.y - kGap, r.w + 2 * kGap, r.h + 2 * kGap});
   auto fits = [&](const Rect& r) {
     if (r.x < kMargin || r.y < kMargin || r.x + r.w > c.width - kMargin || r.y + r.h > c.height - kMargin) return false;
@@ -128,8 +128,8 @@ void HouseAds::pointerUp(long long id, Vec2 p, const CanvasScale& c) {
 
 void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c) const {
   const float s = c.scale;
-  auto label = [&](const std::string& english, const Rect& r, float size, bool bold, Colour col) {
-    std::string str = translate(text.language().code, english);
+  auto label = [&](std::string_view english, const Rect& r, float size, bool bold, Colour col) {
+    std::string_view str = translated(text.language().code, english);
     Rect pr = scaled(r, s);
     // Bold ones are headings and badges: one line, shrunk to fit; tips wrap.
     int px = static_cast<int>(size * s);

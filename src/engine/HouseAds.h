@@ -66,6 +66,7 @@ class HouseAds : public AdService {
   std::vector<AdOp> requests_;
   bool shown_[kSlots] = {false, false, false};
   Rect placed_[kSlots];
+  std::vector<Rect> taken_;  // place()'s work list, kept to spare an allocation each frame
   std::string tips_[kSlots];
   bool interstitial_ = false;
   std::string interstitialTip_;

@@ -15,6 +15,28 @@ namespace {
 constexpr unsigned kKeepFrames = 90;
 constexpr int kAtlas = 2048;  // pixels square: every script's glyphs at the menu's sizes fit
 constexpr int kPad = 1;
+constexpr std::size_t kSpareLayouts = 64;  // dropped layouts kept for reuse, of each kind
+
+// Inserts `key`, absent from `map`, in a node taken from `spare` when there is one (its text's
+// and value's buffers reused); the value is left as it was in the node, to be set by the caller.
+template <class Map, class View>
+typename Map::mapped_type& insertReusing(Map& map, std::vector<typename Map::node_type>& spare, const View& key) {
+  if (spare.empty()) return map.try_emplace(typename Map::key_type(key)).first->second;
+  typename Map::node_type node = std::move(spare.back());
+  spare.pop_back();
+  node.key() = key;
+  return map.insert(std::move(node)).position->second;
+}
+
+// Drops the entries of `map` unused for more than kKeepFrames, keeping some of them in `spare`.
+template <class Map, class LastUsed>
+void dropUnused(Map& map, std::vector<typename Map::node_type>& spare, unsigned frame, LastUsed lastUsed) {
+  for (auto it = map.begin(); it != map.end();) {
+    if (frame - lastUsed(it->second) <= kKeepFrames) ++it;
+    else if (spare.size() < kSpareLayouts) spare.push_back(map.extract(it++));
+    else it = map.erase(it);
+  }
+}
 }  // namespace
 
 bool TextRenderer::init(std::string& error) {
@@ -26,6 +48,8 @@ bool TextRenderer::init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   clearAtlas();
+  spareEntries_.reserve(kSpareLayouts);
+  spareExtents_.reserve(kSpareLayouts);
   ready_ = true;
   return true;
 }
@@ -83,53 +107,55 @@ const TextRenderer::Slot* TextRenderer::glyph(int font, unsigned index, int px) 
   return &(glyphs_[key] = s);
 }
 
-const TextRenderer::Rendered* TextRenderer::get(const std::string& text, int px, bool bold, int wrapWidth) {
+const TextRenderer::Rendered* TextRenderer::get(std::string_view text, int px, bool bold, int wrapWidth) {
   if (!ready_ || text.empty()) return nullptr;
   px = std::clamp(px, 4, 400);
-  Key key{text, px, bold, wrapWidth, language_};
+  const KeyView key{text, px, bold, wrapWidth, language_};
   if (auto it = cache_.find(key); it != cache_.end()) {
     it->second.lastUsed = frame_;
     return &it->second.r;
   }
   TextShaper::Style style{language_->writing, language_->rightToLeft, language_->code};
-  TextShaper::Shaped shaped = shaper_.shape(text, style, px, bold, static_cast<float>(wrapWidth));
-  Entry e;
-  e.lastUsed = frame_;
-  e.r.width = static_cast<int>(std::ceil(shaped.width));
-  e.r.height = static_cast<int>(std::ceil(shaped.height));
+  shaper_.shape(text, style, px, bold, static_cast<float>(wrapWidth), shaped_);
   for (int attempt = 0; attempt < 2; ++attempt) {
     bool full = false;
-    e.r.quads.clear();
-    for (const TextShaper::Glyph& g : shaped.glyphs) {
+    quads_.clear();
+    for (const TextShaper::Glyph& g : shaped_.glyphs) {
       const Slot* s = glyph(g.font, g.index, px);
       if (!s) {
         full = true;
         break;
       }
-      if (s->w > 0) e.r.quads.push_back({{std::round(g.x + s->left), std::round(g.baseline - s->top), s->w, s->h}, s->uv});
+      if (s->w > 0) quads_.push_back({{std::round(g.x + s->left), std::round(g.baseline - s->top), s->w, s->h}, s->uv});
     }
     if (!full) break;
     clearAtlas();
   }
-  return &(cache_[key] = std::move(e)).r;
+  // Inserted only now: starting the atlas again empties the cache.
+  Entry& e = insertReusing(cache_, spareEntries_, key);
+  e.lastUsed = frame_;
+  e.r.width = static_cast<int>(std::ceil(shaped_.width));
+  e.r.height = static_cast<int>(std::ceil(shaped_.height));
+  e.r.quads.swap(quads_);
+  return &e.r;
 }
 
-int TextRenderer::measure(const std::string& text, int px, bool bold) {
+int TextRenderer::measure(std::string_view text, int px, bool bold) {
   return static_cast<int>(std::ceil(extent(text, px, bold).x));
 }
 
-Vec2 TextRenderer::extent(const std::string& text, int px, bool bold, int wrapWidth) {
+Vec2 TextRenderer::extent(std::string_view text, int px, bool bold, int wrapWidth) {
   if (!ready_ || text.empty()) return {0, 0};
   px = std::clamp(px, 4, 400);
-  Key key{text, px, bold, wrapWidth, language_};
+  const KeyView key{text, px, bold, wrapWidth, language_};
   if (auto it = extents_.find(key); it != extents_.end()) {
     it->second.second = frame_;
     return it->second.first;
   }
   TextShaper::Style style{language_->writing, language_->rightToLeft, language_->code};
-  TextShaper::Shaped shaped = shaper_.shape(text, style, px, bold, static_cast<float>(wrapWidth));
-  Vec2 size{std::ceil(shaped.width), std::ceil(shaped.height)};
-  extents_[key] = {size, frame_};
+  shaper_.shape(text, style, px, bold, static_cast<float>(wrapWidth), shaped_);
+  Vec2 size{std::ceil(shaped_.width), std::ceil(shaped_.height)};
+  insertReusing(extents_, spareExtents_, key) = {size, frame_};
   return size;
 }
 
@@ -147,17 +173,11 @@ void TextRenderer::draw(UiPainter& painter, const Rendered& r, float x, float y,
 
 void TextRenderer::endFrame() {
   ++frame_;
-  for (auto it = cache_.begin(); it != cache_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) it = cache_.erase(it);
-    else ++it;
-  }
-  for (auto it = extents_.begin(); it != extents_.end();) {
-    if (frame_ - it->second.second > kKeepFrames) it = extents_.erase(it);
-    else ++it;
-  }
+  dropUnused(cache_, spareEntries_, frame_, [](const Entry& e) { return e.lastUsed; });
+  dropUnused(extents_, spareExtents_, frame_, [](const std::pair<Vec2, unsigned>& e) { return e.second; });
 }
 
-const TextRenderer::Rendered* fitText(TextRenderer& text, const std::string& shown, int px, const Rect& r, bool bold) {
+const TextRenderer::Rendered* fitText(TextRenderer& text, std::string_view shown, int px, const Rect& r, bool bold) {
   TextFit f = fitText(px, r.w, r.h, [&](int p, int wrap, float& w, float& h) {
     Vec2 e = text.extent(shown, p, bold, wrap);
     w = e.x;

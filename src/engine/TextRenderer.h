@@ -37,11 +37,11 @@ class TextRenderer {
   void setLanguage(std::string_view code);
   const Language& language() const { return *language_; }
   // Null for empty text or without fonts. `wrapWidth` 0: one line.
-  const Rendered* get(const std::string& text, int pixelSize, bool bold, int wrapWidth = 0);
+  const Rendered* get(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0);
   // Width in pixels of a single line.
-  int measure(const std::string& text, int pixelSize, bool bold);
+  int measure(std::string_view text, int pixelSize, bool bold);
   // Width and height in pixels of the layout get() would give, without rasterising its glyphs.
-  Vec2 extent(const std::string& text, int pixelSize, bool bold, int wrapWidth = 0);
+  Vec2 extent(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0);
   // Draws `r` with its bottom-left corner at (x, y), window pixels, y up.
   void draw(UiPainter& painter, const Rendered& r, float x, float y, Colour colour) const;
   // Drops layouts not used for a while.
@@ -56,14 +56,26 @@ class TextRenderer {
   const Slot* glyph(int font, unsigned index, int px);
   void clearAtlas();
 
+  // Looked up by a view of the text (std::less<> compares the two kinds of key), so that a text
+  // laid out before costs no copy of itself.
   using Key = std::tuple<std::string, int, bool, int, const Language*>;
+  using KeyView = std::tuple<std::string_view, int, bool, int, const Language*>;
   struct Entry {
     Rendered r;
     unsigned lastUsed = 0;
   };
+  using Entries = std::map<Key, Entry, std::less<>>;
+  using Extents = std::map<Key, std::pair<Vec2, unsigned>, std::less<>>;  // and the frame last used
   TextShaper shaper_;
-  std::map<Key, Entry> cache_;
-  std::map<Key, std::pair<Vec2, unsigned>> extents_;  // and the frame last used
+  Entries cache_;
+  Extents extents_;
+  // Layouts dropped for disuse keep their memory (map node, text, quads) for the next new texts,
+  // so that a readout that changes while driving lays itself out without allocating; and the
+  // shaper's and the quads' work buffers are kept likewise.
+  std::vector<Entries::node_type> spareEntries_;
+  std::vector<Extents::node_type> spareExtents_;
+  TextShaper::Shaped shaped_;
+  std::vector<GlyphQuad> quads_;
   std::unordered_map<unsigned long long, Slot> glyphs_;
   const Language* language_ = &kLanguages[0];
   GLuint atlas_ = 0;
@@ -73,6 +85,6 @@ class TextRenderer {
 };
 
 // A text of `px` pixels laid out to stay inside window rect `r`.
-const TextRenderer::Rendered* fitText(TextRenderer& text, const std::string& shown, int px, const Rect& r, bool bold);
+const TextRenderer::Rendered* fitText(TextRenderer& text, std::string_view shown, int px, const Rect& r, bool bold);
 
 }  // namespace kovel

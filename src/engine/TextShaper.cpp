@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <span>
+#include <type_traits>
 
 namespace kovel {
 
@@ -60,8 +62,8 @@ struct TextShaper::Font {
   }
 };
 
-std::u32string decodeUtf8(std::string_view s) {
-  std::u32string out;
+void decodeUtf8(std::string_view s, std::u32string& out) {
+  out.clear();
   for (std::size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -75,6 +77,11 @@ std::u32string decodeUtf8(std::string_view s) {
     out += v;
     i += n;
   }
+}
+
+std::u32string decodeUtf8(std::string_view s) {
+  std::u32string out;
+  decodeUtf8(s, out);
   return out;
 }
 
@@ -158,8 +165,21 @@ int TextShaper::fontFor(char32_t c, Writing script, bool bold, int previous) {
 
 TextShaper::Shaped TextShaper::shape(std::string_view utf8, const Style& style, int px, bool bold, float maxWidth) {
   Shaped out;
+  shape(utf8, style, px, bold, maxWidth, out);
+  return out;
+}
+
+static_assert(std::is_same_v<FriBidiCharType, std::uint32_t> && std::is_same_v<FriBidiBracketType, std::uint32_t> &&
+              std::is_same_v<FriBidiLevel, signed char>);
+
+void TextShaper::shape(std::string_view utf8, const Style& style, int px, bool bold, float maxWidth, Shaped& out) {
+  out.glyphs.clear();
+  out.lineWidths.clear();
+  out.width = out.height = 0;
   out.px = px;
-  std::u32string text = decodeUtf8(utf8);
+  Work& w = work_;
+  std::u32string& text = w.text;
+  decodeUtf8(utf8, text);
   const int n = static_cast<int>(text.size());
   const std::vector<int>& fonts = chain(style.script, bold);
   float ascender = 0, lineHeight = 0;
@@ -168,44 +188,43 @@ TextShaper::Shaped TextShaper::shape(std::string_view utf8, const Style& style, 
     ascender = std::max(ascender, face->size->metrics.ascender / 64.0f);
     lineHeight = std::max(lineHeight, face->size->metrics.height / 64.0f);
   }
-  if (n == 0) return out;
+  if (n == 0) return;
 
   // Fonts and bidirectional levels, per character.
-  std::vector<int> fontOf(n);
+  std::vector<int>& fontOf = w.fontOf;
+  fontOf.resize(n);
   for (int i = 0, prev = -1; i < n; ++i) {
     int f = fontFor(text[i], style.script, bold, prev);
     fontOf[i] = f < 0 ? fonts.back() : f;
     prev = fontOf[i];
   }
-  std::vector<FriBidiCharType> types(n);
-  std::vector<FriBidiBracketType> brackets(n);
-  std::vector<FriBidiLevel> levels(n);
+  w.types.resize(n);
+  w.brackets.resize(n);
+  w.levels.resize(n);
+  std::vector<signed char>& levels = w.levels;
   const FriBidiChar* chars = reinterpret_cast<const FriBidiChar*>(text.data());
-  fribidi_get_bidi_types(chars, n, types.data());
-  fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
+  fribidi_get_bidi_types(chars, n, w.types.data());
+  fribidi_get_bracket_types(chars, n, w.types.data(), w.brackets.data());
   FriBidiParType base = style.rightToLeft ? FRIBIDI_PAR_WRTL : FRIBIDI_PAR_WLTR;
-  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()))
+  if (!fribidi_get_par_embedding_levels_ex(w.types.data(), w.brackets.data(), n, &base, levels.data()))
     std::fill(levels.begin(), levels.end(), FriBidiLevel(style.rightToLeft ? 1 : 0));
 
   // Runs of one font and one level, shaped in the context of the whole text.
-  struct Placed {
-    int font;
-    unsigned index;
-    int cluster;
-    float advance, dx, dy;
-  };
-  struct Run {
-    int start, end, level;
-    std::vector<Placed> glyphs;  // in visual order
-  };
-  std::vector<Run> runs;
-  std::vector<float> advance(n, 0);
-  std::vector<bool> clusterStart(n + 1, false);
+  std::vector<float>& advance = w.advance;
+  advance.assign(n, 0);
+  std::vector<bool>& clusterStart = w.clusterStart;
+  clusterStart.assign(n + 1, false);
   clusterStart[n] = true;
+  w.runCount = 0;
   for (int i = 0; i < n;) {
     int j = i + 1;
     while (j < n && fontOf[j] == fontOf[i] && levels[j] == levels[i]) ++j;
-    Run run{i, j, levels[i], {}};
+    if (w.runs.size() == w.runCount) w.runs.emplace_back();
+    Run& run = w.runs[w.runCount++];
+    run.start = i;
+    run.end = j;
+    run.level = levels[i];
+    run.glyphs.clear();
     setSize(fontOf[i], px);
     hb_buffer_clear_contents(buffer_);
     hb_buffer_add_utf32(buffer_, reinterpret_cast<const uint32_t*>(text.data()), n, static_cast<unsigned>(i),
@@ -224,16 +243,17 @@ TextShaper::Shaped TextShaper::shape(std::string_view utf8, const Style& style, 
       advance[cl] += pos[g].x_advance / 64.0f;
       clusterStart[cl] = true;
     }
-    runs.push_back(std::move(run));
     i = j;
   }
+  const std::span<const Run> runs(w.runs.data(), w.runCount);
 
   // Lines: greedy, breaking after spaces, between wide characters, and at newlines.
-  std::vector<std::pair<int, int>> lines;
+  std::vector<std::pair<int, int>>& lines = w.lines;
+  lines.clear();
   auto widthOf = [&](int a, int b) {
-    float w = 0;
-    for (int k = a; k < b; ++k) w += advance[k];
-    return w;
+    float width = 0;
+    for (int k = a; k < b; ++k) width += advance[k];
+    return width;
   };
   auto trimmed = [&](int a, int b) {
     while (a < b && (text[a] == ' ' || text[a] == '\n')) ++a;
@@ -261,9 +281,10 @@ TextShaper::Shaped TextShaper::shape(std::string_view utf8, const Style& style, 
   // then the glyphs placed left to right and the line centred.
   float widest = 0;
   for (auto [a, b] : lines) widest = std::max(widest, widthOf(a, b));
+  std::vector<const Run*>& order = w.order;
   for (std::size_t li = 0; li < lines.size(); ++li) {
     auto [a, b] = lines[li];
-    std::vector<const Run*> order;
+    order.clear();
     int highest = 0, lowestOdd = 255;
     for (const Run& r : runs)
       if (r.end > a && r.start < b) {
@@ -282,8 +303,8 @@ TextShaper::Shaped TextShaper::shape(std::string_view utf8, const Style& style, 
         std::reverse(order.begin() + static_cast<long>(s), order.begin() + static_cast<long>(e));
         s = e;
       }
-    float w = widthOf(a, b);
-    float pen = (widest - w) / 2;
+    float width = widthOf(a, b);
+    float pen = (widest - width) / 2;
     float baseline = li * lineHeight + ascender;
     for (const Run* r : order)
       for (const Placed& g : r->glyphs) {
@@ -291,11 +312,10 @@ TextShaper::Shaped TextShaper::shape(std::string_view utf8, const Style& style, 
         out.glyphs.push_back({g.font, g.index, pen + g.dx, baseline - g.dy});
         pen += g.advance;
       }
-    out.lineWidths.push_back(w);
+    out.lineWidths.push_back(width);
   }
   out.width = widest;
   out.height = lines.size() * lineHeight;
-  return out;
 }
 
 }  // namespace kovel

@@ -4,6 +4,7 @@
 // ordered by the bidirectional algorithm (FriBidi), each run shaped by HarfBuzz over FreeType
 // (Devanagari conjuncts, Arabic joining), lines broken at spaces (anywhere between Japanese
 // characters) and centred. No window needed: the tests measure every catalogue with it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ class TextShaper {
   ~TextShaper();
   // `maxWidth` 0: one line.
   Shaped shape(std::string_view utf8, const Style& style, int px, bool bold, float maxWidth);
+  // The same into `out`, whose buffers are reused: with the shaper's own work lists kept from call
+  // to call, a text no longer than those before it is laid out without allocating.
+  void shape(std::string_view utf8, const Style& style, int px, bool bold, float maxWidth, Shaped& out);
   // The font a character is drawn in, or -1 when none of the script's fonts has it. A neutral
   // character (space, punctuation, digit, mark) the previous one's font has stays in its run.
   int fontFor(char32_t c, Writing script, bool bold, int previous = -1);
@@ -58,6 +62,32 @@ class TextShaper {
   int load(const char* path, int faceIndex);
   void setSize(int font, int px);
 
+  // A run of one font and one level: its glyphs in visual order.
+  struct Placed {
+    int font;
+    unsigned index;
+    int cluster;
+    float advance, dx, dy;
+  };
+  struct Run {
+    int start = 0, end = 0, level = 0;
+    std::vector<Placed> glyphs;
+  };
+  // shape()'s work lists, per character of the text unless said.
+  struct Work {
+    std::u32string text;
+    std::vector<int> fontOf;
+    std::vector<std::uint32_t> types, brackets;  // FriBidi's character and bracket types
+    std::vector<signed char> levels;              // and embedding levels
+    std::vector<float> advance;
+    std::vector<bool> clusterStart;  // one more than the characters
+    std::vector<Run> runs;           // the first runCount are this text's
+    std::size_t runCount = 0;
+    std::vector<std::pair<int, int>> lines;
+    std::vector<const Run*> order;
+  };
+  Work work_;
+
   FT_LibraryRec_* library_ = nullptr;
   hb_buffer_t* buffer_ = nullptr;
   std::vector<std::unique_ptr<Font>> fonts_;
@@ -65,5 +95,7 @@ class TextShaper {
 };
 
 std::u32string decodeUtf8(std::string_view s);
+// Into `out` (replaced), reusing its buffer.
+void decodeUtf8(std::string_view s, std::u32string& out);
 
 }  // namespace kovel

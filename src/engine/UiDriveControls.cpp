@@ -134,7 +134,7 @@ void UiDriveControls::draw(UiPainter& painter, GlTextures& textures, TextRendere
     }
   }
   if (scheme_ == ControlScheme::Tilt && !tiltAvailable) {
-    const std::string warning = translate(
+    const std::string_view warning = translated(
         text.language().code, N_("Tilt steering: this device has no tilt sensor; steer with the arrow keys or a gamepad"));
     if (auto* t = text.get(warning, static_cast<int>(18 * s), false)) {
       Rect r{36 * s, 40 * s, float(t->width), float(t->height)};

@@ -155,13 +155,13 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         painter_.rect(r, c, 14 * s);
       }
       if (!b->label.empty()) {
-        const std::string label = translate(text_.language().code, b->label);
-        std::vector<Rect> pictures;
+        const std::string_view label = translated(text_.language().code, b->label);
+        pictures_.clear();
         for (auto& child : o.children())
           if (const UiScreen::Box* box = child->shownSelf() && child->get<Image>() ? screen_.boxOf(child->id()) : nullptr)
-            pictures.push_back(scaled(box->rect, s));
+            pictures_.push_back(scaled(box->rect, s));
         LabelPlace place =
-            placeLabel(r, pictures, s, [&](int px) { return static_cast<float>(text_.measure(label, px, true)); });
+            placeLabel(r, pictures_, s, [&](int px) { return static_cast<float>(text_.measure(label, px, true)); });
         Rect roomRect{place.room.centre - place.room.width / 2, r.y, place.room.width, r.h};
         if (auto* t = text_.get(label, place.px, true)) {
           bool darkText = b->picture.empty() && luminance(b->colour) > 0.55f;
@@ -195,8 +195,8 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       Rect r = scaled(placeRect(tx->rect, parent), s);
       bool focused = pointer_.editedField() == o.id();
       // What the player types is shown as typed; everything else in the player's language.
-      const std::string shown =
-          focused ? pointer_.editText() : tx->editable ? tx->text() : translate(text_.language().code, tx->text());
+      const std::string_view shown =
+          focused ? pointer_.editText() : tx->editable ? tx->text() : translated(text_.language().code, tx->text());
       if (tx->editable) {
         painter_.rect(r, focused ? Colour{1, 1, 1, 0.95f} : Colour{1, 1, 1, 0.8f}, 8 * s);
         if (focused) {

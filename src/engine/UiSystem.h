@@ -59,6 +59,7 @@ class UiSystem {
   bool textInputOn_ = false;
   ObjectId focusRing_ = 0;
   float caretBlink_ = 0;
+  std::vector<Rect> pictures_;  // a button's icons, kept to spare an allocation each frame
 };
 
 }  // namespace kovel

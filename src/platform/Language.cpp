@@ -143,16 +143,19 @@ void setCatalogueFolder(std::string folder) {
   c.loaded.clear();
 }
 
-std::string translate(std::string_view language, std::string_view msgid) {
-  if (msgid.empty() || language == "en") return std::string(msgid);
+std::string_view translated(std::string_view language, std::string_view msgid) {
+  if (msgid.empty() || language == "en") return msgid;
   Catalogues& c = catalogues();
   std::lock_guard lock(c.mutex);
   auto it = c.loaded.find(language);
   if (it == c.loaded.end())
     it = c.loaded.emplace(std::string(language), Catalogue(c.folder + "/" + std::string(language) + "/LC_MESSAGES/kovel.mo")).first;
+  // A read catalogue is never changed, and its node stays put as others are added.
   const std::string* found = it->second.find(msgid);
-  return found ? *found : std::string(msgid);
+  return found ? std::string_view(*found) : msgid;
 }
+
+std::string translate(std::string_view language, std::string_view msgid) { return std::string(translated(language, msgid)); }
 
 std::string fillIn(std::string pattern, std::string_view value) {
   if (auto at = pattern.find("{}"); at != std::string::npos) pattern.replace(at, 2, value);

@@ -64,6 +64,9 @@ void applyCountryDefaults(Settings& settings, std::string_view flag);
 void setCatalogueFolder(std::string folder);
 // `msgid` in the language: the catalogue's translation, else `msgid` itself.
 std::string translate(std::string_view language, std::string_view msgid);
+// The same without a copy, for what is translated as it is drawn: a view of the catalogue's
+// text, valid until the catalogue folder changes, or of `msgid` itself.
+std::string_view translated(std::string_view language, std::string_view msgid);
 // The stored language's translation: the marker the message extractor looks for.
 std::string tr(const Settings& settings, std::string_view msgid);
 // `pattern` with its "{}" replaced by `value`: a number in a translated sentence.

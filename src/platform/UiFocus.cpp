@@ -22,15 +22,13 @@ ObjectId modalScope(const World& world, const UiScreen& screen) {
 }
 }  // namespace
 
-std::vector<const UiScreen::Box*> UiFocus::candidates(const World& world, const UiScreen& screen) {
-  std::vector<const UiScreen::Box*> out;
-  std::string why;
+void UiFocus::candidates(const World& world, const UiScreen& screen, std::vector<const UiScreen::Box*>& out) {
+  out.clear();
   for (auto& b : screen.boxes()) {
     if (b.controls) continue;  // the pedals and wheel are driven, not focused
     Object* o = world.objectById(b.id);
-    if (o && focusable(*o) && screen.reachable(world, *o, why)) out.push_back(&b);
+    if (o && focusable(*o) && screen.reachable(world, *o)) out.push_back(&b);
   }
-  return out;
 }
 
 void UiFocus::reset() {
@@ -40,7 +38,8 @@ void UiFocus::reset() {
 }
 
 void UiFocus::update(const World& world, const UiScreen& screen) {
-  auto list = candidates(world, screen);
+  candidates(world, screen, list_);
+  const auto& list = list_;
   auto isCandidate = [&](ObjectId id) {
     return id && std::any_of(list.begin(), list.end(), [id](auto* b) { return b->id == id; });
   };
@@ -70,7 +69,8 @@ void UiFocus::update(const World& world, const UiScreen& screen) {
 }
 
 void UiFocus::move(World& world, const UiScreen& screen, Direction d) {
-  auto list = candidates(world, screen);
+  candidates(world, screen, list_);
+  const auto& list = list_;
   if (list.empty()) return;
   const UiScreen::Box* from = nullptr;
   for (auto* b : list)
@@ -103,8 +103,8 @@ void UiFocus::move(World& world, const UiScreen& screen, Direction d) {
 }
 
 bool UiFocus::activate(World& world, const UiScreen& screen) {
-  auto list = candidates(world, screen);
-  for (auto* b : list)
+  candidates(world, screen, list_);
+  for (auto* b : list_)
     if (b->id == focused_)
       if (auto* button = world.objectById(b->id)->get<Button>()) return button->press();
   return false;
@@ -116,12 +116,11 @@ namespace {
 // never focus it.
 template <class Marked>
 bool pressTopmost(World& world, const UiScreen& screen, Marked marked) {
-  std::string why;
   const auto& boxes = screen.boxes();
   for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
     Object* o = world.objectById(it->id);
     auto* b = o ? o->get<Button>() : nullptr;
-    if (b && marked(*b) && b->pressable() && screen.reachable(world, *o, why)) return b->press();
+    if (b && marked(*b) && b->pressable() && screen.reachable(world, *o)) return b->press();
   }
   return false;
 }

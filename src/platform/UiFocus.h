@@ -34,8 +34,8 @@ class UiFocus {
   // A new scene.
   void reset();
 
-  // The buttons and sliders a click could reach, in draw order.
-  static std::vector<const UiScreen::Box*> candidates(const World& world, const UiScreen& screen);
+  // The buttons and sliders a click could reach, in draw order, into `out` (cleared first).
+  static void candidates(const World& world, const UiScreen& screen, std::vector<const UiScreen::Box*>& out);
 
  private:
   struct Saved {
@@ -45,6 +45,7 @@ class UiFocus {
   ObjectId scope_ = 0;
   bool started_ = false;
   std::vector<Saved> stack_;  // the panels under the open one, with their focus
+  std::vector<const UiScreen::Box*> list_;  // the candidates, kept to spare an allocation each frame
 };
 
 }  // namespace kovel

@@ -34,22 +34,27 @@ std::string pathOf(const World& world, ObjectId id) {
 }
 }  // namespace
 
-std::vector<float> mirroredRows(const std::vector<Rect>& rects) {
-  std::vector<float> shift(rects.size(), 0.0f);
+void mirroredRows(std::span<const Rect> rects, std::span<float> shift) {
+  std::fill(shift.begin(), shift.end(), 0.0f);
+  auto sameRow = [&](std::size_t i, std::size_t j) {
+    return rects[j].w > 0 && rects[j].y == rects[i].y && rects[j].h == rects[i].h;
+  };
   for (std::size_t i = 0; i < rects.size(); ++i) {
     if (rects[i].w <= 0) continue;
-    std::vector<std::size_t> row;
-    for (std::size_t j = 0; j < rects.size(); ++j)
-      if (rects[j].w > 0 && rects[j].y == rects[i].y && rects[j].h == rects[i].h) row.push_back(j);
-    if (row.size() < 2 || row.front() != i) continue;  // each row once, from its first member
+    std::size_t members = 0;
+    bool first = true;  // each row once, from its first member
     float left = rects[i].x, right = rects[i].x + rects[i].w;
-    for (std::size_t j : row) {
+    for (std::size_t j = 0; j < rects.size(); ++j) {
+      if (!sameRow(i, j)) continue;
+      first = first && j >= i;
+      ++members;
       left = std::min(left, rects[j].x);
       right = std::max(right, rects[j].x + rects[j].w);
     }
-    for (std::size_t j : row) shift[j] = left + right - (rects[j].x + rects[j].w) - rects[j].x;
+    if (members < 2 || !first) continue;
+    for (std::size_t j = i; j < rects.size(); ++j)
+      if (sameRow(i, j)) shift[j] = left + right - (rects[j].x + rects[j].w) - rects[j].x;
   }
-  return shift;
 }
 
 bool interactiveWidget(const Object& o) {
@@ -63,27 +68,29 @@ void UiScreen::layout(const World& world, int w, int h) {
   rightToLeft_ = languageOf(storedLanguage(world.settings())).rightToLeft;
   boxes_.clear();
   controlsLive_ = false;
-  std::vector<std::pair<const Object*, const Canvas*>> list;
-  world.forEachRoot([&](const Object& root) {
+  canvases_.clear();
+  world.forEachRoot([this](const Object& root) {
     // Depth first in scene order; a canvas inside a canvas belongs to the outer one.
-    std::vector<const Object*> todo{&root};
-    while (!todo.empty()) {
-      const Object* o = todo.back();
-      todo.pop_back();
+    todo_.assign(1, &root);
+    while (!todo_.empty()) {
+      const Object* o = todo_.back();
+      todo_.pop_back();
       if (!o->shownSelf()) continue;
       if (auto* c = o->get<Canvas>()) {
-        list.emplace_back(o, c);
+        // In canvas order, scene order among equals (a stable sort would take a buffer each frame).
+        auto at = std::upper_bound(canvases_.begin(), canvases_.end(), c->order,
+                                   [](int order, const auto& e) { return order < e.second->order; });
+        canvases_.emplace(at, o, c);
         continue;
       }
-      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) todo.push_back(it->get());
+      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) todo_.push_back(it->get());
     }
   });
-  std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.second->order < b.second->order; });
-  for (auto& [o, c] : list)
+  for (auto& [o, c] : canvases_)
     controlsLive_ |= o->get<DriveControls>() != nullptr && c->mode() == Canvas::Mode::Overlay;
   const Rect full{0, 0, canvas_.width, canvas_.height};
   for (bool camera : {true, false})
-    for (auto& [o, c] : list) {
+    for (auto& [o, c] : canvases_) {
       if ((c->mode() == Canvas::Mode::Camera) != camera) continue;
       bool controls = o->get<DriveControls>() != nullptr && !camera;
       walk(world, *o, full, camera, controls);
@@ -96,19 +103,22 @@ void UiScreen::walk(const World& world, const Object& o, const Rect& parent, boo
   Rect r = first ? placeRect(first->rect, parent) : parent;
   if (first) boxes_.push_back({o.id(), r, parent, filterOf(o), camera, controls});
   // Read right to left, a row of buttons runs the other way; the driving controls stay put.
-  std::vector<float> shift(o.children().size(), 0.0f);
-  if (rightToLeft_ && !controls) {
-    std::vector<Rect> rects;
+  const std::size_t n = o.children().size(), base = shifts_.size();
+  const bool mirror = rightToLeft_ && !controls;
+  if (mirror) {
+    rowRects_.clear();
     for (auto& c : o.children()) {
       const Widget* w = c->shownSelf() && c->get<Button>() ? firstWidget(*c) : nullptr;
-      rects.push_back(w ? placeRect(w->rect, r) : Rect{});
+      rowRects_.push_back(w ? placeRect(w->rect, r) : Rect{});
     }
-    shift = mirroredRows(rects);
+    shifts_.resize(base + n);
+    mirroredRows(rowRects_, std::span(shifts_).subspan(base, n));
   }
-  for (std::size_t i = 0; i < o.children().size(); ++i) {
-    Rect shifted{r.x + shift[i], r.y, r.w, r.h};
+  for (std::size_t i = 0; i < n; ++i) {
+    Rect shifted{r.x + (mirror ? shifts_[base + i] : 0.0f), r.y, r.w, r.h};
     walk(world, *o.children()[i], shifted, camera, controls);
   }
+  shifts_.resize(base);
 }
 
 const UiScreen::Box* UiScreen::boxOf(ObjectId id) const {
@@ -122,8 +132,8 @@ Vec2 UiScreen::centreOf(ObjectId id) const {
   return b ? b->rect.centre() : Vec2{-1, -1};
 }
 
-std::vector<Rect> UiScreen::keepClear(const World& world) const {
-  std::vector<Rect> out;
+void UiScreen::keepClear(const World& world, std::vector<Rect>& out) const {
+  out.clear();
   for (const Box& b : boxes_) {
     const Object* o = world.objectById(b.id);
     if (!o) continue;
@@ -132,7 +142,6 @@ std::vector<Rect> UiScreen::keepClear(const World& world) const {
       if (auto* w = componentAs<const Widget>(c.get())) readout |= w->keepClear;
     if (readout || interactiveWidget(*o)) out.push_back(b.rect);
   }
-  return out;
 }
 
 Object* UiScreen::hit(const World& world, Vec2 p) const {
@@ -149,26 +158,37 @@ Object* UiScreen::hit(const World& world, Vec2 p) const {
   return nullptr;
 }
 
-bool UiScreen::reachable(const World& world, const Object& o, std::string& why) const {
+UiScreen::Reach UiScreen::reach(const World& world, const Object& o, Object*& taker) const {
+  taker = nullptr;
   const Box* b = boxOf(o.id());
-  if (!b || !o.shown()) {
-    why = o.path() + " is not on screen (it or a parent is hidden, or it has no widget)";
-    return false;
-  }
+  if (!b || !o.shown()) return Reach::NotShown;
   Vec2 c = b->rect.centre();
-  if (c.x < 0 || c.y < 0 || c.x > canvas_.width || c.y > canvas_.height) {
-    why = o.path() + " is outside the screen (its centre is at " + std::to_string(int(c.x)) + "," +
-          std::to_string(int(c.y)) + " of " + std::to_string(int(canvas_.width)) + "x" +
-          std::to_string(int(canvas_.height)) + ")";
-    return false;
+  if (c.x < 0 || c.y < 0 || c.x > canvas_.width || c.y > canvas_.height) return Reach::Outside;
+  taker = hit(world, c);
+  if (taker == &o) return Reach::Yes;
+  return taker ? Reach::Covered : Reach::PassedOn;
+}
+
+bool UiScreen::reachable(const World& world, const Object& o) const {
+  Object* taker;
+  return reach(world, o, taker) == Reach::Yes;
+}
+
+bool UiScreen::reachable(const World& world, const Object& o, std::string& why) const {
+  Object* taker;
+  switch (reach(world, o, taker)) {
+    case Reach::Yes: return true;
+    case Reach::NotShown: why = o.path() + " is not on screen (it or a parent is hidden, or it has no widget)"; break;
+    case Reach::Outside: {
+      Vec2 c = centreOf(o.id());
+      why = o.path() + " is outside the screen (its centre is at " + std::to_string(int(c.x)) + "," +
+            std::to_string(int(c.y)) + " of " + std::to_string(int(canvas_.width)) + "x" +
+            std::to_string(int(canvas_.height)) + ")";
+      break;
+    }
+    case Reach::PassedOn: why = o.path() + " does not take the pointer (its widgets pass it on)"; break;
+    case Reach::Covered: why = o.path() + " is covered by " + pathOf(world, taker->id()); break;
   }
-  Object* taker = hit(world, c);
-  if (taker == &o) return true;
-  if (!taker) {
-    why = o.path() + " does not take the pointer (its widgets pass it on)";
-    return false;
-  }
-  why = o.path() + " is covered by " + pathOf(world, taker->id());
   return false;
 }
 

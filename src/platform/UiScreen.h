@@ -2,6 +2,7 @@
 // The laid-out screen: every shown widget's rectangle in draw order, and the hit test a click or
 // touch goes through. The window draws from it and routes the pointer through it; the headless
 // runner's presses go through the same test, so a scripted press lands only where a click would.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,24 +43,35 @@ class UiScreen {
   // Whether a click at the centre of the object's drawn rectangle reaches it. If not, `why` says
   // what is in the way, in words that name it ("covered by Canvas/ExitP/Box").
   bool reachable(const World& world, const Object& o, std::string& why) const;
+  // The same without the words, for checks made every frame.
+  bool reachable(const World& world, const Object& o) const;
   Vec2 centreOf(ObjectId id) const;
 
   // What the game's own overlays (house panels) must leave uncovered: the rectangle of every
-  // shown control (button, slider, text field) and of every readout marked keepClear.
-  std::vector<Rect> keepClear(const World& world) const;
+  // shown control (button, slider, text field) and of every readout marked keepClear, into `out`
+  // (cleared first).
+  void keepClear(const World& world, std::vector<Rect>& out) const;
 
  private:
+  enum class Reach { Yes, NotShown, Outside, PassedOn, Covered };
+  Reach reach(const World& world, const Object& o, Object*& taker) const;
   void walk(const World& world, const Object& o, const Rect& parent, bool camera, bool controls);
   CanvasScale canvas_;
   std::vector<Box> boxes_;
+  // Work lists of layout(), kept from frame to frame so that laying out allocates nothing.
+  std::vector<std::pair<const Object*, const Canvas*>> canvases_;
+  std::vector<const Object*> todo_;
+  std::vector<Rect> rowRects_;
+  std::vector<float> shifts_;  // a stack: each walk() level's children's shifts above its parent's
   bool rightToLeft_ = false;  // the stored language reads right to left
   bool controlsLive_ = false;
 };
 
-// For a language read right to left: how far each of a parent's buttons moves along x so that
-// every row (two or more with the same y and height; `rects` of width 0 take no part) runs the
-// other way within the span it covers. The row keeps its place; its order is mirrored.
-std::vector<float> mirroredRows(const std::vector<Rect>& rects);
+// For a language read right to left: how far each of a parent's buttons moves along x (into
+// `shift`, one per rect) so that every row (two or more with the same y and height; `rects` of
+// width 0 take no part) runs the other way within the span it covers. The row keeps its place;
+// its order is mirrored.
+void mirroredRows(std::span<const Rect> rects, std::span<float> shift);
 
 // Whether the object takes part in the pointer at all: a button, a slider or an editable text.
 bool interactiveWidget(const Object& o);

@@ -107,7 +107,11 @@ TEST(Language, RightToLeftRowsRunTheOtherWayInTheirOwnSpan) {
        {0, 100, 0, -100}},
       {"what takes no part stays", {{0, 0, 0, 0}, {0, 0, 40, 40}, {50, 0, 40, 40}}, {0, 50, -50}},
   };
-  for (const Case& c : cases) EXPECT_EQ(mirroredRows(c.rects), c.shift) << c.what;
+  for (const Case& c : cases) {
+    std::vector<float> shift(c.rects.size(), 1.0f);  // every place written over
+    mirroredRows(c.rects, shift);
+    EXPECT_EQ(shift, c.shift) << c.what;
+  }
 }
 
 }  // namespace

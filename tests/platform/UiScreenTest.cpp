@@ -179,7 +179,8 @@ TEST(UiScreen, KeepClearListsTheShownControlsAndMarkedReadouts) {
     {"name": "Gone", "shown": false, "button": {"rect": {"size": [50, 50]}}}]}]})"));
   UiScreen screen;
   screen.layout(*tw.world, 1280, 720);
-  std::vector<Rect> clear = screen.keepClear(*tw.world);
+  std::vector<Rect> clear{{1, 2, 3, 4}};  // the last frame's: replaced, not added to
+  screen.keepClear(*tw.world, clear);
   std::vector<Rect> expected = {
       {350, 170, 100, 40},   // the button, inside its panel; not the panel, not its label
       {0, 690, 320, 30},     // the readout marked keepClear
