@@ -22,9 +22,10 @@
 //             so two builds' pictures can be compared)
 //
 // A level's set-up is measured for its first `--frames` frames at 1/60 s; the rest of it, up
-// to START ENGINE, is hurried through in 0.1 s frames that are not measured. A level whose
-// set-up shows START ENGINE at once has no intro row. The default run takes about a minute on
-// an idle 15-core machine.
+// to START ENGINE, is hurried through in 0.1 s frames that are not measured. Where START ENGINE
+// shows sooner (the second series, which opens on its card), the intro row goes on with the
+// card standing, so every intro row has `--frames` frames. The default run takes about a
+// minute and a half on an idle 15-core machine.
 #include <GLES3/gl3.h>
 #include <sys/resource.h>
 
@@ -311,13 +312,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "frame_bench: %s did not open\n", name.c_str());
       return 1;
     }
+    // The intro row is always `frames` frames of what the player sees before pressing START
+    // ENGINE: the set-up as it plays, then, where START ENGINE shows sooner, the standing card.
     std::string button;
-    for (int i = 0; (button = kovel::shownEngineButton(world)).empty(); ++i) {
+    for (int i = 0;; ++i) {
+      button = kovel::shownEngineButton(world);
+      const bool measured = i < frames;
+      if (!button.empty() && !measured) break;
       if (i > 2000) {
         std::fprintf(stderr, "frame_bench: %s: no START ENGINE\n", name.c_str());
         return 1;
       }
-      bench.frame(i < frames ? kStep : 0.1, i < frames ? &intro : nullptr);
+      bench.frame(measured ? kStep : 0.1, measured ? &intro : nullptr);
     }
     printRow(intro);
     kovel::Object* engine = world.find(button);
