@@ -1,8 +1,9 @@
 #pragma once
 // Flat 2D drawing over the window for the UI, the driving controls, the adverts and the
 // overlays: textured or plain quads, rounded panels, radial fills, circles. Window pixels, y up.
-// Quads are gathered into one vertex buffer and drawn at flush(), one draw per run of quads on
-// the same picture (plain quads join any run), in the order they came.
+// Quads are gathered into one vertex buffer and drawn at flush(), in the order they came, one
+// draw per run of quads of one shape on the same picture (plain quads join a picture's run),
+// each shape with its own shader.
 #include <GLES3/gl3.h>
 
 #include <string>
@@ -54,9 +55,13 @@ class UiPainter {
     GLuint texture;
     GLint first;
     GLsizei count;
+    int shape;
+    bool blend;  // false while every quad in it is an opaque plain rectangle
   };
-  GlProgram program_;
-  GLint uScreen_ = -1, uTex_ = -1;
+  // Per shape, without and with a picture.
+  static constexpr int kVariants = 8;
+  GlProgram programs_[kVariants];
+  GLint uScreen_[kVariants] = {}, uTex_[kVariants] = {};
   GLuint vao_ = 0, vbo_ = 0;
   int width_ = 1, height_ = 1;
   // Kept between frames: once grown, a frame allocates nothing.
