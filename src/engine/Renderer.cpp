@@ -10,6 +10,7 @@
 
 #include "engine/GlProgram.h"
 #include "engine/GlTextures.h"
+#include "engine/RendererShadow.h"
 #include "engine/Shapes.h"
 #include "engine/StaticBatches.h"
 #include "platform/Rendering.h"
@@ -48,8 +49,10 @@ void main() {
 }
 )";
 
-// Built twice: with ALPHA_CUT for cut-out textures and the translucent pass, and without it, so
-// that the rasteriser can test depth before shading (a shader that may discard cannot).
+// Built three times: with ALPHA_CUT for cut-out textures and the translucent pass, and without
+// it, so that the rasteriser can test depth before shading (a shader that may discard cannot);
+// and without TEXTURED for things painted in plain colours, which then sample no texture (the
+// software rasteriser pays for every lookup a shader makes, on every pixel).
 const char* kLitFs = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -80,7 +83,11 @@ float shadowAt(vec3 n) {
   return texture(uShadow, vec3(p.xy, p.z - bias));
 }
 void main() {
+#ifdef TEXTURED
   vec4 tex = texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+#else
+  const vec4 tex = vec4(1.0);
+#endif
   vec4 base;
   if (vPaint < 0.5) base = vColour;
   else if (vPaint < 1.5) base = uColour * tex * vColour;
@@ -130,8 +137,9 @@ void main() {
 }
 )";
 
-std::string variant(const char* body, bool cut) {
-  return std::string("#version 300 es\n") + (cut ? "#define ALPHA_CUT 1\n" : "") + body;
+std::string variant(const char* body, bool cut, bool textured = true) {
+  return std::string("#version 300 es\n") + (cut ? "#define ALPHA_CUT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") +
+         body;
 }
 
 const char* kSkyVs = R"(#version 300 es
@@ -168,11 +176,12 @@ struct Lit {
   GlProgram p;
   GLint model, viewProj, light, normal, uv, tex, shadow, colour, sunDir, sunColour, ambient, fogColour, fog, eye, unlit,
       alphaCut, useShadow;
-  bool build(bool cut, std::string& error);
+  bool build(bool cut, bool textured, std::string& error);
 };
 
-bool Lit::build(bool cut, std::string& error) {
-  if (!p.build(cut ? "lit (cut)" : "lit", kLitVs, variant(kLitFs, cut).c_str(), error)) return false;
+bool Lit::build(bool cut, bool textured, std::string& error) {
+  const char* name = cut ? "lit (cut)" : textured ? "lit" : "lit (plain)";
+  if (!p.build(name, kLitVs, variant(kLitFs, cut, textured || cut).c_str(), error)) return false;
   model = p.uniform("uModel");
   viewProj = p.uniform("uViewProj");
   light = p.uniform("uLight");
@@ -225,6 +234,7 @@ struct Item {
   bool cut;     // its texture has cut-out texels
   float depth;  // distance from the eye, for sorting
   bool flat;    // a plane or a slab a few centimetres thick
+  bool still;   // a static batch: drawn into the sun's kept shadow map
   Vec3 centre;  // bounding sphere in the world
   float radius;
   int order;    // in the scene
@@ -276,7 +286,7 @@ bool Frustum::touches(Vec3 centre, float radius) const {
 struct Renderer::Impl {
   explicit Impl(GlTextures& t) : textures(t) {}
   GlTextures& textures;
-  Lit solid, cutLit;
+  Lit plain, solid, cutLit;
   Shadow solidShadow, cutShadow;
   GlProgram skyProg;
   GLint skyInv = -1, skySky = -1, skyGround = -1, skyFog = -1;
@@ -285,27 +295,25 @@ struct Renderer::Impl {
   std::map<const GlMesh*, MeshData> shapes;  // each mesh's vertices, for baking batches
   StaticBatches batches;
   GLuint skyVao = 0;
-  GLuint shadowFbo = 0, shadowTex = 0;
-  int shadowSize = 1024;
+  ShadowMaps shadows;
+  bool shadowed = false;
   // Kept between frames so that a frame allocates nothing once they have grown.
   std::vector<Item> items;
-  std::vector<const Item*> opaque, clear, casters;
+  std::vector<const Item*> opaque, clear, stillCasters, movingCasters;
   int drawn = 0;
 
   bool init(std::string& error);
-  void sizeShadow(int size);
   const GlMesh* meshFor(const MeshRenderer& m, bool textured);
   void upload(GlMesh& mesh, MeshData data);
   void collect(const Object& o, Vec3 eye);
   void draw(const World& world, int w, int h);
   void drawShadows(const glm::mat4& light);
+  void drawCasters(std::vector<const Item*>& casters, const glm::mat4& light);
 };
 
 Renderer::Renderer(GlTextures& textures) : impl_(std::make_unique<Impl>(textures)) {}
 
 Renderer::~Renderer() {
-  if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
-  if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
   if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
 }
 
@@ -314,7 +322,8 @@ void Renderer::drawWorld(const World& world, int width, int height) { impl_->dra
 int Renderer::drawnObjects() const { return impl_->drawn; }
 
 bool Renderer::Impl::init(std::string& error) {
-  if (!solid.build(false, error) || !cutLit.build(true, error)) return false;
+  if (!plain.build(false, false, error) || !solid.build(false, true, error) || !cutLit.build(true, true, error))
+    return false;
   if (!solidShadow.build(false, error) || !cutShadow.build(true, error)) return false;
   if (!skyProg.build("sky", kSkyVs, kSkyFs, error)) return false;
   skyInv = skyProg.uniform("uInvViewProj");
@@ -328,28 +337,8 @@ bool Renderer::Impl::init(std::string& error) {
   upload(plane, unitPlaneMesh());
   glGenVertexArrays(1, &skyVao);
 
-  glGenTextures(1, &shadowTex);
-  glBindTexture(GL_TEXTURE_2D, shadowTex);
-  sizeShadow(shadowSize);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    // Draw without shadows rather than not at all.
-    glDeleteFramebuffers(1, &shadowFbo);
-    shadowFbo = 0;
-  }
+  // Without a shadow map the world is drawn unshadowed rather than not at all.
+  shadowed = shadows.init(1024);
   return true;
 }
 
@@ -365,28 +354,13 @@ int shadowSizeFor(int w, int h) {
   return size;
 }
 
-// The sun's view over the ground the camera sees near it: a square of `half` metres each side
-// of a point `ahead` metres in front of the eye, snapped to whole texels so that the edges do
-// not crawl as the camera moves.
-glm::mat4 sunView(Vec3 eye, Quat rot, Vec3 sunDir, int texels, float half, float ahead, float depth) {
+// The point the sun's shadow map is centred on: `ahead` metres in front of the eye, on the level.
+Vec3 shadowFocus(Vec3 eye, Quat rot, float ahead) {
   Vec3 forward = rot * Vec3(0, 0, 1);
   Vec3 flat = glm::length(Vec3(forward.x, 0, forward.z)) > 1e-3f ? glm::normalize(Vec3(forward.x, 0, forward.z)) : Vec3(0, 0, 1);
-  Vec3 focus = eye + flat * ahead;
-  Vec3 up = std::abs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  glm::mat4 lightView = glm::lookAt(focus - sunDir * (depth / 2), focus, up);
-  float texel = 2 * half / static_cast<float>(texels);
-  glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
-  Vec3 snap(std::fmod(o.x, texel), std::fmod(o.y, texel), 0);
-  lightView = glm::translate(glm::mat4(1.0f), -snap) * lightView;
-  return glm::ortho(-half, half, -half, half, 0.5f, depth) * lightView;
+  return eye + flat * ahead;
 }
 }  // namespace
-
-// (Re)allocates the bound shadow texture; the framebuffer it is attached to keeps it.
-void Renderer::Impl::sizeShadow(int size) {
-  shadowSize = size;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-}
 
 const GlMesh* Renderer::Impl::meshFor(const MeshRenderer& m, bool textured) {
   switch (m.shape) {
@@ -418,7 +392,7 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
   if (!o.shownSelf()) return;
   if (auto* m = o.get<MeshRenderer>(); m && m->enabled) {
     bool textured = !m->material.texture.empty();
-    Item it;
+    Item it{};
     it.mesh = meshFor(*m, textured);
     it.uvScale = m->material.textureScale;
     it.uvOffset = m->textureOffset();
@@ -457,13 +431,18 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
   for (auto& c : o.children()) collect(*c, eye);
 }
 
+// The still scenery goes into the kept map only when the sun's view or the batches changed;
+// every frame, the moving casters go over a copy of it.
 void Renderer::Impl::drawShadows(const glm::mat4& light) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, shadowSize, shadowSize);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
   glActiveTexture(GL_TEXTURE0);
+  if (shadows.beginStill(light, batches.generation())) drawCasters(stillCasters, light);
+  shadows.beginMoving();
+  for (const Item* it : movingCasters) shadows.markMoving(it->centre, it->radius);
+  drawCasters(movingCasters, light);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::drawCasters(std::vector<const Item*>& casters, const glm::mat4& light) {
   // Cut-out casters last, so that one program change serves the frame.
   std::partition(casters.begin(), casters.end(), [](const Item* it) { return !it->cut; });
   const Shadow* current = nullptr;
@@ -482,14 +461,10 @@ void Renderer::Impl::drawShadows(const glm::mat4& light) {
     }
     it->mesh->draw();
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Impl::draw(const World& world, int w, int h) {
-  if (int size = shadowSizeFor(w, h); shadowFbo && size != shadowSize) {
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    sizeShadow(size);
-  }
+  if (shadowed) shadows.resize(shadowSizeFor(w, h));
   glViewport(0, 0, w, h);
   const Scene* scene = world.scene();
   Environment env = scene ? scene->environment : Environment{};
@@ -516,7 +491,8 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   items.clear();
   opaque.clear();
   clear.clear();
-  casters.clear();
+  stillCasters.clear();
+  movingCasters.clear();
   drawn = 0;
   if (cam) {
     world.forEachRoot([&](Object& root) { collect(root, eye); });
@@ -536,24 +512,29 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
       it.radius = b.radius;
       it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
       it.order = static_cast<int>(items.size());
+      it.still = true;
       items.push_back(it);
     });
   }
 
   // The sun's shadow map covers the ground around the point the camera looks at.
   Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
-  glm::mat4 light = sunView(eye, rot, sunDir, shadowSize, 36.0f, 18.0f, 240.0f);
+  // It moves in steps of 64 texels (4.5 m at 1024), so that the still scenery's part is redrawn
+  // only every so often as the car drives on.
+  const int shadowSize = shadowed ? shadows.size() : 1024;
+  glm::mat4 light = sunView(shadowFocus(eye, rot, 18.0f), sunDir, shadowSize, 36.0f, 240.0f, 64);
 
   // What the camera and the sun see; the rest costs nothing in either pass.
   const Frustum seen(viewProj), lit(light);
   for (const Item& it : items) {
     // Planes and road surfaces lie flat on what they would shade: they cast nothing.
-    if (!it.translucent && it.castsShadow && !it.flat && lit.touches(it.centre, it.radius)) casters.push_back(&it);
+    if (!it.translucent && it.castsShadow && !it.flat && lit.touches(it.centre, it.radius))
+      (it.still ? stillCasters : movingCasters).push_back(&it);
     if (!seen.touches(it.centre, it.radius)) continue;
     (it.translucent ? clear : opaque).push_back(&it);
   }
   drawn = static_cast<int>(opaque.size() + clear.size());
-  if (shadowFbo) drawShadows(light);
+  if (shadowed) drawShadows(light);
   glViewport(0, 0, w, h);
 
   glEnable(GL_DEPTH_TEST);
@@ -561,7 +542,7 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view mirrors X
-  for (Lit* l : {&solid, &cutLit}) {
+  for (Lit* l : {&plain, &solid, &cutLit}) {
     l->p.use();
     glUniformMatrix4fv(l->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(l->light, 1, GL_FALSE, glm::value_ptr(light));
@@ -571,13 +552,13 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
     glUniform3fv(l->fogColour, 1, glm::value_ptr(toVec(env.fog)));
     glUniform2f(l->fog, env.fogStart, env.fogEnd);
     glUniform3fv(l->eye, 1, glm::value_ptr(eye));
-    glUniform1f(l->useShadow, shadowFbo ? 1.0f : 0.0f);
+    glUniform1f(l->useShadow, shadowed ? 1.0f : 0.0f);
     glUniform1i(l->tex, 0);
     glUniform1i(l->shadow, 1);
     glUniform1f(l->alphaCut, 0.5f);
   }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowFbo ? shadowTex : 0);
+  glBindTexture(GL_TEXTURE_2D, shadowed ? shadows.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
 
   const Lit* current = nullptr;
@@ -606,7 +587,7 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glDisable(GL_BLEND);
   for (const Item* it : opaque) {
     if (it->flat) glDepthFunc(GL_LESS);
-    drawItem(*it, it->cut ? cutLit : solid);
+    drawItem(*it, it->cut ? cutLit : it->texture == &textures.white() ? plain : solid);
   }
   glDepthFunc(GL_LEQUAL);
 
