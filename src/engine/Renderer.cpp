@@ -20,7 +20,12 @@ namespace kovel {
 
 namespace {
 
-const char* kLitVs = R"(#version 300 es
+// The lit shaders come in variants, chosen by what is drawn (see LitKind): the software
+// rasteriser pays for every operation of a fragment shader on every pixel, branches included,
+// so each variant does only what its things need. Whatever is the same across a triangle is
+// worked out per vertex: the place in the shadow map (the sun's view is orthographic) and, on
+// flat-faced things lying on the ground (FLAT), the light itself.
+const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -31,28 +36,34 @@ uniform mat4 uViewProj;
 uniform mat4 uLight;
 uniform mat3 uNormal;
 uniform vec4 uUv;  // scale xy, offset zw
+uniform vec3 uSunDir;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
 out float vPaint;
-out vec4 vLightPos;
+out vec3 vShadowPos;  // in the shadow map: xy its texture place, z the depth to compare, biased
+#ifdef FLAT
+out vec2 vLit;        // the sky's share and the sun's (n.l)
+#endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormal * aNormal;
+  vec3 n = normalize(uNormal * aNormal);
+  vNormal = n;
   vUv = aUv * uUv.xy + uUv.zw;
   vColour = aColour;
   vPaint = aPaint;
-  vLightPos = uLight * w;
+  float ndl = max(dot(n, -uSunDir), 0.0);
+  vShadowPos = (uLight * w).xyz * 0.5 + 0.5;
+  vShadowPos.z -= 0.0015 + 0.002 * (1.0 - ndl);
+#ifdef FLAT
+  vLit = vec2(0.85 + 0.15 * n.y, ndl);
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
-// Built three times: with ALPHA_CUT for cut-out textures and the translucent pass, and without
-// it, so that the rasteriser can test depth before shading (a shader that may discard cannot);
-// and without TEXTURED for things painted in plain colours, which then sample no texture (the
-// software rasteriser pays for every lookup a shader makes, on every pixel).
 const char* kLitFs = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -61,7 +72,10 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
 in float vPaint;
-in vec4 vLightPos;
+in vec3 vShadowPos;
+#ifdef FLAT
+in vec2 vLit;
+#endif
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadow;
 uniform vec4 uColour;
@@ -69,18 +83,17 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColour;
 uniform float uAmbient;
 uniform vec3 uFogColour;
-uniform vec2 uFog;
+uniform vec2 uFog;  // start, 1 / (end - start)
 uniform vec3 uEye;
 uniform float uUnlit;
 uniform float uAlphaCut;
 uniform float uUseShadow;
 out vec4 fragColour;
-float shadowAt(vec3 n) {
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+float shadowAt() {
+  vec3 p = vShadowPos;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, -uSunDir), 0.0));
   // One linear-filtered comparison: the four nearest texels, blended.
-  return texture(uShadow, vec3(p.xy, p.z - bias));
+  return mix(1.0, texture(uShadow, p), uUseShadow);
 }
 void main() {
 #ifdef TEXTURED
@@ -96,16 +109,18 @@ void main() {
 #ifdef ALPHA_CUT
   if (base.a < uAlphaCut) discard;
 #endif
-  vec3 colour = base.rgb;
-  if (uUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, -uSunDir), 0.0);
-    float sh = ndl > 0.0 ? (uUseShadow > 0.5 ? shadowAt(n) : 1.0) : 0.0;
-    float sky = 0.85 + 0.15 * n.y;
-    colour = base.rgb * (uAmbient * sky + (1.0 - uAmbient) * ndl * sh * uSunColour);
-  }
-  float f = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#ifdef FLAT
+  float sky = vLit.x, ndl = vLit.y;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = max(dot(n, -uSunDir), 0.0);
+  float sky = 0.85 + 0.15 * n.y;
+#endif
+  // Where the sun does not reach (n.l is 0) the shadow does not matter.
+  vec3 lit = base.rgb * (uAmbient * sky + (1.0 - uAmbient) * ndl * shadowAt() * uSunColour);
+  vec3 colour = mix(lit, base.rgb, uUnlit);
+  float f = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
   fragColour = vec4(mix(colour, uFogColour, f), base.a);
 }
 )";
@@ -137,9 +152,9 @@ void main() {
 }
 )";
 
-std::string variant(const char* body, bool cut, bool textured = true) {
+std::string variant(const char* body, bool cut, bool textured = true, bool flat = false) {
   return std::string("#version 300 es\n") + (cut ? "#define ALPHA_CUT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") +
-         body;
+         (flat ? "#define FLAT 1\n" : "") + body;
 }
 
 const char* kSkyVs = R"(#version 300 es
@@ -176,12 +191,21 @@ struct Lit {
   GlProgram p;
   GLint model, viewProj, light, normal, uv, tex, shadow, colour, sunDir, sunColour, ambient, fogColour, fog, eye, unlit,
       alphaCut, useShadow;
-  bool build(bool cut, bool textured, std::string& error);
+  bool build(int kind, std::string& error);
 };
 
-bool Lit::build(bool cut, bool textured, std::string& error) {
-  const char* name = cut ? "lit (cut)" : textured ? "lit" : "lit (plain)";
-  if (!p.build(name, kLitVs, variant(kLitFs, cut, textured || cut).c_str(), error)) return false;
+// What a lit shader is built for: things in plain colours sample no texture; flat-faced things
+// on the ground (planes, roads, slabs) are lit per vertex, exactly, as each face has one normal;
+// cut-out textures and the translucent pass may discard, which the others never do, so that the
+// rasteriser can test depth before shading.
+enum LitKind { kPlain, kTextured, kFlatPlain, kFlatTextured, kCut, kLitKinds };
+
+bool Lit::build(int kind, std::string& error) {
+  static const char* const names[kLitKinds] = {"lit (plain)", "lit", "lit (flat, plain)", "lit (flat)", "lit (cut)"};
+  const bool cut = kind == kCut, textured = kind == kTextured || kind == kFlatTextured || cut;
+  const bool flat = kind == kFlatPlain || kind == kFlatTextured;
+  if (!p.build(names[kind], variant(kLitVs, false, false, flat).c_str(), variant(kLitFs, cut, textured, flat).c_str(), error))
+    return false;
   model = p.uniform("uModel");
   viewProj = p.uniform("uViewProj");
   light = p.uniform("uLight");
@@ -286,7 +310,7 @@ bool Frustum::touches(Vec3 centre, float radius) const {
 struct Renderer::Impl {
   explicit Impl(GlTextures& t) : textures(t) {}
   GlTextures& textures;
-  Lit plain, solid, cutLit;
+  Lit lits[kLitKinds];
   Shadow solidShadow, cutShadow;
   GlProgram skyProg;
   GLint skyInv = -1, skySky = -1, skyGround = -1, skyFog = -1;
@@ -322,8 +346,8 @@ void Renderer::drawWorld(const World& world, int width, int height) { impl_->dra
 int Renderer::drawnObjects() const { return impl_->drawn; }
 
 bool Renderer::Impl::init(std::string& error) {
-  if (!plain.build(false, false, error) || !solid.build(false, true, error) || !cutLit.build(true, true, error))
-    return false;
+  for (int k = 0; k < kLitKinds; ++k)
+    if (!lits[k].build(k, error)) return false;
   if (!solidShadow.build(false, error) || !cutShadow.build(true, error)) return false;
   if (!skyProg.build("sky", kSkyVs, kSkyFs, error)) return false;
   skyInv = skyProg.uniform("uInvViewProj");
@@ -542,7 +566,7 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view mirrors X
-  for (Lit* l : {&plain, &solid, &cutLit}) {
+  for (Lit* l = lits; l != lits + kLitKinds; ++l) {
     l->p.use();
     glUniformMatrix4fv(l->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(l->light, 1, GL_FALSE, glm::value_ptr(light));
@@ -550,7 +574,7 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
     glUniform3fv(l->sunColour, 1, glm::value_ptr(toVec(env.sunColour)));
     glUniform1f(l->ambient, std::clamp(env.ambient, 0.0f, 1.0f));
     glUniform3fv(l->fogColour, 1, glm::value_ptr(toVec(env.fog)));
-    glUniform2f(l->fog, env.fogStart, env.fogEnd);
+    glUniform2f(l->fog, env.fogStart, 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f));
     glUniform3fv(l->eye, 1, glm::value_ptr(eye));
     glUniform1f(l->useShadow, shadowed ? 1.0f : 0.0f);
     glUniform1i(l->tex, 0);
@@ -587,7 +611,8 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glDisable(GL_BLEND);
   for (const Item* it : opaque) {
     if (it->flat) glDepthFunc(GL_LESS);
-    drawItem(*it, it->cut ? cutLit : it->texture == &textures.white() ? plain : solid);
+    const bool textured = it->texture != &textures.white();
+    drawItem(*it, lits[it->cut ? kCut : (it->flat ? kFlatPlain : kPlain) + (textured ? 1 : 0)]);
   }
   glDepthFunc(GL_LEQUAL);
 
@@ -612,9 +637,9 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  cutLit.p.use();
-  glUniform1f(cutLit.alphaCut, 0.003f);
-  for (const Item* it : clear) drawItem(*it, cutLit);
+  lits[kCut].p.use();
+  glUniform1f(lits[kCut].alphaCut, 0.003f);
+  for (const Item* it : clear) drawItem(*it, lits[kCut]);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

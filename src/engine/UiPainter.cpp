@@ -80,7 +80,7 @@ void main() {
 }
 )";
 
-constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+constexpr int kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
 }  // namespace
 
 bool UiPainter::init(std::string& error) {
@@ -133,9 +133,28 @@ void UiPainter::draw(const Quad& q) {
     vertices_.clear();
     runs_.clear();
   }
+  // A large plain panel with rounded corners: its inside, clear of the corners and of the
+  // anti-aliased edge, is drawn as a plain rectangle, and only the ring round it by the shader
+  // that works out the edge. The pieces share their edges exactly, so no pixel is drawn twice.
+  const float inset = std::min(q.radius, std::min(q.rect.w, q.rect.h) / 2) + 1.5f;
+  if (q.shape == Shape::Rounded && !q.texture && q.degrees == 0 && (q.rect.w - 2 * inset) * (q.rect.h - 2 * inset) > 4096) {
+    const float fx = inset / q.rect.w, fy = inset / q.rect.h;
+    add(q, Shape::Rect, q.colour.a >= 1, {fx, fy, 1 - fx, 1 - fy});
+    add(q, Shape::Rounded, false, {0, 0, 1, fy});
+    add(q, Shape::Rounded, false, {0, 1 - fy, 1, 1});
+    add(q, Shape::Rounded, false, {0, fy, fx, 1 - fy});
+    add(q, Shape::Rounded, false, {1 - fx, fy, 1, 1 - fy});
+    return;
+  }
+  add(q, q.shape, opaque, {0, 0, 1, 1});
+}
+
+// Part of a quad, given as the fractions x0, y0, x1, y1 of its rect (the shader's edge and
+// pie work on the whole rect), drawn with `as` for its shape.
+void UiPainter::add(const Quad& q, Shape as, bool opaque, glm::vec4 part) {
   // A quad joins the run it follows when it has the run's shape and, if it shows a picture, the
   // run shows none or the same one; otherwise it starts a run.
-  const int shape = static_cast<int>(q.shape);
+  const int shape = static_cast<int>(as);
   Run* run = runs_.empty() ? nullptr : &runs_.back();
   if (!run || run->shape != shape || (q.texture && run->texture && run->texture != q.texture)) {
     runs_.push_back({q.texture, static_cast<GLint>(vertices_.size()), 0, shape, !opaque});
@@ -154,7 +173,7 @@ void UiPainter::draw(const Quad& q) {
   v.shape[3] = q.degrees * 3.14159265f / 180.0f;
   v.textured = q.texture ? 1.0f : 0.0f;
   for (const auto& c : kCorners) {
-    v.corner[0] = c[0], v.corner[1] = c[1];
+    v.corner[0] = c[0] ? part.z : part.x, v.corner[1] = c[1] ? part.w : part.y;
     vertices_.push_back(v);
   }
   run->count += 6;

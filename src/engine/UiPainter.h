@@ -51,6 +51,7 @@ class UiPainter {
     float shape[4];  // shape, fill, radius, turn in radians
     float textured;
   };
+  void add(const Quad& q, Shape as, bool opaque, glm::vec4 part);
   struct Run {
     GLuint texture;
     GLint first;
