@@ -5,6 +5,7 @@
 
 #include "GameFixture.h"
 #include "engine/GameLog.h"
+#include "engine/UiPainter.h"
 
 namespace kovel {
 namespace {
@@ -125,6 +126,66 @@ TEST(Render, SceneryThatMovesOrHidesIsDrawnWhereItIsNow) {
   f.capture();
   auto gone = f.pixel(238, 90);
   EXPECT_GT(gone.r + gone.g, 40) << "the hidden blue box is still drawn";
+}
+
+// The sun's map is kept between frames for still scenery, and moving casters are drawn over a
+// copy of it: a wall's shadow must go with the wall when it moves away, come back with it, and
+// leave nothing behind once it is a moving caster that moves away again.
+TEST(Render, ShadowsFollowWhatCastsThem) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kEdges, 320, 180);
+  Object* wall = f.game->world().find("Wall");
+  auto shaded = [&] {
+    f.capture();
+    return f.pixel(160, 172).r + 40 < f.pixel(160, 100).r;
+  };
+  EXPECT_TRUE(shaded()) << "still wall, first frame";
+  EXPECT_TRUE(shaded()) << "still wall, from the kept map";
+  const struct {
+    Vec3 at;
+    bool shadow;
+    const char* what;
+  } steps[] = {{{100, 6, -3}, false, "the still wall moved away: its shadow stayed"},
+               {{0, 6, -3}, true, "the wall came back: no shadow"},
+               {{0, 6, -3}, true, "the wall standing again: its shadow went"},
+               {{-100, 6, -3}, false, "the moving wall went away: its shadow stayed"},
+               {{-100, 6, -3}, false, "the moving wall away: its shadow came back"}};
+  for (const auto& s : steps) {
+    wall->setPosition(s.at);
+    EXPECT_EQ(shaded(), s.shadow) << s.what;
+  }
+}
+
+// A large translucent panel with rounded corners is drawn as pieces: their seams must not show
+// (a pixel drawn twice is darker, one missed lighter), and the corners stay round.
+TEST(Render, RoundedPanelPiecesMeetWithoutSeams) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kScene, 320, 180);
+  UiPainter painter;
+  std::string error;
+  ASSERT_TRUE(painter.init(error)) << error;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  painter.begin(320, 180);
+  painter.rect({20.5f, 20.5f, 280, 140}, {1, 1, 1, 0.5f}, 12);
+  painter.flush();
+  std::vector<unsigned char> row(320 * 4), column(180 * 4);
+  glReadPixels(0, 90, 320, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+  // Across the middle: black outside, half grey inside everywhere, half covered at the edges.
+  EXPECT_LT(row[10 * 4], 5);
+  for (int x = 22; x < 300; ++x) ASSERT_NEAR(row[x * 4], 128, 2) << "at x = " << x;
+  EXPECT_NEAR(row[20 * 4], 64, 12) << "the left edge is not smoothed";
+  std::vector<unsigned char> px(4);
+  for (int y = 22; y < 160; ++y) {
+    glReadPixels(60, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    ASSERT_NEAR(px[0], 128, 2) << "at y = " << y;
+  }
+  // The corner's pixel lies outside the rounding.
+  glReadPixels(21, 21, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  EXPECT_LT(px[0], 20);
 }
 
 }  // namespace
