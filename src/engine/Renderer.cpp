@@ -24,7 +24,7 @@ namespace {
 // rasteriser pays for every operation of a fragment shader on every pixel, branches included,
 // so each variant does only what its things need. Whatever is the same across a triangle is
 // worked out per vertex: the place in the shadow map (the sun's view is orthographic) and, on
-// flat-faced things lying on the ground (FLAT), the light itself.
+// flat-faced things (FLAT), the light itself.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -157,27 +157,30 @@ std::string variant(const char* body, bool cut, bool textured = true, bool flat 
          (flat ? "#define FLAT 1\n" : "") + body;
 }
 
+// The sky's ray through each pixel: its near and far points, in homogeneous world
+// coordinates, are linear across the screen, so they are worked out at the corners.
 const char* kSkyVs = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vNear = uInvViewProj * vec4(p, -1.0, 1.0);
+  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
 const char* kSkyFs = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float e = dir.y;
   vec3 zenith = uSky * vec3(0.72, 0.84, 1.0);
   vec3 c = mix(uSky, zenith, smoothstep(0.0, 1.0, e));
@@ -195,7 +198,8 @@ struct Lit {
 };
 
 // What a lit shader is built for: things in plain colours sample no texture; flat-faced things
-// on the ground (planes, roads, slabs) are lit per vertex, exactly, as each face has one normal;
+// (the ground, roads, boxes and what is built of them) are lit per vertex, exactly, as each face
+// has one normal;
 // cut-out textures and the translucent pass may discard, which the others never do, so that the
 // rasteriser can test depth before shading.
 enum LitKind { kPlain, kTextured, kFlatPlain, kFlatTextured, kCut, kLitKinds };
@@ -259,6 +263,7 @@ struct Item {
   float depth;  // distance from the eye, for sorting
   bool flat;    // a plane or a slab a few centimetres thick
   bool still;   // a static batch: drawn into the sun's kept shadow map
+  bool faceted; // each triangle has one normal: lit per vertex
   Vec3 centre;  // bounding sphere in the world
   float radius;
   int order;    // in the scene
@@ -317,6 +322,7 @@ struct Renderer::Impl {
   GlMesh box, cylinder, sphere, plane;
   std::map<MeshKey, std::unique_ptr<GlMesh>> composites;
   std::map<const GlMesh*, MeshData> shapes;  // each mesh's vertices, for baking batches
+  std::map<const GlMesh*, bool> facetedMeshes;
   StaticBatches batches;
   GLuint skyVao = 0;
   ShadowMaps shadows;
@@ -408,6 +414,7 @@ const GlMesh* Renderer::Impl::meshFor(const MeshRenderer& m, bool textured) {
 
 void Renderer::Impl::upload(GlMesh& mesh, MeshData data) {
   mesh.upload(data);
+  facetedMeshes[&mesh] = faceted(data);
   shapes[&mesh] = std::move(data);
 }
 
@@ -432,6 +439,7 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
     it.cut = it.texture->cutout;
     it.depth = glm::distance(pos, eye);
     it.flat = m->shape == ShapeKind::Plane || m->size.y < 0.12f;
+    it.faceted = facetedMeshes.at(it.mesh);
     // Every shape lies within its size's box about the origin.
     it.centre = pos;
     it.radius = 0.5f * glm::length(m->shape == ShapeKind::Plane ? Vec3(m->size.x, 0, m->size.z) : m->size);
@@ -537,6 +545,7 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
       it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
       it.order = static_cast<int>(items.size());
       it.still = true;
+      it.faceted = b.faceted;
       items.push_back(it);
     });
   }
@@ -612,7 +621,7 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   for (const Item* it : opaque) {
     if (it->flat) glDepthFunc(GL_LESS);
     const bool textured = it->texture != &textures.white();
-    drawItem(*it, lits[it->cut ? kCut : (it->flat ? kFlatPlain : kPlain) + (textured ? 1 : 0)]);
+    drawItem(*it, lits[it->cut ? kCut : (it->faceted ? kFlatPlain : kPlain) + (textured ? 1 : 0)]);
   }
   glDepthFunc(GL_LEQUAL);
 

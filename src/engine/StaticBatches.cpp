@@ -96,6 +96,7 @@ void StaticBatches::rebuild(Batch& b) {
   b.centre = (lo + hi) * 0.5f;
   b.radius = glm::length(hi - lo) * 0.5f;
   b.mesh.upload(scratch_);
+  b.faceted = faceted(scratch_);
   b.dirty = false;
   ++generation_;
 }

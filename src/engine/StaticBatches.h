@@ -42,6 +42,7 @@ class StaticBatches {
     float radius = 0;
     std::vector<ObjectId> members;
     bool dirty = true;
+    bool faceted = false;  // every triangle flat-faced (see faceted() in Shapes.h)
   };
 
   // Offers a shown opaque object for this frame: true when a batch draws it, so the caller does
