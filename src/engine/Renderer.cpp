@@ -23,8 +23,8 @@ namespace {
 // The lit shaders come in variants, chosen by what is drawn (see LitKind): the software
 // rasteriser pays for every operation of a fragment shader on every pixel, branches included,
 // so each variant does only what its things need. Whatever is the same across a triangle is
-// worked out per vertex: the place in the shadow map (the sun's view is orthographic) and, on
-// flat-faced things (FLAT), the light itself.
+// worked out per vertex: how the vertex's paint takes the texture, the place in the shadow map
+// (the sun's view is orthographic) and, on flat-faced things (FLAT), the light itself.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -37,14 +37,16 @@ uniform mat4 uLight;
 uniform mat3 uNormal;
 uniform vec4 uUv;  // scale xy, offset zw
 uniform vec3 uSunDir;
+uniform vec4 uColour;
+uniform float uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColour;
-out float vPaint;
+out vec4 vColour;     // times the texture's colour and alpha as far as vTexUse says
+out vec2 vTexUse;
 out vec3 vShadowPos;  // in the shadow map: xy its texture place, z the depth to compare, biased
 #ifdef FLAT
-out vec2 vLit;        // the sky's share and the sun's (n.l)
+out vec2 vLit;        // the sky's light and the sun's before the shadow
 #endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
@@ -52,13 +54,23 @@ void main() {
   vec3 n = normalize(uNormal * aNormal);
   vNormal = n;
   vUv = aUv * uUv.xy + uUv.zw;
-  vColour = aColour;
-  vPaint = aPaint;
+  // Paint 0: the vertex's own colour; 1: the material's colour and texture over it; 2: the
+  // vertex's colour with the texture's and the material's alpha.
+  if (aPaint < 0.5) {
+    vColour = aColour;
+    vTexUse = vec2(0.0);
+  } else if (aPaint < 1.5) {
+    vColour = uColour * aColour;
+    vTexUse = vec2(1.0);
+  } else {
+    vColour = vec4(aColour.rgb, aColour.a * uColour.a);
+    vTexUse = vec2(0.0, 1.0);
+  }
   float ndl = max(dot(n, -uSunDir), 0.0);
   vShadowPos = (uLight * w).xyz * 0.5 + 0.5;
   vShadowPos.z -= 0.0015 + 0.002 * (1.0 - ndl);
 #ifdef FLAT
-  vLit = vec2(0.85 + 0.15 * n.y, ndl);
+  vLit = vec2(uAmbient * (0.85 + 0.15 * n.y), (1.0 - uAmbient) * ndl);
 #endif
   gl_Position = uViewProj * w;
 }
@@ -71,14 +83,13 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
-in float vPaint;
+in vec2 vTexUse;
 in vec3 vShadowPos;
 #ifdef FLAT
 in vec2 vLit;
 #endif
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadow;
-uniform vec4 uColour;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
 uniform float uAmbient;
@@ -98,27 +109,23 @@ float shadowAt() {
 void main() {
 #ifdef TEXTURED
   vec4 tex = texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+  vec4 base = vColour * vec4(mix(vec3(1.0), tex.rgb, vTexUse.x), mix(1.0, tex.a, vTexUse.y));
 #else
-  const vec4 tex = vec4(1.0);
+  vec4 base = vColour;
 #endif
-  vec4 base;
-  if (vPaint < 0.5) base = vColour;
-  else if (vPaint < 1.5) base = uColour * tex * vColour;
-  else base = vec4(vColour.rgb, vColour.a * tex.a * uColour.a);
   base.a = clamp(base.a, 0.0, 1.0);
 #ifdef ALPHA_CUT
   if (base.a < uAlphaCut) discard;
 #endif
 #ifdef FLAT
-  float sky = vLit.x, ndl = vLit.y;
+  vec2 light = vLit;
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  float ndl = max(dot(n, -uSunDir), 0.0);
-  float sky = 0.85 + 0.15 * n.y;
+  vec2 light = vec2(uAmbient * (0.85 + 0.15 * n.y), (1.0 - uAmbient) * max(dot(n, -uSunDir), 0.0));
 #endif
   // Where the sun does not reach (n.l is 0) the shadow does not matter.
-  vec3 lit = base.rgb * (uAmbient * sky + (1.0 - uAmbient) * ndl * shadowAt() * uSunColour);
+  vec3 lit = base.rgb * (light.x + light.y * shadowAt() * uSunColour);
   vec3 colour = mix(lit, base.rgb, uUnlit);
   float f = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
   fragColour = vec4(mix(colour, uFogColour, f), base.a);
