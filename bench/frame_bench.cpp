@@ -154,17 +154,23 @@ class Bench {
     return ok && now && now->name == scene;
   }
 
+  // A measured frame; the last of a row (`last`) is written to the shots folder when asked.
+  bool measured(Row& row, bool last) {
+    const bool shot = !shots_.empty() && last;
+    if (shot) game_.captureNextFrame();
+    const bool going = frame(kStep, &row);
+    std::string error;
+    if (shot && !game_.writeCaptured(shots_ + "/" + row.name + ".png", error))
+      std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+    return going;
+  }
+
   void measure(Row& row, int frames, const std::function<void(double)>& before = {}) {
     double played = 0;
     for (int i = 0; i < frames; ++i) {
       if (before) before(played);
-      const bool shot = !shots_.empty() && i == frames - 1;
-      if (shot) game_.captureNextFrame();
-      if (!frame(kStep, &row)) break;
+      if (!measured(row, i == frames - 1)) break;
       played += kStep;
-      std::string error;
-      if (shot && !game_.writeCaptured(shots_ + "/" + row.name + ".png", error))
-        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
     }
   }
 
@@ -323,7 +329,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_bench: %s: no START ENGINE\n", name.c_str());
         return 1;
       }
-      bench.frame(measured ? kStep : 0.1, measured ? &intro : nullptr);
+      if (measured) bench.measured(intro, i == frames - 1);
+      else bench.frame(0.1, nullptr);
     }
     printRow(intro);
     kovel::Object* engine = world.find(button);
