@@ -81,6 +81,7 @@ void main() {
 )";
 
 constexpr int kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+constexpr float kAloneArea = 16384;  // pixels
 }  // namespace
 
 bool UiPainter::init(std::string& error) {
@@ -126,7 +127,10 @@ void UiPainter::begin(int width, int height) {
 
 void UiPainter::draw(const Quad& q) {
   if (q.rect.w <= 0 || q.rect.h <= 0 || q.colour.a <= 0) return;
-  const bool opaque = q.shape == Shape::Rect && !q.texture && q.colour.a >= 1;
+  // Opaque: a plain rectangle of full alpha, or a large picture opaque where it is drawn.
+  const float area = q.rect.w * q.rect.h;
+  const bool opaque = q.shape == Shape::Rect && q.colour.a >= 1 &&
+                      (!q.texture || (area > kAloneArea && pictures_ && pictures_->opaqueOver(q.texture, q.uv, q.rect.w, q.rect.h)));
   // An opaque quad over the whole window hides every quad before it: they are not drawn.
   if (opaque && q.degrees == 0 && q.rect.x <= 0 && q.rect.y <= 0 && q.rect.x + q.rect.w >= static_cast<float>(width_) &&
       q.rect.y + q.rect.h >= static_cast<float>(height_)) {
@@ -155,9 +159,11 @@ void UiPainter::add(const Quad& q, Shape as, bool opaque, glm::vec4 part) {
   // A quad joins the run it follows when it has the run's shape and, if it shows a picture, the
   // run shows none or the same one; otherwise it starts a run.
   const int shape = static_cast<int>(as);
+  // A large opaque quad is worth a draw of its own, without blending.
+  const bool alone = opaque && q.rect.w * q.rect.h > kAloneArea;
   Run* run = runs_.empty() ? nullptr : &runs_.back();
-  if (!run || run->shape != shape || (q.texture && run->texture && run->texture != q.texture)) {
-    runs_.push_back({q.texture, static_cast<GLint>(vertices_.size()), 0, shape, !opaque});
+  if (!run || run->shape != shape || (q.texture && run->texture && run->texture != q.texture) || alone || run->alone) {
+    runs_.push_back({q.texture, static_cast<GLint>(vertices_.size()), 0, shape, !opaque, alone});
     run = &runs_.back();
   } else {
     if (q.texture) run->texture = q.texture;

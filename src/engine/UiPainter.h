@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/GlProgram.h"
+#include "engine/GlTextures.h"
 #include "platform/UiLayout.h"
 #include "platform/Math.h"
 
@@ -31,6 +32,8 @@ class UiPainter {
 
   bool init(std::string& error);
   ~UiPainter();
+  // Where the pictures' opacity is found, so that large opaque pictures are drawn unblended.
+  void usePictures(const GlTextures* pictures) { pictures_ = pictures; }
   // Starts 2D drawing over a window of this size: no depth, alpha blending. Quads gathered
   // before it are drawn first.
   void begin(int width, int height);
@@ -57,7 +60,8 @@ class UiPainter {
     GLint first;
     GLsizei count;
     int shape;
-    bool blend;  // false while every quad in it is an opaque plain rectangle
+    bool blend;  // false while every quad in it is opaque
+    bool alone;  // a large opaque quad, drawn in a run of its own without blending
   };
   // Per shape, without and with a picture.
   static constexpr int kVariants = 8;
@@ -65,6 +69,7 @@ class UiPainter {
   GLint uScreen_[kVariants] = {}, uTex_[kVariants] = {};
   GLuint vao_ = 0, vbo_ = 0;
   int width_ = 1, height_ = 1;
+  const GlTextures* pictures_ = nullptr;
   // Kept between frames: once grown, a frame allocates nothing.
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;

@@ -3,8 +3,12 @@
 // view's culling must keep.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameFixture.h"
 #include "engine/GameLog.h"
+#include "engine/GlTextures.h"
+#include "engine/Screenshot.h"
 #include "engine/UiPainter.h"
 
 namespace kovel {
@@ -186,6 +190,40 @@ TEST(Render, RoundedPanelPiecesMeetWithoutSeams) {
   // The corner's pixel lies outside the rounding.
   glReadPixels(21, 21, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   EXPECT_LT(px[0], 20);
+}
+
+// The UI draws a large picture without blending where the picture is opaque: a part that
+// reaches, or filters in, a texel that is not fully opaque must be blended.
+TEST(Render, PicturesAreOpaqueOnlyWhereEveryTexelReadIs) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kScene, 320, 180);
+  const std::string dir = ::testing::TempDir() + "/opaque-pictures";
+  std::filesystem::create_directories(dir);
+  // 64 x 64 opaque, but a clear 8 x 8 corner at the top left and one texel at (40, 50) of alpha 200.
+  std::vector<unsigned char> px(64 * 64 * 4, 255);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) px[(y * 64 + x) * 4 + 3] = 0;
+  px[(50 * 64 + 40) * 4 + 3] = 200;
+  std::string error;
+  ASSERT_TRUE(writePng(dir + "/card.png", px, 64, 64, error)) << error;
+  GlTextures pictures(dir, nullptr);
+  const GLuint id = pictures.get("card.png").id;
+  const struct {
+    glm::vec4 uv;
+    float w, h;
+    bool opaque;
+    const char* what;
+  } cases[] = {
+      {{0.3f, 0.2f, 0.5f, 0.45f}, 200, 200, true, "an opaque middle part, enlarged"},
+      {{0, 0, 1, 1}, 400, 400, false, "the whole picture, with its clear corner"},
+      {{0.125f, 0.125f, 0.5f, 0.5f}, 200, 200, false, "a part whose filtering reaches the clear corner"},
+      {{0.55f, 0.7f, 0.7f, 0.85f}, 200, 200, false, "a part over the half-clear texel"},
+      {{0.3f, 0.2f, 0.5f, 0.45f}, 8, 8, false, "the opaque part drawn smaller than its texels"},
+      {{0.3f, 0.2f, 1.5f, 0.45f}, 400, 200, false, "a part repeating past the edge"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pictures.opaqueOver(id, c.uv, c.w, c.h), c.opaque) << c.what;
+  EXPECT_FALSE(pictures.opaqueOver(pictures.white().id, {0, 0, 1, 1}, 100, 100)) << "a texture that is not a loaded picture";
 }
 
 }  // namespace
