@@ -328,8 +328,12 @@ struct Renderer::Impl {
   GLint skyInv = -1, skySky = -1, skyGround = -1, skyFog = -1;
   GlMesh box, cylinder, sphere, plane;
   std::map<MeshKey, std::unique_ptr<GlMesh>> composites;
-  std::map<const GlMesh*, MeshData> shapes;  // each mesh's vertices, for baking batches
-  std::map<const GlMesh*, bool> facetedMeshes;
+  // Each mesh's vertices, for baking batches, and whether it is flat-faced.
+  struct Shape {
+    MeshData data;
+    bool faceted = false;
+  };
+  std::map<const GlMesh*, Shape> shapes;
   StaticBatches batches;
   GLuint skyVao = 0;
   ShadowMaps shadows;
@@ -421,8 +425,8 @@ const GlMesh* Renderer::Impl::meshFor(const MeshRenderer& m, bool textured) {
 
 void Renderer::Impl::upload(GlMesh& mesh, MeshData data) {
   mesh.upload(data);
-  facetedMeshes[&mesh] = faceted(data);
-  shapes[&mesh] = std::move(data);
+  const bool flatFaced = faceted(data);
+  shapes[&mesh] = {std::move(data), flatFaced};
 }
 
 // Gathers every shown object with a renderer; a hidden object's children are not visited.
@@ -446,7 +450,7 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
     it.cut = it.texture->cutout;
     it.depth = glm::distance(pos, eye);
     it.flat = m->shape == ShapeKind::Plane || m->size.y < 0.12f;
-    it.faceted = facetedMeshes.at(it.mesh);
+    it.faceted = shapes.at(it.mesh).faceted;
     // Every shape lies within its size's box about the origin.
     it.centre = pos;
     it.radius = 0.5f * glm::length(m->shape == ShapeKind::Plane ? Vec3(m->size.x, 0, m->size.z) : m->size);
@@ -460,7 +464,7 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
       b.uvScale = it.uvScale;
       b.uvOffset = it.uvOffset;
       b.look = {it.texture, it.unlit, it.cut, it.castsShadow};
-      b.mesh = &shapes.at(it.mesh);
+      b.mesh = &shapes.at(it.mesh).data;
       b.centre = it.centre;
       b.radius = it.radius;
       batched = batches.offer(o.id(), b);
