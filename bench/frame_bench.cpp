@@ -22,9 +22,10 @@
 //             so two builds' pictures can be compared)
 //
 // A level's set-up is measured for its first `--frames` frames at 1/60 s; the rest of it, up
-// to START ENGINE, is hurried through in 0.1 s frames that are not measured. A level whose
-// set-up shows START ENGINE at once has no intro row. The default run takes about a minute on
-// an idle 15-core machine.
+// to START ENGINE, is hurried through in 0.1 s frames that are not measured. Where START ENGINE
+// shows sooner (the second series, which opens on its card), the intro row goes on with the
+// card standing, so every intro row has `--frames` frames. The default run takes about a
+// minute and a half on an idle 15-core machine.
 #include <GLES3/gl3.h>
 #include <sys/resource.h>
 
@@ -129,17 +130,23 @@ class Bench {
     return ok && now && now->name == scene;
   }
 
+  // A measured frame; the last of a row (`last`) is written to the shots folder when asked.
+  bool measured(Row& row, bool last) {
+    const bool shot = !shots_.empty() && last;
+    if (shot) game_.captureNextFrame();
+    const bool going = frame(kStep, &row);
+    std::string error;
+    if (shot && !game_.writeCaptured(shots_ + "/" + row.name + ".png", error))
+      std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+    return going;
+  }
+
   void measure(Row& row, int frames, const std::function<void(double)>& before = {}) {
     double played = 0;
     for (int i = 0; i < frames; ++i) {
       if (before) before(played);
-      const bool shot = !shots_.empty() && i == frames - 1;
-      if (shot) game_.captureNextFrame();
-      if (!frame(kStep, &row)) break;
+      if (!measured(row, i == frames - 1)) break;
       played += kStep;
-      std::string error;
-      if (shot && !game_.writeCaptured(shots_ + "/" + row.name + ".png", error))
-        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
     }
   }
 
@@ -287,13 +294,19 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "frame_bench: %s did not open\n", name.c_str());
       return 1;
     }
+    // The intro row is always `frames` frames of what the player sees before pressing START
+    // ENGINE: the set-up as it plays, then, where START ENGINE shows sooner, the standing card.
     std::string button;
-    for (int i = 0; (button = kovel::shownEngineButton(world)).empty(); ++i) {
+    for (int i = 0;; ++i) {
+      button = kovel::shownEngineButton(world);
+      const bool measured = i < frames;
+      if (!button.empty() && !measured) break;
       if (i > 2000) {
         std::fprintf(stderr, "frame_bench: %s: no START ENGINE\n", name.c_str());
         return 1;
       }
-      bench.frame(i < frames ? kStep : 0.1, i < frames ? &intro : nullptr);
+      if (measured) bench.measured(intro, i == frames - 1);
+      else bench.frame(0.1, nullptr);
     }
     printRow(intro);
     kovel::Object* engine = world.find(button);

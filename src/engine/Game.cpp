@@ -225,6 +225,7 @@ bool Game::Impl::start(std::string& error) {
   textures = std::make_unique<GlTextures>(o.assetsDir + "/images", &log);
   renderer = std::make_unique<Renderer>(*textures);
   if (!renderer->init(error) || !painter.init(error)) return false;
+  painter.usePictures(textures.get());
   std::string textProblem;
   textReady = text.init(textProblem);
   if (!textReady) log.line(true, textProblem + "; texts are not drawn");

@@ -38,7 +38,9 @@ GlTexture GlTextures::fromPixels(const unsigned char* rgba, int w, int h, bool m
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Bilinear in the nearest level: on the software rasteriser a blend of two levels costs
+    // twice the texel reads on every pixel of the ground, for a change hard to see.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   } else {
@@ -80,8 +82,31 @@ const GlTexture& GlTextures::get(const std::string& name) {
     return cache_[name] = checker_;
   }
   GlTexture t = fromPixels(px, w, h, true);
+  Opacity o{{}, w, h};
+  o.cells.set();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (px[(static_cast<std::size_t>(y) * w + x) * 4 + 3] < 255) o.cells.reset((y * 16 / h) * 16 + x * 16 / w);
+  opacity_[t.id] = o;
   stbi_image_free(px);
   return cache_[name] = t;
+}
+
+bool GlTextures::opaqueOver(GLuint id, glm::vec4 uv, float w, float h) const {
+  auto it = opacity_.find(id);
+  if (it == opacity_.end()) return false;
+  const Opacity& o = it->second;
+  const float u0 = std::min(uv.x, uv.z), u1 = std::max(uv.x, uv.z), v0 = std::min(uv.y, uv.w), v1 = std::max(uv.y, uv.w);
+  if (u0 < 0 || v0 < 0 || u1 > 1 || v1 > 1) return false;
+  if ((u1 - u0) * static_cast<float>(o.width) > w || (v1 - v0) * static_cast<float>(o.height) > h) return false;
+  // A cell's margin round the part covers the texels the filter reads past its edge.
+  auto cell = [](float f) { return static_cast<int>(f * 16); };
+  const int x0 = std::max(0, cell(u0) - 1), x1 = std::min(15, cell(u1) + 1);
+  const int y0 = std::max(0, cell(v0) - 1), y1 = std::min(15, cell(v1) + 1);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (!o.cells[y * 16 + x]) return false;
+  return true;
 }
 
 }  // namespace kovel

@@ -3,6 +3,8 @@
 // unreadable is reported once, by name, and drawn as a neutral grey checker.
 #include <GLES3/gl3.h>
 
+#include <bitset>
+#include <glm/vec4.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,12 +33,23 @@ class GlTextures {
   // A texture made from RGBA rows, top row first (text, tests).
   static GlTexture fromPixels(const unsigned char* rgba, int w, int h, bool mipmaps);
   std::size_t loadedCount() const { return cache_.size(); }
+  // Whether a loaded picture is fully opaque over the part `uv` (u0, v0 top, u1, v1 bottom) when
+  // drawn over `w` x `h` pixels, its filtering included: the UI then draws it without blending.
+  // False for a picture drawn smaller than its texels (its smaller levels blend in more).
+  bool opaqueOver(GLuint id, glm::vec4 uv, float w, float h) const;
 
  private:
   std::string dir_;
   LogSink* log_;
   GlTexture white_, checker_;
   std::unordered_map<std::string, GlTexture> cache_;
+  // Per loaded picture: which of its 16 x 16 cells (rows from the top) are fully opaque, and its
+  // size in texels.
+  struct Opacity {
+    std::bitset<256> cells;
+    int width, height;
+  };
+  std::unordered_map<GLuint, Opacity> opacity_;
 };
 
 // Rows of a grey checker, `cells` squares a side (the stand-in for a missing picture).

@@ -10,6 +10,7 @@
 
 #include "engine/GlProgram.h"
 #include "engine/GlTextures.h"
+#include "engine/RendererShadow.h"
 #include "engine/Shapes.h"
 #include "engine/StaticBatches.h"
 #include "platform/Rendering.h"
@@ -19,7 +20,12 @@ namespace kovel {
 
 namespace {
 
-const char* kLitVs = R"(#version 300 es
+// The lit shaders come in variants, chosen by what is drawn (see LitKind): the software
+// rasteriser pays for every operation of a fragment shader on every pixel, branches included,
+// so each variant does only what its things need. Whatever is the same across a triangle is
+// worked out per vertex: how the vertex's paint takes the texture, the place in the shadow map
+// (the sun's view is orthographic) and, on flat-faced things (FLAT), the light itself.
+const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -30,26 +36,46 @@ uniform mat4 uViewProj;
 uniform mat4 uLight;
 uniform mat3 uNormal;
 uniform vec4 uUv;  // scale xy, offset zw
+uniform vec3 uSunDir;
+uniform vec4 uColour;
+uniform float uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColour;
-out float vPaint;
-out vec4 vLightPos;
+out vec4 vColour;     // times the texture's colour and alpha as far as vTexUse says
+out vec2 vTexUse;
+out vec3 vShadowPos;  // in the shadow map: xy its texture place, z the depth to compare, biased
+#ifdef FLAT
+out vec2 vLit;        // the sky's light and the sun's before the shadow
+#endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormal * aNormal;
+  vec3 n = normalize(uNormal * aNormal);
+  vNormal = n;
   vUv = aUv * uUv.xy + uUv.zw;
-  vColour = aColour;
-  vPaint = aPaint;
-  vLightPos = uLight * w;
+  // Paint 0: the vertex's own colour; 1: the material's colour and texture over it; 2: the
+  // vertex's colour with the texture's and the material's alpha.
+  if (aPaint < 0.5) {
+    vColour = aColour;
+    vTexUse = vec2(0.0);
+  } else if (aPaint < 1.5) {
+    vColour = uColour * aColour;
+    vTexUse = vec2(1.0);
+  } else {
+    vColour = vec4(aColour.rgb, aColour.a * uColour.a);
+    vTexUse = vec2(0.0, 1.0);
+  }
+  float ndl = max(dot(n, -uSunDir), 0.0);
+  vShadowPos = (uLight * w).xyz * 0.5 + 0.5;
+  vShadowPos.z -= 0.0015 + 0.002 * (1.0 - ndl);
+#ifdef FLAT
+  vLit = vec2(uAmbient * (0.85 + 0.15 * n.y), (1.0 - uAmbient) * ndl);
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
-// Built twice: with ALPHA_CUT for cut-out textures and the translucent pass, and without it, so
-// that the rasteriser can test depth before shading (a shader that may discard cannot).
 const char* kLitFs = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -57,48 +83,51 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
-in float vPaint;
-in vec4 vLightPos;
+in vec2 vTexUse;
+in vec3 vShadowPos;
+#ifdef FLAT
+in vec2 vLit;
+#endif
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadow;
-uniform vec4 uColour;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
 uniform float uAmbient;
 uniform vec3 uFogColour;
-uniform vec2 uFog;
+uniform vec2 uFog;  // start, 1 / (end - start)
 uniform vec3 uEye;
 uniform float uUnlit;
 uniform float uAlphaCut;
 uniform float uUseShadow;
 out vec4 fragColour;
-float shadowAt(vec3 n) {
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+float shadowAt() {
+  vec3 p = vShadowPos;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, -uSunDir), 0.0));
   // One linear-filtered comparison: the four nearest texels, blended.
-  return texture(uShadow, vec3(p.xy, p.z - bias));
+  return mix(1.0, texture(uShadow, p), uUseShadow);
 }
 void main() {
+#ifdef TEXTURED
   vec4 tex = texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
-  vec4 base;
-  if (vPaint < 0.5) base = vColour;
-  else if (vPaint < 1.5) base = uColour * tex * vColour;
-  else base = vec4(vColour.rgb, vColour.a * tex.a * uColour.a);
+  vec4 base = vColour * vec4(mix(vec3(1.0), tex.rgb, vTexUse.x), mix(1.0, tex.a, vTexUse.y));
+#else
+  vec4 base = vColour;
+#endif
   base.a = clamp(base.a, 0.0, 1.0);
 #ifdef ALPHA_CUT
   if (base.a < uAlphaCut) discard;
 #endif
-  vec3 colour = base.rgb;
-  if (uUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, -uSunDir), 0.0);
-    float sh = ndl > 0.0 ? (uUseShadow > 0.5 ? shadowAt(n) : 1.0) : 0.0;
-    float sky = 0.85 + 0.15 * n.y;
-    colour = base.rgb * (uAmbient * sky + (1.0 - uAmbient) * ndl * sh * uSunColour);
-  }
-  float f = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#ifdef FLAT
+  vec2 light = vLit;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec2 light = vec2(uAmbient * (0.85 + 0.15 * n.y), (1.0 - uAmbient) * max(dot(n, -uSunDir), 0.0));
+#endif
+  // Where the sun does not reach (n.l is 0) the shadow does not matter.
+  vec3 lit = base.rgb * (light.x + light.y * shadowAt() * uSunColour);
+  vec3 colour = mix(lit, base.rgb, uUnlit);
+  float f = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
   fragColour = vec4(mix(colour, uFogColour, f), base.a);
 }
 )";
@@ -130,31 +159,35 @@ void main() {
 }
 )";
 
-std::string variant(const char* body, bool cut) {
-  return std::string("#version 300 es\n") + (cut ? "#define ALPHA_CUT 1\n" : "") + body;
+std::string variant(const char* body, bool cut, bool textured = true, bool flat = false) {
+  return std::string("#version 300 es\n") + (cut ? "#define ALPHA_CUT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") +
+         (flat ? "#define FLAT 1\n" : "") + body;
 }
 
+// The sky's ray through each pixel: its near and far points, in homogeneous world
+// coordinates, are linear across the screen, so they are worked out at the corners.
 const char* kSkyVs = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vNear = uInvViewProj * vec4(p, -1.0, 1.0);
+  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
 const char* kSkyFs = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float e = dir.y;
   vec3 zenith = uSky * vec3(0.72, 0.84, 1.0);
   vec3 c = mix(uSky, zenith, smoothstep(0.0, 1.0, e));
@@ -168,11 +201,22 @@ struct Lit {
   GlProgram p;
   GLint model, viewProj, light, normal, uv, tex, shadow, colour, sunDir, sunColour, ambient, fogColour, fog, eye, unlit,
       alphaCut, useShadow;
-  bool build(bool cut, std::string& error);
+  bool build(int kind, std::string& error);
 };
 
-bool Lit::build(bool cut, std::string& error) {
-  if (!p.build(cut ? "lit (cut)" : "lit", kLitVs, variant(kLitFs, cut).c_str(), error)) return false;
+// What a lit shader is built for: things in plain colours sample no texture; flat-faced things
+// (the ground, roads, boxes and what is built of them) are lit per vertex, exactly, as each face
+// has one normal;
+// cut-out textures and the translucent pass may discard, which the others never do, so that the
+// rasteriser can test depth before shading.
+enum LitKind { kPlain, kTextured, kFlatPlain, kFlatTextured, kCut, kLitKinds };
+
+bool Lit::build(int kind, std::string& error) {
+  static const char* const names[kLitKinds] = {"lit (plain)", "lit", "lit (flat, plain)", "lit (flat)", "lit (cut)"};
+  const bool cut = kind == kCut, textured = kind == kTextured || kind == kFlatTextured || cut;
+  const bool flat = kind == kFlatPlain || kind == kFlatTextured;
+  if (!p.build(names[kind], variant(kLitVs, false, false, flat).c_str(), variant(kLitFs, cut, textured, flat).c_str(), error))
+    return false;
   model = p.uniform("uModel");
   viewProj = p.uniform("uViewProj");
   light = p.uniform("uLight");
@@ -225,6 +269,8 @@ struct Item {
   bool cut;     // its texture has cut-out texels
   float depth;  // distance from the eye, for sorting
   bool flat;    // a plane or a slab a few centimetres thick
+  bool still;   // a static batch: drawn into the sun's kept shadow map
+  bool faceted; // each triangle has one normal: lit per vertex
   Vec3 centre;  // bounding sphere in the world
   float radius;
   int order;    // in the scene
@@ -276,36 +322,39 @@ bool Frustum::touches(Vec3 centre, float radius) const {
 struct Renderer::Impl {
   explicit Impl(GlTextures& t) : textures(t) {}
   GlTextures& textures;
-  Lit solid, cutLit;
+  Lit lits[kLitKinds];
   Shadow solidShadow, cutShadow;
   GlProgram skyProg;
   GLint skyInv = -1, skySky = -1, skyGround = -1, skyFog = -1;
   GlMesh box, cylinder, sphere, plane;
   std::map<MeshKey, std::unique_ptr<GlMesh>> composites;
-  std::map<const GlMesh*, MeshData> shapes;  // each mesh's vertices, for baking batches
+  // Each mesh's vertices, for baking batches, and whether it is flat-faced.
+  struct Shape {
+    MeshData data;
+    bool faceted = false;
+  };
+  std::map<const GlMesh*, Shape> shapes;
   StaticBatches batches;
   GLuint skyVao = 0;
-  GLuint shadowFbo = 0, shadowTex = 0;
-  int shadowSize = 1024;
+  ShadowMaps shadows;
+  bool shadowed = false;
   // Kept between frames so that a frame allocates nothing once they have grown.
   std::vector<Item> items;
-  std::vector<const Item*> opaque, clear, casters;
+  std::vector<const Item*> opaque, clear, stillCasters, movingCasters;
   int drawn = 0;
 
   bool init(std::string& error);
-  void sizeShadow(int size);
   const GlMesh* meshFor(const MeshRenderer& m, bool textured);
   void upload(GlMesh& mesh, MeshData data);
   void collect(const Object& o, Vec3 eye);
   void draw(const World& world, int w, int h);
   void drawShadows(const glm::mat4& light);
+  void drawCasters(std::vector<const Item*>& casters, const glm::mat4& light);
 };
 
 Renderer::Renderer(GlTextures& textures) : impl_(std::make_unique<Impl>(textures)) {}
 
 Renderer::~Renderer() {
-  if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
-  if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
   if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
 }
 
@@ -314,7 +363,8 @@ void Renderer::drawWorld(const World& world, int width, int height) { impl_->dra
 int Renderer::drawnObjects() const { return impl_->drawn; }
 
 bool Renderer::Impl::init(std::string& error) {
-  if (!solid.build(false, error) || !cutLit.build(true, error)) return false;
+  for (int k = 0; k < kLitKinds; ++k)
+    if (!lits[k].build(k, error)) return false;
   if (!solidShadow.build(false, error) || !cutShadow.build(true, error)) return false;
   if (!skyProg.build("sky", kSkyVs, kSkyFs, error)) return false;
   skyInv = skyProg.uniform("uInvViewProj");
@@ -328,28 +378,8 @@ bool Renderer::Impl::init(std::string& error) {
   upload(plane, unitPlaneMesh());
   glGenVertexArrays(1, &skyVao);
 
-  glGenTextures(1, &shadowTex);
-  glBindTexture(GL_TEXTURE_2D, shadowTex);
-  sizeShadow(shadowSize);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    // Draw without shadows rather than not at all.
-    glDeleteFramebuffers(1, &shadowFbo);
-    shadowFbo = 0;
-  }
+  // Without a shadow map the world is drawn unshadowed rather than not at all.
+  shadowed = shadows.init(1024);
   return true;
 }
 
@@ -365,28 +395,13 @@ int shadowSizeFor(int w, int h) {
   return size;
 }
 
-// The sun's view over the ground the camera sees near it: a square of `half` metres each side
-// of a point `ahead` metres in front of the eye, snapped to whole texels so that the edges do
-// not crawl as the camera moves.
-glm::mat4 sunView(Vec3 eye, Quat rot, Vec3 sunDir, int texels, float half, float ahead, float depth) {
+// The point the sun's shadow map is centred on: `ahead` metres in front of the eye, on the level.
+Vec3 shadowFocus(Vec3 eye, Quat rot, float ahead) {
   Vec3 forward = rot * Vec3(0, 0, 1);
   Vec3 flat = glm::length(Vec3(forward.x, 0, forward.z)) > 1e-3f ? glm::normalize(Vec3(forward.x, 0, forward.z)) : Vec3(0, 0, 1);
-  Vec3 focus = eye + flat * ahead;
-  Vec3 up = std::abs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  glm::mat4 lightView = glm::lookAt(focus - sunDir * (depth / 2), focus, up);
-  float texel = 2 * half / static_cast<float>(texels);
-  glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
-  Vec3 snap(std::fmod(o.x, texel), std::fmod(o.y, texel), 0);
-  lightView = glm::translate(glm::mat4(1.0f), -snap) * lightView;
-  return glm::ortho(-half, half, -half, half, 0.5f, depth) * lightView;
+  return eye + flat * ahead;
 }
 }  // namespace
-
-// (Re)allocates the bound shadow texture; the framebuffer it is attached to keeps it.
-void Renderer::Impl::sizeShadow(int size) {
-  shadowSize = size;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-}
 
 const GlMesh* Renderer::Impl::meshFor(const MeshRenderer& m, bool textured) {
   switch (m.shape) {
@@ -410,7 +425,8 @@ const GlMesh* Renderer::Impl::meshFor(const MeshRenderer& m, bool textured) {
 
 void Renderer::Impl::upload(GlMesh& mesh, MeshData data) {
   mesh.upload(data);
-  shapes[&mesh] = std::move(data);
+  const bool flatFaced = faceted(data);
+  shapes[&mesh] = {std::move(data), flatFaced};
 }
 
 // Gathers every shown object with a renderer; a hidden object's children are not visited.
@@ -418,7 +434,7 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
   if (!o.shownSelf()) return;
   if (auto* m = o.get<MeshRenderer>(); m && m->enabled) {
     bool textured = !m->material.texture.empty();
-    Item it;
+    Item it{};
     it.mesh = meshFor(*m, textured);
     it.uvScale = m->material.textureScale;
     it.uvOffset = m->textureOffset();
@@ -434,6 +450,7 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
     it.cut = it.texture->cutout;
     it.depth = glm::distance(pos, eye);
     it.flat = m->shape == ShapeKind::Plane || m->size.y < 0.12f;
+    it.faceted = shapes.at(it.mesh).faceted;
     // Every shape lies within its size's box about the origin.
     it.centre = pos;
     it.radius = 0.5f * glm::length(m->shape == ShapeKind::Plane ? Vec3(m->size.x, 0, m->size.z) : m->size);
@@ -447,7 +464,7 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
       b.uvScale = it.uvScale;
       b.uvOffset = it.uvOffset;
       b.look = {it.texture, it.unlit, it.cut, it.castsShadow};
-      b.mesh = &shapes.at(it.mesh);
+      b.mesh = &shapes.at(it.mesh).data;
       b.centre = it.centre;
       b.radius = it.radius;
       batched = batches.offer(o.id(), b);
@@ -457,13 +474,18 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
   for (auto& c : o.children()) collect(*c, eye);
 }
 
+// The still scenery goes into the kept map only when the sun's view or the batches changed;
+// every frame, the moving casters go over a copy of it.
 void Renderer::Impl::drawShadows(const glm::mat4& light) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, shadowSize, shadowSize);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
   glActiveTexture(GL_TEXTURE0);
+  if (shadows.beginStill(light, batches.generation())) drawCasters(stillCasters, light);
+  shadows.beginMoving();
+  for (const Item* it : movingCasters) shadows.markMoving(it->centre, it->radius);
+  drawCasters(movingCasters, light);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::drawCasters(std::vector<const Item*>& casters, const glm::mat4& light) {
   // Cut-out casters last, so that one program change serves the frame.
   std::partition(casters.begin(), casters.end(), [](const Item* it) { return !it->cut; });
   const Shadow* current = nullptr;
@@ -482,14 +504,10 @@ void Renderer::Impl::drawShadows(const glm::mat4& light) {
     }
     it->mesh->draw();
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Impl::draw(const World& world, int w, int h) {
-  if (int size = shadowSizeFor(w, h); shadowFbo && size != shadowSize) {
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    sizeShadow(size);
-  }
+  if (shadowed) shadows.resize(shadowSizeFor(w, h));
   glViewport(0, 0, w, h);
   const Scene* scene = world.scene();
   Environment env = scene ? scene->environment : Environment{};
@@ -516,7 +534,8 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   items.clear();
   opaque.clear();
   clear.clear();
-  casters.clear();
+  stillCasters.clear();
+  movingCasters.clear();
   drawn = 0;
   if (cam) {
     world.forEachRoot([&](Object& root) { collect(root, eye); });
@@ -536,24 +555,30 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
       it.radius = b.radius;
       it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
       it.order = static_cast<int>(items.size());
+      it.still = true;
+      it.faceted = b.faceted;
       items.push_back(it);
     });
   }
 
   // The sun's shadow map covers the ground around the point the camera looks at.
   Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
-  glm::mat4 light = sunView(eye, rot, sunDir, shadowSize, 36.0f, 18.0f, 240.0f);
+  // It moves in steps of 64 texels (4.5 m at 1024), so that the still scenery's part is redrawn
+  // only every so often as the car drives on.
+  const int shadowSize = shadowed ? shadows.size() : 1024;
+  glm::mat4 light = sunView(shadowFocus(eye, rot, 18.0f), sunDir, shadowSize, 36.0f, 240.0f, 64);
 
   // What the camera and the sun see; the rest costs nothing in either pass.
   const Frustum seen(viewProj), lit(light);
   for (const Item& it : items) {
     // Planes and road surfaces lie flat on what they would shade: they cast nothing.
-    if (!it.translucent && it.castsShadow && !it.flat && lit.touches(it.centre, it.radius)) casters.push_back(&it);
+    if (!it.translucent && it.castsShadow && !it.flat && lit.touches(it.centre, it.radius))
+      (it.still ? stillCasters : movingCasters).push_back(&it);
     if (!seen.touches(it.centre, it.radius)) continue;
     (it.translucent ? clear : opaque).push_back(&it);
   }
   drawn = static_cast<int>(opaque.size() + clear.size());
-  if (shadowFbo) drawShadows(light);
+  if (shadowed) drawShadows(light);
   glViewport(0, 0, w, h);
 
   glEnable(GL_DEPTH_TEST);
@@ -561,7 +586,7 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view mirrors X
-  for (Lit* l : {&solid, &cutLit}) {
+  for (Lit* l = lits; l != lits + kLitKinds; ++l) {
     l->p.use();
     glUniformMatrix4fv(l->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(l->light, 1, GL_FALSE, glm::value_ptr(light));
@@ -569,15 +594,15 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
     glUniform3fv(l->sunColour, 1, glm::value_ptr(toVec(env.sunColour)));
     glUniform1f(l->ambient, std::clamp(env.ambient, 0.0f, 1.0f));
     glUniform3fv(l->fogColour, 1, glm::value_ptr(toVec(env.fog)));
-    glUniform2f(l->fog, env.fogStart, env.fogEnd);
+    glUniform2f(l->fog, env.fogStart, 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f));
     glUniform3fv(l->eye, 1, glm::value_ptr(eye));
-    glUniform1f(l->useShadow, shadowFbo ? 1.0f : 0.0f);
+    glUniform1f(l->useShadow, shadowed ? 1.0f : 0.0f);
     glUniform1i(l->tex, 0);
     glUniform1i(l->shadow, 1);
     glUniform1f(l->alphaCut, 0.5f);
   }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowFbo ? shadowTex : 0);
+  glBindTexture(GL_TEXTURE_2D, shadowed ? shadows.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
 
   const Lit* current = nullptr;
@@ -606,7 +631,8 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glDisable(GL_BLEND);
   for (const Item* it : opaque) {
     if (it->flat) glDepthFunc(GL_LESS);
-    drawItem(*it, it->cut ? cutLit : solid);
+    const bool textured = it->texture != &textures.white();
+    drawItem(*it, lits[it->cut ? kCut : (it->faceted ? kFlatPlain : kPlain) + (textured ? 1 : 0)]);
   }
   glDepthFunc(GL_LEQUAL);
 
@@ -631,9 +657,9 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  cutLit.p.use();
-  glUniform1f(cutLit.alphaCut, 0.003f);
-  for (const Item* it : clear) drawItem(*it, cutLit);
+  lits[kCut].p.use();
+  glUniform1f(lits[kCut].alphaCut, 0.003f);
+  for (const Item* it : clear) drawItem(*it, lits[kCut]);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

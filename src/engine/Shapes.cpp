@@ -142,6 +142,15 @@ void MeshBuilder::plane(const glm::mat4& m, Look look) {
 
 // ---- unit meshes ----
 
+bool faceted(const MeshData& mesh) {
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vec3 n = mesh.vertices[mesh.indices[i]].normal;
+    for (std::size_t k = 1; k < 3; ++k)
+      if (glm::dot(n, mesh.vertices[mesh.indices[i + k]].normal) < 0.9999f) return false;
+  }
+  return true;
+}
+
 MeshData unitBoxMesh() {
   MeshBuilder b;
   b.box(glm::mat4(1.0f), material());

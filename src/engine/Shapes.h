@@ -79,6 +79,9 @@ MeshData unitPlaneMesh();
 // untextured road gets painted markings).
 MeshData compositeMesh(ShapeKind kind, Vec3 size, bool textured);
 bool isComposite(ShapeKind kind);
+// Whether each triangle's corners share one normal (boxes and what is built of them, not the
+// rounded sides of cylinders, cones and spheres): such a mesh is lit per vertex exactly.
+bool faceted(const MeshData& mesh);
 
 // The colour a shape takes when the scene leaves its material plain white and untextured.
 Colour defaultPaint(ShapeKind kind);

@@ -61,6 +61,7 @@ void StaticBatches::endFrame() {
   for (auto it = batches_.begin(); it != batches_.end();) {
     if (it->second.members.empty()) {
       it = batches_.erase(it);
+      ++generation_;
       continue;
     }
     if (it->second.dirty) rebuild(it->second);
@@ -95,7 +96,9 @@ void StaticBatches::rebuild(Batch& b) {
   b.centre = (lo + hi) * 0.5f;
   b.radius = glm::length(hi - lo) * 0.5f;
   b.mesh.upload(scratch_);
+  b.faceted = faceted(scratch_);
   b.dirty = false;
+  ++generation_;
 }
 
 }  // namespace kovel

@@ -42,6 +42,7 @@ class StaticBatches {
     float radius = 0;
     std::vector<ObjectId> members;
     bool dirty = true;
+    bool faceted = false;  // every triangle flat-faced (see faceted() in Shapes.h)
   };
 
   // Offers a shown opaque object for this frame: true when a batch draws it, so the caller does
@@ -50,6 +51,9 @@ class StaticBatches {
   // After every shown object was offered: drops the ones that were not, rebuilds the batches
   // that changed.
   void endFrame();
+  // Changes whenever a batch is built, rebuilt or dropped: what was drawn from the batches
+  // before (the sun's kept shadow map) is out of date.
+  std::uint64_t generation() const { return generation_; }
   template <class F>
   void forEach(F&& f) const {
     for (auto& [key, b] : batches_)
@@ -70,7 +74,7 @@ class StaticBatches {
   std::unordered_map<ObjectId, Entry> entries_;
   std::map<Key, Batch> batches_;
   std::unordered_set<ObjectId> movers_;
-  std::uint64_t frame_ = 1;
+  std::uint64_t frame_ = 1, generation_ = 0;
   MeshData scratch_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace kovel {
 
@@ -37,7 +38,11 @@ void main() {
 }
 )";
 
-const char* kFs = R"(#version 300 es
+// Built once per shape, with and without a picture: the software rasteriser runs every branch
+// of a shader on every pixel, so one shader for all shapes would pay for the pie's arc tangent
+// and both edge distances on each pixel of every quad. Plain quads may join a picture's run
+// (vTextured 0 leaves their colour alone).
+const char* kFs = R"(
 precision highp float;
 in vec2 vUv;
 in vec2 vLocal;
@@ -49,36 +54,45 @@ uniform sampler2D uTex;
 out vec4 fragColour;
 void main() {
   vec4 c = vColour;
-  if (vTextured > 0.5) c *= texture(uTex, vUv);
+#ifdef TEXTURED
+  c *= mix(vec4(1.0), texture(uTex, vUv), vTextured);
+#endif
   vec2 d = vLocal - 0.5;
-  int shape = int(vShape.x + 0.5);
-  if (shape == 1) {
-    float a = atan(d.x, d.y);  // 0 at the top, growing clockwise
-    if (a < 0.0) a += 6.2831853;
-    if (a > vShape.y * 6.2831853) discard;
-  } else if (shape == 2) {
-    vec2 px = d * vRect.zw;
-    float r = min(vRect.z, vRect.w) * 0.5;
-    float e = length(px) - r;
-    c.a *= clamp(0.5 - e, 0.0, 1.0);
-  } else if (shape == 3) {
-    float radius = vShape.z;
-    vec2 q = abs(d * vRect.zw) - (vRect.zw * 0.5 - vec2(radius));
-    float e = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-    c.a *= clamp(0.5 - e, 0.0, 1.0);
-  }
+#if SHAPE == 1
+  float a = atan(d.x, d.y);  // 0 at the top, growing clockwise
+  if (a < 0.0) a += 6.2831853;
+  if (a > vShape.y * 6.2831853) discard;
+#elif SHAPE == 2
+  vec2 px = d * vRect.zw;
+  float r = min(vRect.z, vRect.w) * 0.5;
+  float e = length(px) - r;
+  c.a *= clamp(0.5 - e, 0.0, 1.0);
+#elif SHAPE == 3
+  float radius = vShape.z;
+  vec2 q = abs(d * vRect.zw) - (vRect.zw * 0.5 - vec2(radius));
+  float e = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+  c.a *= clamp(0.5 - e, 0.0, 1.0);
+#endif
+#if SHAPE != 0 || defined(TEXTURED)
   if (c.a <= 0.002) discard;
+#endif
   fragColour = c;
 }
 )";
 
-constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+constexpr int kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+constexpr float kAloneArea = 16384;  // pixels
 }  // namespace
 
 bool UiPainter::init(std::string& error) {
-  if (!program_.build("ui", kVs, kFs, error)) return false;
-  uScreen_ = program_.uniform("uScreen");
-  uTex_ = program_.uniform("uTex");
+  for (int v = 0; v < kVariants; ++v) {
+    const std::string fs = "#version 300 es\n#define SHAPE " + std::to_string(v / 2) + "\n" +
+                           (v % 2 ? "#define TEXTURED 1\n" : "") + kFs;
+    const std::string name = "ui (shape " + std::to_string(v / 2) + (v % 2 ? ", picture)" : ")");
+    if (!programs_[v].build(name.c_str(), kVs, fs.c_str(), error)) return false;
+    uScreen_[v] = programs_[v].uniform("uScreen");
+    uTex_[v] = programs_[v].uniform("uTex");
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -113,11 +127,47 @@ void UiPainter::begin(int width, int height) {
 
 void UiPainter::draw(const Quad& q) {
   if (q.rect.w <= 0 || q.rect.h <= 0 || q.colour.a <= 0) return;
-  // A plain quad joins the run it follows; a picture starts a run unless the run shows it.
-  if (runs_.empty() || (q.texture && runs_.back().texture != q.texture && runs_.back().texture)) {
-    runs_.push_back({q.texture, static_cast<GLint>(vertices_.size()), 0});
-  } else if (q.texture) {
-    runs_.back().texture = q.texture;
+  // Opaque: a plain rectangle of full alpha, or a large picture opaque where it is drawn.
+  const float area = q.rect.w * q.rect.h;
+  const bool opaque = q.shape == Shape::Rect && q.colour.a >= 1 &&
+                      (!q.texture || (area > kAloneArea && pictures_ && pictures_->opaqueOver(q.texture, q.uv, q.rect.w, q.rect.h)));
+  // An opaque quad over the whole window hides every quad before it: they are not drawn.
+  if (opaque && q.degrees == 0 && q.rect.x <= 0 && q.rect.y <= 0 && q.rect.x + q.rect.w >= static_cast<float>(width_) &&
+      q.rect.y + q.rect.h >= static_cast<float>(height_)) {
+    vertices_.clear();
+    runs_.clear();
+  }
+  // A large plain panel with rounded corners: its inside, clear of the corners and of the
+  // anti-aliased edge, is drawn as a plain rectangle, and only the ring round it by the shader
+  // that works out the edge. The pieces share their edges exactly, so no pixel is drawn twice.
+  const float inset = std::min(q.radius, std::min(q.rect.w, q.rect.h) / 2) + 1.5f;
+  if (q.shape == Shape::Rounded && !q.texture && q.degrees == 0 && (q.rect.w - 2 * inset) * (q.rect.h - 2 * inset) > 4096) {
+    const float fx = inset / q.rect.w, fy = inset / q.rect.h;
+    add(q, Shape::Rect, q.colour.a >= 1, {fx, fy, 1 - fx, 1 - fy});
+    add(q, Shape::Rounded, false, {0, 0, 1, fy});
+    add(q, Shape::Rounded, false, {0, 1 - fy, 1, 1});
+    add(q, Shape::Rounded, false, {0, fy, fx, 1 - fy});
+    add(q, Shape::Rounded, false, {1 - fx, fy, 1, 1 - fy});
+    return;
+  }
+  add(q, q.shape, opaque, {0, 0, 1, 1});
+}
+
+// Part of a quad, given as the fractions x0, y0, x1, y1 of its rect (the shader's edge and
+// pie work on the whole rect), drawn with `as` for its shape.
+void UiPainter::add(const Quad& q, Shape as, bool opaque, glm::vec4 part) {
+  // A quad joins the run it follows when it has the run's shape and, if it shows a picture, the
+  // run shows none or the same one; otherwise it starts a run.
+  const int shape = static_cast<int>(as);
+  // A large opaque quad is worth a draw of its own, without blending.
+  const bool alone = opaque && q.rect.w * q.rect.h > kAloneArea;
+  Run* run = runs_.empty() ? nullptr : &runs_.back();
+  if (!run || run->shape != shape || (q.texture && run->texture && run->texture != q.texture) || alone || run->alone) {
+    runs_.push_back({q.texture, static_cast<GLint>(vertices_.size()), 0, shape, !opaque, alone});
+    run = &runs_.back();
+  } else {
+    if (q.texture) run->texture = q.texture;
+    run->blend = run->blend || !opaque;
   }
   Vertex v{};
   v.rect[0] = q.rect.x, v.rect[1] = q.rect.y, v.rect[2] = q.rect.w, v.rect[3] = q.rect.h;
@@ -129,10 +179,10 @@ void UiPainter::draw(const Quad& q) {
   v.shape[3] = q.degrees * 3.14159265f / 180.0f;
   v.textured = q.texture ? 1.0f : 0.0f;
   for (const auto& c : kCorners) {
-    v.corner[0] = c[0], v.corner[1] = c[1];
+    v.corner[0] = c[0] ? part.z : part.x, v.corner[1] = c[1] ? part.w : part.y;
     vertices_.push_back(v);
   }
-  runs_.back().count += 6;
+  run->count += 6;
 }
 
 void UiPainter::flush() {
@@ -140,21 +190,30 @@ void UiPainter::flush() {
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
-  glUniform1i(uTex_, 0);
+  for (int v = 0; v < kVariants; ++v) {
+    programs_[v].use();
+    glUniform2f(uScreen_[v], static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(uTex_[v], 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
+  // Opaque runs (plain rectangles of full alpha) are drawn without blending: the rasteriser
+  // neither reads the picture under them nor keeps what they cover.
+  int program = -1, blending = -1;
+  GLuint bound = ~0u;
   for (const Run& r : runs_) {
-    glBindTexture(GL_TEXTURE_2D, r.texture);
+    const int v = r.shape * 2 + (r.texture ? 1 : 0);
+    if (v != program) programs_[program = v].use();
+    if (int b = r.blend ? 1 : 0; b != blending) (blending = b) ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    if (r.texture && r.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = r.texture);
     glDrawArrays(GL_TRIANGLES, r.first, r.count);
     countDraw(r.count / 3);
   }
+  glDisable(GL_BLEND);
   glBindVertexArray(0);
   vertices_.clear();
   runs_.clear();

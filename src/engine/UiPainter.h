@@ -1,14 +1,16 @@
 #pragma once
 // Flat 2D drawing over the window for the UI, the driving controls, the adverts and the
 // overlays: textured or plain quads, rounded panels, radial fills, circles. Window pixels, y up.
-// Quads are gathered into one vertex buffer and drawn at flush(), one draw per run of quads on
-// the same picture (plain quads join any run), in the order they came.
+// Quads are gathered into one vertex buffer and drawn at flush(), in the order they came, one
+// draw per run of quads of one shape on the same picture (plain quads join a picture's run),
+// each shape with its own shader.
 #include <GLES3/gl3.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/GlProgram.h"
+#include "engine/GlTextures.h"
 #include "platform/UiLayout.h"
 #include "platform/Math.h"
 
@@ -30,6 +32,8 @@ class UiPainter {
 
   bool init(std::string& error);
   ~UiPainter();
+  // Where the pictures' opacity is found, so that large opaque pictures are drawn unblended.
+  void usePictures(const GlTextures* pictures) { pictures_ = pictures; }
   // Starts 2D drawing over a window of this size: no depth, alpha blending. Quads gathered
   // before it are drawn first.
   void begin(int width, int height);
@@ -50,15 +54,22 @@ class UiPainter {
     float shape[4];  // shape, fill, radius, turn in radians
     float textured;
   };
+  void add(const Quad& q, Shape as, bool opaque, glm::vec4 part);
   struct Run {
     GLuint texture;
     GLint first;
     GLsizei count;
+    int shape;
+    bool blend;  // false while every quad in it is opaque
+    bool alone;  // a large opaque quad, drawn in a run of its own without blending
   };
-  GlProgram program_;
-  GLint uScreen_ = -1, uTex_ = -1;
+  // Per shape, without and with a picture.
+  static constexpr int kVariants = 8;
+  GlProgram programs_[kVariants];
+  GLint uScreen_[kVariants] = {}, uTex_[kVariants] = {};
   GLuint vao_ = 0, vbo_ = 0;
   int width_ = 1, height_ = 1;
+  const GlTextures* pictures_ = nullptr;
   // Kept between frames: once grown, a frame allocates nothing.
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;

@@ -3,8 +3,13 @@
 // view's culling must keep.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameFixture.h"
 #include "engine/GameLog.h"
+#include "engine/GlTextures.h"
+#include "engine/Screenshot.h"
+#include "engine/UiPainter.h"
 
 namespace kovel {
 namespace {
@@ -125,6 +130,100 @@ TEST(Render, SceneryThatMovesOrHidesIsDrawnWhereItIsNow) {
   f.capture();
   auto gone = f.pixel(238, 90);
   EXPECT_GT(gone.r + gone.g, 40) << "the hidden blue box is still drawn";
+}
+
+// The sun's map is kept between frames for still scenery, and moving casters are drawn over a
+// copy of it: a wall's shadow must go with the wall when it moves away, come back with it, and
+// leave nothing behind once it is a moving caster that moves away again.
+TEST(Render, ShadowsFollowWhatCastsThem) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kEdges, 320, 180);
+  Object* wall = f.game->world().find("Wall");
+  auto shaded = [&] {
+    f.capture();
+    return f.pixel(160, 172).r + 40 < f.pixel(160, 100).r;
+  };
+  EXPECT_TRUE(shaded()) << "still wall, first frame";
+  EXPECT_TRUE(shaded()) << "still wall, from the kept map";
+  const struct {
+    Vec3 at;
+    bool shadow;
+    const char* what;
+  } steps[] = {{{100, 6, -3}, false, "the still wall moved away: its shadow stayed"},
+               {{0, 6, -3}, true, "the wall came back: no shadow"},
+               {{0, 6, -3}, true, "the wall standing again: its shadow went"},
+               {{-100, 6, -3}, false, "the moving wall went away: its shadow stayed"},
+               {{-100, 6, -3}, false, "the moving wall away: its shadow came back"}};
+  for (const auto& s : steps) {
+    wall->setPosition(s.at);
+    EXPECT_EQ(shaded(), s.shadow) << s.what;
+  }
+}
+
+// A large translucent panel with rounded corners is drawn as pieces: their seams must not show
+// (a pixel drawn twice is darker, one missed lighter), and the corners stay round.
+TEST(Render, RoundedPanelPiecesMeetWithoutSeams) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kScene, 320, 180);
+  UiPainter painter;
+  std::string error;
+  ASSERT_TRUE(painter.init(error)) << error;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  painter.begin(320, 180);
+  painter.rect({20.5f, 20.5f, 280, 140}, {1, 1, 1, 0.5f}, 12);
+  painter.flush();
+  std::vector<unsigned char> row(320 * 4), column(180 * 4);
+  glReadPixels(0, 90, 320, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+  // Across the middle: black outside, half grey inside everywhere, half covered at the edges.
+  EXPECT_LT(row[10 * 4], 5);
+  for (int x = 22; x < 300; ++x) ASSERT_NEAR(row[x * 4], 128, 2) << "at x = " << x;
+  EXPECT_NEAR(row[20 * 4], 64, 12) << "the left edge is not smoothed";
+  std::vector<unsigned char> px(4);
+  for (int y = 22; y < 160; ++y) {
+    glReadPixels(60, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    ASSERT_NEAR(px[0], 128, 2) << "at y = " << y;
+  }
+  // The corner's pixel lies outside the rounding.
+  glReadPixels(21, 21, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  EXPECT_LT(px[0], 20);
+}
+
+// The UI draws a large picture without blending where the picture is opaque: a part that
+// reaches, or filters in, a texel that is not fully opaque must be blended.
+TEST(Render, PicturesAreOpaqueOnlyWhereEveryTexelReadIs) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kScene, 320, 180);
+  const std::string dir = ::testing::TempDir() + "/opaque-pictures";
+  std::filesystem::create_directories(dir);
+  // 64 x 64 opaque, but a clear 8 x 8 corner at the top left and one texel at (40, 50) of alpha 200.
+  std::vector<unsigned char> px(64 * 64 * 4, 255);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) px[(y * 64 + x) * 4 + 3] = 0;
+  px[(50 * 64 + 40) * 4 + 3] = 200;
+  std::string error;
+  ASSERT_TRUE(writePng(dir + "/card.png", px, 64, 64, error)) << error;
+  GlTextures pictures(dir, nullptr);
+  const GLuint id = pictures.get("card.png").id;
+  const struct {
+    glm::vec4 uv;
+    float w, h;
+    bool opaque;
+    const char* what;
+  } cases[] = {
+      {{0.3f, 0.2f, 0.5f, 0.45f}, 200, 200, true, "an opaque middle part, enlarged"},
+      {{0, 0, 1, 1}, 400, 400, false, "the whole picture, with its clear corner"},
+      {{0.125f, 0.125f, 0.5f, 0.5f}, 200, 200, false, "a part whose filtering reaches the clear corner"},
+      {{0.55f, 0.7f, 0.7f, 0.85f}, 200, 200, false, "a part over the half-clear texel"},
+      {{0.3f, 0.2f, 0.5f, 0.45f}, 8, 8, false, "the opaque part drawn smaller than its texels"},
+      {{0.3f, 0.2f, 1.5f, 0.45f}, 400, 200, false, "a part repeating past the edge"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pictures.opaqueOver(id, c.uv, c.w, c.h), c.opaque) << c.what;
+  EXPECT_FALSE(pictures.opaqueOver(pictures.white().id, {0, 0, 1, 1}, 100, 100)) << "a texture that is not a loaded picture";
 }
 
 }  // namespace
