@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOptions.h"
 #include "driving/Autopilot.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
@@ -88,8 +89,18 @@ Played play(int level) {
 
 int main(int argc, char** argv) {
   int first = 0, last = 20;
-  for (int i = 1; i + 1 < argc; i += 2)
-    if (!std::strcmp(argv[i], "--levels") && std::sscanf(argv[i + 1], "%d-%d", &first, &last) < 1) return 2;
+  const bench::Options args(argc, argv,
+                            "usage: autopilot_bench [--levels A-B]\n"
+                            "  --levels  the levels played, A-B or one number (0-20; 20 is free drive)\n",
+                            {"levels"});
+  if (args.has("levels")) {
+    int read = std::sscanf(args.text("levels").c_str(), "%d-%d", &first, &last);
+    if (read < 1) {
+      std::fprintf(stderr, "autopilot_bench: --levels wants A-B or one number\n");
+      return 2;
+    }
+    if (read == 1) last = first;
+  }
   if (last < first) last = first;
   std::printf("autopilot_bench: levels %d-%d headless on the window's physics, %.4f s a frame\n", first, last, kStep);
   std::printf("  level   game s    wall s   frames   x real time   load s   physics step ms\n");

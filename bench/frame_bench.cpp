@@ -44,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOptions.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "engine/CountedAllocations.h"
@@ -222,19 +223,25 @@ std::string levelName(int level) { return level == 20 ? "free drive" : "level " 
 int main(int argc, char** argv) {
   auto start = Clock::now();
   kovel::counted::counting = true;  // the main thread's allocations
-  int frames = 90, firstLevel = 0, lastLevel = 20, scale = 1;
-  std::string only, shots;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[i + 1]));
-    else if (!std::strcmp(argv[i], "--scale")) scale = std::clamp(std::atoi(argv[i + 1]), 1, 25);
-    else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--levels")) {
-      const char* dash = std::strchr(argv[i + 1], '-');
-      firstLevel = std::atoi(argv[i + 1]);
-      lastLevel = dash ? std::atoi(dash + 1) : firstLevel;
-    }
+  const bench::Options args(argc, argv,
+                            "usage: frame_bench [--frames 90] [--levels A-B] [--scale N] [--only NAME] [--shots DIR]\n"
+                            "  --frames  frames measured per scene\n"
+                            "  --levels  the levels run, A-B or one number (0-20)\n"
+                            "  --scale   free drive with its scenery and traffic copied N times (1-25)\n"
+                            "  --only    only the scenes whose name starts with NAME\n"
+                            "  --shots   each scene's last measured frame to DIR/NAME.png\n",
+                            {"frames", "levels", "scale", "only", "shots"});
+  int frames = std::max(1, int(args.number("frames", 90))), firstLevel = 0, lastLevel = 20;
+  int scale = std::clamp(int(args.number("scale", 1)), 1, 25);
+  std::string only = args.text("only"), shots = args.text("shots");
+  if (args.has("levels")) {
+    std::string levels = args.text("levels");
+    firstLevel = std::atoi(levels.c_str());
+    auto dash = levels.find('-');
+    lastLevel = dash == std::string::npos ? firstLevel : std::atoi(levels.c_str() + dash + 1);
   }
+  std::error_code made;
+  if (!shots.empty()) std::filesystem::create_directories(shots, made);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
   kovel::GameSetup setup;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "BenchOptions.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "driving/Traffic.h"
@@ -49,9 +50,11 @@ struct Drive {
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 3600;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
+  const bench::Options args(argc, argv,
+                            "usage: traffic_soak [--seconds 3600]\n"
+                            "  --seconds  game time of busy free drive, the player's car on the autopilot\n",
+                            {"seconds"});
+  double seconds = args.number("seconds", 3600);
   constexpr double kCostRun = 120;
   double none = Drive().run(0, kCostRun);
   Drive busy;
