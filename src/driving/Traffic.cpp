@@ -19,6 +19,7 @@ constexpr float kRestY = 0.63f;       // m: a car's origin once its suspension h
 constexpr float kClearance = 7.0f;    // m between the centres of a car and the one it stands behind
 constexpr float kTimeGap = 2.0f;      // s behind the car ahead, beyond the clearance
 constexpr float kInLane = 2.0f;       // m: a car this close to the path ahead is in the way
+constexpr float kCloseSide = 2.8f;    // m to the side: a car this close in front is in the way, path or no path
 constexpr float kReadAhead = 45;      // m of path read for cars, bends and junctions
 constexpr float kQueueReach = 70;     // m: a junction this far ahead is the one a queue waits for
 constexpr float kPullAway = 2.0f;     // m/s^2 a car gathers speed at from a stand
@@ -610,8 +611,20 @@ void Traffic::driveCar(Car& c, float dt) {
     stopAt = std::min(stopAt, d - clearance);
     target = std::min(target, std::max(0.0f, d - clearance) / kTimeGap);
   };
+  // A car going the same way close in front of the bumper, though off the path ahead (both
+  // cutting a bend on a way out): the lane test alone can miss it.
+  auto closeAhead = [&](const Car& o) {
+    const Vec2 d = o.pos - c.pos;
+    const float front = glm::dot(d, c.fwd);
+    const float side = std::abs(d.x * c.fwd.y - d.y * c.fwd.x);
+    if (front > 1 && front < kClearance + 2 && side < kCloseSide && glm::dot(o.fwd, c.fwd) > 0.7f)
+      stopAt = std::min(stopAt, front - kClearance);
+  };
   for (auto& o : pool_)
-    if (o.get() != &c && o->active) keepBehind(o->pos, kClearance, kInLane);
+    if (o.get() != &c && o->active) {
+      keepBehind(o->pos, kClearance, kInLane);
+      closeAhead(*o);
+    }
   if (const Object* player = Player.ptr()) keepBehind(flat(player->position()), kClearance + 1, kInLane + 1.5f);
 
   target = std::min(target, drive::speedBefore(0, stopAt - 0.5f));

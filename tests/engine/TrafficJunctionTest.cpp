@@ -155,7 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {{kFromWestToNorth, 12}, {kFromWestToWest, 20}, {kFromSouthToWest, 12}, {kFromSouthToNorth, 20},
                       {kFromNorthToWest, 12}, {kFromNorthToSouth, 20}, {{"Road21W", "Tile11WW", "Road11W"}, 4},
                       {{"Road21W", "Tile11WS", "Road11S"}, 11}},
-                     Vec3(68, 0.63f, 34), 0, 20, nullptr, 70}),
+                     Vec3(68, 0.63f, 34), 0, 20, nullptr, 70},
+        // A queue reaching back to the roundabout's way west (behind the player's car, parked
+        // short of the crossroads for 18 s), and three cars coming round the ring to leave by it:
+        // none goes onto the ring until there is room past its way off.
+        DeadlockCase{"off the roundabout into a queue, one behind the other",
+                     {{{"Road21W", "Tile11WW", "Road11W"}, 14}, {{"Road21W", "Tile11WW", "Road11W"}, 21.5f},
+                      {{"Road21W", "Tile11WW", "Road11W"}, 29}, {{"Road21W", "Tile11WW", "Road11W"}, 36.5f},
+                      {kFromSouthToWest, 14}, {kFromNorthToWest, 10}, {kFromSouthToWest, 24}},
+                     Vec3(14, 0.63f, 2), 270, 18, nullptr, 100}),
     [](const testing::TestParamInfo<DeadlockCase>& i) { return "Case" + std::to_string(i.index); });
 
 // A car standing behind the player's car parked in its lane, in the player's sight: after 30 s
