@@ -468,11 +468,9 @@ void Game::Impl::draw() {
   window.drawableSize(w, h);
   const DrawCounts before = drawCounts();
   const long long allocBefore = setup.allocationCount ? setup.allocationCount() : 0;
+  // This frame's UI is gathered first, so that the world is not shaded under what it covers,
+  // then drawn over the world.
   auto t0 = Clock::now();
-  renderer->drawWorld(*world, w, h);
-  if (setup.finishEachPart) glFinish();
-  auto t1 = Clock::now();
-  const long long allocWorld = setup.allocationCount ? setup.allocationCount() : 0;
   bool tilt = input->hasAccelerometer();
   ui->layout(*world, w, h);
   focus.update(*world, ui->screen());
@@ -489,16 +487,22 @@ void Game::Impl::draw() {
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
   else if (log.recentError(kErrorSeconds, errorLine)) overlayLine(errorLine, false);
+  auto t1 = Clock::now();
+  const long long allocUi = setup.allocationCount ? setup.allocationCount() : 0;
+  renderer->drawWorld(*world, w, h, painter.covered());
+  if (setup.finishEachPart) glFinish();
+  auto t2 = Clock::now();
+  const long long allocWorld = setup.allocationCount ? setup.allocationCount() : 0;
   painter.flush();
   text.endFrame();
   if (setup.finishEachPart) glFinish();
-  auto t2 = Clock::now();
-  cost.drawing = std::chrono::duration<double>(t1 - t0).count();
-  cost.ui = std::chrono::duration<double>(t2 - t1).count();
+  auto t3 = Clock::now();
+  cost.drawing = std::chrono::duration<double>(t2 - t1).count();
+  cost.ui = std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count();
   cost.drawCalls = drawCounts().calls - before.calls;
   cost.triangles = drawCounts().triangles - before.triangles;
-  cost.drawAllocations = allocWorld - allocBefore;
-  cost.uiAllocations = setup.allocationCount ? setup.allocationCount() - allocWorld : 0;
+  cost.drawAllocations = allocWorld - allocUi;
+  cost.uiAllocations = setup.allocationCount ? setup.allocationCount() - allocWorld + (allocUi - allocBefore) : 0;
   if (capture || !pendingScreenshot.empty()) {
     pixels = readFramePixels(w, h);
     capturedW = w;

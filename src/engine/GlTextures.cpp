@@ -5,6 +5,7 @@
 #define STBI_ONLY_JPEG
 #include <stb_image.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/Services.h"
@@ -99,13 +100,21 @@ bool GlTextures::opaqueOver(GLuint id, glm::vec4 uv, float w, float h) const {
   const float u0 = std::min(uv.x, uv.z), u1 = std::max(uv.x, uv.z), v0 = std::min(uv.y, uv.w), v1 = std::max(uv.y, uv.w);
   if (u0 < 0 || v0 < 0 || u1 > 1 || v1 > 1) return false;
   if ((u1 - u0) * static_cast<float>(o.width) > w || (v1 - v0) * static_cast<float>(o.height) > h) return false;
-  // A cell's margin round the part covers the texels the filter reads past its edge.
-  auto cell = [](float f) { return static_cast<int>(f * 16); };
-  const int x0 = std::max(0, cell(u0) - 1), x1 = std::min(15, cell(u1) + 1);
-  const int y0 = std::max(0, cell(v0) - 1), y1 = std::min(15, cell(v1) + 1);
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      if (!o.cells[y * 16 + x]) return false;
+  // Drawn at its size or larger, the picture is read from its full-size level, each pixel from
+  // the four texels round its place: from the texel before the part's first half-texel to the
+  // one after its last (a hair more either way for rounding), wrapping round the edges. The
+  // cells those texels lie in must all be opaque.
+  auto cells = [](float f0, float f1, int size) {
+    const float a = f0 * static_cast<float>(size) - 0.51f, b = f1 * static_cast<float>(size) - 0.49f;
+    const int first = static_cast<int>(std::floor(a)), last = static_cast<int>(std::floor(b)) + 1;
+    std::bitset<16> seen;
+    for (int t = first; t <= last && !seen.all(); ++t) seen.set(((t % size + size) % size) * 16 / size);
+    return seen;
+  };
+  const std::bitset<16> xs = cells(u0, u1, o.width), ys = cells(v0, v1, o.height);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (ys[y] && xs[x] && !o.cells[y * 16 + x]) return false;
   return true;
 }
 

@@ -197,6 +197,17 @@ void main() {
 }
 )";
 
+// The parts of the window the UI covers, into the depth buffer at the near plane before the
+// world is drawn, so that the world's fragments there fail the depth test before they are shaded.
+const char* kCoverVs = R"(#version 300 es
+layout(location = 0) in vec2 aPos;  // clip space
+void main() { gl_Position = vec4(aPos, -1.0, 1.0); }
+)";
+
+const char* kCoverFs = R"(#version 300 es
+void main() {}
+)";
+
 struct Lit {
   GlProgram p;
   GLint model, viewProj, light, normal, uv, tex, shadow, colour, sunDir, sunColour, ambient, fogColour, fog, eye, unlit,
@@ -336,6 +347,9 @@ struct Renderer::Impl {
   std::map<const GlMesh*, Shape> shapes;
   StaticBatches batches;
   GLuint skyVao = 0;
+  GlProgram coverProg;
+  GLuint coverVao = 0, coverVbo = 0;
+  std::vector<float> coverCorners;  // kept between frames
   ShadowMaps shadows;
   bool shadowed = false;
   // Kept between frames so that a frame allocates nothing once they have grown.
@@ -347,7 +361,8 @@ struct Renderer::Impl {
   const GlMesh* meshFor(const MeshRenderer& m, bool textured);
   void upload(GlMesh& mesh, MeshData data);
   void collect(const Object& o, Vec3 eye);
-  void draw(const World& world, int w, int h);
+  void draw(const World& world, int w, int h, std::span<const Rect> covered);
+  void cover(std::span<const Rect> covered, int w, int h);
   void drawShadows(const glm::mat4& light);
   void drawCasters(std::vector<const Item*>& casters, const glm::mat4& light);
 };
@@ -356,10 +371,14 @@ Renderer::Renderer(GlTextures& textures) : impl_(std::make_unique<Impl>(textures
 
 Renderer::~Renderer() {
   if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
+  if (impl_->coverVao) glDeleteVertexArrays(1, &impl_->coverVao);
+  if (impl_->coverVbo) glDeleteBuffers(1, &impl_->coverVbo);
 }
 
 bool Renderer::init(std::string& error) { return impl_->init(error); }
-void Renderer::drawWorld(const World& world, int width, int height) { impl_->draw(world, width, height); }
+void Renderer::drawWorld(const World& world, int width, int height, std::span<const Rect> covered) {
+  impl_->draw(world, width, height, covered);
+}
 int Renderer::drawnObjects() const { return impl_->drawn; }
 
 bool Renderer::Impl::init(std::string& error) {
@@ -377,6 +396,15 @@ bool Renderer::Impl::init(std::string& error) {
   upload(sphere, unitSphereMesh());
   upload(plane, unitPlaneMesh());
   glGenVertexArrays(1, &skyVao);
+  if (!coverProg.build("cover", kCoverVs, kCoverFs, error)) return false;
+  glGenVertexArrays(1, &coverVao);
+  glGenBuffers(1, &coverVbo);
+  glBindVertexArray(coverVao);
+  glBindBuffer(GL_ARRAY_BUFFER, coverVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindVertexArray(0);
+  coverCorners.reserve(12 * 16);
 
   // Without a shadow map the world is drawn unshadowed rather than not at all.
   shadowed = shadows.init(1024);
@@ -506,7 +534,30 @@ void Renderer::Impl::drawCasters(std::vector<const Item*>& casters, const glm::m
   }
 }
 
-void Renderer::Impl::draw(const World& world, int w, int h) {
+void Renderer::Impl::cover(std::span<const Rect> covered, int w, int h) {
+  if (covered.empty()) return;
+  coverCorners.clear();
+  for (const Rect& r : covered) {
+    const float x0 = 2 * r.x / w - 1, x1 = 2 * (r.x + r.w) / w - 1, y0 = 2 * r.y / h - 1, y1 = 2 * (r.y + r.h) / h - 1;
+    for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1}) coverCorners.push_back(v);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  coverProg.use();
+  glBindVertexArray(coverVao);
+  glBindBuffer(GL_ARRAY_BUFFER, coverVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverCorners.size() * sizeof(float)), coverCorners.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coverCorners.size() / 2));
+  countDraw(static_cast<long long>(coverCorners.size() / 6));
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect> covered) {
   if (shadowed) shadows.resize(shadowSizeFor(w, h));
   glViewport(0, 0, w, h);
   const Scene* scene = world.scene();
@@ -580,6 +631,7 @@ void Renderer::Impl::draw(const World& world, int w, int h) {
   drawn = static_cast<int>(opaque.size() + clear.size());
   if (shadowed) drawShadows(light);
   glViewport(0, 0, w, h);
+  cover(covered, w, h);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -3,9 +3,11 @@
 // highest priority, lit by the scene's sun with a shadow map, in fog. Needs a current GL ES 3
 // context.
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/UiLayout.h"
 
 namespace kovel {
 
@@ -40,8 +42,10 @@ class Renderer {
 
   // Compiles the shaders and makes the meshes. False, with one line in `error`, if it cannot.
   bool init(std::string& error);
-  // Draws into the bound framebuffer of `width` x `height` pixels.
-  void drawWorld(const World& world, int width, int height);
+  // Draws into the bound framebuffer of `width` x `height` pixels. `covered`: the parts of the
+  // window (pixels, y up) that this frame's UI paints over opaquely; nothing of the world is
+  // shaded there, so what is left in them is for the UI to paint over.
+  void drawWorld(const World& world, int width, int height, std::span<const Rect> covered = {});
   // Objects drawn by the last drawWorld.
   int drawnObjects() const;
 

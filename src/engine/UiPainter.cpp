@@ -82,6 +82,7 @@ void main() {
 
 constexpr int kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
 constexpr float kAloneArea = 16384;  // pixels
+constexpr float kCoverArea = 4096;   // the least worth keeping the world's shading from
 }  // namespace
 
 bool UiPainter::init(std::string& error) {
@@ -111,6 +112,7 @@ bool UiPainter::init(std::string& error) {
   glBindVertexArray(0);
   vertices_.reserve(6 * 256);
   runs_.reserve(64);
+  covered_.reserve(16);
   return true;
 }
 
@@ -120,7 +122,7 @@ UiPainter::~UiPainter() {
 }
 
 void UiPainter::begin(int width, int height) {
-  flush();
+  if (width != width_ || height != height_) flush();
   width_ = width;
   height_ = height;
 }
@@ -136,6 +138,7 @@ void UiPainter::draw(const Quad& q) {
       q.rect.y + q.rect.h >= static_cast<float>(height_)) {
     vertices_.clear();
     runs_.clear();
+    covered_.clear();
   }
   // A large plain panel with rounded corners: its inside, clear of the corners and of the
   // anti-aliased edge, is drawn as a plain rectangle, and only the ring round it by the shader
@@ -161,13 +164,18 @@ void UiPainter::add(const Quad& q, Shape as, bool opaque, glm::vec4 part) {
   const int shape = static_cast<int>(as);
   // A large opaque quad is worth a draw of its own, without blending.
   const bool alone = opaque && q.rect.w * q.rect.h > kAloneArea;
+  // A large plain quad (a backdrop, a panel) is kept out of a picture's run, whose shader would
+  // read the picture on each of its pixels for nothing.
+  const bool wide = !q.texture && (part.z - part.x) * q.rect.w * (part.w - part.y) * q.rect.h > kAloneArea;
   Run* run = runs_.empty() ? nullptr : &runs_.back();
-  if (!run || run->shape != shape || (q.texture && run->texture && run->texture != q.texture) || alone || run->alone) {
-    runs_.push_back({q.texture, static_cast<GLint>(vertices_.size()), 0, shape, !opaque, alone});
+  if (!run || run->shape != shape || (q.texture && run->texture && run->texture != q.texture) || alone || run->alone ||
+      (wide && run->texture) || (q.texture && run->plain)) {
+    runs_.push_back({q.texture, static_cast<GLint>(vertices_.size()), 0, shape, !opaque, alone, wide});
     run = &runs_.back();
   } else {
     if (q.texture) run->texture = q.texture;
     run->blend = run->blend || !opaque;
+    run->plain = run->plain || wide;
   }
   Vertex v{};
   v.rect[0] = q.rect.x, v.rect[1] = q.rect.y, v.rect[2] = q.rect.w, v.rect[3] = q.rect.h;
@@ -183,6 +191,12 @@ void UiPainter::add(const Quad& q, Shape as, bool opaque, glm::vec4 part) {
     vertices_.push_back(v);
   }
   run->count += 6;
+  // A plain rectangle is opaque over every pixel it covers; a pixel's margin inside its edges
+  // keeps the covered part within them, however the edges round.
+  const float x0 = q.rect.x + part.x * q.rect.w + 1, x1 = q.rect.x + part.z * q.rect.w - 1;
+  const float y0 = q.rect.y + part.y * q.rect.h + 1, y1 = q.rect.y + part.w * q.rect.h - 1;
+  if (opaque && as == Shape::Rect && q.degrees == 0 && x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) > kCoverArea)
+    covered_.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
 void UiPainter::flush() {
@@ -217,6 +231,7 @@ void UiPainter::flush() {
   glBindVertexArray(0);
   vertices_.clear();
   runs_.clear();
+  covered_.clear();
 }
 
 void UiPainter::rect(const Rect& r, Colour c, float radius) {

@@ -35,9 +35,13 @@ class UiPainter {
   // Where the pictures' opacity is found, so that large opaque pictures are drawn unblended.
   void usePictures(const GlTextures* pictures) { pictures_ = pictures; }
   // Starts 2D drawing over a window of this size: no depth, alpha blending. Quads gathered
-  // before it are drawn first.
+  // before it for a window of another size are drawn first; for the same size they stay
+  // gathered, so that a frame's UI, gathered in several parts, is drawn in one go.
   void begin(int width, int height);
   void draw(const Quad& q);
+  // The parts of the window the gathered quads paint over opaquely (window pixels, y up, a pixel
+  // inside their edges): the world under them is never seen, so it need not be shaded.
+  const std::vector<Rect>& covered() const { return covered_; }
   // Draws what was gathered; before the picture is read or shown.
   void flush();
   void rect(const Rect& r, Colour c, float radius = 0);
@@ -62,6 +66,7 @@ class UiPainter {
     int shape;
     bool blend;  // false while every quad in it is opaque
     bool alone;  // a large opaque quad, drawn in a run of its own without blending
+    bool plain;  // holds a large plain quad: no picture joins it
   };
   // Per shape, without and with a picture.
   static constexpr int kVariants = 8;
@@ -73,6 +78,7 @@ class UiPainter {
   // Kept between frames: once grown, a frame allocates nothing.
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;
+  std::vector<Rect> covered_;
 };
 
 }  // namespace kovel

@@ -1,6 +1,6 @@
 // Frames drawn offscreen: the sky, the shown camera of highest priority, the +X-right picture,
-// hidden objects, a UI image in its corner, the stand-in for a missing picture, and what the
-// view's culling must keep.
+// hidden objects, a UI image in its corner, the stand-in for a missing picture, what the
+// view's culling must keep, and the world beside and under the UI.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -192,6 +192,56 @@ TEST(Render, RoundedPanelPiecesMeetWithoutSeams) {
   EXPECT_LT(px[0], 20);
 }
 
+// The world is not shaded under what this frame's UI paints opaquely: it must still show at once
+// everywhere else, beside an opaque image, through a translucent one, in a picture's clear
+// corners, and where an opaque image was the frame before.
+const char* kCovered = R"({
+  "environment": {"sky": [0.2, 0.4, 0.9], "fog": [0.2, 0.4, 0.9], "fogStart": 900, "fogEnd": 1000},
+  "objects": [
+    {"name": "Cam", "position": [0, 0, 0], "camera": {}},
+    {"name": "Wall", "position": [0, 0, 4], "shape": "box", "size": [40, 40, 0.5],
+     "material": {"colour": [1, 0, 0], "unlit": true}},
+    {"name": "Hud", "canvas": {}, "children": [
+      {"name": "Solid", "image": {"rect": {"anchor": [0, 1], "pivot": [0, 1], "offset": [40, -40], "size": [200, 120]},
+                                  "colour": [0, 1, 0]}},
+      {"name": "Veil", "image": {"rect": {"anchor": [1, 0], "pivot": [1, 0], "offset": [-40, 40], "size": [200, 120]},
+                                 "colour": [0, 0, 0, 0.5]}},
+      {"name": "Card", "image": {"rect": {"size": [400, 400]}, "picture": "panel.png"}}]}
+  ]})";
+
+TEST(Render, WorldShowsWhereverTheUiIsNotOpaque) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kCovered, 640, 360);
+  f.capture();
+  auto red = [&](int x, int y) {
+    auto p = f.pixel(x, y);
+    return p.r > 240 && p.g < 15 && p.b < 15;
+  };
+  // The opaque image covers 20..120 x 20..80 from the top-left corner of this 640x360 window.
+  EXPECT_GT(f.pixel(70, 50).g, 240);
+  EXPECT_LT(f.pixel(70, 50).r, 15);
+  const struct {
+    int x, y;
+    const char* what;
+  } world[] = {{18, 50, "left of the opaque image"},    {122, 50, "right of it"},
+               {70, 18, "above it"},                     {70, 82, "below it"},
+               {70, 310, "where it would be upside down"}, {570, 50, "where it would be mirrored"},
+               {221, 81, "in the card's clear corner"}};
+  for (const auto& w : world) EXPECT_TRUE(red(w.x, w.y)) << w.what;
+  auto veiled = f.pixel(570, 310);
+  EXPECT_NEAR(veiled.r, 128, 8) << "through the translucent image";
+  EXPECT_LT(veiled.g + veiled.b, 15);
+  auto card = f.pixel(320, 180);
+  EXPECT_GT(card.g, 230) << "the card's opaque middle";
+  // The frame after the opaque image and the card went: the world where they were.
+  f.game->world().find("Hud/Solid")->hide();
+  f.game->world().find("Hud/Card")->hide();
+  f.capture();
+  EXPECT_TRUE(red(70, 50)) << "where the opaque image was";
+  EXPECT_TRUE(red(320, 180)) << "where the card was";
+}
+
 // The UI draws a large picture without blending where the picture is opaque: a part that
 // reaches, or filters in, a texel that is not fully opaque must be blended.
 TEST(Render, PicturesAreOpaqueOnlyWhereEveryTexelReadIs) {
@@ -219,6 +269,7 @@ TEST(Render, PicturesAreOpaqueOnlyWhereEveryTexelReadIs) {
       {{0, 0, 1, 1}, 400, 400, false, "the whole picture, with its clear corner"},
       {{0.125f, 0.125f, 0.5f, 0.5f}, 200, 200, false, "a part whose filtering reaches the clear corner"},
       {{0.55f, 0.7f, 0.7f, 0.85f}, 200, 200, false, "a part over the half-clear texel"},
+      {{0.3f, 0.55f, 0.5625f, 0.75f}, 200, 200, true, "a part ending in the half-clear texel's cell, its filtering short of it"},
       {{0.3f, 0.2f, 0.5f, 0.45f}, 8, 8, false, "the opaque part drawn smaller than its texels"},
       {{0.3f, 0.2f, 1.5f, 0.45f}, 400, 200, false, "a part repeating past the edge"},
   };
