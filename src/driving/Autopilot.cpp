@@ -30,10 +30,10 @@ constexpr float kMoving = 0.5f;         // m/s: a car slower than this is standi
 constexpr float kGiveWayReach = 30;     // m round a give-way point in which a moving car has the way
 constexpr float kGiveWaySpeed = 4;      // m/s to reach a give-way point at, to look
 constexpr float kLongestWaitForGo = 6;  // s standing in a stop zone
-constexpr float kNose = 2.1f;           // m from the car's centre to its front
 constexpr float kQueueGap = 1.0f;       // m the nose waits short of a stop zone with no room inside
 
 using drive::kComfortBrake;
+using drive::kNose;
 using drive::kFirmBrake;
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }

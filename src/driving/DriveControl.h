@@ -20,6 +20,7 @@ constexpr float kSideGrip = 2.2f;      // m/s^2 of sideways acceleration taken i
 constexpr float kComfortBrake = 2.5f;  // m/s^2 planned for slowing down
 constexpr float kFirmBrake = 3.0f;     // m/s^2 the car can stop with when a light changes
 constexpr float kWheelbase = 2.6f;     // m, the shipped car's
+constexpr float kNose = 2.1f;          // m from the shipped car's centre to its front
 
 // Metres ahead on the lane's middle that the driver aims at, at `speed` m/s.
 float aimDistance(float speed);

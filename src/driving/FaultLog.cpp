@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "driving/Autopilot.h"
+#include "driving/DriveControl.h"
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
 #include "driving/RoadGuide.h"
@@ -19,7 +20,7 @@ namespace kovel {
 
 namespace {
 constexpr float kStopEntryKmh = 25;     // faster than this into a stop zone, and it cannot be stopped in
-constexpr float kNose = 2.1f;           // m from the car's centre to its front
+using drive::kNose;
 constexpr float kLightReach = 9;        // m across the road from a light's line that its light covers
 constexpr float kVerge = 1.0f;          // m of kerb and verge beside a road piece a wheel may touch
 constexpr int kWheelsOff = 2;           // wheels off the road that make the car off it

@@ -46,6 +46,16 @@ constexpr float kBackSpeed = 1.2f;    // m/s backing
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
+// Point `p` seen from a car at `pos` facing `fwd` (unit): metres in front (negative behind) and
+// metres to the side (either side).
+struct InFrame {
+  float front, side;
+};
+InFrame inFrameOf(Vec2 pos, Vec2 fwd, Vec2 p) {
+  const Vec2 d = p - pos;
+  return {glm::dot(d, fwd), std::abs(d.x * fwd.y - d.y * fwd.x)};
+}
+
 const Object* lamp(const Object& light, const char* name) {
   for (auto& c : light.children())
     if (c->name() == name) return c.get();
@@ -536,11 +546,9 @@ bool Traffic::headedOnto(const Car& o, int road) const {
 // Whether the road behind car `c` is clear for it to back off along.
 bool Traffic::clearBehind(const Car& c) const {
   if (c.s < kBackOff + 1) return false;  // no more of its lane behind it
-  const Vec2 side(c.fwd.y, -c.fwd.x);
   auto inTheWay = [&](Vec2 p) {
-    Vec2 d = p - c.pos;
-    float back = -glm::dot(d, c.fwd);
-    return back > 0 && back < kBackOff + kClearance && std::abs(glm::dot(d, side)) < kInLane + 0.5f;
+    const InFrame at = inFrameOf(c.pos, c.fwd, p);
+    return at.front < 0 && -at.front < kBackOff + kClearance && at.side < kInLane + 0.5f;
   };
   for (auto& o : pool_)
     if (o.get() != &c && o->active && inTheWay(o->pos)) return false;
@@ -614,11 +622,9 @@ void Traffic::driveCar(Car& c, float dt) {
   // A car going the same way close in front of the bumper, though off the path ahead (both
   // cutting a bend on a way out): the lane test alone can miss it.
   auto closeAhead = [&](const Car& o) {
-    const Vec2 d = o.pos - c.pos;
-    const float front = glm::dot(d, c.fwd);
-    const float side = std::abs(d.x * c.fwd.y - d.y * c.fwd.x);
-    if (front > 1 && front < kClearance + 2 && side < kCloseSide && glm::dot(o.fwd, c.fwd) > 0.7f)
-      stopAt = std::min(stopAt, front - kClearance);
+    const InFrame at = inFrameOf(c.pos, c.fwd, o.pos);
+    if (at.front > 1 && at.front < kClearance + 2 && at.side < kCloseSide && glm::dot(o.fwd, c.fwd) > 0.7f)
+      stopAt = std::min(stopAt, at.front - kClearance);
   };
   for (auto& o : pool_)
     if (o.get() != &c && o->active) {
