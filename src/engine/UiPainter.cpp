@@ -92,7 +92,8 @@ bool UiPainter::init(std::string& error) {
     const std::string name = "ui (shape " + std::to_string(v / 2) + (v % 2 ? ", picture)" : ")");
     if (!programs_[v].build(name.c_str(), kVs, fs.c_str(), error)) return false;
     uScreen_[v] = programs_[v].uniform("uScreen");
-    uTex_[v] = programs_[v].uniform("uTex");
+    programs_[v].use();
+    glUniform1i(programs_[v].uniform("uTex"), 0);
   }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -144,7 +145,7 @@ void UiPainter::draw(const Quad& q) {
   // anti-aliased edge, is drawn as a plain rectangle, and only the ring round it by the shader
   // that works out the edge. The pieces share their edges exactly, so no pixel is drawn twice.
   const float inset = std::min(q.radius, std::min(q.rect.w, q.rect.h) / 2) + 1.5f;
-  if (q.shape == Shape::Rounded && !q.texture && q.degrees == 0 && (q.rect.w - 2 * inset) * (q.rect.h - 2 * inset) > 4096) {
+  if (q.shape == Shape::Rounded && !q.texture && q.degrees == 0 && (q.rect.w - 2 * inset) * (q.rect.h - 2 * inset) > kCoverArea) {
     const float fx = inset / q.rect.w, fy = inset / q.rect.h;
     add(q, Shape::Rect, q.colour.a >= 1, {fx, fy, 1 - fx, 1 - fy});
     add(q, Shape::Rounded, false, {0, 0, 1, fy});
@@ -205,11 +206,6 @@ void UiPainter::flush() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (int v = 0; v < kVariants; ++v) {
-    programs_[v].use();
-    glUniform2f(uScreen_[v], static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(uTex_[v], 0);
-  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -221,7 +217,14 @@ void UiPainter::flush() {
   GLuint bound = ~0u;
   for (const Run& r : runs_) {
     const int v = r.shape * 2 + (r.texture ? 1 : 0);
-    if (v != program) programs_[program = v].use();
+    if (v != program) {
+      programs_[program = v].use();
+      // A program keeps its uniforms: the window's size is set again only when it changed.
+      if (screenOf_[v] != glm::ivec2(width_, height_)) {
+        screenOf_[v] = {width_, height_};
+        glUniform2f(uScreen_[v], static_cast<float>(width_), static_cast<float>(height_));
+      }
+    }
     if (int b = r.blend ? 1 : 0; b != blending) (blending = b) ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     if (r.texture && r.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = r.texture);
     glDrawArrays(GL_TRIANGLES, r.first, r.count);

@@ -71,7 +71,8 @@ class UiPainter {
   // Per shape, without and with a picture.
   static constexpr int kVariants = 8;
   GlProgram programs_[kVariants];
-  GLint uScreen_[kVariants] = {}, uTex_[kVariants] = {};
+  GLint uScreen_[kVariants] = {};
+  glm::ivec2 screenOf_[kVariants] = {};  // the window size each program's uScreen was last set for
   GLuint vao_ = 0, vbo_ = 0;
   int width_ = 1, height_ = 1;
   const GlTextures* pictures_ = nullptr;
