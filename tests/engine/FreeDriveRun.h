@@ -42,11 +42,16 @@ struct FreeDrive : PhysicsRun {
     std::string error;
     return session.command("set Traffic int " + std::to_string(traffic), error) && session.open(scenes::kGameplay, 20);
   }
-  // START ENGINE pressed where it is drawn, and the autopilot driving.
-  bool startEngine() {
+  // START ENGINE pressed where it is drawn, once it shows (within 20 s).
+  bool pressEngine() {
     std::string button, error;
     for (int i = 0; i < 20 * 60 && (button = shownEngineButton(session.world())).empty(); ++i) session.frames(1);
-    return !button.empty() && session.command("press " + button, error) && session.command("autopilot on", error);
+    return !button.empty() && session.command("press " + button, error);
+  }
+  // The engine started, and the autopilot driving.
+  bool startEngine() {
+    std::string error;
+    return pressEngine() && session.command("autopilot on", error);
   }
   Traffic& traffic() { return *session.world().find("Levels/Level20/TrafficDriver")->get<Traffic>(); }
   Object& car(int i) { return *session.world().find("Levels/Level20/Traffic/Car" + std::to_string(i)); }

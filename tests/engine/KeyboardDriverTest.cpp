@@ -62,11 +62,7 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
   if (!g.game) GTEST_SKIP() << g.skipReason;
   ASSERT_TRUE(opened);
   g.reopen(scenes::kGameplay, lesson.level);
-  std::string engine;
-  for (int i = 0; i < 20 * 60 && engine.empty(); ++i) {
-    g.frames(1);
-    engine = shownEngineButton(g.game->world());
-  }
+  const std::string engine = g.engineButton(20);
   ASSERT_FALSE(engine.empty()) << "no START ENGINE in 20 s";
   g.key(SDLK_RETURN);
   ASSERT_TRUE(g.traced(0, " press " + engine)) << "Enter did not start the engine";

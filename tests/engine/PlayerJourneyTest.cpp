@@ -237,9 +237,8 @@ struct Journey : ::testing::TestWithParam<const char*> {
     game = Game::create(s, error);
     if (!game) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver: " << error;
     game->world().setTrace([this](const std::string& line) {
-      std::size_t p = 0;
-      for (int i = 0; i < 3; ++i) p = line.find(' ', p) + 1;
-      if (line.compare(p, 5, "move ") != 0) trace.push_back(line.substr(p));  // the camera's moves drown the rest
+      std::string event = test::traceEvent(line);
+      if (event.compare(0, 5, "move ") != 0) trace.push_back(std::move(event));  // the camera's moves drown the rest
     });
     std::string kind = GetParam();
     if (kind == "mouse") hands = std::make_unique<MouseHands>();

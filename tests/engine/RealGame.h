@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "engine/Game.h"
 #include "engine/HouseAds.h"
@@ -78,6 +79,16 @@ struct RealGame {
 
   void frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) game->frame(dt);
+  }
+  // Frames of `dt` until START ENGINE shows, for at most `seconds` of game time: its path, or
+  // "" when it never showed. A frame is run first, so that a scene just asked for has opened.
+  std::string engineButton(double seconds, double dt = 1.0 / 60) {
+    std::string button;
+    for (int i = 0; i < std::lround(seconds / dt) && button.empty(); ++i) {
+      frames(1, dt);
+      button = shownEngineButton(game->world());
+    }
+    return button;
   }
   // Game time in frames of 0.1 s (the longest the game takes in one frame).
   void run(double seconds) { frames(static_cast<int>(std::lround(seconds / 0.1)), 0.1); }

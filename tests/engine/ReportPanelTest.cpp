@@ -22,8 +22,7 @@ TEST(ReportPanel, ReachedByClickKeyAndPadAfterARunWithAFault) {
   if (!g.open()) GTEST_SKIP() << g.skipReason;
   g.reopen(scenes::kGameplay, 1);
   World& world = g.game->world();
-  std::string engine;
-  for (int i = 0; i < 300 && (engine = shownEngineButton(world)).empty(); ++i) g.frames(1, 0.1);
+  const std::string engine = g.engineButton(30, 0.1);
   ASSERT_FALSE(engine.empty()) << "no START ENGINE";
   g.click(engine);
   // Straight on through the stop zone, then the careful driver to the finish.

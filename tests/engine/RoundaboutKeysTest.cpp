@@ -27,11 +27,7 @@ TEST(RoundaboutKeys, RoundTheRingAndOffAtTheNorthArmWithTheArrows) {
   g.reopen(scenes::kGameplay, 20);
   g.game->world().settings().setInt(Traffic::kSettingKey, 0);  // the ring to itself
   g.game->world().loadScene(scenes::kGameplay);
-  std::string engine;
-  for (int i = 0; i < 20 * 60 && engine.empty(); ++i) {
-    g.frames(1);
-    engine = shownEngineButton(g.game->world());
-  }
+  const std::string engine = g.engineButton(20);
   ASSERT_FALSE(engine.empty()) << "no START ENGINE in 20 s";
   g.key(SDLK_RETURN);
   Object& car = g.find("PlayerCar");

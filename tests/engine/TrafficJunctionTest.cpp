@@ -97,7 +97,9 @@ void Deadlocks::drive(const DeadlockCase& k, bool left) {
   const Traffic::Counts n = t.counts();
   for (std::size_t i = 0; i < k.cars.size(); ++i)
     EXPECT_GT(t.metres(i), 50) << k.what << ": the car from " << k.cars[i].route[0] << " did not get through";
-  if (k.keepsGoing >= 0) EXPECT_GT(slowest, 4.0f) << k.what << ": the car with the way slowed down";
+  if (k.keepsGoing >= 0) {
+    EXPECT_GT(slowest, 4.0f) << k.what << ": the car with the way slowed down";
+  }
   EXPECT_EQ(n.trafficHits, 0) << k.what;
   EXPECT_EQ(n.jams, 0) << k.what;
   EXPECT_EQ(n.redRun, 0) << k.what;
@@ -201,7 +203,9 @@ TEST(TrafficJam, AJamInThePlayersSightBacksOffAndTriesAgain) {
               run.trace.end())
         << queue << ": the jam is in the trace";
     EXPECT_GT(backed[queue - 1], 2.5f) << queue << ": the car at the end of the queue backs off";
-    if (queue == 2) EXPECT_GT(closest, 5.0f) << "the cars never come close";
+    if (queue == 2) {
+      EXPECT_GT(closest, 5.0f) << "the cars never come close";
+    }
     for (int i = 0; i < queue; ++i) EXPECT_GT(t.metres(i), 40) << queue << ": Car" << i << " drives on";
     const Traffic::Counts n = t.counts();
     EXPECT_EQ(n.unresolved, 0) << queue;
@@ -221,9 +225,8 @@ namespace {
 TEST(TrafficContact, RunningIntoATrafficCarCostsFreeDrivesHealth) {
   FreeDrive run;
   ASSERT_TRUE(run.open(0));
-  std::string button, error;
-  for (int i = 0; i < 20 * 60 && (button = shownEngineButton(run.session.world())).empty(); ++i) run.session.frames(1);
-  ASSERT_TRUE(run.session.command("press " + button, error)) << error;
+  ASSERT_TRUE(run.pressEngine());
+  std::string error;
   Object& player = *run.session.world().find("PlayerCar");
   Image& health = *player.get<FreeMode>()->helthImage;
   const float full = health.fill();

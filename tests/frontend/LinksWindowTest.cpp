@@ -64,11 +64,7 @@ struct LinksWindow : ::testing::Test {
     std::string error;
     game = Game::create(s, error);
     if (!game) return false;
-    game->world().setTrace([this](const std::string& line) {
-      std::size_t p = 0;
-      for (int i = 0; i < 3; ++i) p = line.find(' ', p) + 1;
-      trace.push_back(line.substr(p));
-    });
+    game->world().setTrace([this](const std::string& line) { trace.push_back(test::traceEvent(line)); });
     EXPECT_TRUE(game->openFirstScene());
     frames(2);
     return true;

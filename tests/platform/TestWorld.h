@@ -13,6 +13,14 @@
 
 namespace kovel::test {
 
+// A trace line without its real time, game time and frame ("REAL GAME FRAME "): what happened,
+// the same from run to run.
+inline std::string traceEvent(const std::string& line) {
+  std::size_t p = 0;
+  for (int i = 0; i < 3; ++i) p = line.find(' ', p) + 1;
+  return line.substr(p);
+}
+
 // Scenes kept in memory by name.
 class InlineScenes : public SceneLibrary {
  public:
@@ -46,10 +54,7 @@ struct TestWorld {
     world = std::make_unique<World>(services.services(), scenes);
     world->setTrace([this](const std::string& line) {
       timed.push_back(line);
-      // drop "REAL GAME FRAME "
-      std::size_t p = 0;
-      for (int i = 0; i < 3; ++i) p = line.find(' ', p) + 1;
-      trace.push_back(line.substr(p));
+      trace.push_back(traceEvent(line));
     });
     return *world;
   }

@@ -49,8 +49,7 @@ TEST(UiFrameAllocations, AFrameWhoseUiDidNotChangeAllocatesNothing) {
       {"a lesson driven by the autopilot, its speed readout changing", "en",
        [&] {
          g.reopen(scenes::kGameplay, 0);
-         std::string button;
-         for (int i = 0; i < 600 && (button = shownEngineButton(world)).empty(); ++i) g.frames(1, 0.1);
+         const std::string button = g.engineButton(60, 0.1);
          ASSERT_FALSE(button.empty()) << "no START ENGINE";
          g.click(button);
          g.game->setAutopilot(true);
