@@ -2,15 +2,36 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "platform/Settings.h"
 
 namespace kovel {
 
+namespace {
+struct FlagSide {
+  std::string_view flag;  // as the profile stores it
+  bool left;              // the country's rule of the road
+};
+// Every flag the profile offers, with the side its country drives on.
+constexpr std::array<FlagSide, 10> kFlagSides = {{
+    {"brazil", false},
+    {"india", true},
+    {"indonasia", true},  // Indonesia
+    {"japan", true},
+    {"morocco", false},
+    {"pakistan", true},
+    {"rusia", false},  // Russia
+    {"southafrica", true},
+    {"turkey", false},
+    {"USA", false},
+}};
+}  // namespace
+
 bool flagDrivesOnLeft(const std::string& flagname) {
-  // As the profile stores them: India, Japan, Pakistan and South Africa.
-  constexpr std::array<const char*, 4> kLeft = {"india", "japan", "pakistan", "southafrica"};
-  return std::any_of(kLeft.begin(), kLeft.end(), [&](const char* f) { return flagname == f; });
+  const auto* row = std::find_if(kFlagSides.begin(), kFlagSides.end(),
+                                 [&](const FlagSide& f) { return f.flag == flagname; });
+  return row != kFlagSides.end() && row->left;
 }
 
 bool drivesOnLeft(const Settings& settings) {
