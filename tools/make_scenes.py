@@ -1949,8 +1949,11 @@ VOICE_CAPTIONS = {
 
 
 def caption_voices(sounds):
+    """Each spoken prompt gets its caption and is marked a voice: asked for again while it
+    speaks, it goes on rather than starting over."""
     for o in sounds:
         if o["name"] in VOICE_CAPTIONS:
+            o["sound"]["kind"] = "voice"
             o["scripts"] = [{"type": "VoiceCaption", "fields": {
                 "line": "Captions/Voice", "text": "Captions/Voice/Text", "caption": VOICE_CAPTIONS[o["name"]],
                 "seconds": 2.5}}]

@@ -21,9 +21,14 @@ calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 # ---------------------------------------------------------------- spoken prompts
 
 HTS_VOICE="(voice_cmu_us_slt_arctic_hts)"  # a statistical model of a recorded speaker: sounds like a person
+# The words each clip speaks, one "FILE<TAB>WORDS" a line: a test checks every voice's caption
+# against them, on both sides of the road.
+WORDS="$OUT/voice_words.tsv"
+: >"$WORDS"
 
 say() { # say NAME "TEXT" [LANGUAGE]: spoken, silence trimmed at both ends, normalised to -1 dBFS
   local lang=${3:-en}
+  printf '%s.wav\t%s\n' "$1" "$2" >>"$WORDS"
   if [ "$lang" = en ]; then
     printf '%s\n' "$2" | text2wave -eval "$HTS_VOICE" -o "$TMP/raw.wav"
   else
@@ -46,6 +51,7 @@ say voice_wrong_side    "Wrong side! Keep to your lane."
 say voice_slow_down     "Slow down and give way."
 say voice_lane_change   "Road bends ahead. Stay in your lane."
 say voice_roundabout    "Roundabout ahead. Give way to the left."
+say voice_roundabout_left "Roundabout ahead. Give way to the right."  # the ring driven clockwise, on the left
 say voice_good_job      "Good job!"
 say voice_turn_left     "Turn left."
 say voice_turn_right    "Turn right."
@@ -56,6 +62,11 @@ say voice_turn_right    "Turn right."
 "${SOX[@]}" -n "${WAV[@]}" "$TMP/tick.wav" synth 0.03 sine 2400 fade l 0 0.03 0.028
 "${SOX[@]}" -n "${WAV[@]}" "$TMP/snap.wav" synth 0.03 whitenoise highpass 3000 fade l 0 0.008 0.007 pad 0 0.022
 "${SOX[@]}" -m "$TMP/tick.wav" "$TMP/snap.wav" "${WAV[@]}" "$OUT/click.wav" norm -3
+
+# hit: a short dull knock for the car touching something while driven, under a third of a second
+"${SOX[@]}" -n "${WAV[@]}" "$TMP/knock.wav" synth 0.22 sine 180-60 fade l 0 0.22 0.2
+"${SOX[@]}" -n "${WAV[@]}" "$TMP/thud.wav" synth 0.12 brownnoise lowpass 900 fade l 0 0.12 0.11 pad 0 0.1
+"${SOX[@]}" -m -v 1.0 "$TMP/knock.wav" -v 0.8 "$TMP/thud.wav" "${WAV[@]}" "$OUT/hit.wav" norm -3
 
 # checkpoint: two bell-like notes a fifth apart (E6 then B6); %n = semitones from A4
 bell() { # bell FILE SEMITONES LENGTH DELAY
@@ -190,4 +201,4 @@ voice "$TMP/bass.wav" bass "$bass"
 "${SOX[@]}" "$TMP/twice.wav" -r "$RATE" -c 1 -C 4 "$OUT/music_menu.ogg" \
   reverb 25 50 40 trim 32 32 norm -2
 
-echo "wrote $(ls "$OUT" | wc -l) sounds to $OUT"
+echo "wrote $(ls "$OUT"/*.wav "$OUT"/*.ogg | wc -l) sounds and the voices' words to $OUT"

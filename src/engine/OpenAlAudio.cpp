@@ -104,6 +104,15 @@ struct OpenAlAudio::Impl {
     return c;
   }
 
+  // Whether a one-shot started and not yet seen to end is still sounding.
+  bool stillSpeaking(const Voice& v) const {
+    if (!live()) return Clock::now() < v.silentEnd;
+    if (!v.source) return false;
+    ALint state = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+  }
+
   Voice& voice(Sound& s) {
     Voice& v = voices[&s];
     if (live() && !v.source) {
@@ -283,6 +292,8 @@ void OpenAlAudio::play(Sound& s) {
   Impl& a = *impl_;
   a.current();
   Impl::Voice& v = a.voice(s);
+  // A spoken prompt asked for again while it speaks goes on: started over it would stutter.
+  if (s.voice && !s.streamed && v.started && a.stillSpeaking(v)) return;
   v.started = true;  // a sound that cannot play ends at the next update
   v.silentEnd = Clock::now();
   if (s.clip.empty()) {

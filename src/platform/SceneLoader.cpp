@@ -376,12 +376,17 @@ class Loader {
   void sound(const json& j, Object& o, const std::string& path) {
     auto s = std::make_unique<Sound>();
     if (!j.is_object()) fail(path, "sound", "must be an object");
-    checkKeys(j, path, {"clip", "volume", "loop", "playOnStart", "streamed"}, "sound.");
+    checkKeys(j, path, {"clip", "volume", "loop", "playOnStart", "streamed", "kind"}, "sound.");
     if (j.contains("clip")) s->clip = asset(j["clip"], path, "sound.clip");
     if (j.contains("volume")) s->setInitialVolume(float(num(j["volume"], path, "sound.volume")));
     if (j.contains("loop")) s->loop = boolean(j["loop"], path, "sound.loop");
     if (j.contains("playOnStart")) s->playOnStart = boolean(j["playOnStart"], path, "sound.playOnStart");
     if (j.contains("streamed")) s->streamed = boolean(j["streamed"], path, "sound.streamed");
+    if (j.contains("kind")) {
+      const json& k = j["kind"];
+      if (!k.is_string() || (k != "effect" && k != "voice")) fail(path, "sound.kind", "must be \"effect\" or \"voice\"");
+      s->voice = k == "voice";
+    }
     o.addComponent(std::move(s));
   }
 

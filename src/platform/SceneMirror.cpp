@@ -12,7 +12,8 @@ using json = nlohmann::json;
 namespace {
 
 // File names of pictures and sounds as they become on the left. Pairs swap both ways; a picture
-// drawn for keeping right has a mirrored copy made by tools/make_images.py.
+// drawn for keeping right has a mirrored copy made by tools/make_images.py, a voice speaking a
+// rule of keeping right one made by tools/make_sounds.sh.
 constexpr std::pair<const char*, const char*> kSwapped[] = {
     {"sign_no_left.png", "sign_no_right.png"},
     {"sign_bend_left.png", "sign_bend_right.png"},
@@ -23,6 +24,8 @@ constexpr std::pair<const char*, const char*> kLeftHandCopy[] = {
     {"sign_roundabout.png", "sign_roundabout_left.png"}, {"sign_double_lane.png", "sign_double_lane_left.png"},
     {"level_1.png", "level_1_left.png"},                 {"level_5.png", "level_5_left.png"},
     {"level_6.png", "level_6_left.png"},                 {"level_8.png", "level_8_left.png"},
+    // The roundabout's voice: give way to the right, the ring driven clockwise.
+    {"voice_roundabout.wav", "voice_roundabout_left.wav"},
 };
 
 void swapFile(json& value) {

@@ -9,8 +9,8 @@
 // that is not its own mirror image, is turned a quarter more to become it. What only another
 // picture or word can mirror is swapped by table: the turn and bend signs, the signs drawn for
 // keeping right (the roundabout's arrows, the lane arrow) and the level badges showing them, the
-// spoken turns, and "left" and "right" in the texts (not in buttons' labels, which name what a
-// button does). The canvases keep their layout.
+// spoken turns and the roundabout's spoken rule, and "left" and "right" in the texts (not in
+// buttons' labels, which name what a button does). The canvases keep their layout.
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>

@@ -23,6 +23,9 @@ class Sound : public Component {
   bool loop = false;
   bool playOnStart = false;  // starts with its object's scene-start work
   bool streamed = false;     // music: streamed rather than loaded whole
+  // A spoken prompt: played again while it is still speaking, it goes on rather than starting
+  // over, so a prompt asked for on many frames is heard once through.
+  bool voice = false;
 
   void setInitialVolume(float v) { volume_ = v; }
   void markStopped() { playing_ = false; }  // a one-shot that ran out

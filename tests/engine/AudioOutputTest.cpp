@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -32,6 +33,26 @@ void writeTone(const std::string& path, float hz, double seconds, float amplitud
   f.write(reinterpret_cast<const char*>(pcm.data()), bytes);
 }
 
+// A mono 16-bit WAV of two tones one after the other, `seconds` each: where in a clip the output
+// is can be heard from its pitch.
+void writeTwoTones(const std::string& path, float first, float second, double seconds) {
+  writeTone(path + ".a", first, seconds);
+  writeTone(path + ".b", second, seconds);
+  std::ifstream a(path + ".a", std::ios::binary), b(path + ".b", std::ios::binary);
+  std::vector<char> head(44), pa, pb;
+  a.read(head.data(), 44);
+  pa.assign(std::istreambuf_iterator<char>(a), {});
+  b.seekg(44);
+  pb.assign(std::istreambuf_iterator<char>(b), {});
+  const std::uint32_t bytes = std::uint32_t(pa.size() + pb.size()), riff = 36 + bytes;
+  std::memcpy(head.data() + 4, &riff, 4);
+  std::memcpy(head.data() + 40, &bytes, 4);
+  std::ofstream f(path, std::ios::binary);
+  f.write(head.data(), 44).write(pa.data(), std::streamsize(pa.size())).write(pb.data(), std::streamsize(pb.size()));
+  std::filesystem::remove(path + ".a");
+  std::filesystem::remove(path + ".b");
+}
+
 struct Heard {
   float rms = 0;
   float hz = 0;  // from the zero crossings of the left channel
@@ -52,6 +73,7 @@ struct Audio : ::testing::Test {
     writeTone(dir + "/beep.wav", 440, 0.2);
     writeTone(dir + "/hum.wav", 200, 1.0);
     writeTone(dir + "/long.wav", 300, 3.0);
+    writeTwoTones(dir + "/words.wav", 300, 900, 0.25);
     writeDamaged();
     std::string problem;
     audio = OpenAlAudio::openLoopback(dir, kRate, problem);
@@ -67,7 +89,9 @@ struct Audio : ::testing::Test {
       {"name":"HugeHeader","sound":{"clip":"huge-header.wav"}},
       {"name":"HugeStream","sound":{"clip":"huge-stream.wav","streamed":true}},
       {"name":"Random","sound":{"clip":"random.wav"}},
-      {"name":"Empty","sound":{"clip":"empty.wav"}}]})";
+      {"name":"Empty","sound":{"clip":"empty.wav"}},
+      {"name":"Voice","sound":{"clip":"words.wav","kind":"voice"}},
+      {"name":"Effect","sound":{"clip":"words.wav"}}]})";
     Services s = services.services();
     s.audio = audio.get();
     world = std::make_unique<World>(s, *scenes);
@@ -133,6 +157,29 @@ TEST_F(Audio, AOneShotPlaysAtItsPitchAndEnds) {
   listen(0.2);
   EXPECT_FALSE(sound("Beep").playing()) << "a one-shot that ran out is marked stopped";
   EXPECT_LT(listen(0.1).rms, 1e-4f);
+}
+
+// A prompt asked for on every frame (the go signal's run does) is heard once through, not started
+// over each frame; an effect played again starts over; a voice that has ended starts again.
+TEST_F(Audio, AVoicePlayedAgainWhileSpeakingGoesOnAndAnEffectStartsOver) {
+  for (const char* name : {"Voice", "Effect"}) {
+    SCOPED_TRACE(name);
+    const bool voice = std::string(name) == "Voice";
+    // 0.4 s of frames, each asking for the clip; pitch heard over the last 0.15 s.
+    float hz = 0;
+    for (int f = 0; f < 24; ++f) {
+      sound(name).play();
+      Heard h = listen(1.0 / 60);
+      if (f >= 15) hz += h.hz / 9;
+    }
+    EXPECT_NEAR(hz, voice ? 900 : 300, 90) << (voice ? "into its second half" : "its start each frame");
+    listen(0.6);
+    EXPECT_FALSE(sound(name).playing());
+    if (!voice) continue;
+    sound(name).play();
+    EXPECT_NEAR(listen(0.2).hz, 300, 30) << "ended, it is spoken again from its start";
+    listen(0.4);
+  }
 }
 
 TEST_F(Audio, VolumeListenerVolumeLoopAndStop) {
