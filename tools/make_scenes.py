@@ -356,6 +356,7 @@ SOUNDS = [  # controller field, clip
     ("Roundabout", "voice_roundabout.wav"), ("TurnLeft", "voice_turn_left.wav"),
     ("TurnRight", "voice_turn_right.wav"),
 ]
+HIT_CLIP = "hit.wav"  # the car touching anything but the ground while it is driven
 AMBIENCE_CLIP = "engine.wav"  # a low hum of traffic about the car; the completion silences it (tag "Sound1")
 
 # Sign and signal pictures stand beside the road, never over the junction ahead: the centre third
@@ -1901,6 +1902,7 @@ SECOND_SERIES = [
 LESSONS += [("Level %d drives the road of level %d again: read what is new, then START ENGINE." % (k + 11, k + 1),
              LESSONS[k][1]) for k in range(len(SECOND_SERIES))]
 CAPTION_BAR = [0.05, 0.07, 0.12, 0.8]
+FAULT_NOTE_BAR = [0.35, 0.04, 0.04, 0.82]  # the fault note: a dark red bar
 HINT_COLOUR = [0.55, 0.2, 0.02, 1]
 
 
@@ -1978,7 +1980,18 @@ def report_pieces(objs):
     """The fault log and the run's recording on the player's car, a "Report" button on the
     completion and failure panels, the report card and the replay's controls."""
     car = next(o for o in objs if o["name"] == "PlayerCar")
-    car["scripts"] += [{"type": "FaultLog", "fields": {"game": "Controller"}}, {"type": "RunRecorder"}]
+    car["scripts"] += [{"type": "FaultLog", "fields": {"game": "Controller"}}, {"type": "RunRecorder"},
+                       {"type": "HitSound", "fields": {"hit": "Sounds/Hit"}},
+                       {"type": "FaultNote", "fields": {"log": "PlayerCar", "line": "HUD/FaultNote",
+                                                        "text": "HUD/FaultNote/Text", "seconds": 3.0}}]
+    sounds = next(o for o in objs if o["name"] == "Sounds")
+    sounds["children"].append(obj("Hit", sound={"clip": HIT_CLIP, "volume": 0.8}))
+    # The fault just made, in the report's words: low in the middle, between the steering and
+    # the pedals, under START ENGINE and BACK TO THE ROAD; panels and tips stand clear of it.
+    hud = next(o for o in objs if o["name"] == "HUD")
+    hud["children"].append(ui_image("FaultNote", None, rect((0.5, 0), (0, 92), (440, 44)), shown=False,
+                                    colour=FAULT_NOTE_BAR, keep_clear=True, children=[
+                                        ui_text("Text", "", rect((0.5, 0.5), (0, 0), (428, 40)), 20, [1, 0.85, 0.8, 1])]))
     end = next(o for o in objs if o["name"] == "EndScreen")
     panels = {p["name"]: p for p in end["children"]}
     # Laid out on each panel's box: between the stars and the buttons, beside the buttons.

@@ -35,12 +35,6 @@ constexpr float kBendReach = 10.0f;     // m along the route either side of a be
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
-// Solid things a car may touch without a fault: the ground, the road and its surfaces.
-bool groundLike(const Object& o) {
-  const auto* m = o.get<MeshRenderer>();
-  if (!m) return true;
-  return m->shape == ShapeKind::Plane || m->shape == ShapeKind::Road || m->shape == ShapeKind::RoadCorner;
-}
 
 std::string formatted(float v, const char* f) {
   char buf[32];
@@ -48,6 +42,12 @@ std::string formatted(float v, const char* f) {
   return buf;
 }
 }  // namespace
+
+bool groundLike(const Object& o) {
+  const auto* m = o.get<MeshRenderer>();
+  if (!m) return true;
+  return m->shape == ShapeKind::Plane || m->shape == ShapeKind::Road || m->shape == ShapeKind::RoadCorner;
+}
 
 float Fault::number(const std::string& name) const {
   for (auto& [n, v] : numbers)

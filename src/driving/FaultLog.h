@@ -36,6 +36,9 @@ struct Fault {
   float number(const std::string& name) const;
 };
 
+// Solid things a car may touch without a fault: the ground, the road and its surfaces.
+bool groundLike(const Object& o);
+
 // Where along a route (points on the ground, in order) the point nearest `p` lies, in metres.
 float metresAlong(const std::vector<Vec2>& route, Vec2 p);
 

@@ -1,4 +1,5 @@
-// The fault log, the run's recording, the driving report and the replay, registered by name.
+// The fault log, the hit sound and the fault note, the run's recording, the driving report and the replay, registered by name.
+#include "driving/DriveNotes.h"
 #include "driving/FaultLog.h"
 #include "driving/Report.h"
 #include "driving/ReplayView.h"
@@ -11,6 +12,12 @@ namespace kovel {
 void registerReportScripts(ScriptRegistry& r) {
   r.add<FaultLog>("FaultLog").field("game", &FaultLog::game);
   r.add<RunRecorder>("RunRecorder");
+  r.add<HitSound>("HitSound").field("hit", &HitSound::hit).field("gap", &HitSound::gap);
+  r.add<FaultNote>("FaultNote")
+      .field("log", &FaultNote::log)
+      .field("line", &FaultNote::line)
+      .field("text", &FaultNote::text)
+      .field("seconds", &FaultNote::seconds);
   r.add<DrivingReport>("DrivingReport")
       .field("log", &DrivingReport::log)
       .field("Card", &DrivingReport::Card)

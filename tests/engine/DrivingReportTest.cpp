@@ -180,6 +180,43 @@ TEST(FaultLog, RecordsEachKindOfFaultWithATraceLine) {
   }
 }
 
+// The knock of a hit, for each kind of thing hit while the car is driven, once for contacts close
+// together, and none for what is not a hit or before the engine is started.
+TEST(HitSound, KnocksForEachHitWhileDriving) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;
+    int knocks;
+  };
+  const Case cases[] = {
+      {"a cone", {"enter PlayerCar Levels/Level0/Cones/Cone0"}, 1},
+      {"a house", {"collide PlayerCar Levels/Level0/Scenery/House2"}, 1},
+      {"a car", {"collide PlayerCar Levels/Level0/Oncoming"}, 1},
+      {"a house and a cone in one step", {"collide PlayerCar Levels/Level0/Scenery/House2",
+                                          "enter PlayerCar Levels/Level0/Cones/Cone0"}, 1},
+      {"the wrong side: no hit", {"enter PlayerCar Levels/Level0/WrongSide0"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrivenRun run(0);
+    ASSERT_TRUE(run.opened);
+    run.command("collide PlayerCar Levels/Level0/Scenery/House2");  // the engine not yet started
+    run.session.frames(2);
+    run.startEngine();
+    run.session.frames(1);
+    const std::size_t mark = run.trace.size();
+    for (const char* line : c.lines) run.command(line);
+    run.session.frames(2);
+    int knocks = 0;
+    for (std::size_t i = 0; i < run.trace.size(); ++i)
+      if (run.trace[i].find(" play Sounds/Hit") != std::string::npos) {
+        EXPECT_GE(i, mark) << "a knock before the engine started";
+        ++knocks;
+      }
+    EXPECT_EQ(knocks, c.knocks);
+  }
+}
+
 // Two cones and the wrong side twice, then a contact with a car coming the other way, which fails
 // the level: the failure panel's report names all five, a page at a time, the last one on the
 // second page.
