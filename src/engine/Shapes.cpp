@@ -283,9 +283,9 @@ void signPost(MeshBuilder& b, Vec3 s) {
   float plateD = std::clamp(s.z * 0.3f, 0.01f, 0.05f);
   float poleR = std::min({0.05f, s.x * 0.08f, s.z * 0.5f});
   float plateY = s.y / 2 - plateH / 2;
-  // The pole runs from the ground to the plate's middle, just behind it.
-  float poleZ = -plateD / 2 - poleR;
-  poleZ = std::max(poleZ, -s.z / 2 + poleR);
+  // The pole runs from the ground to the plate's middle, just behind it: behind the plate's back
+  // even where that takes it out of a thin box, never through the picture.
+  const float poleZ = -plateD / 2 - poleR;
   b.cylinder(place({0, (-s.y / 2 + plateY) / 2, poleZ}, {2 * poleR, plateY + s.y / 2, 2 * poleR}), fixed(kMetal), 12);
   // The plate: its +Z face shows the picture; the back is metal cut to the same outline.
   float zf = plateD / 2;

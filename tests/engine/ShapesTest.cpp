@@ -1,6 +1,8 @@
 // The shapes' geometry: inside their bounding box, facing out, and painted as documented.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Shapes.h"
 
 namespace kovel {
@@ -74,6 +76,17 @@ TEST(Shapes, UntexturedRoadsGetMarkingsAndSignsShowTheirFaceOnPlusZ) {
   }
   EXPECT_EQ(front, 4);
   EXPECT_EQ(masked, 4) << "the back is cut to the same outline";
+  // Nothing of the post stands in front of its picture, at the scenes' sizes and others.
+  for (Vec3 size : {Vec3{1.2f, 3.2f, 0.1f}, Vec3{0.9f, 2.8f, 0.1f}, Vec3{2, 4, 0.3f}, Vec3{1, 3, 0.02f}}) {
+    MeshData post = compositeMesh(ShapeKind::SignPost, size, true);
+    float face = 1e9f;
+    for (auto& v : post.vertices)
+      if (v.paint == static_cast<float>(Paint::Material)) face = std::min(face, v.position.z);
+    for (auto& v : post.vertices)
+      if (v.paint != static_cast<float>(Paint::Material))
+        EXPECT_LT(v.position.z, face) << "size " << size.x << " x " << size.y << " x " << size.z << ": a vertex at z "
+                                      << v.position.z << " stands before the picture";
+  }
   EXPECT_EQ(defaultPaint(ShapeKind::Box), (Colour{1, 1, 1, 1}));
   EXPECT_LT(defaultPaint(ShapeKind::Road).r, 0.5f) << "a plain road is asphalt, not white";
 }
