@@ -1,7 +1,8 @@
 #pragma once
 // Sound output on OpenAL Soft: one source per sound component, files read with libsndfile
-// (WAV or Ogg), music streamed in chunks, and the car's engine loop. Without a device it plays
-// on silently.
+// (WAV or Ogg), music streamed in chunks, and the car's engine loop. A voice (a sound of kind
+// "voice") played again while it is still speaking goes on rather than starting over. Without a
+// device it plays on silently.
 #include <memory>
 #include <string>
 

@@ -158,6 +158,8 @@ TEST_F(SceneFiles, FaultsAreRefusedWithOneLineNamingFileObjectAndField) {
        "object \"A\", field material.texture: \"../../etc/passwd\" must be a path inside the assets folder"},
       {"sound at an absolute path", R"({"objects":[{"name":"A","sound":{"clip":"/etc/passwd"}}]})",
        "field sound.clip: \"/etc/passwd\" must be a path inside"},
+      {"sound of no known kind", R"({"objects":[{"name":"A","sound":{"clip":"a.wav","kind":"music"}}]})",
+       "object \"A\", field sound.kind: must be \"effect\" or \"voice\""},
       {"picture climbing out midway", R"({"objects":[{"name":"A","image":{"picture":"ui/../../x.png"}}]})",
        "field image.picture:"},
       {"engine sound out of the assets", R"({"objects":[{"name":"A","car":{"engineClip":"..\\x.wav"}}]})",
