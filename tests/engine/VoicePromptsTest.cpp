@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/SoundFile.h"
+#include "platform/SceneMirror.h"
 
 namespace kovel {
 namespace {
@@ -27,30 +28,35 @@ int words(const std::string& text) {
   return n;
 }
 
+// On both sides of the road: on the left some voices are other clips.
 TEST(VoicePrompts, EachCaptionedVoiceIsSpokenAudiblyAtASpeakersPaceWithinItsCaptionsTime) {
-  std::ifstream in(std::string(KOVEL_ASSETS_DIR) + "/scenes/kovel-gameplay-1.json");
-  nlohmann::json scene = nlohmann::json::parse(in);
-  int voices = 0;
-  for (const auto& root : scene["objects"]) {
-    if (root.value("name", "") != "Sounds") continue;
-    for (const auto& o : root["children"]) {
-      if (!o.contains("scripts")) continue;
-      const auto& fields = o["scripts"][0]["fields"];
-      const std::string clip = o["sound"]["clip"], caption = fields["caption"];
-      SCOPED_TRACE(clip + ": \"" + caption + "\"");
-      ++voices;
-      SoundData d;
-      std::string error;
-      ASSERT_TRUE(loadSoundFile(std::string(KOVEL_ASSETS_DIR) + "/sounds/" + clip, d, error)) << error;
-      EXPECT_EQ(d.channels, 1);
-      EXPECT_GT(rms(d), 0.05) << "audible";
-      const double perWord = d.seconds() / words(caption);
-      EXPECT_GT(perWord, 0.15) << d.seconds() << " s";
-      EXPECT_LT(perWord, 0.8) << d.seconds() << " s";
-      EXPECT_LE(d.seconds(), fields["seconds"].get<double>()) << "the words stand while they are spoken";
+  for (const bool left : {false, true}) {
+    SCOPED_TRACE(left ? "on the left" : "on the right");
+    std::ifstream in(std::string(KOVEL_ASSETS_DIR) + "/scenes/kovel-gameplay-1.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    if (left) mirrorForLeftHandTraffic(scene);
+    int voices = 0;
+    for (const auto& root : scene["objects"]) {
+      if (root.value("name", "") != "Sounds") continue;
+      for (const auto& o : root["children"]) {
+        if (!o.contains("scripts")) continue;
+        const auto& fields = o["scripts"][0]["fields"];
+        const std::string clip = o["sound"]["clip"], caption = fields["caption"];
+        SCOPED_TRACE(clip + ": \"" + caption + "\"");
+        ++voices;
+        SoundData d;
+        std::string error;
+        ASSERT_TRUE(loadSoundFile(std::string(KOVEL_ASSETS_DIR) + "/sounds/" + clip, d, error)) << error;
+        EXPECT_EQ(d.channels, 1);
+        EXPECT_GT(rms(d), 0.05) << "audible";
+        const double perWord = d.seconds() / words(caption);
+        EXPECT_GT(perWord, 0.15) << d.seconds() << " s";
+        EXPECT_LT(perWord, 0.8) << d.seconds() << " s";
+        EXPECT_LE(d.seconds(), fields["seconds"].get<double>()) << "the words stand while they are spoken";
+      }
     }
+    EXPECT_EQ(voices, 14);
   }
-  EXPECT_EQ(voices, 14);
 }
 
 }  // namespace
