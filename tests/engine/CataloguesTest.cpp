@@ -197,14 +197,16 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
   EXPECT_TRUE(outside.empty()) << outside.size() << " messages run out of their widgets:" << list;
 }
 
-// The driving report's rows and the replay's caption, filled at run time: every rule's sentences in
-// every language, with wide numbers, fit the boxes the scene gives them.
+// The driving report's rows, the replay's caption and the fault note on the HUD, filled at run
+// time: every rule's sentences in every language, with wide numbers, fit the boxes the scene
+// gives them.
 TEST_F(Catalogues, EveryReportSentenceStaysInsideItsRow) {
   std::map<std::string, Shown> box;
   for (const Shown& s : shownTexts())
-    for (const char* name : {"ReportCard/Summary", "ReportCard/Said0", "ReportCard/Rule0", "ReportCard/Careful0", "Bar/Caption"})
+    for (const char* name : {"ReportCard/Summary", "ReportCard/Said0", "ReportCard/Rule0", "ReportCard/Careful0", "Bar/Caption",
+                             "FaultNote/Text"})
       if (s.where.ends_with(name)) box.emplace(name, s);
-  ASSERT_EQ(box.size(), 5u);
+  ASSERT_EQ(box.size(), 6u);
   std::vector<std::string> outside;
   auto check = [&](const Language& lang, const char* name, const std::string& text) {
     if (std::string why = overflow(lang, box.at(name), text); !why.empty())
@@ -222,6 +224,7 @@ TEST_F(Catalogues, EveryReportSentenceStaysInsideItsRow) {
       f.numbers = {{"speed", 188}, {"wheels", 4}, {"sideways", 18.8f}};
       check(lang, "ReportCard/Said0", fillIn(translate(code, "{}."), faultSentence(f, false, code)));
       check(lang, "Bar/Caption", faultSentence(f, true, code));
+      check(lang, "FaultNote/Text", fillIn(translate(code, "{}."), faultSentence(f, true, code)));
       check(lang, "ReportCard/Rule0", fillIn(translate(code, "The rule: {}"), translate(code, r.rule)));
       check(lang, "ReportCard/Careful0", fillIn(translate(code, "A careful driver {}"), translate(code, r.careful)));
     }

@@ -18,6 +18,8 @@
 #include "driving/ReplayView.h"
 #include "driving/RunRecorder.h"
 #include "engine/BulletPhysics.h"
+#include "platform/Language.h"
+#include "platform/Settings.h"
 #include "platform/Widgets.h"
 #include "runner/GameScripts.h"
 #include "runner/Session.h"
@@ -214,6 +216,27 @@ TEST(HitSound, KnocksForEachHitWhileDriving) {
         ++knocks;
       }
     EXPECT_EQ(knocks, c.knocks);
+  }
+}
+
+// The note of a fault on the HUD is the report's sentence in the player's language.
+TEST(FaultNote, SaysTheFaultInTheReportsWordsInThePlayersLanguage) {
+  setCatalogueFolder(std::string(KOVEL_ASSETS_DIR) + "/locale");
+  for (const char* language : {"en", "fr", "hi"}) {
+    SCOPED_TRACE(language);
+    DrivenRun run(0);
+    ASSERT_TRUE(run.opened);
+    run.command(std::string("set Language string ") + language);
+    run.startEngine();
+    run.session.frames(1);
+    EXPECT_FALSE(run.shown("HUD/FaultNote"));
+    run.command("enter PlayerCar Levels/Level0/Cones/Cone0");
+    run.session.frames(2);
+    ASSERT_TRUE(run.shown("HUD/FaultNote"));
+    const Settings& settings = run.session.world().settings();
+    const std::string said = fillIn(tr(settings, "{}."), faultSentence(run.log().faults().back(), false, language));
+    EXPECT_EQ(run.text("HUD/FaultNote/Text"), said);
+    EXPECT_EQ(said.rfind("Hit a hazard", 0) == 0, std::string(language) == "en") << said;
   }
 }
 
