@@ -83,6 +83,10 @@ TEST_F(RoadSideWindow, TheFlagSetsTheSideTheSettingsChangeItAndTheLessonIsDriven
 
   pickFlag(9);  // the USA
   EXPECT_FALSE(drivesOnLeft(settings));
+  pickFlag(2);  // Indonesia
+  openSettings();
+  EXPECT_TRUE(chosen("Canvas/SettingP/RoadSide/Left")) << "Indonesia drives on the left";
+  click("Canvas/SettingP/Close");
   pickFlag(3);  // Japan: another country, and its side again
   openSettings();
   EXPECT_TRUE(chosen("Canvas/SettingP/RoadSide/Left")) << "the marks follow the flag chosen meanwhile";
