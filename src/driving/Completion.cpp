@@ -1,6 +1,7 @@
 // Winning a level: the end of the level reached (completeL1) or the car parked
-// (Parkingcomplete). One timeline of 0, 3, 7, 8 and 9 s; the unlock key is written last, so a
-// run cut short by leaving the scene unlocks nothing.
+// (Parkingcomplete). One timeline of 0, 3, 7, 8 and 9 s. The unlock key is written the moment
+// the level is won: the panel's buttons are live before its third star shows, and leaving by
+// them must not lose the win.
 #include <string>
 
 #include "driving/LevelState.h"
@@ -32,6 +33,7 @@ Sequence Player1::completion(bool reachedEnd) {
   Sound* ambienceSound = ambience ? ambience->get<Sound>() : nullptr;
   if (!ambienceSound) throw SceneFault("Player1: no shown object tagged \"Sound1\" with a Sound");
   ambienceSound->stop();
+  world().settings().setInt("levels" + std::to_string(LevelNO), 1);
   gameplay1& g = *game;
   g.Clap->play();
   g.ControllerButtons->hide();
@@ -69,7 +71,6 @@ Sequence Player1::completion(bool reachedEnd) {
   world().requestAd(AdOp::ShowBottomLeftRect);
   world().requestAd(AdOp::ShowTopLeft);
   world().requestAd(AdOp::Interstitial);
-  world().settings().setInt("levels" + std::to_string(LevelNO), 1);
 }
 
 }  // namespace kovel
