@@ -1759,10 +1759,13 @@ def end_screen():
         ui_button("Home", rect((0.5, 0), (-150, 28), (130, 70)), "gameplay1.Home", picture="icon_home.png"),
     ], size=(660, 400), extra=[obj("Stars", children=stars)], alpha=0.3)
     complete["children"].insert(1, sunshine)
+    # Reason: what the level failed for, written by the failure sequence; the advice under it.
     failed = panel("Failpanel", "LEVEL FAILED", "Mind the rules of the road and try again.", [
         ui_button("Restart", rect((0.5, 0), (90, 28), (150, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
         ui_button("Home", rect((0.5, 0), (-90, 28), (150, 70)), "gameplay1.Home", picture="icon_home.png"),
-    ])
+    ], extra=[ui_text("Reason", "", rect((0.5, 0.5), (0, 52), (600, 56)), 30, [0.65, 0.1, 0.05, 1])])
+    advice = next(c for c in failed["children"] if c["name"] == "Body")
+    advice["text"].update(rect=rect((0.5, 0.5), (0, -18), (580, 70)), size=24)
     return obj("EndScreen", canvas={"mode": "overlay", "order": 5}, children=[complete, failed])
 
 

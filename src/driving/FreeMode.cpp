@@ -1,5 +1,6 @@
 #include "driving/FreeMode.h"
 
+#include "driving/FailReason.h"
 #include "driving/LevelState.h"
 #include "platform/Physics.h"
 #include "platform/SceneFault.h"
@@ -16,7 +17,9 @@ constexpr float kHitCost = 0.5f;  // of a full image
 void FreeMode::onTriggerEnter(Object& other) {
   if (other.tag() != "Car" || LevelNO != kFreeDrive) return;
   helthImage->setFill(helthImage->fill() - kHitCost);  // the image keeps it within 0 to 1
-  if (helthImage->fill() <= 0) run(LeveFail());
+  // The drive fails once: the car rolling on into more traffic fails it no more.
+  const auto* car = object().get<CarController>();
+  if (helthImage->fill() <= 0 && !(car && car->failed())) run(LeveFail());
 }
 
 Sequence FreeMode::LeveFail() {
@@ -30,6 +33,7 @@ Sequence FreeMode::LeveFail() {
   ControllerButtons->hide();
   co_await wait(3.0);
   world().setListenerVolume(0);
+  sayWhyFailed(*FailPanel, FailReason::CarCrashes);
   FailPanel->show();
   world().requestAd(AdOp::Interstitial);
   world().requestAd(AdOp::ShowTopLeft);

@@ -159,11 +159,13 @@ Sequence gameplay1::levelFailed() {
   world().setListenerVolume(0);
   // From now on the car takes no drive input, and a finish reached later wins nothing.
   carController().fail();
-  ControllerButtons->hide();
   co_await wait(0.0);
+  // The drive controls go in the frame the panel comes.
+  ControllerButtons->hide();
   world().requestAd(AdOp::ShowBottomLeftRect);
   world().requestAd(AdOp::ShowTopLeft);
   world().requestAd(AdOp::Interstitial);
+  sayWhyFailed(*Failpanel, failedBecause);
   Failpanel->show();
 }
 

@@ -2,6 +2,7 @@
 // The level controller on the controller object of "Kovel gamePlay 1": holds the scene
 // references every driving script uses, sets the scene up for LevelNO, answers the driving
 // scene's buttons and owns the failure sequence that the car's rules start.
+#include "driving/FailReason.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
 #include "platform/Script.h"
@@ -106,6 +107,9 @@ class gameplay1 : public Script {
   Sequence Level9();
   Sequence Level10();
   Sequence levelFailed();
+  // What the failure panel says the level failed for; the car's rules set it before they start
+  // levelFailed.
+  FailReason failedBecause = FailReason::Unsaid;
   Sequence StartButton();
 
  private:

@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <string>
 
+#include "FreeDriveRun.h"
 #include "RealGame.h"
 #include "driving/LevelRun.h"
+#include "driving/Player1.h"
 #include "platform/Settings.h"
+#include "platform/Widgets.h"
+#include "runner/Session.h"
 
 namespace kovel {
 namespace {
@@ -53,6 +57,76 @@ TEST(LevelFlow, LeavingTheCompletionPanelAtOnceKeepsTheUnlock) {
     g.frames(3);
     const std::string key = "levels" + std::to_string(c.level);
     EXPECT_EQ(g.game->world().settings().getInt(key), 1) << key << " was not stored";
+  }
+}
+
+// The frame number of a trace line ("REAL GAME FRAME EVENT ...").
+long frameOf(const std::string& line) {
+  std::size_t a = line.find(' '), b = line.find(' ', a + 1);
+  return std::stol(line.substr(b + 1));
+}
+
+// Health at 20, the car driven into lesson 1's row of cones on the window's physics: the first
+// cone fails the level; the failed car rolls on into the next ones, which cost health but fail
+// nothing more. One "gamefail", one panel, one card asked for; the drive controls go in the
+// frame the panel comes; the panel says why.
+TEST(LevelFlow, OneFailureGivesOnePanelThatSaysWhyWithTheControlsGoingAsItComes) {
+  RealGame g;
+  if (!g.open()) GTEST_SKIP() << g.skipReason;
+  g.reopen(scenes::kGameplay, 10);
+  const std::string engine = g.engineButton(30, 0.1);
+  ASSERT_FALSE(engine.empty()) << "no START ENGINE";
+  g.click(engine);
+  ASSERT_NE(Player1::manager, nullptr);
+  Player1::manager->TakeDamage(80);
+  const std::size_t from = g.trace.size();
+  g.game->setScriptedDrive(DriveInput{0.6f, 0, 0.01f, false});
+  g.frames(14 * 60);
+  g.game->setScriptedDrive(std::nullopt);
+  EXPECT_LT(Player1::manager->currentHealth, 0) << "the car did not roll on into a second cone";
+  std::vector<std::string> fails, panels, cards, hides;
+  for (std::size_t i = from; i < g.trace.size(); ++i) {
+    const std::string& l = g.trace[i];
+    if (l.ends_with(" log gamefail")) fails.push_back(l);
+    if (l.ends_with(" show EndScreen/Failpanel")) panels.push_back(l);
+    if (l.ends_with(" ad interstitial")) cards.push_back(l);
+    if (l.ends_with(" hide DriveCanvas")) hides.push_back(l);
+  }
+  EXPECT_EQ(fails.size(), 1u);
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_EQ(cards.size(), 1u);
+  ASSERT_EQ(hides.size(), 1u);
+  EXPECT_EQ(frameOf(hides[0]), frameOf(panels[0])) << hides[0] << " / " << panels[0];
+  EXPECT_EQ(g.find("EndScreen/Failpanel/Reason").get<Text>()->text(), "Your health ran out: too many hits.");
+}
+
+// Each way a level fails, said on the panel: headless, on the shipped scene and the physics.
+TEST(LevelFlow, TheFailurePanelSaysWhatTheLevelFailedFor) {
+  struct Case {
+    int level;
+    std::vector<std::string> lines;
+    std::string said;
+  };
+  const Case cases[] = {
+      {10, {"enter PlayerCar Levels/Level10/WrongWay"}, "You drove where entry is forbidden."},
+      {10, {"collide PlayerCar Levels/Level10/Oncoming"}, "You crashed into a car coming the other way."},
+      {10, {"call PlayerCar Player1.TakeDamage 100"}, "Your health ran out: too many hits."},
+      {20,
+       {"enter PlayerCar Levels/Level20/Traffic/Car0/Touch", "frames 1", "enter PlayerCar Levels/Level20/Traffic/Car1/Touch"},
+       "Too many crashes with other cars."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    Player1::Bool1 = Player1::Bool2 = Player1::Healthbool = false;
+    PhysicsRun run;
+    std::string error;
+    ASSERT_TRUE(run.session.open(scenes::kGameplay, c.level));
+    run.session.frames(2);
+    for (const std::string& line : c.lines) ASSERT_TRUE(run.session.command(line, error)) << line << ": " << error;
+    run.session.frames(4 * 60);
+    Object* panel = run.session.world().find("EndScreen/Failpanel");
+    ASSERT_TRUE(panel && panel->shown());
+    EXPECT_EQ(panel->findChild("Reason")->get<Text>()->text(), c.said);
   }
 }
 
