@@ -4,8 +4,10 @@
 // them must not lose the win.
 #include <string>
 
+#include "driving/FaultLog.h"
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
+#include "driving/Report.h"
 #include "driving/VoiceCaption.h"
 #include "driving/gameplay1.h"
 #include "platform/SceneFault.h"
@@ -59,6 +61,10 @@ Sequence Player1::completion(bool reachedEnd) {
   if (!canvas) throw SceneFault("gameplay1.DriveCanvas (" + g.DriveCanvas->path() + ") carries no Canvas");
   canvas->setMode(Canvas::Mode::Camera);
   speak(*g.Goodjob);
+  // The grade beside the stars, from the run's faults.
+  if (Object* line = g.Completepanel->findChild("Grade"))
+    if (Text* grade = line->get<Text>())
+      if (const FaultLog* log = object().get<FaultLog>()) grade->setText(gradeText(gradeOf(log->faults())));
   g.Completepanel->show();
   g.SunShine->show();
   g.CanvasStars[0].show();

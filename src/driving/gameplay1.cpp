@@ -66,6 +66,9 @@ void gameplay1::start() {
   ControllerButtons->hide();
 
   if (level < kFirstSecondSeries) {
+    // Story level 10 has no animated part to skip.
+    introRunning_ = level < kFirstSecondSeries - 1;
+    if (SkipButton) SkipButton->setShown(introRunning_);
     run((this->*kIntros[level])());
   } else if (level < kFreeDrive) {
     Healthbar->hide();
@@ -110,6 +113,8 @@ void gameplay1::Next() {
 }
 
 void gameplay1::Resume() {
+  // The drive controls come back to a drive; an intro or a card paused goes on without them.
+  if (carController().driven()) ControllerButtons->show();
   world().requestAd(AdOp::HideTopLeft);
   world().requestAd(AdOp::HideBottomLeft);
   world().setTimeScale(1);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "driving/FaultLog.h"
 #include "driving/GameplayFixture.h"
+#include "driving/Report.h"
 #include "platform/Vehicle.h"
 #include "platform/Widgets.h"
 
@@ -171,6 +173,33 @@ TEST_F(GameplayTest, CompletionWithoutTheAmbienceStopsAfterSilencingTheEngine) {
   EXPECT_EQ(countStartingWith("error Player1 on Car: "), 1);
   run(10);
   EXPECT_FALSE(world().settings().has("levels12"));
+}
+
+// The grade from the faults: none, a minor one or two, and three minor ones or one dangerous one.
+TEST(Grade, CountsTheFaultsByHowDangerousTheyAre) {
+  struct Row {
+    std::vector<std::string> kinds;
+    Grade grade;
+  };
+  const Row rows[] = {
+      {{}, Grade::Excellent},
+      {{"off-road"}, Grade::Good},
+      {{"hazard", "scrape"}, Grade::Good},
+      {{"stop-early"}, Grade::Good},
+      {{"hazard", "scrape", "bend-speed"}, Grade::NeedsPractice},
+      {{"stop-early", "off-road"}, Grade::NeedsPractice},
+      {{"red-light"}, Grade::NeedsPractice},
+      {{"no-entry"}, Grade::NeedsPractice},
+  };
+  for (const Row& r : rows) {
+    std::vector<Fault> faults;
+    for (const std::string& k : r.kinds) {
+      Fault f;
+      f.kind = k;
+      faults.push_back(f);
+    }
+    EXPECT_EQ(gradeOf(faults), r.grade) << testing::PrintToString(r.kinds);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "driving/FaultLog.h"
 #include "driving/FailReason.h"
 #include "driving/FaultRules.h"
+#include "driving/Report.h"
 #include "platform/Language.h"
 #include "platform/SceneFolder.h"
 #include "platform/SceneLoader.h"
@@ -232,11 +233,13 @@ TEST_F(Catalogues, EveryReportSentenceStaysInsideItsRow) {
   EXPECT_TRUE(outside.empty()) << outside.size() << " report sentences run out of their rows:" << list;
 }
 
-// The lines the end of a level writes at run time: each failure reason on the failure panel, in
-// every language, fits its line.
+// The lines the end of a level writes at run time: each failure reason on the failure panel and
+// each grade on the completion panel, in every language, fits its line.
 TEST_F(Catalogues, EveryEndOfLevelLineStaysInsideItsBox) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> lines = {{"EndScreen/Failpanel/Reason", {}}};
+  std::vector<std::pair<std::string, std::vector<std::string>>> lines = {{"EndScreen/Failpanel/Reason", {}},
+                                                                       {"EndScreen/Completepanel/Grade", {}}};
   for (FailReason why : saidFailReasons()) lines[0].second.push_back(failReasonText(why));
+  for (Grade g : allGrades()) lines[1].second.push_back(gradeText(g));
   const std::vector<Shown> shown = shownTexts();
   std::vector<std::string> outside;
   for (const auto& [where, texts] : lines) {

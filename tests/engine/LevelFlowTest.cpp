@@ -46,6 +46,7 @@ TEST(LevelFlow, LeavingTheCompletionPanelAtOnceKeepsTheUnlock) {
     g.reopen(scenes::kGameplay, c.level);
     ASSERT_TRUE(driveToTheCompletionPanel(g)) << "no completion panel";
     ASSERT_FALSE(g.find("EndScreen/Completepanel/Stars/Star1").shown()) << "the stars came before the test left";
+    EXPECT_EQ(g.find("EndScreen/Completepanel/Grade").get<Text>()->text(), "Grade: Excellent") << "the careful driver's run";
     const std::size_t from = g.trace.size();
     if (c.key) {
       g.key(c.key);
@@ -58,6 +59,100 @@ TEST(LevelFlow, LeavingTheCompletionPanelAtOnceKeepsTheUnlock) {
     const std::string key = "levels" + std::to_string(c.level);
     EXPECT_EQ(g.game->world().settings().getInt(key), 1) << key << " was not stored";
   }
+}
+
+// Lesson 3's intro paused by Escape where it stands and resumed by it, then skipped to its card
+// by Enter on the focused SKIP; the card paused by the pad's Start; Restart from a paused intro
+// plays it again from its start, Home from a paused card leads to the menu. Resuming an intro
+// or a card brings no drive controls.
+TEST(LevelFlow, AnIntroAndItsCardPauseAndTheIntroSkipsToTheCard) {
+  RealGame g;
+  if (!g.open()) GTEST_SKIP() << g.skipReason;
+  test::TestPad pad;
+  World& w = g.game->world();
+  const std::string card = "Panels/EngineLayer/Instruction3", skip = "Panels/EngineLayer/Skip";
+  const std::string panel = "PauseScreen/PausePanel", caption = "Captions/Caption2";
+  g.reopen(scenes::kGameplay, 2);
+  g.run(1.0);
+  ASSERT_TRUE(g.find(skip).shown());
+  ASSERT_TRUE(g.find(caption).shown()) << "the intro runs";
+
+  g.key(SDLK_ESCAPE);
+  g.frames(1);
+  ASSERT_TRUE(g.find(panel).shown()) << "Escape pauses the intro";
+  EXPECT_EQ(w.timeScale(), 0);
+  EXPECT_EQ(w.listenerVolume(), 0);
+  g.run(12);  // longer than the whole intro
+  EXPECT_FALSE(g.find(card).shown()) << "the paused intro stands where it was";
+  EXPECT_TRUE(g.find(caption).shown());
+  g.key(SDLK_ESCAPE);
+  g.frames(1);
+  EXPECT_FALSE(g.find(panel).shown()) << "Escape resumes";
+  EXPECT_EQ(w.timeScale(), 1);
+  EXPECT_FALSE(g.find("DriveCanvas").shown()) << "no drive controls come with the resumed intro";
+
+  std::size_t from = g.trace.size();
+  g.key(SDLK_RETURN);
+  g.frames(1);
+  EXPECT_TRUE(g.traced(from, " press " + skip)) << "SKIP has the focus";
+  EXPECT_TRUE(g.find(card).shown()) << "SKIP brings the card";
+  EXPECT_FALSE(g.find(skip).shown());
+  EXPECT_FALSE(g.find(caption).shown());
+  EXPECT_TRUE(g.find("PlayerCar").shown());
+  EXPECT_TRUE(g.find("DriveCam").shown());
+  EXPECT_FALSE(g.find("Prompts/YieldSignPng").shown());
+  g.run(10);
+  EXPECT_TRUE(g.find(card).shown()) << "the skipped intro does not come back";
+
+  EXPECT_TRUE(pad) << "no virtual gamepad: " << SDL_GetError();
+  if (pad) {
+    g.frames(2);
+    g.padButton(SDL_CONTROLLER_BUTTON_START);
+    g.frames(1);
+    EXPECT_TRUE(g.find(panel).shown()) << "the pad's Start pauses the card";
+    g.padButton(SDL_CONTROLLER_BUTTON_START);
+    g.frames(1);
+    EXPECT_FALSE(g.find(panel).shown()) << "and resumes it";
+  }
+  // The card's own pause button, then Home.
+  g.click("Panels/EngineLayer/Pause");
+  ASSERT_TRUE(g.find(panel).shown());
+  from = g.trace.size();
+  g.click(panel + "/Home");
+  EXPECT_TRUE(g.traced(from, " load Kovel mainmenu 1"));
+
+  // Restart from a paused intro: the intro again from its start.
+  g.reopen(scenes::kGameplay, 2);
+  g.run(5.0);
+  g.click("Panels/EngineLayer/Pause");
+  ASSERT_TRUE(g.find(panel).shown());
+  from = g.trace.size();
+  g.click(panel + "/Restart");
+  g.frames(2);
+  EXPECT_TRUE(g.traced(from, " load Kovel gamePlay 1"));
+  EXPECT_EQ(w.timeScale(), 1);
+  EXPECT_TRUE(g.find(caption).shown());
+  EXPECT_TRUE(g.find(skip).shown());
+  EXPECT_FALSE(g.find(card).shown());
+}
+
+// The grade under the stars: the careful driver's run is excellent (above); one that leaves
+// lesson 2's first stop zone without stopping is not.
+TEST(LevelFlow, TheCompletionPanelGradesARunWithFaultsBelowACleanOne) {
+  RealGame g;
+  if (!g.open()) GTEST_SKIP() << g.skipReason;
+  g.reopen(scenes::kGameplay, 1);
+  const std::string engine = g.engineButton(30, 0.1);
+  ASSERT_FALSE(engine.empty());
+  g.click(engine);
+  g.game->setScriptedDrive(DriveInput{0.6f, 0, 0, false});
+  g.frames(255, 1.0 / 30);
+  g.game->setScriptedDrive(std::nullopt);
+  g.game->setAutopilot(true);
+  for (int i = 0; i < 90 * 30 && !g.find("EndScreen/Completepanel").shown(); ++i) g.frames(1, 1.0 / 30);
+  g.game->setAutopilot(false);
+  ASSERT_TRUE(g.find("EndScreen/Completepanel").shown());
+  EXPECT_EQ(g.find("EndScreen/Completepanel/Grade").get<Text>()->text(), "Grade: Needs practice");
 }
 
 // The frame number of a trace line ("REAL GAME FRAME EVENT ...").
