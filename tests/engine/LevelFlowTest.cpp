@@ -21,11 +21,15 @@ namespace {
 
 using test::RealGame;
 
-// The careful driver from START ENGINE to the completion panel, at two physics steps a frame.
-bool driveToTheCompletionPanel(RealGame& g) {
+// The careful driver from START ENGINE to the completion panel, at two physics steps a frame;
+// before it, `straightOn` frames of steady throttle, wherever they lead.
+bool driveToTheCompletionPanel(RealGame& g, int straightOn = 0) {
   const std::string engine = g.engineButton(30, 0.1);
   if (engine.empty()) return false;
   g.click(engine);
+  g.game->setScriptedDrive(DriveInput{0.6f, 0, 0, false});
+  g.frames(straightOn, 1.0 / 30);
+  g.game->setScriptedDrive(std::nullopt);
   g.game->setAutopilot(true);
   for (int i = 0; i < 120 * 30 && !g.find("EndScreen/Completepanel").shown(); ++i) g.frames(1, 1.0 / 30);
   g.game->setAutopilot(false);
@@ -142,16 +146,7 @@ TEST(LevelFlow, TheCompletionPanelGradesARunWithFaultsBelowACleanOne) {
   RealGame g;
   if (!g.open()) GTEST_SKIP() << g.skipReason;
   g.reopen(scenes::kGameplay, 1);
-  const std::string engine = g.engineButton(30, 0.1);
-  ASSERT_FALSE(engine.empty());
-  g.click(engine);
-  g.game->setScriptedDrive(DriveInput{0.6f, 0, 0, false});
-  g.frames(255, 1.0 / 30);
-  g.game->setScriptedDrive(std::nullopt);
-  g.game->setAutopilot(true);
-  for (int i = 0; i < 90 * 30 && !g.find("EndScreen/Completepanel").shown(); ++i) g.frames(1, 1.0 / 30);
-  g.game->setAutopilot(false);
-  ASSERT_TRUE(g.find("EndScreen/Completepanel").shown());
+  ASSERT_TRUE(driveToTheCompletionPanel(g, 255)) << "no completion panel";
   EXPECT_EQ(g.find("EndScreen/Completepanel/Grade").get<Text>()->text(), "Grade: Needs practice");
 }
 
