@@ -61,7 +61,7 @@ Sequence Player1::completion(bool reachedEnd) {
   if (!canvas) throw SceneFault("gameplay1.DriveCanvas (" + g.DriveCanvas->path() + ") carries no Canvas");
   canvas->setMode(Canvas::Mode::Camera);
   speak(*g.Goodjob);
-  // The grade beside the stars, from the run's faults.
+  // The grade under the stars, from the run's faults.
   if (Object* line = g.Completepanel->findChild("Grade"))
     if (Text* grade = line->get<Text>())
       if (const FaultLog* log = object().get<FaultLog>()) grade->setText(gradeText(gradeOf(log->faults())));
