@@ -17,9 +17,7 @@ constexpr float kHitCost = 0.5f;  // of a full image
 void FreeMode::onTriggerEnter(Object& other) {
   if (other.tag() != "Car" || LevelNO != kFreeDrive) return;
   helthImage->setFill(helthImage->fill() - kHitCost);  // the image keeps it within 0 to 1
-  // The drive fails once: the car rolling on into more traffic fails it no more.
-  const auto* car = object().get<CarController>();
-  if (helthImage->fill() <= 0 && !(car && car->failed())) run(LeveFail());
+  if (helthImage->fill() <= 0) run(LeveFail());
 }
 
 Sequence FreeMode::LeveFail() {

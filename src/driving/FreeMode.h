@@ -19,8 +19,7 @@ class FreeMode : public Script {
   Ref<Object> ControllerButtons;  // the drive controls, taken away the moment the drive fails
 
   void onTriggerEnter(Object& other) override;
-  // Free-drive failure, started by the contact that empties the image; later contacts of the
-  // failed car start it no more.
+  // Free-drive failure. Nothing guards a second start: every hit at an empty image runs it.
   Sequence LeveFail();
 };
 

@@ -140,16 +140,13 @@ void Player1::start() {
 void Player1::TakeDamage(int damage) {
   currentHealth -= damage;
   healthbar->Sethealth(currentHealth);
-  // Nothing keeps health from going lower; the hit that empties it fails the level.
+  // Every hit at or below zero fails the level again; nothing keeps health from going lower.
   if (currentHealth <= 0) failLevel(FailReason::HealthEmpty);
 }
 
 void Player1::failLevel(FailReason why) {
-  // A failed car rolls on, through the rest of a row of cones or into the car it hit: those
-  // contacts are not a second failure.
-  if (carController().failed()) return;
   if (why == FailReason::HealthEmpty) world().debug("gamefail");
-  game->failedBecause = why;
+  if (game->failedBecause == FailReason::Unsaid) game->failedBecause = why;  // the first says why
   run(game->levelFailed());
 }
 

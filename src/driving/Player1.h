@@ -38,8 +38,8 @@ class Player1 : public Script {
   void onCollision(Object& other) override;
 
   void TakeDamage(int damage);
-  // Starts the level controller's failure sequence on this script, saying why; once only: a
-  // failed level fails no more, however many hits and contacts follow.
+  // Starts the level controller's failure sequence on this script, saying why. Nothing guards a
+  // second start: each failing hit or contact runs it again, and the panel says what failed it first.
   void failLevel(FailReason why);
   void BreakDown();
 

@@ -13,17 +13,14 @@ namespace {
 // Second-series level: no intro, the car's rules run from the first frame.
 constexpr int kDrivingLevel = 12;
 
-// The failed car rolls on through the rest of a row of cones, or into the car it hit: the level
-// failed once, with one "gamefail", one panel and one card, though the health goes on falling.
-TEST_F(GameplayTest, FifthHitFailsTheLevelOnceAndLaterHitsFailNothingMore) {
+TEST_F(GameplayTest, FifthHitFailsTheLevelAndASixthFailsItAgain) {
   open(kDrivingLevel);
   Slider& bar = *at("UI/Healthbar").get<Slider>();
   EXPECT_EQ(bar.maximum(), 100);
-  for (int hit = 1; hit <= 7; ++hit) {
+  for (int hit = 1; hit <= 6; ++hit) {
     SCOPED_TRACE(hit);
     enter("healthdown");
-    if (hit == 7) collide("Enemy");
-    const int failures = hit >= 5 ? 1 : 0;
+    const int failures = hit >= 5 ? hit - 4 : 0;
     EXPECT_EQ(car().currentHealth, 100 - 20 * hit);
     EXPECT_EQ(bar.value(), std::max(0, 100 - 20 * hit));
     EXPECT_EQ(count("log gamefail"), failures);
@@ -162,8 +159,8 @@ TEST_P(Removal, SignAndClapTriggersGoAfterTheirReactionOthersStay) {
     ASSERT_NE(world().find("Props/" + c.tag), nullptr);
     run(6);
     clearTrace();
-    enter(c.tag);  // fires again; a failed level fails no more
-    EXPECT_EQ(tw->trace.empty(), c.tag == "Enemy");
+    enter(c.tag);  // fires again
+    EXPECT_FALSE(tw->trace.empty());
   }
 }
 

@@ -68,20 +68,15 @@ TEST(FreeMode, TwoContactsFromFullOrFrom08EmptyTheImageAndFail) {
   }
 }
 
-// The failed car rolling on into more traffic: one failure, one panel, one card.
-TEST(FreeMode, ContactsAfterTheFailureFailNothingMore) {
+TEST(FreeMode, EveryContactAtAnEmptyImageFailsAgain) {
   FreeDrive d(20, 0.5);
   EXPECT_EQ(d.hit(), (Lines{"fill Health 0", "drag Car 2", "hide Controls"}));
-  EXPECT_EQ(d.hit(), (Lines{"fill Health 0"}));
+  EXPECT_EQ(d.hit(), (Lines{"fill Health 0", "drag Car 2", "hide Controls"}));
   EXPECT_EQ(d.fill(), 0.0f);
   d.w.frames(60);
-  int panels = 0, cards = 0;
-  for (auto& l : d.w.take()) {
-    panels += l == "show FailPanel";
-    cards += l == "ad interstitial";
-  }
-  EXPECT_EQ(panels, 1);
-  EXPECT_EQ(cards, 1);
+  int panels = 0;
+  for (auto& l : d.w.take()) panels += l == "show FailPanel";
+  EXPECT_EQ(panels, 2);
 }
 
 TEST(FreeMode, AStoryLevelIgnoresTrafficCarContacts) {
