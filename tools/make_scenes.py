@@ -1709,8 +1709,9 @@ def pause_screen():
     has the focus, and it is the cancel button, so Escape or Start again resumes."""
     return obj("PauseScreen", canvas={"mode": "overlay", "order": 4}, children=[modal("PausePanel", [
         ui_text("Title", "Paused", rect((0.5, 1), (0, -24), (400, 60), pivot=(0.5, 1)), 44, [0.1, 0.1, 0.15]),
+        # Resume gives the drive its controls back (not an intro's or a card's).
         switch_button("PauseScreen/PausePanel/Resume", rect((0.5, 0.5), (0, 30), (300, 76)),
-                      ["PauseScreen/PausePanel"], ["DriveCanvas"], "gameplay1.Resume", "button.png", cancel=True,
+                      ["PauseScreen/PausePanel"], [], "gameplay1.Resume", "button.png", cancel=True,
                       label="RESUME"),
         ui_button("Restart", rect((0.5, 0), (-75, 34), (90, 90)), "gameplay1.Rstart", picture="icon_restart.png"),
         ui_button("Home", rect((0.5, 0), (75, 34), (90, 90)), "gameplay1.Home", picture="icon_home.png"),
@@ -1735,6 +1736,13 @@ def panels():
     layer += lesson_cards()
     layer.append(ui_button("EngineButton", rect((0.5, 0), (0, 140), (280, 80)), "gameplay1.EngineStart",
                            label="START ENGINE", picture="button.png", shown=False))
+    # Over the intro and the card: SKIP (focused during an animated intro, so Enter or A skips
+    # it) brings the card at once; the pause, where the drive's stands (also Escape, Start),
+    # freezes the intro under the pause panel. Both go with the layer at START ENGINE.
+    layer.append(ui_button("Skip", rect((1, 0), (-24, 92), (150, 70)), "gameplay1.SkipIntro", label="SKIP",
+                           picture="button.png", shown=False))
+    layer.append(switch_button("Panels/EngineLayer/Pause", rect((1, 1), (-24, -24), (76, 76)), [],
+                               ["PauseScreen/PausePanel"], "gameplay1.pause", "icon_pause.png", cancel=True))
     kids = [
         # EnginePanel[0]: the instruction panels and the engine button. Starting the engine hides
         # the whole layer, so the panel on screen goes with it.
@@ -1748,22 +1756,30 @@ def panels():
     return obj("Panels", canvas={"mode": "overlay", "order": 3}, children=kids)
 
 
+COMPLETE_BOX = (660, 460)  # the completion panel's box: stars, grade, report and buttons
+
+
 def end_screen():
     stars = [ui_image("Star%d" % i, "star.png", rect((0.5, 0.5), ((i - 1) * 130, 30 + (20 if i == 1 else 0)),
                                                      (110, 110)), shown=False) for i in range(3)]
     # The glow behind the completion panel's box, over its backdrop.
     sunshine = ui_image("SunShine", "star.png", rect((0.5, 0.5), (0, 40), (760, 760)), shown=False,
                         colour=[1, 0.9, 0.35, 0.45])
+    # Grade: the run's grade under the stars, from its faults, written as the panel comes.
+    grade = ui_text("Grade", "", rect((0.5, 0.5), (0, -47), (600, 40)), 28, [0.1, 0.3, 0.55, 1])
     complete = panel("Completepanel", "LEVEL COMPLETE", None, [
         ui_button("Next", rect((0.5, 0), (150, 28), (130, 70)), "gameplay1.Next", picture="icon_next.png"),
         ui_button("Restart", rect((0.5, 0), (0, 28), (130, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
         ui_button("Home", rect((0.5, 0), (-150, 28), (130, 70)), "gameplay1.Home", picture="icon_home.png"),
-    ], size=(660, 400), extra=[obj("Stars", children=stars)], alpha=0.3)
+    ], size=COMPLETE_BOX, extra=[obj("Stars", children=stars), grade], alpha=0.3)
     complete["children"].insert(1, sunshine)
+    # Reason: what the level failed for, written by the failure sequence; the advice under it.
     failed = panel("Failpanel", "LEVEL FAILED", "Mind the rules of the road and try again.", [
         ui_button("Restart", rect((0.5, 0), (90, 28), (150, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
         ui_button("Home", rect((0.5, 0), (-90, 28), (150, 70)), "gameplay1.Home", picture="icon_home.png"),
-    ])
+    ], extra=[ui_text("Reason", "", rect((0.5, 0.5), (0, 52), (600, 56)), 30, [0.65, 0.1, 0.05, 1])])
+    advice = next(c for c in failed["children"] if c["name"] == "Body")
+    advice["text"].update(rect=rect((0.5, 0.5), (0, -18), (580, 70)), size=24)
     return obj("EndScreen", canvas={"mode": "overlay", "order": 5}, children=[complete, failed])
 
 
@@ -1844,6 +1860,7 @@ def gameplay():
         "CanvasCam": "PlayerCar/CanvasCam",
         "SunShine": "EndScreen/Completepanel/SunShine",
         "EngineButton": "Panels/EngineLayer/EngineButton",
+        "SkipButton": "Panels/EngineLayer/Skip",
         "Healthbar": "HUD/Healthbar",
         "RedLitL4": story[3].redlit,
         "Healthbar2": "HUD/Healthbar2",
@@ -1995,7 +2012,7 @@ def report_pieces(objs):
     end = next(o for o in objs if o["name"] == "EndScreen")
     panels = {p["name"]: p for p in end["children"]}
     # Laid out on each panel's box: between the stars and the buttons, beside the buttons.
-    for name, box, r in (("Completepanel", (660, 400), rect((0.5, 0), (0, 112), (200, 50))),
+    for name, box, r in (("Completepanel", COMPLETE_BOX, rect((0.5, 0), (0, 112), (200, 50))),
                          ("Failpanel", (660, 330), rect((0.5, 0), (250, 28), (130, 70)))):
         panels[name]["children"].append(on_box(ui_button("Report", r, "DrivingReport.Open", target="ReportScreen",
                                                          label="REPORT", picture="button.png"), box))

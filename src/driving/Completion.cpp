@@ -1,10 +1,13 @@
 // Winning a level: the end of the level reached (completeL1) or the car parked
-// (Parkingcomplete). One timeline of 0, 3, 7, 8 and 9 s; the unlock key is written last, so a
-// run cut short by leaving the scene unlocks nothing.
+// (Parkingcomplete). One timeline of 0, 3, 7, 8 and 9 s. The unlock key is written the moment
+// the level is won: the panel's buttons are live before its third star shows, and leaving by
+// them must not lose the win.
 #include <string>
 
+#include "driving/FaultLog.h"
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
+#include "driving/Report.h"
 #include "driving/VoiceCaption.h"
 #include "driving/gameplay1.h"
 #include "platform/SceneFault.h"
@@ -32,6 +35,7 @@ Sequence Player1::completion(bool reachedEnd) {
   Sound* ambienceSound = ambience ? ambience->get<Sound>() : nullptr;
   if (!ambienceSound) throw SceneFault("Player1: no shown object tagged \"Sound1\" with a Sound");
   ambienceSound->stop();
+  world().settings().setInt("levels" + std::to_string(LevelNO), 1);
   gameplay1& g = *game;
   g.Clap->play();
   g.ControllerButtons->hide();
@@ -57,6 +61,10 @@ Sequence Player1::completion(bool reachedEnd) {
   if (!canvas) throw SceneFault("gameplay1.DriveCanvas (" + g.DriveCanvas->path() + ") carries no Canvas");
   canvas->setMode(Canvas::Mode::Camera);
   speak(*g.Goodjob);
+  // The grade under the stars, from the run's faults.
+  if (Object* line = g.Completepanel->findChild("Grade"))
+    if (Text* grade = line->get<Text>())
+      if (const FaultLog* log = object().get<FaultLog>()) grade->setText(gradeText(gradeOf(log->faults())));
   g.Completepanel->show();
   g.SunShine->show();
   g.CanvasStars[0].show();
@@ -69,7 +77,6 @@ Sequence Player1::completion(bool reachedEnd) {
   world().requestAd(AdOp::ShowBottomLeftRect);
   world().requestAd(AdOp::ShowTopLeft);
   world().requestAd(AdOp::Interstitial);
-  world().settings().setInt("levels" + std::to_string(LevelNO), 1);
 }
 
 }  // namespace kovel

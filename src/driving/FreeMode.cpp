@@ -1,5 +1,6 @@
 #include "driving/FreeMode.h"
 
+#include "driving/FailReason.h"
 #include "driving/LevelState.h"
 #include "platform/Physics.h"
 #include "platform/SceneFault.h"
@@ -30,6 +31,7 @@ Sequence FreeMode::LeveFail() {
   ControllerButtons->hide();
   co_await wait(3.0);
   world().setListenerVolume(0);
+  sayWhyFailed(*FailPanel, FailReason::CarCrashes);
   FailPanel->show();
   world().requestAd(AdOp::Interstitial);
   world().requestAd(AdOp::ShowTopLeft);

@@ -3,6 +3,7 @@
 // stands while its animated car drives and goes when the level's card comes up.
 #include "driving/gameplay1.h"
 
+#include "driving/LevelState.h"
 #include "driving/VoiceCaption.h"
 
 namespace kovel {
@@ -53,12 +54,34 @@ Sequence gameplay1::Level1() {
   co_await wait(0.5);
   DbleLanepng->hide();
   co_await wait(0.5);
+  introEnd(1);
+}
+
+void gameplay1::introEnd(int storyLevel) {
+  const int k = storyLevel - 1;
+  const IntroRow* row = storyLevel >= 2 ? &introRow(storyLevel) : nullptr;
+  if (row && row->redLight) RedLitL4->hide();
   DriveCam->show();
   PlayerCar->show();
-  AnimCars[0].hide();
-  Captions[0].hide();
-  Instructionpanels[0].show();
-  LvlImg[0].show();
+  AnimCars[k].hide();
+  if (row && row->hidesTraffic) Traffic[0].show();
+  Captions[k].hide();
+  Instructionpanels[k].show();
+  LvlImg[k].show();
+  introRunning_ = false;
+  if (SkipButton) SkipButton->hide();
+}
+
+void gameplay1::SkipIntro() {
+  if (!introRunning_) return;
+  // The intro is the controller's one run before START ENGINE.
+  stopAllSequences();
+  // What the intro may have had up when it was cut short.
+  const int storyLevel = LevelNO + 1;
+  Hitpng->hide();
+  if (storyLevel == 1) DbleLanepng->hide();
+  else (this->*introRow(storyLevel).sign)->hide();
+  introEnd(storyLevel);
 }
 
 Sequence gameplay1::sharedIntro(int storyLevel) {
@@ -87,14 +110,7 @@ Sequence gameplay1::sharedIntro(int storyLevel) {
     co_await wait(row.settleTime);
   }
 
-  if (row.redLight) RedLitL4->hide();
-  DriveCam->show();
-  PlayerCar->show();
-  AnimCars[k].hide();
-  if (row.hidesTraffic) Traffic[0].show();
-  Captions[k].hide();
-  Instructionpanels[k].show();
-  LvlImg[k].show();
+  introEnd(storyLevel);
 }
 
 Sequence gameplay1::Level2() { return sharedIntro(2); }

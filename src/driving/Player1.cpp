@@ -30,7 +30,7 @@ struct TriggerRows {
     car.run((car.*Step)());
   }
   static void damage(Player1& car, Object&) { car.TakeDamage(kHitDamage); }
-  static void fail(Player1& car, Object&) { car.run(car.game->levelFailed()); }
+  static void fail(Player1& car, Object&) { car.failLevel(FailReason::ForbiddenEntry); }
   static void reachEnd(Player1& car, Object&) {
     car.body().setDrag(kStoppingDrag);
     car.run(car.completeL1());
@@ -141,10 +141,13 @@ void Player1::TakeDamage(int damage) {
   currentHealth -= damage;
   healthbar->Sethealth(currentHealth);
   // Every hit at or below zero fails the level again; nothing keeps health from going lower.
-  if (currentHealth <= 0) {
-    world().debug("gamefail");
-    run(game->levelFailed());
-  }
+  if (currentHealth <= 0) failLevel(FailReason::HealthEmpty);
+}
+
+void Player1::failLevel(FailReason why) {
+  if (why == FailReason::HealthEmpty) world().debug("gamefail");
+  if (game->failedBecause == FailReason::Unsaid) game->failedBecause = why;  // the first says why
+  run(game->levelFailed());
 }
 
 void Player1::onCollision(Object& other) {
@@ -153,7 +156,7 @@ void Player1::onCollision(Object& other) {
     TakeDamage(kHitDamage);
     world().vibrate();
   }
-  if (tag == "Enemy") run(game->levelFailed());
+  if (tag == "Enemy") failLevel(FailReason::OncomingCar);
 }
 
 void Player1::onTriggerEnter(Object& touched) {

@@ -2,6 +2,7 @@
 // The rule script on the player's car: health, the reactions to everything the car touches
 // (the trigger dispatch table), the stop-sign and health-box rules, and the car's sequences:
 // completion, checkpoint steps and sign prompts.
+#include "driving/FailReason.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
 #include "platform/Script.h"
@@ -37,6 +38,9 @@ class Player1 : public Script {
   void onCollision(Object& other) override;
 
   void TakeDamage(int damage);
+  // Starts the level controller's failure sequence on this script, saying why. Nothing guards a
+  // second start: each failing hit or contact runs it again, and the panel says what failed it first.
+  void failLevel(FailReason why);
   void BreakDown();
 
   // Stop-sign rule: the go prompt after a stop.

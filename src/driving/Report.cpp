@@ -11,6 +11,34 @@
 
 namespace kovel {
 
+namespace {
+int weight(const std::string& kind) {
+  if (kind == "red-light" || kind == "no-entry") return 3;
+  if (kind == "stop-early" || kind == "stop-fast" || kind == "give-way" || kind == "wrong-side") return 2;
+  return 1;
+}
+}  // namespace
+
+Grade gradeOf(const std::vector<Fault>& faults) {
+  int points = 0;
+  for (const Fault& f : faults) points += weight(f.kind);
+  return points == 0 ? Grade::Excellent : points <= 2 ? Grade::Good : Grade::NeedsPractice;
+}
+
+const char* gradeText(Grade g) {
+  switch (g) {
+    case Grade::Excellent: return N_("Grade: Excellent");
+    case Grade::Good: return N_("Grade: Good");
+    case Grade::NeedsPractice: return N_("Grade: Needs practice");
+  }
+  return "";
+}
+
+std::span<const Grade> allGrades() {
+  static constexpr Grade kAll[] = {Grade::Excellent, Grade::Good, Grade::NeedsPractice};
+  return kAll;
+}
+
 void DrivingReport::Open() {
   page_ = 0;
   fill();

@@ -3,6 +3,9 @@
 // the run's faults from the fault log in plain words with their numbers, the rule each broke and
 // what a careful driver does (the table in FaultRules.h), a page of them at a time; with none, it
 // says so. From it the run's replay is watched.
+#include <span>
+#include <vector>
+
 #include "platform/Object.h"
 #include "platform/Ref.h"
 #include "platform/Script.h"
@@ -12,6 +15,16 @@ namespace kovel {
 
 class FaultLog;
 class ScriptRegistry;
+struct Fault;
+
+// The grade the completion panel gives a finished run, from its faults: each counts by how
+// dangerous it is (a red light or a no-entry 3, a stop, give-way or wrong-side fault 2, the others
+// 1); none is Excellent, up to 2 Good, more Needs practice.
+enum class Grade { Excellent, Good, NeedsPractice };
+Grade gradeOf(const std::vector<Fault>& faults);
+// Its line on the completion panel, in English (translated as it is drawn).
+const char* gradeText(Grade g);
+std::span<const Grade> allGrades();
 
 // FaultLog, RunRecorder, DrivingReport and ReplayView with their fields and operations.
 void registerReportScripts(ScriptRegistry& r);

@@ -66,6 +66,9 @@ void gameplay1::start() {
   ControllerButtons->hide();
 
   if (level < kFirstSecondSeries) {
+    // Story level 10 has no animated part to skip.
+    introRunning_ = level < kFirstSecondSeries - 1;
+    if (SkipButton) SkipButton->setShown(introRunning_);
     run((this->*kIntros[level])());
   } else if (level < kFreeDrive) {
     Healthbar->hide();
@@ -110,6 +113,8 @@ void gameplay1::Next() {
 }
 
 void gameplay1::Resume() {
+  // The drive controls come back to a drive; an intro or a card paused goes on without them.
+  if (carController().driven()) ControllerButtons->show();
   world().requestAd(AdOp::HideTopLeft);
   world().requestAd(AdOp::HideBottomLeft);
   world().setTimeScale(1);
@@ -159,11 +164,13 @@ Sequence gameplay1::levelFailed() {
   world().setListenerVolume(0);
   // From now on the car takes no drive input, and a finish reached later wins nothing.
   carController().fail();
-  ControllerButtons->hide();
   co_await wait(0.0);
+  // The drive controls go in the frame the panel comes.
+  ControllerButtons->hide();
   world().requestAd(AdOp::ShowBottomLeftRect);
   world().requestAd(AdOp::ShowTopLeft);
   world().requestAd(AdOp::Interstitial);
+  sayWhyFailed(*Failpanel, failedBecause);
   Failpanel->show();
 }
 

@@ -2,6 +2,7 @@
 // The level controller on the controller object of "Kovel gamePlay 1": holds the scene
 // references every driving script uses, sets the scene up for LevelNO, answers the driving
 // scene's buttons and owns the failure sequence that the car's rules start.
+#include "driving/FailReason.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
 #include "platform/Script.h"
@@ -60,6 +61,7 @@ class gameplay1 : public Script {
   Ref<Object> RoundAboutPng;
   Ref<Object> SunShine;
   Ref<Object> EngineButton;
+  Ref<Object> SkipButton;  // over an animated intro, hidden as its card comes; may be left empty
   Ref<Object> Healthbar;
   Ref<Object> RedLitL4;
   Ref<Object> Healthbar2;
@@ -90,6 +92,8 @@ class gameplay1 : public Script {
   void Home();
   void pause();
   void EngineStart();
+  // Ends the animated intro where it stands and brings its card, as the intro's end does.
+  void SkipIntro();
   void Touch();
   void Steering();
   void tilt();
@@ -106,11 +110,17 @@ class gameplay1 : public Script {
   Sequence Level9();
   Sequence Level10();
   Sequence levelFailed();
+  // What the failure panel says the level failed for; the car's rules set it before they start
+  // levelFailed.
+  FailReason failedBecause = FailReason::Unsaid;
   Sequence StartButton();
 
  private:
   // The intros of story levels 2 to 9, built from their row of the intro table (Intros.cpp).
   Sequence sharedIntro(int storyLevel);
+  // The intro's last step: the car and its camera back, the card and the badge up.
+  void introEnd(int storyLevel);
+  bool introRunning_ = false;  // an animated intro (story levels 1 to 9) is under way
   // The menu music carried over from the menus: the shown object tagged "audio", if any.
   Sound* menuMusic() const;
   // The control scheme and the menu music's volume the player stored, where they were stored.

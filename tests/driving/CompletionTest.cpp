@@ -1,10 +1,12 @@
 // Winning a level: the 0, 3, 7, 8 and 9 s timeline of both completion sequences, and the
-// unlock key written only at its end.
+// unlock key written the moment the level is won.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "driving/FaultLog.h"
 #include "driving/GameplayFixture.h"
+#include "driving/Report.h"
 #include "platform/Vehicle.h"
 #include "platform/Widgets.h"
 
@@ -20,7 +22,7 @@ struct Stage {
 
 class Completion : public GameplayTest, public ::testing::WithParamInterface<bool /*reachedEnd*/> {};
 
-TEST_P(Completion, RunsItsTimelineAndWritesTheKeyLast) {
+TEST_P(Completion, WritesTheKeyAtOnceAndRunsItsTimeline) {
   const bool reachedEnd = GetParam();
   open(kLevel);
   const Vec3 stoppedAt = at("Car").position();
@@ -28,6 +30,8 @@ TEST_P(Completion, RunsItsTimelineAndWritesTheKeyLast) {
   mark();
 
   // At once.
+  EXPECT_EQ(world().settings().getInt("levels12"), 1);
+  EXPECT_EQ(count("setting levels12 1"), 1);
   EXPECT_FALSE(carController().driven()) << "the driver no longer drives";
   EXPECT_EQ(at("Car").get<Body>()->drag(), 15);
   EXPECT_EQ(at("Car").get<CarController>()->maxEngineVolume(), 0);
@@ -58,7 +62,6 @@ TEST_P(Completion, RunsItsTimelineAndWritesTheKeyLast) {
     SCOPED_TRACE(testing::Message() << "at " << s.at << " s");
     until(s.at, -1);
     for (auto& p : s.shown) EXPECT_FALSE(shown(p)) << p << " one tick early";
-    EXPECT_FALSE(world().settings().has("levels12"));
     EXPECT_EQ(count("ad interstitial"), 0);
     until(s.at);
     for (auto& p : s.shown) EXPECT_TRUE(shown(p)) << p;
@@ -66,10 +69,9 @@ TEST_P(Completion, RunsItsTimelineAndWritesTheKeyLast) {
   }
   EXPECT_EQ(at("UI/DriveCanvas").get<Canvas>()->mode(), Canvas::Mode::Camera);
   EXPECT_EQ(count("play Sounds/Goodjob"), 1);
-  EXPECT_EQ(world().settings().getInt("levels12"), 1);
-  const std::vector<std::string> tail(tw->trace.end() - 4, tw->trace.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"ad show-bottom-left", "ad show-top-left", "ad interstitial",
-                                            "setting levels12 1"}));
+  EXPECT_EQ(count("setting levels12 1"), 1);
+  const std::vector<std::string> tail(tw->trace.end() - 3, tw->trace.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"ad show-bottom-left", "ad show-top-left", "ad interstitial"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, Completion, ::testing::Bool(),
@@ -118,15 +120,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndAfterAFailure, ::testing::ValuesIn(lateEnds()
   return n;
 });
 
-TEST_F(GameplayTest, LeavingBeforeTheThirdStarUnlocksNothing) {
-  open(kLevel);
-  enter("CompleteL1");
-  mark();
-  until(8.5);
-  game().Rstart();
-  run(10);
-  EXPECT_FALSE(world().settings().has("levels12"));
-  EXPECT_EQ(countStartingWith("setting levels"), 0);
+// Leaving by the panel's buttons before its third star keeps the win; so does restarting.
+TEST_F(GameplayTest, LeavingBeforeTheThirdStarKeepsTheUnlock) {
+  for (auto leave : {&gameplay1::Next, &gameplay1::Rstart, &gameplay1::Home}) {
+    open(kLevel);
+    world().settings().remove("levels12");
+    clearTrace();
+    enter("ParkingCompleteL");
+    mark();
+    until(7.5);
+    ASSERT_TRUE(shown("UI/Completepanel"));
+    ASSERT_FALSE(shown("CanvasStars/2"));
+    (game().*leave)();
+    run(10);
+    EXPECT_EQ(world().settings().getInt("levels12"), 1);
+    EXPECT_EQ(count("setting levels12 1"), 1);
+  }
 }
 
 TEST_F(GameplayTest, DrivingBackIntoTheEndRunsTheCompletionAgain) {
@@ -164,6 +173,33 @@ TEST_F(GameplayTest, CompletionWithoutTheAmbienceStopsAfterSilencingTheEngine) {
   EXPECT_EQ(countStartingWith("error Player1 on Car: "), 1);
   run(10);
   EXPECT_FALSE(world().settings().has("levels12"));
+}
+
+// The grade from the faults: none, a minor one or two, and three minor ones or one dangerous one.
+TEST(Grade, CountsTheFaultsByHowDangerousTheyAre) {
+  struct Row {
+    std::vector<std::string> kinds;
+    Grade grade;
+  };
+  const Row rows[] = {
+      {{}, Grade::Excellent},
+      {{"off-road"}, Grade::Good},
+      {{"hazard", "scrape"}, Grade::Good},
+      {{"stop-early"}, Grade::Good},
+      {{"hazard", "scrape", "bend-speed"}, Grade::NeedsPractice},
+      {{"stop-early", "off-road"}, Grade::NeedsPractice},
+      {{"red-light"}, Grade::NeedsPractice},
+      {{"no-entry"}, Grade::NeedsPractice},
+  };
+  for (const Row& r : rows) {
+    std::vector<Fault> faults;
+    for (const std::string& k : r.kinds) {
+      Fault f;
+      f.kind = k;
+      faults.push_back(f);
+    }
+    EXPECT_EQ(gradeOf(faults), r.grade) << testing::PrintToString(r.kinds);
+  }
 }
 
 }  // namespace

@@ -132,5 +132,31 @@ TEST_F(GameplayTest, StoryLevel7HidesItsTrafficForTheWholeIntro) {
   EXPECT_LT(traffic, indexOf(tw->trace, "show Instructionpanels/6"));
 }
 
+// SKIP at any moment of an animated intro ends it as its own end does, with nothing it had put
+// up left standing, and nothing of it comes later; story level 10 has no intro to skip.
+TEST_F(GameplayTest, SkippingAnIntroLeavesItsClosingStateAndNothingMore) {
+  const std::vector<std::string> pictures = {"UI/Hitpng", "UI/DbleLanepng", "UI/STOPpng", "UI/YieldSignPng",
+                                             "UI/TrafficImg", "UI/RbendSignR", "UI/NoRightpng", "UI/NoUTurnSign",
+                                             "UI/RoundAboutPng", "UI/Dontenterpng", "UI/RedLitL4"};
+  for (int k = 0; k < 9; ++k)
+    for (double at : {0.0, 0.6, 4.2}) {
+      SCOPED_TRACE(testing::Message() << "level " << k << " at " << at << " s");
+      open(k);
+      run(at);
+      game().SkipIntro();
+      for (int later = 0; later < 2; ++later) {
+        for (const Change& c : closing(0, k)) EXPECT_EQ(shown(c.path), c.shown) << c.path;
+        for (const std::string& p : pictures) EXPECT_FALSE(shown(p)) << p;
+        EXPECT_TRUE(shown("Traffic/0"));
+        run(15);  // past the end of the longest intro
+      }
+    }
+  open(9);
+  step();
+  game().SkipIntro();
+  EXPECT_TRUE(shown("Instructionpanels/9"));
+  EXPECT_TRUE(shown("Captions/9")) << "story level 10's caption stands with its card";
+}
+
 }  // namespace
 }  // namespace kovel::test

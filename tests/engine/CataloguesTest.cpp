@@ -13,7 +13,9 @@
 #include "engine/TextFit.h"
 #include "engine/TextShaper.h"
 #include "driving/FaultLog.h"
+#include "driving/FailReason.h"
 #include "driving/FaultRules.h"
+#include "driving/Report.h"
 #include "platform/Language.h"
 #include "platform/SceneFolder.h"
 #include "platform/SceneLoader.h"
@@ -232,6 +234,28 @@ TEST_F(Catalogues, EveryReportSentenceStaysInsideItsRow) {
   std::string list;
   for (const std::string& o : outside) list += "\n  " + o;
   EXPECT_TRUE(outside.empty()) << outside.size() << " report sentences run out of their rows:" << list;
+}
+
+// The lines the end of a level writes at run time: each failure reason on the failure panel and
+// each grade on the completion panel, in every language, fits its line.
+TEST_F(Catalogues, EveryEndOfLevelLineStaysInsideItsBox) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> lines = {{"EndScreen/Failpanel/Reason", {}},
+                                                                       {"EndScreen/Completepanel/Grade", {}}};
+  for (FailReason why : saidFailReasons()) lines[0].second.push_back(failReasonText(why));
+  for (Grade g : allGrades()) lines[1].second.push_back(gradeText(g));
+  const std::vector<Shown> shown = shownTexts();
+  std::vector<std::string> outside;
+  for (const auto& [where, texts] : lines) {
+    auto box = std::find_if(shown.begin(), shown.end(), [&](const Shown& s) { return s.where.ends_with(where); });
+    ASSERT_NE(box, shown.end()) << where;
+    for (const Language& lang : kLanguages)
+      for (const std::string& english : texts)
+        if (std::string why = overflow(lang, *box, translate(lang.code, english)); !why.empty())
+          outside.push_back(std::string(lang.code) + " " + where + ": \"" + english + "\" " + why);
+  }
+  std::string list;
+  for (const std::string& o : outside) list += "\n  " + o;
+  EXPECT_TRUE(outside.empty()) << outside.size() << " lines run out of their boxes:" << list;
 }
 
 }  // namespace

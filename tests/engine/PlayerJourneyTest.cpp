@@ -371,8 +371,8 @@ TEST_P(Journey, FromTheSplashToAFinishedLessonAndTheNextTileOpen) {
   expectDrawn("the drive");
   driveLesson1(90);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(until([&] { return saw("setting levels0 1"); }, 10)) << "the lesson is finished and its key written";
-  EXPECT_TRUE(w.find("EndScreen/Completepanel")->shown());
+  ASSERT_TRUE(until([&] { return w.find("EndScreen/Completepanel")->shown(); }, 10)) << "the lesson is finished";
+  EXPECT_TRUE(saw("setting levels0 1")) << "its key written";
   expectDrawn("completion");
   ASSERT_TRUE(pressWhenReachable("EndScreen/Completepanel/Home", 5));
   ASSERT_TRUE(until([&] { return w.scene()->name == "Kovel mainmenu 1"; }, 5)) << "Home leads to the menu";
