@@ -1,11 +1,14 @@
 # The message catalogues: a template (.pot) made from the sources' marked strings (xgettext over
 # tr(), translate() and N_()) and the scene files' texts (tools/scene_texts.py), each language's
-# .po compiled into assets/locale/<language>/LC_MESSAGES/kovel.mo, where the game reads them.
+# .po compiled into locale/<language>/LC_MESSAGES/kovel.mo in the build folder (the source tree is
+# never written), where the game and the tests find them beside the program; installed into the
+# assets folder.
 find_program(XGETTEXT xgettext REQUIRED)
 find_program(MSGCAT msgcat REQUIRED)
 find_program(MSGFMT msgfmt REQUIRED)
 find_program(MSGCMP msgcmp REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(KOVEL_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
 
 file(GLOB_RECURSE KOVEL_MESSAGE_SOURCES RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS src/*.cpp src/*.h)
 file(GLOB KOVEL_SCENE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
@@ -29,11 +32,10 @@ add_custom_command(OUTPUT ${KOVEL_POT}
 
 set(KOVEL_CATALOGUES ${KOVEL_POT})
 foreach(lang ${KOVEL_LANGUAGES})
-  set(mo ${CMAKE_SOURCE_DIR}/assets/locale/${lang}/LC_MESSAGES/kovel.mo)
+  set(mo ${KOVEL_LOCALE_DIR}/${lang}/LC_MESSAGES/kovel.mo)
   add_custom_command(OUTPUT ${mo}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/assets/locale/${lang}/LC_MESSAGES
-    COMMAND ${MSGFMT} --check --output-file=${mo}.${CMAKE_BUILD_TYPE} ${CMAKE_SOURCE_DIR}/po/${lang}.po
-    COMMAND ${CMAKE_COMMAND} -E rename ${mo}.${CMAKE_BUILD_TYPE} ${mo}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KOVEL_LOCALE_DIR}/${lang}/LC_MESSAGES
+    COMMAND ${MSGFMT} --check --output-file=${mo} ${CMAKE_SOURCE_DIR}/po/${lang}.po
     DEPENDS ${CMAKE_SOURCE_DIR}/po/${lang}.po
     VERBATIM)
   list(APPEND KOVEL_CATALOGUES ${mo})
@@ -41,4 +43,4 @@ foreach(lang ${KOVEL_LANGUAGES})
   add_test(NAME catalogue.${lang}.complete COMMAND ${MSGCMP} ${CMAKE_SOURCE_DIR}/po/${lang}.po ${KOVEL_POT})
 endforeach()
 add_custom_target(kovel_catalogues ALL DEPENDS ${KOVEL_CATALOGUES})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/locale DESTINATION share/kovel/assets)
+install(DIRECTORY ${KOVEL_LOCALE_DIR} DESTINATION ${KOVEL_ASSETS_INSTALL_DIR})

@@ -12,7 +12,7 @@ packages=(
   xvfb xauth
   clang libclang-rt-dev
   python3
-  imagemagick desktop-file-utils appstream
+  imagemagick desktop-file-utils appstream lintian help2man binutils libfontconfig-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev gettext fonts-noto-core fonts-noto-ui-core fonts-noto-cjk python3
 )
 

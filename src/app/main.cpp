@@ -1,9 +1,8 @@
 // kovel: the game, or with --headless the frame loop driven by a script.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "platform/DataPaths.h"
 #include "platform/Language.h"
 #include "platform/SceneFolder.h"
 #include "runner/Options.h"
@@ -12,24 +11,6 @@
 #include "engine/BulletPhysics.h"
 #include "engine/Game.h"
 #endif
-
-namespace {
-
-// The game's assets: $KOVEL_ASSETS, else where the install put them beside the binary
-// (KOVEL_INSTALLED_ASSETS, relative to the binary's folder: ../share/kovel/assets), else the
-// source tree it was built from.
-std::string findAssets(const char* argv0) {
-  namespace fs = std::filesystem;
-  if (const char* env = std::getenv("KOVEL_ASSETS"); env && *env) return env;
-  std::error_code ec;
-  fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0, ec);
-  fs::path installed = (exe.parent_path() / KOVEL_INSTALLED_ASSETS).lexically_normal();
-  if (fs::is_directory(installed / "scenes", ec)) return installed.string();
-  return KOVEL_ASSETS_DIR;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   kovel::Options options;
@@ -42,9 +23,18 @@ int main(int argc, char** argv) {
     std::fputs(kovel::usageText(), stdout);
     return 0;
   }
-  if (options.assetsDir.empty()) options.assetsDir = findAssets(argv[0]);
+  if (options.version) {
+    std::puts("kovel " KOVEL_VERSION);
+    return 0;
+  }
+  // The assets: $KOVEL_ASSETS, the installed folder or the build tree's, all found from the binary.
+  if (options.assetsDir.empty()) options.assetsDir = kovel::findAssets(KOVEL_INSTALLED_ASSETS);
+  if (options.assetsDir.empty()) {
+    std::fprintf(stderr, "kovel: the game's assets were not found (set KOVEL_ASSETS to their folder)\n");
+    return 1;
+  }
   if (options.scenesDir.empty()) options.scenesDir = options.assetsDir + "/scenes";
-  kovel::setCatalogueFolder(options.assetsDir + "/locale");
+  kovel::setCatalogueFolder(kovel::findCatalogues(options.assetsDir));
   // The first scene as a person types it: its name or its file's name.
   std::string scene;
   if (!kovel::findScene(options.scenesDir, options.firstScene, scene, error)) {

@@ -29,6 +29,7 @@
 #include "engine/UiPainter.h"
 #include "engine/UiSystem.h"
 #include "engine/Window.h"
+#include "platform/DataPaths.h"
 #include "platform/UiFocus.h"
 #include "platform/SceneLoader.h"
 #include "platform/Vehicle.h"
@@ -199,6 +200,7 @@ bool Game::Impl::start(std::string& error) {
   if (char* pref = SDL_GetPrefPath("Kovel", "DrivingSchool")) {
     dataFolder = pref;
     SDL_free(pref);
+    if (!log.openFile(dataFolder + "kovel.log")) log.line(true, "the log file " + dataFolder + "kovel.log cannot be written");
   } else {
     log.line(true, std::string("no per-user data folder (") + SDL_GetError() + "); settings are not kept");
   }
@@ -209,7 +211,7 @@ bool Game::Impl::start(std::string& error) {
   settings = openSettingsStore(settingsPath, problem);
   if (!problem.empty()) log.line(true, problem);
   if (!settings) settings = std::make_unique<MemorySettings>();
-  setCatalogueFolder(o.assetsDir + "/locale");
+  setCatalogueFolder(findCatalogues(o.assetsDir));
   chooseLanguageAtFirstStart(*settings, systemLocale());
   text.setLanguage(storedLanguage(*settings));
   analytics = std::make_unique<LocalAnalytics>(dataFolder.empty() ? "" : dataFolder + "analytics.log");

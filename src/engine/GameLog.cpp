@@ -4,9 +4,26 @@
 
 namespace kovel {
 
+GameLog::~GameLog() {
+  if (file_) std::fclose(file_);
+}
+
+bool GameLog::openFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(m_);
+  if (file_) std::fclose(file_);
+  file_ = std::fopen(path.c_str(), "w");
+  return file_ != nullptr;
+}
+
 void GameLog::line(bool error, std::string_view text) {
   std::lock_guard<std::mutex> lock(m_);
-  if (echo_) std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", static_cast<int>(text.size()), text.data());
+  const char* mark = error ? "error: " : "";
+  const int n = static_cast<int>(text.size());
+  if (file_) {
+    std::fprintf(file_, "%s%.*s\n", mark, n, text.data());
+    std::fflush(file_);
+  }
+  if (echo_ && error) std::fprintf(stderr, "%s%.*s\n", mark, n, text.data());
   if (!error) return;
   last_ = std::string(text);
   when_ = std::chrono::steady_clock::now();

@@ -1,7 +1,9 @@
 #pragma once
-// Where the game's debug and error lines go: standard error, and the last error kept for a few
-// seconds so that the player sees it on screen as one line.
+// Where the game's debug and error lines go: the log file (kovel.log in the per-user data folder),
+// errors to standard error too, and the last error kept for a few seconds so that the player sees
+// it on screen as one line. Debug lines are for the developer: never on the terminal.
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,7 +15,12 @@ namespace kovel {
 class GameLog : public LogSink {
  public:
   explicit GameLog(bool echo = true) : echo_(echo) {}
+  ~GameLog() override;
+  GameLog(const GameLog&) = delete;
+  GameLog& operator=(const GameLog&) = delete;
   void setEcho(bool echo) { echo_ = echo; }
+  // Starts the log file at `path` afresh; false (and no file) when it cannot be written.
+  bool openFile(const std::string& path);
   void line(bool error, std::string_view text) override;
   // The last error if it came within `seconds`, else empty.
   std::string recentError(double seconds) const;
@@ -23,6 +30,7 @@ class GameLog : public LogSink {
 
  private:
   bool echo_;
+  std::FILE* file_ = nullptr;
   mutable std::mutex m_;
   std::string last_;
   std::chrono::steady_clock::time_point when_{};

@@ -1,5 +1,7 @@
 #include "engine/TextShaper.h"
 
+#include "engine/FontLookup.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <fribidi.h>
@@ -14,31 +16,24 @@
 namespace kovel {
 
 namespace {
-struct FontFile {
-  const char* path;
-  int face;  // the face within a collection
-};
-constexpr const char* kNoto = "/usr/share/fonts/truetype/noto/";
-constexpr const char* kNotoCjk = "/usr/share/fonts/opentype/noto/";
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
-
-// The language's own font, regular then bold; DejaVu follows every one of them.
+// The language's own font, regular then bold, found through fontconfig; the Latin font follows
+// every one of them.
 struct ScriptFonts {
   std::string regular, bold;
   int face = 0;
 };
+ScriptFonts fontsOf(const char* lang, const char* family) {
+  FoundFont regular = findFont(lang, family, false);
+  return {regular.path, findFont(lang, family, true).path, regular.face};
+}
 ScriptFonts fontsOf(Writing s) {
   switch (s) {
-    case Writing::Devanagari:
-      return {std::string(kNoto) + "NotoSansDevanagari-Regular.ttf", std::string(kNoto) + "NotoSansDevanagari-Bold.ttf"};
-    case Writing::Arabic:
-      return {std::string(kNoto) + "NotoSansArabicUI-Regular.ttf", std::string(kNoto) + "NotoSansArabicUI-Bold.ttf"};
-    case Writing::Urdu:
-      // Nastaliq is the hand Urdu is read in; Naskh-style Arabic fonts read as foreign to it.
-      return {std::string(kNoto) + "NotoNastaliqUrdu-Regular.ttf", std::string(kNoto) + "NotoNastaliqUrdu-Bold.ttf"};
-    case Writing::Japanese:
-      // Face 0 of the collections is the Japanese one (kanji in their Japanese forms).
-      return {std::string(kNotoCjk) + "NotoSansCJK-Regular.ttc", std::string(kNotoCjk) + "NotoSansCJK-Bold.ttc", 0};
+    case Writing::Devanagari: return fontsOf("hi", "Noto Sans Devanagari");
+    case Writing::Arabic: return fontsOf("ar", "Noto Sans Arabic UI");
+    // Nastaliq is the hand Urdu is read in; Naskh-style Arabic fonts read as foreign to it.
+    case Writing::Urdu: return fontsOf("ur", "Noto Nastaliq Urdu");
+    // The Japanese face of the collections (kanji in their Japanese forms).
+    case Writing::Japanese: return fontsOf("ja", "Noto Sans CJK JP");
     case Writing::Latin: break;
   }
   return {};
@@ -89,8 +84,9 @@ bool TextShaper::init(std::string& error) {
   if (FT_Init_FreeType(&library_) != 0) return error = "text: FreeType did not start", false;
   buffer_ = hb_buffer_create();
   chains_.resize(10);  // every writing, regular and bold: chain() never moves them
-  std::string dejavu = std::string(kDejaVu) + "DejaVuSans.ttf";
-  if (load(dejavu.c_str(), 0) < 0) return error = "text: the font " + dejavu + " is missing (fonts-dejavu-core)", false;
+  FoundFont latin = findFont("en", "DejaVu Sans", false);
+  if (latin.path.empty() || load(latin.path.c_str(), latin.face) < 0)
+    return error = "text: no font for Latin text is installed (fonts-dejavu-core)", false;
   return true;
 }
 
@@ -127,9 +123,9 @@ const std::vector<int>& TextShaper::chain(Writing script, bool bold) {
   for (const std::string& p : {bold ? own.bold : own.regular, own.regular})
     if (!p.empty())
       if (int f = load(p.c_str(), own.face); f >= 0 && std::find(c.begin(), c.end(), f) == c.end()) c.push_back(f);
-  std::string dejavuBold = std::string(kDejaVu) + "DejaVuSans-Bold.ttf";
   if (bold)
-    if (int f = load(dejavuBold.c_str(), 0); f >= 0) c.push_back(f);
+    if (FoundFont latinBold = findFont("en", "DejaVu Sans", true); !latinBold.path.empty())
+      if (int f = load(latinBold.path.c_str(), latinBold.face); f >= 0) c.push_back(f);
   c.push_back(0);
   return c;
 }

@@ -33,6 +33,7 @@ Shared options:
   --trace FILE             trace of every observable effect, "-" for standard output
                            (the game writes the same lines: what each click or key did)
   -h, --help               this text
+  --version                the game's version
 
 Headless runner:
   --headless               run the frame loop with no window and no sound
@@ -72,6 +73,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     double d = 0;
     if (a == "-h" || a == "--help") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fullscreen") {
@@ -96,8 +99,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
     } else if (a == "--level") {
       if (!value(v)) return false;
-      if (!toNumber(v, d) || d != static_cast<int>(d)) {
-        error = "--level takes a whole number, not \"" + v + "\"";
+      if (!toNumber(v, d) || d < 0 || d > 20 || d != static_cast<int>(d)) {
+        error = "--level takes a level, 0 to 20, not \"" + v + "\"";
         return false;
       }
       o.level = static_cast<int>(d);

@@ -8,6 +8,7 @@ namespace kovel {
 struct Options {
   bool headless = false;
   bool help = false;
+  bool version = false;
   std::string scenesDir;          // default: the game's assets/scenes
   std::string assetsDir;          // default: the game's assets
   std::string firstScene = "splash";

@@ -44,7 +44,7 @@ TEST(FaultRules, TheSentenceCarriesTheNumbersAndTheTime) {
 // In another language the translated row is filled: the numbers go where its sentence puts them,
 // the speed's unit in that language.
 TEST(FaultRules, TheTranslatedSentenceCarriesTheNumbers) {
-  setCatalogueFolder(std::string(KOVEL_ASSETS_DIR) + "/locale");
+  setCatalogueFolder(std::string(KOVEL_LOCALE_DIR));
   const Fault late = fault("stop-early", 41.3, {{"speed", 12.4f}});
   EXPECT_EQ(faultSentence(late, false, "fr"), "Sortie de la zone d'arrêt à 12 km/h avant GO, à 0:41");
   EXPECT_EQ(faultSentence(late, false, "ru"), "Выезд из зоны остановки на 12 км/ч до GO, в 0:41");

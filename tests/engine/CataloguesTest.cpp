@@ -111,7 +111,7 @@ std::vector<Shown> shownTexts() {
 
 struct Catalogues : ::testing::Test {
   static void SetUpTestSuite() {
-    setCatalogueFolder(std::string(KOVEL_ASSETS_DIR) + "/locale");
+    setCatalogueFolder(std::string(KOVEL_LOCALE_DIR));
     std::string error;
     ASSERT_TRUE(shaper.init(error)) << error;
   }

@@ -221,7 +221,7 @@ TEST(HitSound, KnocksForEachHitWhileDriving) {
 
 // The note of a fault on the HUD is the report's sentence in the player's language.
 TEST(FaultNote, SaysTheFaultInTheReportsWordsInThePlayersLanguage) {
-  setCatalogueFolder(std::string(KOVEL_ASSETS_DIR) + "/locale");
+  setCatalogueFolder(std::string(KOVEL_LOCALE_DIR));
   for (const char* language : {"en", "fr", "hi"}) {
     SCOPED_TRACE(language);
     DrivenRun run(0);

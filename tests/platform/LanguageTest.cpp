@@ -72,7 +72,7 @@ TEST(Language, SteppingVisitsEveryLanguageAndComesBack) {
 }
 
 TEST(Language, CataloguesAreReadAsCompiled) {
-  setCatalogueFolder(std::string(KOVEL_ASSETS_DIR) + "/locale");
+  setCatalogueFolder(std::string(KOVEL_LOCALE_DIR));
   EXPECT_EQ(translate("hi", "Play"), "खेलें");
   EXPECT_EQ(translate("ar", "Yes"), "نعم");
   EXPECT_EQ(translate("fr", "Settings"), "Réglages");
@@ -91,7 +91,7 @@ TEST(Language, ABrokenCatalogueLeavesTheMessagesAsTheyAre) {
   setCatalogueFolder(folder);
   EXPECT_EQ(translate("hi", "Play"), "Play");
   EXPECT_EQ(translate("ja", "Play"), "Play") << "no file at all";
-  setCatalogueFolder(std::string(KOVEL_ASSETS_DIR) + "/locale");
+  setCatalogueFolder(std::string(KOVEL_LOCALE_DIR));
 }
 
 TEST(Language, RightToLeftRowsRunTheOtherWayInTheirOwnSpan) {
