@@ -15,6 +15,7 @@
 #include "driving/Traffic.h"
 #include "engine/BulletPhysics.h"
 #include "engine/CameraFollow.h"
+#include "engine/FontLookup.h"
 #include "engine/GameLog.h"
 #include "engine/GlTextures.h"
 #include "engine/HouseAds.h"
@@ -132,7 +133,21 @@ struct Game::Impl {
   UiPainter painter;
   TextRenderer text;
   bool textReady = false;
+  std::string toldLanguage;  // the chosen language last looked at for a missing font
   UiDriveControls controls;
+
+  // A language chosen whose font is not installed (the CJK font is only recommended): the game
+  // speaks English, and says why once for each such choice, on screen and on standard error.
+  void tellMissingFont() {
+    const auto& stored = settings->values();
+    auto it = stored.find("Language");
+    const std::string* chosen = it == stored.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (!chosen || *chosen == toldLanguage) return;
+    toldLanguage = *chosen;
+    const Language& l = languageOf(*chosen);
+    if (l.code == *chosen && l.writing == Writing::Japanese && writingMissing(l.writing))
+      log.line(true, "Japanese needs the font package fonts-noto-cjk, which is not installed: the texts are in English");
+  }
   std::unique_ptr<UiSystem> ui;
   UiFocus focus;
 
@@ -213,6 +228,7 @@ bool Game::Impl::start(std::string& error) {
   if (!settings) settings = std::make_unique<MemorySettings>();
   setCatalogueFolder(findCatalogues(o.assetsDir));
   chooseLanguageAtFirstStart(*settings, systemLocale());
+  setWritingMissing(Writing::Japanese, findFont("ja", "Noto Sans CJK JP", false).path.empty());
   text.setLanguage(storedLanguage(*settings));
   analytics = std::make_unique<LocalAnalytics>(dataFolder.empty() ? "" : dataFolder + "analytics.log");
   if (setup.sound) {
@@ -231,6 +247,7 @@ bool Game::Impl::start(std::string& error) {
   std::string textProblem;
   textReady = text.init(textProblem);
   if (!textReady) log.line(true, textProblem + "; texts are not drawn");
+  tellMissingFont();
   ui = std::make_unique<UiSystem>(painter, text, *textures, controls);
 
   Services s;
@@ -568,6 +585,7 @@ bool Game::frame(double dt) {
   const double physicsBefore = g.timed.seconds;
   auto t0 = Clock::now();
   g.world->frame(secondsToTicks(capped));
+  g.tellMissingFont();
   if (g.world->timeScale() > 0) g.ads.played(capped);
   if (g.world->scene() != g.lastScene) {
     g.lastScene = g.world->scene();

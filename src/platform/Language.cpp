@@ -1,5 +1,6 @@
 #include "platform/Language.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -100,7 +101,22 @@ std::string systemLocale() {
   return "C";
 }
 
-std::string storedLanguage(const Settings& settings) { return languageOf(settings.getString(kLanguageKey, "en")).code; }
+namespace {
+std::atomic<unsigned> missingWritings{0};
+unsigned bitOf(Writing w) { return 1u << static_cast<unsigned>(w); }
+}  // namespace
+
+void setWritingMissing(Writing writing, bool missing) {
+  if (missing) missingWritings |= bitOf(writing);
+  else missingWritings &= ~bitOf(writing);
+}
+
+bool writingMissing(Writing writing) { return (missingWritings & bitOf(writing)) != 0; }
+
+std::string storedLanguage(const Settings& settings) {
+  const Language& l = languageOf(settings.getString(kLanguageKey, "en"));
+  return writingMissing(l.writing) ? "en" : l.code;
+}
 
 void chooseLanguageAtFirstStart(Settings& settings, std::string_view locale) {
   if (!settings.has(kLanguageKey)) settings.setString(kLanguageKey, languageOfLocale(locale));
@@ -108,8 +124,13 @@ void chooseLanguageAtFirstStart(Settings& settings, std::string_view locale) {
 
 void stepLanguage(Settings& settings) {
   std::string now = storedLanguage(settings);
-  for (std::size_t i = 0; i < kLanguages.size(); ++i)
-    if (now == kLanguages[i].code) return settings.setString(kLanguageKey, kLanguages[(i + 1) % kLanguages.size()].code);
+  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+    if (now != kLanguages[i].code) continue;
+    for (std::size_t step = 1; step < kLanguages.size(); ++step) {
+      const Language& next = kLanguages[(i + step) % kLanguages.size()];
+      if (!writingMissing(next.writing)) return settings.setString(kLanguageKey, next.code);
+    }
+  }
 }
 
 CountryDefaults countryDefaults(std::string_view flag, std::string_view currentLanguage) {

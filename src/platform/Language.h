@@ -43,7 +43,13 @@ std::string languageOfLocale(std::string_view locale);
 // The locale the system gives messages in: LC_ALL, else LC_MESSAGES, else LANG.
 std::string systemLocale();
 
-// The stored language, "en" when none is stored.
+// A writing that no installed font draws (the game looks at start): its languages are spoken in
+// English, their stored choice kept for when the font is installed, and the settings' button
+// steps past them.
+void setWritingMissing(Writing writing, bool missing);
+bool writingMissing(Writing writing);
+
+// The stored language, "en" when none is stored or its writing is missing.
 std::string storedLanguage(const Settings& settings);
 // First start: the system's language is stored when none is.
 void chooseLanguageAtFirstStart(Settings& settings, std::string_view locale);
