@@ -16,6 +16,21 @@ file(READ ${CMAKE_SOURCE_DIR}/po/LINGUAS KOVEL_LANGUAGES)
 string(STRIP "${KOVEL_LANGUAGES}" KOVEL_LANGUAGES)
 string(REPLACE " " ";" KOVEL_LANGUAGES "${KOVEL_LANGUAGES}")
 set(KOVEL_POT ${CMAKE_BINARY_DIR}/po/kovel.pot)
+
+# The menu entry's and the metainfo's texts are in the same catalogues: extracted into the template
+# with them, and the translations merged back into the installed files (msgfmt --desktop and
+# --xml, the metainfo read by the AppStream ITS rules). The web address is where the about page
+# and the screenshots are published.
+set(KOVEL_WEB_ADDRESS "https://kovel.org" CACHE STRING "The game's web address, with no closing slash")
+set(KOVEL_HOMEPAGE "${KOVEL_WEB_ADDRESS}/about.html")
+find_file(KOVEL_METAINFO_ITS metainfo.its PATHS /usr/share/gettext/its /usr/share/gettext-0.21/its NO_DEFAULT_PATH REQUIRED)
+get_filename_component(KOVEL_ITS_DATA ${KOVEL_METAINFO_ITS} DIRECTORY)
+get_filename_component(KOVEL_ITS_DATA ${KOVEL_ITS_DATA} DIRECTORY)
+set(KOVEL_DESKTOP_IN ${CMAKE_SOURCE_DIR}/dist/${KOVEL_APP_ID}.desktop)
+set(KOVEL_METAINFO_IN ${CMAKE_BINARY_DIR}/dist/in/${KOVEL_APP_ID}.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/dist/${KOVEL_APP_ID}.metainfo.xml.in ${KOVEL_METAINFO_IN} @ONLY)
+set(KOVEL_DESKTOP ${CMAKE_BINARY_DIR}/dist/${KOVEL_APP_ID}.desktop)
+set(KOVEL_METAINFO ${CMAKE_BINARY_DIR}/dist/${KOVEL_APP_ID}.metainfo.xml)
 list(TRANSFORM KOVEL_MESSAGE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE KOVEL_MESSAGE_PATHS)
 
 add_custom_command(OUTPUT ${KOVEL_POT}
@@ -25,8 +40,12 @@ add_custom_command(OUTPUT ${KOVEL_POT}
           ${KOVEL_MESSAGE_SOURCES}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/scene_texts.py ${KOVEL_SCENE_FILES}
           > ${CMAKE_BINARY_DIR}/po/scenes.pot
+  COMMAND ${XGETTEXT} --language=Desktop --output=${CMAKE_BINARY_DIR}/po/desktop.pot ${KOVEL_DESKTOP_IN}
+  COMMAND ${XGETTEXT} --its=${KOVEL_METAINFO_ITS} --output=${CMAKE_BINARY_DIR}/po/metainfo.pot ${KOVEL_METAINFO_IN}
   COMMAND ${MSGCAT} --use-first --output-file=${KOVEL_POT} ${CMAKE_BINARY_DIR}/po/code.pot ${CMAKE_BINARY_DIR}/po/scenes.pot
-  DEPENDS ${KOVEL_SCENE_FILES} ${CMAKE_SOURCE_DIR}/tools/scene_texts.py ${KOVEL_MESSAGE_PATHS}
+          ${CMAKE_BINARY_DIR}/po/desktop.pot ${CMAKE_BINARY_DIR}/po/metainfo.pot
+  DEPENDS ${KOVEL_SCENE_FILES} ${CMAKE_SOURCE_DIR}/tools/scene_texts.py ${KOVEL_MESSAGE_PATHS} ${KOVEL_DESKTOP_IN}
+          ${KOVEL_METAINFO_IN}
   COMMENT "Message template from the sources and the scene files"
   VERBATIM)
 
@@ -42,5 +61,18 @@ foreach(lang ${KOVEL_LANGUAGES})
   # Every message of the template is translated in every language.
   add_test(NAME catalogue.${lang}.complete COMMAND ${MSGCMP} ${CMAKE_SOURCE_DIR}/po/${lang}.po ${KOVEL_POT})
 endforeach()
+set(KOVEL_PO_FILES ${KOVEL_LANGUAGES})
+list(TRANSFORM KOVEL_PO_FILES PREPEND ${CMAKE_SOURCE_DIR}/po/)
+list(TRANSFORM KOVEL_PO_FILES APPEND .po)
+add_custom_command(OUTPUT ${KOVEL_DESKTOP}
+  COMMAND ${MSGFMT} --desktop --template=${KOVEL_DESKTOP_IN} -d ${CMAKE_SOURCE_DIR}/po --output-file=${KOVEL_DESKTOP}
+  DEPENDS ${KOVEL_DESKTOP_IN} ${KOVEL_PO_FILES} VERBATIM)
+add_custom_command(OUTPUT ${KOVEL_METAINFO}
+  COMMAND ${CMAKE_COMMAND} -E env GETTEXTDATADIRS=${KOVEL_ITS_DATA}
+          ${MSGFMT} --xml --template=${KOVEL_METAINFO_IN} -d ${CMAKE_SOURCE_DIR}/po --output-file=${KOVEL_METAINFO}
+  DEPENDS ${KOVEL_METAINFO_IN} ${KOVEL_PO_FILES} VERBATIM)
+list(APPEND KOVEL_CATALOGUES ${KOVEL_DESKTOP} ${KOVEL_METAINFO})
 add_custom_target(kovel_catalogues ALL DEPENDS ${KOVEL_CATALOGUES})
+install(FILES ${KOVEL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/dist/screenshots DESTINATION ${CMAKE_INSTALL_DATADIR}/kovel)
 install(DIRECTORY ${KOVEL_LOCALE_DIR} DESTINATION ${KOVEL_ASSETS_INSTALL_DIR})

@@ -20,17 +20,17 @@ set(KOVEL_MAINTAINER "${_maintainer}" CACHE STRING "The package's maintainer, \"
 
 install(TARGETS kovel RUNTIME DESTINATION ${KOVEL_GAMES_DIR})
 install(DIRECTORY assets/ DESTINATION ${KOVEL_ASSETS_INSTALL_DIR})
-# The menu entry starts the binary by its installed path (/usr/games is not on every session's
-# PATH): written at install time, when the prefix is known (CPack's /usr, or --prefix).
+# The menu entry (translated: cmake/Catalogues.cmake) starts the binary by its installed path
+# (/usr/games is not on every session's PATH): written at install time, when the prefix is known
+# (CPack's /usr, or --prefix).
 install(CODE "
-  file(READ \"${CMAKE_SOURCE_DIR}/dist/${KOVEL_APP_ID}.desktop\" _entry)
+  file(READ \"${CMAKE_BINARY_DIR}/dist/${KOVEL_APP_ID}.desktop\" _entry)
   string(REGEX REPLACE \"\nExec=kovel\" \"\nExec=\${CMAKE_INSTALL_PREFIX}/${KOVEL_GAMES_DIR}/kovel\" _entry \"\${_entry}\")
   set(_to \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
   message(STATUS \"Installing: \${_to}/${KOVEL_APP_ID}.desktop\")
   file(MAKE_DIRECTORY \"\${_to}\")
   file(WRITE \"\${_to}/${KOVEL_APP_ID}.desktop\" \"\${_entry}\")
 ")
-install(FILES dist/${KOVEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES dist/copyright DESTINATION ${KOVEL_DOC_DIR})
 install(FILES dist/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kovel)
 

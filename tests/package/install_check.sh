@@ -63,8 +63,23 @@ done
 desktop=$root/usr/share/applications/$app.desktop
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"
 grep -qx 'Exec=/usr/games/kovel' "$desktop" || fail "the menu entry does not start /usr/games/kovel: $(grep ^Exec= "$desktop")"
-appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" >"$work/as.log" 2>&1 ||
-  { cat "$work/as.log"; fail "metainfo does not validate"; }
+metainfo=$root/usr/share/metainfo/$app.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$work/as.log" 2>&1 && ! grep -qE '^[EW]:' "$work/as.log" ||
+  { cat "$work/as.log"; fail "metainfo does not validate without warnings"; }
+# Both are translated through the game's catalogues, into every language it speaks.
+for lang in $(cat "$source/po/LINGUAS"); do
+  grep -q "^Name\[$lang\]=" "$desktop" && grep -q "^Comment\[$lang\]=" "$desktop" || fail "the menu entry lacks $lang"
+  grep -q "<summary xml:lang=\"$lang\">" "$metainfo" && grep -q "<p xml:lang=\"$lang\">" "$metainfo" ||
+    fail "the metainfo lacks $lang"
+done
+grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no content rating"
+grep -q '<url type="homepage">' "$metainfo" || fail "the metainfo has no homepage"
+# Its screenshots are the game's own, shipped in the package.
+shots=$(grep -oE '[^/>]+</image>' "$metainfo" | sed 's|</image>||')
+[ -n "$shots" ] || fail "the metainfo shows no screenshot"
+for shot in $shots; do
+  [ "$(identify -format '%wx%h' "$root/usr/share/kovel/screenshots/$shot")" = 1280x720 ] || fail "screenshot $shot is not shipped"
+done
 for size in 16 22 24 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$app.png
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $icon is not ${size}x${size}"
