@@ -27,11 +27,9 @@ std::string findAssets(const std::string& installedFromProgram) {
 
 std::string findCatalogues(const std::string& assetsDir) {
   std::error_code ec;
-  fs::path inAssets = fs::path(assetsDir) / "locale";
-  if (!assetsDir.empty() && fs::is_directory(inAssets, ec)) return inAssets.string();
   const fs::path here = programFolder();
   if (!here.empty() && fs::is_directory(here / "locale", ec)) return (here / "locale").string();
-  return inAssets.string();
+  return (fs::path(assetsDir) / "locale").string();
 }
 
 }  // namespace kovel

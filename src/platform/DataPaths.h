@@ -13,8 +13,8 @@ std::string programFolder();
 // tree links its source's assets there). Empty when none of them has scenes.
 std::string findAssets(const std::string& installedFromProgram);
 
-// The compiled message catalogues: `assetsDir`/locale where the assets carry them (installed),
-// else "locale" beside the program (a build tree and its tests compile them there).
+// The compiled message catalogues: "locale" beside the program where a build tree compiled them
+// (the game and the tests run from it), else `assetsDir`/locale, where the install puts them.
 std::string findCatalogues(const std::string& assetsDir);
 
 }  // namespace kovel

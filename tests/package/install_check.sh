@@ -92,6 +92,11 @@ unset KOVEL_ASSETS
 # The scenes come from the installed folder: an unknown scene's error names the folder searched.
 if "$kovel" --headless --scene no-such-scene >"$work/scene.log" 2>&1; then fail "an unknown scene was accepted"; fi
 grep -qF "in $root/usr/share/kovel/assets/scenes;" "$work/scene.log" || { cat "$work/scene.log"; fail "scenes not read from the installed folder"; }
+# The catalogues come from the installed folder: the main menu in French.
+printf 'set Language string fr\nrun 0.1\n' >"$work/fr.txt"
+"$kovel" --headless --scene kovel-mainmenu-1 --settings :memory: --script "$work/fr.txt" --trace "$work/fr.log" 2>/dev/null ||
+  fail "the main menu did not run headless"
+grep -q " text Canvas/Main/Card/Name Nom du joueur$" "$work/fr.log" || fail "the installed catalogues were not read"
 # The menu entry's command, as a desktop starts it (its /usr/games is the scratch root's), opens
 # the window and draws the first screen from the installed pictures.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
