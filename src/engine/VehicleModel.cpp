@@ -130,7 +130,7 @@ int VehicleModel::wheelsOnGround() const {
   return n;
 }
 
-void VehicleModel::drive(const DriveInput& in, const CarController& tuning, float dt) {
+void VehicleModel::drive(const DriveInput& in, const CarController& tuning, float dt, float bodyDrag) {
   const int wheels = vehicle_->getNumWheels();
   if (wheels == 0 || dt <= 0) return;
   const float v = forwardSpeed();
@@ -146,8 +146,15 @@ void VehicleModel::drive(const DriveInput& in, const CarController& tuning, floa
     brake = std::max(brake, std::fabs(throttle));
   } else if (throttle != 0 && brake < 0.05f) {
     if (throttle > 0) {
-      float taper = std::clamp(1.0f - (v / top) * (v / top), 0.0f, 1.0f);
-      drive = throttle * tuning.enginePower * taper;
+      // enginePower more than what holds the car against the road, the air and the body's drag,
+      // up to near the top speed, where the surplus falls away: a small car's pick-up that
+      // still reaches the top speed it is given.
+      const float x = std::max(v, 0.0f) / top;
+      const float x3 = x * x * x;
+      const float held = kRollingResistance * mass * kGravity + kAirDrag * v * v + std::max(bodyDrag, 0.0f) * mass * v;
+      const float surplus = std::max(tuning.enginePower, 0.0f) * std::max(1.0f - x3 * x3, 0.0f);
+      // Past the top speed (downhill) the engine lets go within a few per cent.
+      drive = throttle * (held * std::clamp(1.0f - (x - 1.0f) * 25.0f, 0.0f, 1.0f) + surplus);
     } else {
       float r = speed / kReverseTopSpeed;
       drive = throttle * tuning.enginePower * kReversePower * std::clamp(1.0f - r * r, 0.0f, 1.0f);

@@ -38,8 +38,9 @@ class VehicleModel {
   void teleported();
 
   // Before a step of `dt` seconds: engine, brakes, steering, rolling resistance, engine
-  // braking and air drag.
-  void drive(const DriveInput& in, const CarController& tuning, float dt);
+  // braking and air drag. `bodyDrag` is the chassis body's own drag (per second), which the
+  // engine works against as well.
+  void drive(const DriveInput& in, const CarController& tuning, float dt, float bodyDrag = 0);
 
   // m/s along the car's forward axis (negative when reversing).
   float forwardSpeed() const;

@@ -13,6 +13,7 @@
 
 #include "RealGame.h"
 #include "driving/Autopilot.h"
+#include "engine/BulletPhysics.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "platform/Vehicle.h"
@@ -109,3 +110,4 @@ INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver, ::testing::Values(Lesson{
 
 }  // namespace
 }  // namespace kovel
+
