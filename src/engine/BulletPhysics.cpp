@@ -563,6 +563,8 @@ BulletPhysics::CarState BulletPhysics::carState() const {
   st.speed = it->second->vehicle->forwardSpeed();
   st.engine = it->second->vehicle->engine();
   st.steer = it->second->vehicle->steerAngle();
+  st.lock = it->second->vehicle->steerLock();
+  st.wheelbase = it->second->vehicle->wheelbase();
   return st;
 }
 

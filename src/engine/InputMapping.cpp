@@ -32,6 +32,18 @@ float rampToward(float current, float target, float dt, float rise, float fall) 
   return current + (target > current ? step : -step);
 }
 
+float keySteerStep(float current, float direction, float reach, float dt) {
+  const float target = std::clamp(direction, -1.0f, 1.0f) * std::clamp(reach, 0.0f, 1.0f);
+  return rampToward(current, target, dt, 1.0f / kKeyTurnInSeconds, 1.0f / kKeyReturnSeconds);
+}
+
+float keySteerReach(float speed, float lock, float wheelbase) {
+  const float v2 = speed * speed;
+  if (lock <= 0 || wheelbase <= 0 || v2 < 1e-4f) return 1;
+  // Cornering at a = v^2 tan(angle) / wheelbase.
+  return std::clamp(std::atan(kKeySideways * wheelbase / v2) / lock, 0.0f, 1.0f);
+}
+
 float deadZone(float v, float zone) {
   float a = std::abs(v);
   if (a <= zone) return 0;

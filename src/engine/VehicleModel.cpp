@@ -97,6 +97,14 @@ VehicleModel::VehicleModel(btDiscreteDynamicsWorld& world, btRigidBody& chassis,
     info.m_rollInfluence = kRollInfluence;
   }
   vehicle_->resetSuspension();
+  float front = 0, rear = 0;
+  bool haveFront = false, haveRear = false;
+  for (const WheelPlacement& w : wheels) {
+    float z = w.centre.z();
+    if (w.front) front = haveFront ? std::max(front, z) : z, haveFront = true;
+    else rear = haveRear ? std::min(rear, z) : z, haveRear = true;
+  }
+  wheelbase_ = haveFront && haveRear ? std::fabs(front - rear) : 0.0f;
 }
 
 VehicleModel::~VehicleModel() { detach(); }
@@ -197,6 +205,7 @@ void VehicleModel::drive(const DriveInput& in, const CarController& tuning, floa
   // the way Bullet's positive steering angle turns.
   const float ease = speed / kSteerEaseSpeed;
   const float lock = std::fabs(tuning.maxSteerDegrees) * float(M_PI) / 180.0f / (1.0f + ease * ease);
+  steerLock_ = lock;
   const float target = std::clamp(in.steer, -1.0f, 1.0f) * lock;
   const bool outward = std::fabs(target) > std::fabs(steerAngle_) && target * steerAngle_ >= 0;
   const float stepMax = lock * dt / (outward ? kSteerSeconds : kCentreSeconds);
