@@ -167,7 +167,7 @@ TEST(Handling, FeelsRightOnTheRealPhysics) {
          return glm::distance(from, h.car().position());
        },
        5, 15},
-      {"turn from holding a steering key for 1 s at 30 km/h, to running straight", "degrees",
+      {"turn from full steer held for 1 s at 30 km/h, to running straight", "degrees",
        [](Handling& h) {
          h.reach(kmh(30));
          float from = h.heading;
