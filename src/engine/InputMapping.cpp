@@ -9,8 +9,8 @@ DriveInput combineDrive(const KeyDrive& k, float keySteer, const PadDrive& pad, 
                         ControlScheme scheme) {
   DriveInput d;
   float throttle = (k.up ? 1.0f : 0.0f) - (k.down ? 1.0f : 0.0f) + pad.throttle - pad.reverse;
-  throttle += (t.gas ? 1.0f : 0.0f) - (t.brake ? 1.0f : 0.0f);
-  float steer = keySteer + pad.stickX;
+  throttle += (t.gas ? std::clamp(t.gasPress, 0.0f, 1.0f) : 0.0f) - (t.brake ? std::clamp(t.brakePress, 0.0f, 1.0f) : 0.0f);
+  float steer = keySteer + pad.stickX + t.drag;
   switch (scheme) {
     case ControlScheme::TouchButtons: steer += (t.right ? 1.0f : 0.0f) - (t.left ? 1.0f : 0.0f); break;
     case ControlScheme::SteeringWheel: steer += t.wheel; break;

@@ -24,8 +24,10 @@ struct PadDrive {
 // What the on-screen controls of the current scheme hold this frame.
 struct TouchDrive {
   bool gas = false, brake = false, left = false, right = false;
+  float gasPress = 1, brakePress = 1;  // how far a held pedal is pressed, 0..1
   float wheel = 0;  // steering wheel, -1..1
   float tilt = 0;   // from the accelerometer, -1..1
+  float drag = 0;   // -1..1: the mouse holding a pedal and moved sideways, in every scheme
 };
 
 // Sums the sources, each within its range: keyboard and gamepad work in every scheme; the touch
