@@ -125,3 +125,46 @@ INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver,
 }  // namespace
 }  // namespace kovel
 
+
+namespace kovel {
+namespace {
+
+// Up held from before START ENGINE shows (the keyboard repeating it meanwhile), the button
+// pressed with Enter or a click: the car pulls away as soon as the engine runs. Lesson 1 starts
+// from its card's button, lesson 11 from START ENGINE standing alone.
+TEST(KeyboardDriverStart, UpHeldBeforeTheEngineDrivesAsSoonAsItRuns) {
+  for (int level : {0, 10})
+    for (bool click : {false, true}) {
+      SCOPED_TRACE(std::string("lesson ") + std::to_string(level + 1) + (click ? ", clicked" : ", Enter"));
+      test::RealGame g;
+      bool opened = g.open();
+      if (!g.game) GTEST_SKIP() << g.skipReason;
+      ASSERT_TRUE(opened);
+      test::RealGame::hold(SDLK_UP, true);
+      g.reopen(scenes::kGameplay, level);
+      std::string engine;
+      for (int i = 0; i < 20 * 60 && engine.empty(); ++i) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = 1;
+        e.key.keysym.sym = SDLK_UP;
+        e.key.keysym.scancode = SDL_SCANCODE_UP;
+        if (i % 2 == 0) SDL_PushEvent(&e);
+        g.frames(1);
+        engine = shownEngineButton(g.game->world());
+      }
+      ASSERT_FALSE(engine.empty()) << "no START ENGINE in 20 s";
+      const std::size_t mark = g.trace.size();
+      if (click) g.click(engine);
+      else g.key(SDLK_RETURN);
+      EXPECT_TRUE(g.traced(mark, " press " + engine)) << "START ENGINE not pressed";
+      g.frames(90);
+      EXPECT_GT(g.game->physics().carState().speed * 3.6f, 15.0f) << "km/h 1.5 s after START ENGINE with Up held";
+      test::RealGame::hold(SDLK_UP, false);
+      g.frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace kovel
