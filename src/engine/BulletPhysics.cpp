@@ -464,7 +464,8 @@ struct BulletPhysics::Impl {
       if (!cc->driven()) in = DriveInput{0, 1, 0, false};
       if (const auto& r = cc->replayed()) in = DriveInput{r->throttle, r->brake, r->steer, r->handbrake};
       cc->setTaken({in.throttle, in.brake, in.steer, in.handbrake});
-      e->vehicle->drive(in, *cc, dt);
+      const Body* body = o->get<Body>();
+      e->vehicle->drive(in, *cc, dt, body ? body->drag() : 0.0f);
     }
   }
 
@@ -562,6 +563,8 @@ BulletPhysics::CarState BulletPhysics::carState() const {
   st.speed = it->second->vehicle->forwardSpeed();
   st.engine = it->second->vehicle->engine();
   st.steer = it->second->vehicle->steerAngle();
+  st.lock = it->second->vehicle->steerLock();
+  st.wheelbase = it->second->vehicle->wheelbase();
   return st;
 }
 

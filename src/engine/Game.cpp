@@ -407,10 +407,15 @@ void Game::Impl::handleEvents() {
 void Game::Impl::drive(float dt) {
   KeyDrive keys = input->keys();
   if (ui->editing()) keys = {};  // typing a name does not drive the car
-  float target = (keys.right ? 1.0f : 0.0f) - (keys.left ? 1.0f : 0.0f);
-  keySteer = rampToward(keySteer, target, dt);
   float tilt = input->hasAccelerometer() ? tiltSteer(input->sidewaysAcceleration()) : 0.0f;
   TouchDrive touch = controls.state(dt, tilt);
+  // The keys and the on-screen arrows wind the wheel in and out as a hand does.
+  const bool arrows = world->controlScheme() == ControlScheme::TouchButtons;
+  const bool right = keys.right || (arrows && touch.right), left = keys.left || (arrows && touch.left);
+  touch.left = touch.right = false;
+  const BulletPhysics::CarState car = physics.carState();
+  keySteer = keySteerStep(keySteer, (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f),
+                          keySteerReach(std::fabs(car.speed), car.lock, car.wheelbase), static_cast<float>(dt * world->timeScale()));
   DriveInput d = scripted ? *scripted : combineDrive(keys, keySteer, input->pad(), touch, world->controlScheme());
   if (autopilot) {
     Autopilot::Answer a = autopilot->drive(*world, static_cast<float>(dt * world->timeScale()));
