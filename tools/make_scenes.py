@@ -1663,6 +1663,8 @@ def hud():
     # with the car (not with an intro's): the car's guidance shows it.
     speed = ui_image("Speedometer", "panel.png", rect((1, 1), (-116, -24), (170, 76)), children=[
         ui_text("Value", "0 km/h", rect((0.5, 0.5), (0, 0), (160, 60)), 34, [0.1, 0.12, 0.2])])
+    # In the stored units from the first frame, the intro's too.
+    speed["children"][0]["scripts"] = [{"type": "SpeedReadout"}]
     speed["image"]["keepClear"] = True
     radar = ui_image("Radar", None, rect((1, 1), (-24, -116), (RADAR_SIZE, RADAR_SIZE)), shown=False,
                      colour=[0.05, 0.08, 0.15, 0.55],
