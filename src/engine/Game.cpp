@@ -177,6 +177,11 @@ struct Game::Impl {
   bool navigating() const;
   void navigate(UiFocus::Direction d);
   void activate();
+  // A text field that has the keyboard's focus takes typing: the focus arriving on one starts
+  // typing into it, leaving it keeps what was typed.
+  void followFocus();
+  bool focusOnAField() const;
+  ObjectId followedFocus = 0;
   // The button the scene gives this shortcut (see Button::shortcut), unless a card is open.
   void shortcut(const std::string& name);
   void drive(float dt);
@@ -284,11 +289,29 @@ bool Game::Impl::navigating() const { return !(ui->screen().driveControlsLive() 
 
 void Game::Impl::navigate(UiFocus::Direction d) {
   if (navigating() && !ads.interstitialOpen()) focus.move(*world, ui->screen(), d);
+  followFocus();
 }
 
 void Game::Impl::activate() {
   if (ads.closeInterstitial()) return;
-  if (navigating()) focus.activate(*world, ui->screen());
+  if (!navigating()) return;
+  if (focusOnAField()) ui->beginEdit(*world, focus.focused());
+  else focus.activate(*world, ui->screen());
+}
+
+bool Game::Impl::focusOnAField() const {
+  if (!navigating() || !focus.focused()) return false;
+  Object* o = world->objectById(focus.focused());
+  auto* t = o ? o->get<Text>() : nullptr;
+  return t && t->editable;
+}
+
+void Game::Impl::followFocus() {
+  ObjectId now = navigating() ? focus.focused() : 0;
+  if (now == followedFocus) return;
+  followedFocus = now;
+  if (ui->editing() && ui->editedField() != now) ui->commitEdit(*world);
+  if (focusOnAField()) ui->beginEdit(*world, now);
 }
 
 void Game::Impl::shortcut(const std::string& name) {
@@ -312,6 +335,11 @@ void Game::Impl::route(const PointerEvent& e) {
       else if (controls.pointerDown(e.id, p)) owner = Owner::Controls;
       else if (ui->pointerDown(*world, e.id, p)) owner = Owner::Ui;
       owners[e.id] = owner;
+      // A field clicked into has the focus: the arrows go on from it.
+      if (ui->editing()) {
+        focus.focusOn(*world, ui->screen(), ui->editedField());
+        followedFocus = focus.focused();
+      }
       break;
     }
     case PointerEvent::Move: {
@@ -362,11 +390,14 @@ void Game::Impl::handleEvents() {
         bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
         if (k == SDLK_F11 && !repeat) window.toggleFullscreen();
         else if (k == SDLK_F12 && !repeat) pendingScreenshot = dataFolder + screenshotName();
-        else if (ui->editing() && k == SDLK_BACKSPACE) ui->backspace();
+        else if (k == SDLK_BACKSPACE && !ui->editing() && focusOnAField()) {
+          ui->beginEdit(*world, focus.focused());
+          ui->backspace();
+        } else if (ui->editing() && k == SDLK_BACKSPACE) ui->backspace();
         else if (ui->editing() && enter) ui->commitEdit(*world);
         else if ((k == SDLK_ESCAPE || k == SDLK_BACKSPACE) && !repeat) escape();
         else if (enter && !repeat) activate();
-        else if (ui->editing()) break;
+        // While typing, the arrows leave the field (keeping what was typed) as they leave a button.
         else if (k == SDLK_UP) navigate(UiFocus::Direction::Up);
         else if (k == SDLK_DOWN) navigate(UiFocus::Direction::Down);
         else if (k == SDLK_LEFT) navigate(UiFocus::Direction::Left);
@@ -376,6 +407,7 @@ void Game::Impl::handleEvents() {
         break;
       }
       case SDL_TEXTINPUT:
+        if (!ui->editing() && focusOnAField()) ui->beginEdit(*world, focus.focused());
         if (ui->editing()) ui->textInput(e.text.text);
         break;
       default: break;
@@ -474,6 +506,7 @@ void Game::Impl::draw() {
   bool tilt = input->hasAccelerometer();
   ui->layout(*world, w, h);
   focus.update(*world, ui->screen());
+  followFocus();
   ui->setFocusRing(navigating() ? focus.focused() : 0);
   ui->draw(*world, true, tilt);
   ui->draw(*world, false, tilt);
@@ -571,6 +604,7 @@ bool Game::frame(double dt) {
     g.lastScene = g.world->scene();
     g.ui->reset();
     g.focus.reset();
+    g.followedFocus = 0;
     g.owners.clear();
   }
   float gameDt = static_cast<float>(g.world->frameTime());

@@ -46,7 +46,11 @@ void PlayerData::update() {
 
 void PlayerData::SetProfile() {
   savename = capName(inputtext->text());
-  world().settings().setString("name", savename);
+  // A new player's field left empty names no one: the labels go on saying "Player Name" in the
+  // player's language. A stored name emptied is an empty name.
+  Settings& s = world().settings();
+  if (savename.empty() && !s.has("name")) return;
+  s.setString("name", savename);
 }
 
 void PlayerData::setfalgname(std::string flagname) {
@@ -88,8 +92,9 @@ void PlayerData::edit() {
   Settings& s = world().settings();
   markPicture(s.getString("pic"));
   markFlag(s.getString("flagname"));
-  // The field opens on the name the labels show: Save then keeps it unless the player types.
-  inputtext->setText(s.getString("name", tr(s, "Player Name")));
+  // The field opens on the stored name: Save then keeps it unless the player types. With none
+  // stored it opens empty, so that what a new player types is the whole name.
+  inputtext->setText(s.getString("name"));
 }
 
 // A stored female choice wins: it is applied second.

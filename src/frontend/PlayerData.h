@@ -38,7 +38,7 @@ class PlayerData : public Script {
   void setmale();
   void setfemale();
   // Opening the editing view: ticks, picture and flag from what is stored, and the name field
-  // holding the stored name, so that saving a new picture or flag keeps the name.
+  // holding the stored name (empty if none), so that saving a new picture or flag keeps the name.
   void edit();
 
  private:
