@@ -42,6 +42,18 @@ void PlayerData::update() {
   nameofplayer = capName(world().settings().getString("name", tr(world().settings(), "Player Name")));
   loadname->setText(nameofplayer);
   editloadname->setText(nameofplayer);
+  showCardPicture();
+}
+
+void PlayerData::showCardPicture() {
+  if (!cardPicture) return;
+  Image& card = *cardPicture;
+  if (!cardDefaultKept_) cardDefault_ = card.picture, cardDefaultKept_ = true;
+  const std::string pic = world().settings().getString("pic");
+  std::string want = cardDefault_;
+  for (std::size_t k = 0; k < kPictures.size(); ++k)
+    if (pic == kPictures[k]) want = "avatar_" + std::to_string(k + 1) + ".png";
+  if (card.picture != want) card.picture = want;
 }
 
 void PlayerData::SetProfile() {
@@ -63,11 +75,13 @@ void PlayerData::setfalgname(std::string flagname) {
   }
   s.setString("flagname", flagname);
   markFlag(flagname);
+  showFlag();
 }
 
 void PlayerData::setprofilepic(std::string picname) {
   world().settings().setString("pic", picname);
   markPicture(picname);
+  showPicture();
 }
 
 void PlayerData::markPicture(const std::string& pic) { markChosen(picButtons, kPictures, pic); }

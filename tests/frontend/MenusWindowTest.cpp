@@ -271,6 +271,36 @@ TEST_F(MenusWindow, TheKeyboardAloneReachesAndFillsEveryFieldAndSlider) {
   EXPECT_EQ(focused(), "Canvas/SettingP/Music") << "Left and Right move the slider, not the focus";
 }
 
+// A picture and a flag clicked show in the profile's large preview at once, before Save, and the
+// main menu's driver card shows the picture.
+TEST_F(MenusWindow, TheChosenPictureAndFlagShowInThePreviewAtOnceAndThePictureOnTheDriverCard) {
+  create();
+  if (!game) return;
+  open(scenes::kMainMenu);
+  EXPECT_EQ(at("Canvas/Main/Card/Icon").get<Image>()->picture, "icon_profile.png") << "none chosen yet";
+  click("Canvas/Main/Buttons/Profile");
+  frames(80);
+  click("Canvas/ProfileP/Pictures/Image4");
+  click("Canvas/ProfileP/Flags/Flag3");  // Japan
+  EXPECT_TRUE(shown("Canvas/ProfileP/Display/Pic4"));
+  EXPECT_TRUE(shown("Canvas/ProfileP/Display/Frame"));
+  EXPECT_TRUE(shown("Canvas/ProfileP/Display/Flag3"));
+  EXPECT_FALSE(shown("Canvas/ProfileP/Display/NoFlag"));
+  click("Canvas/ProfileP/Pictures/Image2");
+  EXPECT_TRUE(shown("Canvas/ProfileP/Display/Pic2"));
+  EXPECT_FALSE(shown("Canvas/ProfileP/Display/Pic4")) << "one picture at a time";
+  game->captureNextFrame();
+  frames(1);
+  std::string error;
+  EXPECT_TRUE(game->writeCaptured(testing::TempDir() + "kovel-profile-preview.png", error)) << error;
+  click("Canvas/ProfileP/Back");
+  frames(80);
+  EXPECT_EQ(at("Canvas/Main/Card/Icon").get<Image>()->picture, "avatar_2.png");
+  game->captureNextFrame();
+  frames(1);
+  EXPECT_TRUE(game->writeCaptured(testing::TempDir() + "kovel-driver-card.png", error)) << error;
+}
+
 TEST_F(MenusWindow, SettingsExplainTheSchemesOnceAndMarkTheChosenOne) {
   create();
   if (!game) return;
