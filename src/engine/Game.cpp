@@ -145,6 +145,16 @@ struct Game::Impl {
   const Scene* lastScene = nullptr;
   std::string engineClip;
   bool quit = false;
+  // The driving scene's result panels, report and replay (0 where the scene has none), and how
+  // long a result has been up (negative: none is): no full-screen card covers them too soon.
+  ObjectId resultIds[2] = {0, 0}, reportId = 0, replayId = 0;
+  double resultFor = -1;
+  void findResultPanels();
+  void watchResult(double dt);
+  bool shownById(ObjectId id) const {
+    Object* o = id ? world->objectById(id) : nullptr;
+    return o && o->shown();
+  }
   float keySteer = 0;
   std::optional<DriveInput> scripted;
   std::unique_ptr<Autopilot> autopilot;
@@ -257,10 +267,29 @@ bool Game::Impl::start(std::string& error) {
   // before the next scene starts (a level, or the menu).
   ads.setMoment([this] {
     const Scene* scene = world->scene();
-    return HouseAds::Moment{world->timeScale() <= 0, scene && scene->name == scenes::kLevelSelection};
+    return HouseAds::Moment{world->timeScale() <= 0, scene && scene->name == scenes::kLevelSelection, resultFor,
+                            shownById(reportId) || shownById(replayId)};
   });
   window.drawableSize(w, h);
   return true;
+}
+
+void Game::Impl::findResultPanels() {
+  auto id = [&](const char* path) {
+    Object* o = world->find(path);
+    return o ? o->id() : ObjectId{0};
+  };
+  resultIds[0] = id("EndScreen/Completepanel");
+  resultIds[1] = id("EndScreen/Failpanel");
+  reportId = id("ReportScreen/ReportCard");
+  replayId = id("ReplayScreen/Bar");
+  resultFor = -1;
+}
+
+void Game::Impl::watchResult(double dt) {
+  if (shownById(resultIds[0]) || shownById(resultIds[1])) resultFor = resultFor < 0 ? 0 : resultFor + dt;
+  else resultFor = -1;
+  ads.update();
 }
 
 void Game::Impl::drawLoading(const std::string&) {
@@ -606,7 +635,9 @@ bool Game::frame(double dt) {
     g.focus.reset();
     g.followedFocus = 0;
     g.owners.clear();
+    g.findResultPanels();
   }
+  g.watchResult(capped);
   float gameDt = static_cast<float>(g.world->frameTime());
   followCars(*g.world, gameDt, [&g](Vec3 from, Vec3 to, float radius) { return g.physics.clearWay(from, to, radius); });
   easeAnimators(*g.world, gameDt);

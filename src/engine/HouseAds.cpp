@@ -24,6 +24,12 @@ const char* const kTips[] = {
 constexpr std::size_t kTipCount = sizeof(kTips) / sizeof(kTips[0]);
 }  // namespace
 
+std::span<const char* const> HouseAds::allTips() { return {kTips, kTipCount}; }
+
+Rect HouseAds::tipBody(Slot s, const Rect& r) { return {r.x + 10, r.y + 4, r.w - 20, r.h - (s == BottomLeft ? 30.0f : 20.0f)}; }
+float HouseAds::tipSize(Slot s) { return s == BottomLeft ? 20.0f : 14.0f; }
+Rect HouseAds::cardTipBody(const Rect& card) { return {card.x + 50, card.y + 60, card.w - 100, 170}; }
+
 std::string HouseAds::nextTip() { return kTips[nextTip_++ % kTipCount]; }
 
 void HouseAds::request(AdOp op) {
@@ -43,12 +49,41 @@ void HouseAds::request(AdOp op) {
       if (interstitial_) break;
       Moment now = moment_ ? moment_() : Moment{};
       if (now.paused || now.beforeLevel || sinceCard_ < kCardGap) break;
-      interstitialTip_ = nextTip();
-      interstitial_ = true;
-      sinceCard_ = 0;
+      if (now.resultFor >= 0 || now.reportOrReplay) {
+        waiting_ = true;  // over a result only once it has been seen
+        break;
+      }
+      openCard();
       break;
     }
   }
+}
+
+void HouseAds::openCard() {
+  interstitialTip_ = nextTip();
+  interstitial_ = true;
+  waiting_ = false;
+  justOpened_ = true;
+  sinceBefore_ = sinceCard_;
+  sinceCard_ = 0;
+}
+
+void HouseAds::update() {
+  if (!waiting_ && !justOpened_) return;
+  Moment now = moment_ ? moment_() : Moment{};
+  if (justOpened_) {
+    justOpened_ = false;
+    bool tooSoon = (now.resultFor >= 0 && now.resultFor < kResultInSight) || now.reportOrReplay;
+    if (!interstitial_ || !tooSoon) return;
+    interstitial_ = false;
+    sinceCard_ = sinceBefore_;
+    waiting_ = true;
+  }
+  if (now.resultFor < 0 || now.beforeLevel) {
+    waiting_ = false;  // the result was left: the card is not owed any more
+    return;
+  }
+  if (!now.paused && !now.reportOrReplay && now.resultFor >= kResultInSight) openCard();
 }
 
 void HouseAds::played(double seconds) {
@@ -146,8 +181,8 @@ void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c
     painter.rect(scaled({r.x + 3, r.y + 3, r.w - 6, r.h - 6}, s), {0.14f, 0.36f, 0.66f, 0.95f}, 8 * s);
     Rect badge{r.x + 8, r.y + r.h - 20, 64, 14};
     label(N_("KOVEL TIP"), badge, 10, true, {1.0f, 0.85f, 0.2f, 1});
-    Rect body{r.x + 10, r.y + 4, r.w - 20, r.h - (i == BottomLeft ? 30.0f : 20.0f)};
-    label(tips_[i], body, i == BottomLeft ? 20.0f : 14.0f, false, {1, 1, 1, 1});
+    const Slot slot = static_cast<Slot>(i);
+    label(tips_[i], tipBody(slot, r), tipSize(slot), false, {1, 1, 1, 1});
   }
   if (interstitial_) {
     painter.rect({0, 0, c.width * s, c.height * s}, {0.02f, 0.06f, 0.14f, 0.94f});
@@ -155,7 +190,7 @@ void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c
     painter.rect(scaled(card, s), {0.14f, 0.36f, 0.66f, 1}, 28 * s);
     label(N_("Kovel Driving School"), {card.x, card.y + card.h - 110, card.w, 80}, 44, true, {1, 1, 1, 1});
     label(N_("Tip of the road"), {card.x, card.y + card.h - 165, card.w, 40}, 24, true, {1.0f, 0.85f, 0.2f, 1});
-    label(interstitialTip_, {card.x + 50, card.y + 60, card.w - 100, 170}, 32, false, {1, 1, 1, 1});
+    label(interstitialTip_, cardTipBody(card), kCardTipSize, false, {1, 1, 1, 1});
     Rect close = closeRect(c);
     painter.rect(scaled(close, s), closeHeld_ ? Colour{0.75f, 0.75f, 0.75f, 1} : Colour{0.95f, 0.95f, 0.95f, 1}, 16 * s);
     label(N_("Close  X"), close, 26, true, {0.1f, 0.1f, 0.12f, 1});

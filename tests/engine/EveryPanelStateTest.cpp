@@ -1,8 +1,9 @@
 // Every panel state a player reaches (found by playing the scenes, see PanelStates.h), in the
 // real window through SDL mouse events: a click at the centre of each shown, pressable button
-// that no modal panel covers runs its binding, and no house tip covers a button, the health bar
-// or the driving controls at 16:9, 4:3 and 21:9. A new panel or button is covered without a new
-// test.
+// that no modal panel covers runs its binding, and no house tip covers anything else drawn (a
+// button, a panel, a card, a sign, the HUD, a line of text) or the driving controls, nor a
+// caption anything but its own line, at 16:9, 4:3 and 21:9. A new panel or button is covered
+// without a new test.
 #include <gtest/gtest.h>
 
 #include "PanelStates.h"
@@ -15,23 +16,43 @@ std::string describe(const Rect& r) {
          std::to_string(int(r.h)) + ")";
 }
 
-// What no tip may cover, found on the screen as laid out: every shown button, the health bars,
-// the on-screen driving controls.
-std::vector<std::pair<std::string, Rect>> controlsOnScreen(const test::RealGame& g) {
+// Whether something of the widget is drawn: a button, a slider, a field, a picture, a coloured
+// image, a line of text.
+bool drawn(const Object& o) {
+  if (o.get<Button>() || o.get<Slider>()) return true;
+  if (auto* t = o.get<Text>()) return t->editable || !t->text().empty();
+  if (auto* im = o.get<Image>()) return (!im->picture.empty() || im->colour().a > 0.02f) && im->fill() > 0;
+  return false;
+}
+
+// What no tip may cover, found on the screen as laid out: everything shown that is drawn, the
+// on-screen driving controls.
+std::vector<std::pair<std::string, Rect>> drawnOnScreen(const test::RealGame& g) {
   std::vector<std::pair<std::string, Rect>> out = g.driveControls();
-  for (Object* o : g.shownButtons()) out.push_back({o->path(), g.game->screen().boxOf(o->id())->rect});
   for (const UiScreen::Box& b : g.game->screen().boxes())
-    if (Object* o = g.game->world().objectById(b.id); o && o->shown() && o->name().rfind("Healthbar", 0) == 0)
-      out.push_back({o->path(), b.rect});
+    if (Object* o = g.game->world().objectById(b.id); o && o->shown() && drawn(*o)) out.push_back({o->path(), b.rect});
   return out;
 }
 
+bool within(const std::string& path, const std::string& root) { return path == root || path.rfind(root + "/", 0) == 0; }
+
 void expectNoTipCovers(const test::RealGame& g, const std::string& where) {
-  auto controls = controlsOnScreen(g);
+  auto drawnThings = drawnOnScreen(g);
   for (auto& [tip, tipRect] : g.shownTips())
-    for (auto& [control, rect] : controls)
-      EXPECT_FALSE(tipRect.overlaps(rect)) << where << ": the " << tip << " " << describe(tipRect) << " covers " << control
+    for (auto& [thing, rect] : drawnThings)
+      EXPECT_FALSE(tipRect.overlaps(rect)) << where << ": the " << tip << " " << describe(tipRect) << " covers " << thing
                                            << " " << describe(rect);
+  // The voice prompts' caption keeps to itself: it covers nothing but its own text (a modal
+  // panel's backdrop, which dims the whole screen, aside).
+  const CanvasScale& canvas = g.game->screen().canvas();
+  auto wholeScreen = [&](const Rect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w >= canvas.width && r.y + r.h >= canvas.height; };
+  for (auto& [caption, captionRect] : drawnThings) {
+    if (caption != "Captions/Voice") continue;
+    for (auto& [thing, rect] : drawnThings)
+      EXPECT_FALSE(!within(thing, caption) && !wholeScreen(rect) && captionRect.overlaps(rect))
+          << where << ": the caption " << caption << " " << describe(captionRect) << " covers " << thing << " "
+          << describe(rect);
+  }
 }
 
 TEST(EveryPanelState, EachButtonTakesAClickAtItsCentreAndNoTipCoversAControl) {
@@ -69,6 +90,59 @@ TEST(EveryPanelState, EachButtonTakesAClickAtItsCentreAndNoTipCoversAControl) {
   // What was covered, for the log.
   std::printf("%zu clicks in %zu panel states:\n", clicks, states.size());
   for (const test::PanelState& s : states) std::printf("  %s (%zu buttons)\n", s.name.c_str(), s.buttons.size());
+}
+
+// The full-screen card, owed (play enough since the last one), at a level's end: it never comes
+// up over the result in its first seconds, nor over the report (opened with a click); it comes
+// once the result has been in sight long enough and nothing else stands over it.
+TEST(EveryPanelState, TheCardNeverCoversAResultInItsFirstSecondsNorTheReport) {
+  test::RealGame g;
+  bool opened = g.open();
+  if (!g.game) GTEST_SKIP() << g.skipReason;
+  ASSERT_TRUE(opened) << g.errorsSince(0);
+  const struct {
+    const char* name;
+    const char* script;
+    const char* op;
+    const char* panel;
+  } ends[] = {{"completed", "Player1", "completeL1", "EndScreen/Completepanel"},
+              {"failed", "gameplay1", "levelFailed", "EndScreen/Failpanel"}};
+  for (const auto& end : ends)
+    for (bool report : {false, true}) {
+      SCOPED_TRACE(std::string(end.name) + (report ? ", the report opened" : ""));
+      g.reopen(scenes::kGameplay, 10);
+      g.run(1);
+      g.game->ads().played(HouseAds::kCardGap);
+      g.call(std::string(end.script) == "Player1" ? "PlayerCar" : "Controller", end.script, end.op);
+      double up = 0;
+      for (; up < 10 && !g.find(end.panel).shown(); up += 0.1) g.run(0.1);
+      ASSERT_TRUE(g.find(end.panel).shown());
+      double seen = 0;
+      if (report) {
+        g.run(0.5);
+        g.frames(1);
+        ASSERT_FALSE(g.game->ads().interstitialOpen());
+        g.click(end.panel + std::string("/Report"));
+        ASSERT_TRUE(g.find("ReportScreen/ReportCard").shown());
+        for (; seen < 8; seen += 0.1) {
+          g.run(0.1);
+          ASSERT_FALSE(g.game->ads().interstitialOpen()) << "the card over the report after " << seen << " s";
+        }
+        g.key(SDLK_ESCAPE);
+        ASSERT_FALSE(g.find("ReportScreen/ReportCard").shown());
+        g.frames(2);
+        EXPECT_TRUE(g.game->ads().interstitialOpen()) << "owed, it comes once the report is closed over a result seen";
+        continue;
+      }
+      for (; seen < HouseAds::kResultInSight - 0.2; seen += 0.1) {
+        g.frames(6, 1.0 / 60);
+        ASSERT_FALSE(g.game->ads().interstitialOpen()) << "the card over the result after " << seen << " s";
+      }
+      g.run(1);
+      EXPECT_TRUE(g.game->ads().interstitialOpen()) << "it comes once the result has been seen";
+      g.key(SDLK_ESCAPE);
+      EXPECT_FALSE(g.game->ads().interstitialOpen());
+    }
 }
 
 }  // namespace
