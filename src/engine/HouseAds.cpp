@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/TextFit.h"
 #include "engine/TextRenderer.h"
 #include "engine/UiPainter.h"
 #include "platform/Language.h"
@@ -163,18 +164,41 @@ void HouseAds::pointerUp(long long id, Vec2 p, const CanvasScale& c) {
 
 void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c) const {
   const float s = c.scale;
-  auto label = [&](std::string_view english, const Rect& r, float size, bool bold, Colour col) {
+  auto label = [&](std::string_view english, const Rect& r, float size, bool bold, Colour col) -> Rect {
     std::string_view str = translated(text.language().code, english);
     Rect pr = scaled(r, s);
     // Bold ones are headings and badges: one line, shrunk to fit; tips wrap.
     int px = static_cast<int>(size * s);
     if (int w = text.measure(str, px, true); bold && w > pr.w) px = std::max(4, static_cast<int>(px * pr.w / w));
-    const TextRenderer::Rendered* t = bold ? text.get(str, px, true) : fitText(text, str, px, pr, false);
-    if (!t) return;
+    const TextRenderer::Rendered* t = nullptr;
+    if (bold) {
+      t = text.get(str, px, true);
+    } else {
+      // A tip's lines, leading and all, stay inside its box: it may not reach over the panel's
+      // edge as a widget's text may. Where even the smallest size runs over (a very small
+      // window), the panel keeps only its badge.
+      Rect lines = pr;
+      lines.h = pr.h / kTextHeightSlack;
+      t = fitText(text, str, px, lines, false);
+      if (t && (t->height > pr.h || t->width > pr.w + 1)) return {};
+    }
+    if (!t) return {};
     Vec2 ctr = pr.centre();
-    text.draw(painter, *t, ctr.x - t->width / 2.0f, ctr.y - t->height / 2.0f, col);
+    const float x = ctr.x - t->width / 2.0f, y = ctr.y - t->height / 2.0f;
+    text.draw(painter, *t, x, y, col);
+    // The letters' own extent, as drawn (y up), in reference pixels.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, top = y + static_cast<float>(t->height);
+    for (const TextRenderer::GlyphQuad& g : t->quads) {
+      x0 = std::min(x0, x + g.rect.x);
+      x1 = std::max(x1, x + g.rect.x + g.rect.w);
+      y0 = std::min(y0, top - g.rect.y - g.rect.h);
+      y1 = std::max(y1, top - g.rect.y);
+    }
+    if (t->quads.empty()) return {};
+    return {x0 / s, y0 / s, (x1 - x0) / s, (y1 - y0) / s};
   };
   for (int i = 0; i < kSlots; ++i) {
+    drawnTip_[i] = {};
     if (!shown_[i] || placed_[i].w == 0) continue;
     const Rect& r = placed_[i];
     painter.rect(scaled(r, s), {0.08f, 0.22f, 0.42f, 0.92f}, 10 * s);
@@ -182,7 +206,7 @@ void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c
     Rect badge{r.x + 8, r.y + r.h - 20, 64, 14};
     label(N_("KOVEL TIP"), badge, 10, true, {1.0f, 0.85f, 0.2f, 1});
     const Slot slot = static_cast<Slot>(i);
-    label(tips_[i], tipBody(slot, r), tipSize(slot), false, {1, 1, 1, 1});
+    drawnTip_[i] = label(tips_[i], tipBody(slot, r), tipSize(slot), false, {1, 1, 1, 1});
   }
   if (interstitial_) {
     painter.rect({0, 0, c.width * s, c.height * s}, {0.02f, 0.06f, 0.14f, 0.94f});

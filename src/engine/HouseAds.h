@@ -72,6 +72,8 @@ class HouseAds : public AdService {
   void place(const CanvasScale& canvas, const std::vector<Rect>& keepClear);
   // The panel as placed; zero size when it is not on screen.
   const Rect& placed(Slot s) const { return placed_[s]; }
+  // Where its tip's letters were last drawn (canvas reference pixels); zero size when none were.
+  const Rect& drawnTip(Slot s) const { return drawnTip_[s]; }
 
   // Pointer on the canvas. Down returns true when a panel as placed is under it (it takes the
   // pointer); the interstitial takes every pointer while it is open.
@@ -85,6 +87,7 @@ class HouseAds : public AdService {
   std::vector<AdOp> requests_;
   bool shown_[kSlots] = {false, false, false};
   Rect placed_[kSlots];
+  mutable Rect drawnTip_[kSlots];
   std::vector<Rect> taken_;  // place()'s work list, kept to spare an allocation each frame
   std::string tips_[kSlots];
   bool interstitial_ = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelStates.h"
+#include "platform/Language.h"
 
 namespace kovel {
 namespace {
@@ -92,6 +93,41 @@ TEST(EveryPanelState, EachButtonTakesAClickAtItsCentreAndNoTipCoversAControl) {
   for (const test::PanelState& s : states) std::printf("  %s (%zu buttons)\n", s.name.c_str(), s.buttons.size());
 }
 
+// Every tip in every language, drawn in the real window at its smallest and at a large size:
+// its letters stay inside its panel.
+TEST(EveryPanelState, EveryTipsLettersStayInsideItsPanelInEveryLanguage) {
+  test::RealGame g;
+  bool opened = g.open();
+  if (!g.game) GTEST_SKIP() << g.skipReason;
+  ASSERT_TRUE(opened) << g.errorsSince(0);
+  HouseAds& ads = g.game->ads();
+  const AdOp hide[] = {AdOp::HideTopLeft, AdOp::HideTopRight, AdOp::HideBottomLeft};
+  const AdOp show[] = {AdOp::ShowTopLeft, AdOp::ShowTopRight, AdOp::ShowBottomLeftRect};
+  int drawn = 0;
+  for (auto [w, h] : {std::pair{320, 180}, std::pair{640, 360}, std::pair{960, 540}, std::pair{1280, 720}}) {
+    g.resize(w, h);
+    for (const Language& lang : kLanguages) {
+      g.game->world().settings().setString("Language", lang.code);
+      for (std::size_t k = 0; k < HouseAds::allTips().size(); ++k) {
+        for (int s = 0; s < HouseAds::kSlots; ++s) ads.request(hide[s]), ads.request(show[s]);
+        g.frames(1);
+        for (int s = 0; s < HouseAds::kSlots; ++s) {
+          auto slot = static_cast<HouseAds::Slot>(s);
+          const Rect& panel = ads.placed(slot);
+          const Rect& letters = ads.drawnTip(slot);
+          if (panel.w == 0 || letters.w == 0) continue;
+          ++drawn;
+          EXPECT_TRUE(letters.x >= panel.x - 0.5f && letters.y >= panel.y - 0.5f &&
+                      letters.x + letters.w <= panel.x + panel.w + 0.5f && letters.y + letters.h <= panel.y + panel.h + 0.5f)
+              << lang.code << " at " << w << "x" << h << ", slot " << s << ": \"" << ads.tip(slot) << "\" drawn at "
+              << describe(letters) << " out of its panel " << describe(panel);
+        }
+      }
+    }
+  }
+  EXPECT_GT(drawn, 0) << "no tip was drawn";
+}
+
 // The full-screen card, owed (play enough since the last one), at a level's end: it never comes
 // up over the result in its first seconds, nor over the report (opened with a click); it comes
 // once the result has been in sight long enough and nothing else stands over it.
@@ -117,7 +153,14 @@ TEST(EveryPanelState, TheCardNeverCoversAResultInItsFirstSecondsNorTheReport) {
       double up = 0;
       for (; up < 10 && !g.find(end.panel).shown(); up += 0.1) g.run(0.1);
       ASSERT_TRUE(g.find(end.panel).shown());
-      double seen = 0;
+      if (!report) {  // kept beside the test's output, to look at: the result with its tips clear
+        g.run(2.5);
+        g.game->captureNextFrame();
+        g.frames(1);
+        std::string error;
+        EXPECT_TRUE(g.game->writeCaptured(testing::TempDir() + "kovel-result-" + end.name + ".png", error)) << error;
+      }
+      double seen = report ? 0 : 2.5;
       if (report) {
         g.run(0.5);
         g.frames(1);
