@@ -57,6 +57,7 @@ Sequence Player1::completion(bool reachedEnd) {
   if (!canvas) throw SceneFault("gameplay1.DriveCanvas (" + g.DriveCanvas->path() + ") carries no Canvas");
   canvas->setMode(Canvas::Mode::Camera);
   speak(*g.Goodjob);
+  g.hideIntroCaption();
   g.Completepanel->show();
   g.SunShine->show();
   g.CanvasStars[0].show();

@@ -90,6 +90,9 @@ class gameplay1 : public Script {
   void Home();
   void pause();
   void EngineStart();
+  // The intro's caption line of this level goes: the engine started, or the level ended before
+  // it did (it stands over no result).
+  void hideIntroCaption();
   void Touch();
   void Steering();
   void tilt();

@@ -43,12 +43,12 @@ void expectNoTipCovers(const test::RealGame& g, const std::string& where) {
     for (auto& [thing, rect] : drawnThings)
       EXPECT_FALSE(tipRect.overlaps(rect)) << where << ": the " << tip << " " << describe(tipRect) << " covers " << thing
                                            << " " << describe(rect);
-  // The voice prompts' caption keeps to itself: it covers nothing but its own text (a modal
-  // panel's backdrop, which dims the whole screen, aside).
+  // A caption line (the intro's, the voice prompts') keeps to itself: it covers nothing but its
+  // own text (a modal panel's backdrop, which dims the whole screen, aside).
   const CanvasScale& canvas = g.game->screen().canvas();
   auto wholeScreen = [&](const Rect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w >= canvas.width && r.y + r.h >= canvas.height; };
   for (auto& [caption, captionRect] : drawnThings) {
-    if (caption != "Captions/Voice") continue;
+    if (!within(caption, "Captions") || caption.find('/', 9) != std::string::npos) continue;
     for (auto& [thing, rect] : drawnThings)
       EXPECT_FALSE(!within(thing, caption) && !wholeScreen(rect) && captionRect.overlaps(rect))
           << where << ": the caption " << caption << " " << describe(captionRect) << " covers " << thing << " "
@@ -56,7 +56,7 @@ void expectNoTipCovers(const test::RealGame& g, const std::string& where) {
   }
 }
 
-TEST(EveryPanelState, EachButtonTakesAClickAtItsCentreAndNoTipCoversAControl) {
+TEST(EveryPanelState, EachButtonTakesAClickAtItsCentreAndNoTipOrCaptionCoversWhatIsDrawn) {
   test::RealGame g;
   bool opened = g.open();
   if (!g.game) GTEST_SKIP() << g.skipReason;
