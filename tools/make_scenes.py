@@ -1664,6 +1664,8 @@ def hud():
     # with the car (not with an intro's): the car's guidance shows it.
     speed = ui_image("Speedometer", "panel.png", rect((1, 1), (-116, -24), (170, 76)), children=[
         ui_text("Value", "0 km/h", rect((0.5, 0.5), (0, 0), (160, 60)), 34, [0.1, 0.12, 0.2])])
+    # In the stored units from the first frame, the intro's too.
+    speed["children"][0]["scripts"] = [{"type": "SpeedReadout"}]
     speed["image"]["keepClear"] = True
     radar = ui_image("Radar", None, rect((1, 1), (-24, -116), (RADAR_SIZE, RADAR_SIZE)), shown=False,
                      colour=[0.05, 0.08, 0.15, 0.55],
@@ -1748,9 +1750,10 @@ def panels():
         # the whole layer, so the panel on screen goes with it.
         obj("EngineLayer", children=layer),
         # EnginePanel[1]: the few seconds' note after the engine starts.
-        ui_image("EngineOn", "panel.png", rect((0.5, 1), (0, -110), (420, 80)), shown=False, children=[
+        # Under the voice prompts' caption line, clear of it.
+        ui_image("EngineOn", "panel.png", rect((0.5, 1), (0, -200), (420, 80)), shown=False, children=[
             ui_text("Note", "Engine on. Drive safely!", rect((0.5, 0.5), (0, 0), (400, 60)), 30)]),
-        ui_image("ParkingPanel", "panel.png", rect((0.5, 1), (0, -110), (420, 80)), shown=False, children=[
+        ui_image("ParkingPanel", "panel.png", rect((0.5, 1), (0, -200), (420, 80)), shown=False, children=[
             ui_text("Note", "Hold still... parking", rect((0.5, 0.5), (0, 0), (400, 60)), 30)]),
     ]
     return obj("Panels", canvas={"mode": "overlay", "order": 3}, children=kids)
@@ -1952,8 +1955,10 @@ def captions():
     lines = [ui_image("Caption%d" % i, None, rect((0.5, 0), (0, 24), (1160, 56)), shown=False, colour=CAPTION_BAR,
                       children=[ui_text("Text", caption, rect((0.5, 0.5), (0, 0), (1140, 50)), 26, [1, 1, 1, 1])])
              for i, (caption, _) in enumerate(LESSONS)]
-    voice = ui_image("Voice", None, rect((0.5, 1), (0, -100), (720, 50)), shown=False, colour=CAPTION_BAR,
-                     children=[ui_text("Text", "", rect((0.5, 0.5), (0, 0), (700, 46)), 26, [1, 1, 0.6, 1])])
+    # Under the top row (health, control schemes, the level's badge, the speed) and over the
+    # engine's note and the lesson card, between the schemes and the radar.
+    voice = ui_image("Voice", None, rect((0.5, 1), (0, -112), (640, 48)), shown=False, colour=CAPTION_BAR,
+                     children=[ui_text("Text", "", rect((0.5, 0.5), (0, 0), (620, 44)), 26, [1, 1, 0.6, 1])])
     return obj("Captions", canvas={"mode": "overlay", "order": 6}, children=lines + [voice])
 
 

@@ -93,8 +93,14 @@ def icon(picture, x, size):
 
 
 # ---- shared by the menu and level selection ----
+def link_note(r):
+    """The line that says which page a link button opened, for a few seconds after each click."""
+    return o("LinkNote", shown=False, text=keys(rect=r, text="", size=24, colour=GOLD),
+             scripts=[{"type": "LinkNote"}])
+
+
 def link_card():
-    """Said once in a run, when a link button finds no browser to open its page with."""
+    """Said on each click of a link button that finds no browser to open its page with."""
     ok = button("Ok", rect((0.5, 0), (0, 24), (180, 56)), call("Canvas/LinkCard/Ok", "PanelSwitch.Press"), label="OK",
                 colour=GREEN, cancel=True)
     ok["scripts"] = [{"type": "PanelSwitch", "fields": {"hide": ["Canvas/LinkCard"]}}]
@@ -210,6 +216,8 @@ def main_panel():
         ]),
         group("Buttons", centred(), column),
         group("Links", centred(), links),
+        # Over the links, left of the hint.
+        link_note(rect((0, 0), (24, 82), (500, 34), pivot=(0, 0))),
         text("Hint", rect((0.5, 0), (120, 84), (420, 30)), "Drag the car to turn it", 20, PALE),
     ])
 
@@ -427,6 +435,7 @@ def menu_scripts():
         "MenuMusic": "Music",
         "schemeButtons": ["Canvas/SettingP/Schemes/" + name for name, _, _, _ in SCHEMES],
         "LinkCard": "Canvas/LinkCard",
+        "linkNote": "Canvas/Main/LinkNote",
     }
     display = "Canvas/ProfileP/Display/"
     profile = {
@@ -439,6 +448,7 @@ def menu_scripts():
         "profileflag": [display + "Flag%d" % i for i in range(len(FLAGS))] + [display + "NoFlag"],
         "picButtons": ["Canvas/ProfileP/Pictures/Image%d" % n for n in range(1, PICTURES + 1)],
         "flagButtons": ["Canvas/ProfileP/Flags/Flag%d" % i for i in range(len(FLAGS))],
+        "cardPicture": "Canvas/Main/Card/Icon",
     }
     return [o(MENU, scripts=[{"type": "Mainmenu1", "fields": menu}]),
             o(PROFILE, scripts=[{"type": "PlayerData", "fields": profile}])]
@@ -504,7 +514,8 @@ def level_selection():
               "levelpanel": "Canvas/levelpanel",
               "Loading": "Canvas/Loading",
               "lockedHint": "Canvas/LockedHint",
-              "LinkCard": "Canvas/LinkCard"}
+              "LinkCard": "Canvas/LinkCard",
+              "linkNote": "Canvas/LinkNote"}
     panel = image("levelpanel", centred((0, 10), (1160, 420)), colour=[0.06, 0.1, 0.2, 0.85], children=[
         text("Story", rect((0, 1), (30, -16), (500, 40)), "Lessons 1 to 10", 28, GOLD),
         text("Series", rect((0, 0.5), (30, -14), (500, 40)), "Second series: 11 to 20", 28, GOLD),
@@ -519,6 +530,8 @@ def level_selection():
         button("RoadRules", rect((1, 0), (-24, 24), (220, 64)),
                call(SELECT, "levelselection1.Adds", "road-rules"),
                label="Road rules", colour=BLUE),
+        # Over the Road rules button.
+        link_note(rect((1, 0), (-24, 96), (560, 34), pivot=(1, 0))),
         o("LockedHint", shown=False,
           text=keys(rect=rect((0.5, 0), (0, 122), (900, 42)), text="", size=30, colour=GOLD)),
         loading(),

@@ -23,6 +23,20 @@ constexpr float kRadarEdge = 0.45f;  // of the radar's size: the dot's furthest 
 bool isAsphalt(const MeshRenderer& m) { return m.material.texture == "asphalt.png"; }
 }  // namespace
 
+std::string speedometerText(const Settings& settings, float metresPerSecond) {
+  const bool mph = settings.getInt("SpeedUnits") == 1;
+  const std::string readout = speedReadout(metresPerSecond, mph);
+  // The number as it is, the unit in the player's language.
+  return readout.substr(0, readout.find(' ') + 1) + tr(settings, mph ? N_("mph") : N_("km/h"));
+}
+
+void SpeedReadout::start() {
+  Text* text = object().get<Text>();
+  if (!text) throw SceneFault("SpeedReadout on " + object().path() + ": the object carries no Text");
+  const std::string readout = speedometerText(world().settings(), 0);
+  if (text->text() != readout) text->setText(readout);
+}
+
 std::vector<RoadPiece> roadPieces(Object& level) {
   std::vector<RoadPiece> out;
   level.forEach([&](Object& o) {
@@ -76,10 +90,7 @@ void RoadGuide::showSpeed() {
   const Body* body = object().get<Body>();
   if (!body) throw SceneFault("RoadGuide on " + object().path() + ": the car carries no Body");
   Vec3 v = body->velocity;
-  bool mph = world().settings().getInt("SpeedUnits") == 1;
-  std::string readout = speedReadout(std::hypot(v.x, v.z), mph);
-  // The number as it is, the unit in the player's language.
-  readout = readout.substr(0, readout.find(' ') + 1) + tr(world().settings(), mph ? N_("mph") : N_("km/h"));
+  const std::string readout = speedometerText(world().settings(), std::hypot(v.x, v.z));
   // Written only when it changes: each write is a line of the trace.
   if (Speedometer->text() != readout) Speedometer->setText(readout);
 }

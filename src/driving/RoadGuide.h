@@ -6,6 +6,7 @@
 // health and changes none of the level's state.
 //
 // Stored setting "SpeedUnits" (int): 1 shows the speed in mph; 0 or absent, in km/h.
+#include <string>
 #include <vector>
 
 #include "driving/Guidance.h"
@@ -17,6 +18,19 @@
 namespace kovel {
 
 class gameplay1;
+
+class Settings;
+
+// The speedometer's words for a speed: the number, and the stored unit in the player's language.
+std::string speedometerText(const Settings& settings, float metresPerSecond);
+
+// On the speedometer's readout: at rest, in the stored units, from the scene's first frame (the
+// intro's included). The car's guidance writes it from when the car is shown.
+class SpeedReadout : public Script {
+ public:
+  static constexpr const char* kTypeName = "SpeedReadout";
+  void start() override;
+};
 
 // A level's drivable surface: its road tiles, and the asphalt squares, discs and bays.
 std::vector<RoadPiece> roadPieces(Object& level);

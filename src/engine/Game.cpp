@@ -145,6 +145,16 @@ struct Game::Impl {
   const Scene* lastScene = nullptr;
   std::string engineClip;
   bool quit = false;
+  // The driving scene's result panels, report and replay (0 where the scene has none), and how
+  // long a result has been up (negative: none is): no full-screen card covers them too soon.
+  ObjectId resultIds[2] = {0, 0}, reportId = 0, replayId = 0;
+  double resultFor = -1;
+  void findResultPanels();
+  void watchResult(double dt);
+  bool shownById(ObjectId id) const {
+    Object* o = id ? world->objectById(id) : nullptr;
+    return o && o->shown();
+  }
   float keySteer = 0;
   std::optional<DriveInput> scripted;
   std::unique_ptr<Autopilot> autopilot;
@@ -177,6 +187,11 @@ struct Game::Impl {
   bool navigating() const;
   void navigate(UiFocus::Direction d);
   void activate();
+  // A text field that has the keyboard's focus takes typing: the focus arriving on one starts
+  // typing into it, leaving it keeps what was typed.
+  void followFocus();
+  bool focusOnAField() const;
+  ObjectId followedFocus = 0;
   // The button the scene gives this shortcut (see Button::shortcut), unless a card is open.
   void shortcut(const std::string& name);
   void drive(float dt);
@@ -252,10 +267,29 @@ bool Game::Impl::start(std::string& error) {
   // before the next scene starts (a level, or the menu).
   ads.setMoment([this] {
     const Scene* scene = world->scene();
-    return HouseAds::Moment{world->timeScale() <= 0, scene && scene->name == scenes::kLevelSelection};
+    return HouseAds::Moment{world->timeScale() <= 0, scene && scene->name == scenes::kLevelSelection, resultFor,
+                            shownById(reportId) || shownById(replayId)};
   });
   window.drawableSize(w, h);
   return true;
+}
+
+void Game::Impl::findResultPanels() {
+  auto id = [&](const char* path) {
+    Object* o = world->find(path);
+    return o ? o->id() : ObjectId{0};
+  };
+  resultIds[0] = id("EndScreen/Completepanel");
+  resultIds[1] = id("EndScreen/Failpanel");
+  reportId = id("ReportScreen/ReportCard");
+  replayId = id("ReplayScreen/Bar");
+  resultFor = -1;
+}
+
+void Game::Impl::watchResult(double dt) {
+  if (shownById(resultIds[0]) || shownById(resultIds[1])) resultFor = resultFor < 0 ? 0 : resultFor + dt;
+  else resultFor = -1;
+  ads.update();
 }
 
 void Game::Impl::drawLoading(const std::string&) {
@@ -284,11 +318,29 @@ bool Game::Impl::navigating() const { return !(ui->screen().driveControlsLive() 
 
 void Game::Impl::navigate(UiFocus::Direction d) {
   if (navigating() && !ads.interstitialOpen()) focus.move(*world, ui->screen(), d);
+  followFocus();
 }
 
 void Game::Impl::activate() {
   if (ads.closeInterstitial()) return;
-  if (navigating()) focus.activate(*world, ui->screen());
+  if (!navigating()) return;
+  if (focusOnAField()) ui->beginEdit(*world, focus.focused());
+  else focus.activate(*world, ui->screen());
+}
+
+bool Game::Impl::focusOnAField() const {
+  if (!navigating() || !focus.focused()) return false;
+  Object* o = world->objectById(focus.focused());
+  auto* t = o ? o->get<Text>() : nullptr;
+  return t && t->editable;
+}
+
+void Game::Impl::followFocus() {
+  ObjectId now = navigating() ? focus.focused() : 0;
+  if (now == followedFocus) return;
+  followedFocus = now;
+  if (ui->editing() && ui->editedField() != now) ui->commitEdit(*world);
+  if (focusOnAField()) ui->beginEdit(*world, now);
 }
 
 void Game::Impl::shortcut(const std::string& name) {
@@ -312,6 +364,11 @@ void Game::Impl::route(const PointerEvent& e) {
       else if (controls.pointerDown(e.id, p)) owner = Owner::Controls;
       else if (ui->pointerDown(*world, e.id, p)) owner = Owner::Ui;
       owners[e.id] = owner;
+      // A field clicked into has the focus: the arrows go on from it.
+      if (ui->editing()) {
+        focus.focusOn(*world, ui->screen(), ui->editedField());
+        followedFocus = focus.focused();
+      }
       break;
     }
     case PointerEvent::Move: {
@@ -362,11 +419,14 @@ void Game::Impl::handleEvents() {
         bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
         if (k == SDLK_F11 && !repeat) window.toggleFullscreen();
         else if (k == SDLK_F12 && !repeat) pendingScreenshot = dataFolder + screenshotName();
-        else if (ui->editing() && k == SDLK_BACKSPACE) ui->backspace();
+        else if (k == SDLK_BACKSPACE && !ui->editing() && focusOnAField()) {
+          ui->beginEdit(*world, focus.focused());
+          ui->backspace();
+        } else if (ui->editing() && k == SDLK_BACKSPACE) ui->backspace();
         else if (ui->editing() && enter) ui->commitEdit(*world);
         else if ((k == SDLK_ESCAPE || k == SDLK_BACKSPACE) && !repeat) escape();
         else if (enter && !repeat) activate();
-        else if (ui->editing()) break;
+        // While typing, the arrows leave the field (keeping what was typed) as they leave a button.
         else if (k == SDLK_UP) navigate(UiFocus::Direction::Up);
         else if (k == SDLK_DOWN) navigate(UiFocus::Direction::Down);
         else if (k == SDLK_LEFT) navigate(UiFocus::Direction::Left);
@@ -376,6 +436,7 @@ void Game::Impl::handleEvents() {
         break;
       }
       case SDL_TEXTINPUT:
+        if (!ui->editing() && focusOnAField()) ui->beginEdit(*world, focus.focused());
         if (ui->editing()) ui->textInput(e.text.text);
         break;
       default: break;
@@ -479,6 +540,7 @@ void Game::Impl::draw() {
   bool tilt = input->hasAccelerometer();
   ui->layout(*world, w, h);
   focus.update(*world, ui->screen());
+  followFocus();
   ui->setFocusRing(navigating() ? focus.focused() : 0);
   ui->draw(*world, true, tilt);
   ui->draw(*world, false, tilt);
@@ -576,8 +638,11 @@ bool Game::frame(double dt) {
     g.lastScene = g.world->scene();
     g.ui->reset();
     g.focus.reset();
+    g.followedFocus = 0;
     g.owners.clear();
+    g.findResultPanels();
   }
+  g.watchResult(capped);
   float gameDt = static_cast<float>(g.world->frameTime());
   followCars(*g.world, gameDt, [&g](Vec3 from, Vec3 to, float radius) { return g.physics.clearWay(from, to, radius); });
   easeAnimators(*g.world, gameDt);

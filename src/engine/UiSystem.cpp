@@ -89,9 +89,36 @@ void UiSystem::commitEdit(World& world) {
   syncTextInput();
 }
 
+void UiSystem::beginEdit(World& world, ObjectId field) {
+  pointer_.beginEdit(world, field);
+  syncTextInput();
+}
+
 void UiSystem::cancelEdit() {
   pointer_.cancelEdit();
   syncTextInput();
+}
+
+void UiSystem::drawFocusRing(const Rect& r) {
+  const float s = screen_.canvas().scale;
+  painter_.rect({r.x - 7 * s, r.y - 7 * s, r.w + 14 * s, r.h + 14 * s}, {1, 1, 1, 1}, 18 * s);
+  painter_.rect({r.x - 4 * s, r.y - 4 * s, r.w + 8 * s, r.h + 8 * s}, {0.1f, 0.45f, 0.95f, 1}, 16 * s);
+}
+
+void UiSystem::drawFocusFrame(const Rect& r) {
+  // The same blue and white as a button's ring, open in the middle: a slider's track and a
+  // field's box do not cover what lies inside them.
+  const float s = screen_.canvas().scale;
+  auto frame = [&](float out, float width, Colour c) {
+    Rect o{r.x - out * s, r.y - out * s, r.w + 2 * out * s, r.h + 2 * out * s};
+    const float t = width * s;
+    painter_.rect({o.x, o.y, o.w, t}, c);
+    painter_.rect({o.x, o.y + o.h - t, o.w, t}, c);
+    painter_.rect({o.x, o.y + t, t, o.h - 2 * t}, c);
+    painter_.rect({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, c);
+  };
+  frame(7, 3, {1, 1, 1, 1});
+  frame(4, 3, {0.1f, 0.45f, 0.95f, 1});
 }
 
 void UiSystem::drawObject(Object& o, const Rect& parent) {
@@ -126,8 +153,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       Rect r = scaled(placeRect(b->rect, parent), s);
       bool held = b->pressable() && pointer_.held(o.id());
       // The keyboard's and gamepad's focus, then the chosen one of a group, as rings behind it.
-      if (focusRing_ == o.id()) painter_.rect({r.x - 7 * s, r.y - 7 * s, r.w + 14 * s, r.h + 14 * s}, {1, 1, 1, 1}, 18 * s);
-      if (focusRing_ == o.id()) painter_.rect({r.x - 4 * s, r.y - 4 * s, r.w + 8 * s, r.h + 8 * s}, {0.1f, 0.45f, 0.95f, 1}, 16 * s);
+      if (focusRing_ == o.id()) drawFocusRing(r);
       if (b->selected) painter_.rect({r.x - 4 * s, r.y - 4 * s, r.w + 8 * s, r.h + 8 * s}, {1.0f, 0.8f, 0.1f, 1}, 16 * s);
       Colour c = b->colour;
       if (!b->pressable()) c = {c.r * 0.55f + 0.2f, c.g * 0.55f + 0.2f, c.b * 0.55f + 0.2f, c.a * 0.6f};
@@ -176,6 +202,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       }
     } else if (auto* sl = componentAs<Slider>(comp.get())) {
       Rect r = scaled(placeRect(sl->rect, parent), s);
+      if (focusRing_ == o.id()) drawFocusFrame(r);
       float th = std::max(6 * s, r.h * 0.22f);
       float knob = std::min(r.h * 0.9f, 44 * s);
       Rect track{r.x + knob / 2, r.y + (r.h - th) / 2, r.w - knob, th};
@@ -198,6 +225,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       const std::string_view shown =
           focused ? pointer_.editText() : tx->editable ? tx->text() : translated(text_.language().code, tx->text());
       if (tx->editable) {
+        if (focusRing_ == o.id()) drawFocusFrame(r);
         painter_.rect(r, focused ? Colour{1, 1, 1, 0.95f} : Colour{1, 1, 1, 0.8f}, 8 * s);
         if (focused) {
           painter_.rect({r.x, r.y, r.w, 2 * s}, {0.2f, 0.6f, 1.0f, 1});

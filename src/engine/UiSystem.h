@@ -35,18 +35,22 @@ class UiSystem {
 
   // Text fields.
   bool editing() const { return pointer_.editing(); }
+  ObjectId editedField() const { return pointer_.editedField(); }
+  void beginEdit(World& world, ObjectId field);
   void textInput(const std::string& utf8) { pointer_.textInput(utf8); }
   void backspace() { pointer_.backspace(); }
   void commitEdit(World& world);
   void cancelEdit();
 
-  // The focus ring the keyboard and gamepad move (drawn around this button).
+  // The focus ring the keyboard and gamepad move (drawn around this button, slider or field).
   void setFocusRing(ObjectId id) { focusRing_ = id; }
   // A new scene: nothing is held or focused any more.
   void reset();
 
  private:
   void drawObject(Object& o, const Rect& parent);
+  void drawFocusRing(const Rect& r);   // behind a button, its window rectangle
+  void drawFocusFrame(const Rect& r);  // around a slider or a field
   void syncTextInput();
 
   UiPainter& painter_;

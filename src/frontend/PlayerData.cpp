@@ -42,11 +42,27 @@ void PlayerData::update() {
   nameofplayer = capName(world().settings().getString("name", tr(world().settings(), "Player Name")));
   loadname->setText(nameofplayer);
   editloadname->setText(nameofplayer);
+  showCardPicture();
+}
+
+void PlayerData::showCardPicture() {
+  if (!cardPicture) return;
+  Image& card = *cardPicture;
+  if (!cardDefaultKept_) cardDefault_ = card.picture, cardDefaultKept_ = true;
+  const std::string pic = world().settings().getString("pic");
+  std::string want = cardDefault_;
+  for (std::size_t k = 0; k < kPictures.size(); ++k)
+    if (pic == kPictures[k]) want = "avatar_" + std::to_string(k + 1) + ".png";
+  if (card.picture != want) card.picture = want;
 }
 
 void PlayerData::SetProfile() {
   savename = capName(inputtext->text());
-  world().settings().setString("name", savename);
+  // A new player's field left empty names no one: the labels go on saying "Player Name" in the
+  // player's language. A stored name emptied is an empty name.
+  Settings& s = world().settings();
+  if (savename.empty() && !s.has("name")) return;
+  s.setString("name", savename);
 }
 
 void PlayerData::setfalgname(std::string flagname) {
@@ -59,11 +75,13 @@ void PlayerData::setfalgname(std::string flagname) {
   }
   s.setString("flagname", flagname);
   markFlag(flagname);
+  showFlag();
 }
 
 void PlayerData::setprofilepic(std::string picname) {
   world().settings().setString("pic", picname);
   markPicture(picname);
+  showPicture();
 }
 
 void PlayerData::markPicture(const std::string& pic) { markChosen(picButtons, kPictures, pic); }
@@ -88,8 +106,9 @@ void PlayerData::edit() {
   Settings& s = world().settings();
   markPicture(s.getString("pic"));
   markFlag(s.getString("flagname"));
-  // The field opens on the name the labels show: Save then keeps it unless the player types.
-  inputtext->setText(s.getString("name", tr(s, "Player Name")));
+  // The field opens on the stored name: Save then keeps it unless the player types. With none
+  // stored it opens empty, so that what a new player types is the whole name.
+  inputtext->setText(s.getString("name"));
 }
 
 // A stored female choice wins: it is applied second.

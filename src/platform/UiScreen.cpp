@@ -57,6 +57,19 @@ void mirroredRows(std::span<const Rect> rects, std::span<float> shift) {
   }
 }
 
+bool drawnWidget(const Object& o) {
+  for (auto& c : o.components()) {
+    auto* w = componentAs<const Widget>(c.get());
+    if (!w) continue;
+    if (w->keepClear) return true;
+    // Clear images only lay out their children; an empty text shows nothing.
+    if (auto* im = componentAs<const Image>(c.get()); im && (!im->picture.empty() || im->colour().a > 0.02f) && im->fill() > 0)
+      return true;
+    if (auto* t = componentAs<const Text>(c.get()); t && !t->text().empty()) return true;
+  }
+  return false;
+}
+
 bool interactiveWidget(const Object& o) {
   if (o.get<Button>() || o.get<Slider>()) return true;
   auto* t = o.get<Text>();
@@ -137,10 +150,7 @@ void UiScreen::keepClear(const World& world, std::vector<Rect>& out) const {
   for (const Box& b : boxes_) {
     const Object* o = world.objectById(b.id);
     if (!o) continue;
-    bool readout = false;
-    for (auto& c : o->components())
-      if (auto* w = componentAs<const Widget>(c.get())) readout |= w->keepClear;
-    if (readout || interactiveWidget(*o)) out.push_back(b.rect);
+    if (drawnWidget(*o) || interactiveWidget(*o)) out.push_back(b.rect);
   }
 }
 

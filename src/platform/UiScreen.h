@@ -48,8 +48,10 @@ class UiScreen {
   Vec2 centreOf(ObjectId id) const;
 
   // What the game's own overlays (house panels) must leave uncovered: the rectangle of every
-  // shown control (button, slider, text field) and of every readout marked keepClear, into `out`
-  // (cleared first).
+  // shown control (button, slider, text field), of every readout marked keepClear and of
+  // everything else drawn (a panel, a picture, a sign, a caption, a line of text), into `out`
+  // (cleared first). A modal panel's dimmed backdrop is the whole screen: no house panel goes
+  // over it.
   void keepClear(const World& world, std::vector<Rect>& out) const;
 
  private:
@@ -75,5 +77,8 @@ void mirroredRows(std::span<const Rect> rects, std::span<float> shift);
 
 // Whether the object takes part in the pointer at all: a button, a slider or an editable text.
 bool interactiveWidget(const Object& o);
+// Whether a widget of the object is drawn as something to see: a picture, a coloured image, a
+// line of text, or a readout marked keepClear.
+bool drawnWidget(const Object& o);
 
 }  // namespace kovel

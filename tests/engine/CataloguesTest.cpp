@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/HouseAds.h"
 #include "engine/TextFit.h"
 #include "engine/TextShaper.h"
 #include "driving/FaultLog.h"
@@ -194,6 +195,19 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
     for (const Language& named : kLanguages) check(lang, language, fillIn(translate(lang.code, "Language: {}"), named.native));
     for (const char* unit : {"km/h", "mph"}) check(lang, speed, fillIn(translate(lang.code, "Speed: {}"), translate(lang.code, unit)));
   }
+  // The house tips, in each panel and on the full-screen card.
+  const CanvasScale reference = canvasScale(kReferenceWidth, kReferenceHeight);
+  for (int slot = 0; slot < HouseAds::kSlots; ++slot) {
+    auto s = static_cast<HouseAds::Slot>(slot);
+    Rect body = HouseAds::tipBody(s, HouseAds::slotRect(s, reference));
+    body.h /= kTextHeightSlack;  // a tip's lines stay inside its panel, leading and all
+    Shown tip{"tip panel " + std::to_string(slot), "", body, false, HouseAds::tipSize(s), {}};
+    for (const Language& lang : kLanguages)
+      for (const char* english : HouseAds::allTips()) check(lang, tip, translate(lang.code, english));
+  }
+  Shown card{"tip card", "", HouseAds::cardTipBody({0, 0, 840, 400}), false, HouseAds::kCardTipSize, {}};
+  for (const Language& lang : kLanguages)
+    for (const char* english : HouseAds::allTips()) check(lang, card, translate(lang.code, english));
   std::string list;
   for (const std::string& o : outside) list += "\n  " + o;
   EXPECT_TRUE(outside.empty()) << outside.size() << " messages run out of their widgets:" << list;

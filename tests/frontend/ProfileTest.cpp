@@ -156,11 +156,12 @@ TEST_F(Profile, TheGenderButtonsStoreWhatEditReadsAndMoveTheTick) {
 
 class ProfilePicture : public Profile, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ProfilePicture, EditShowsTheChosenPictureWithItsFrame) {
+TEST_P(ProfilePicture, ChoosingShowsThePictureWithItsFrameAtOnceAndEditKeepsIt) {
   int k = GetParam();
   start();
   profile->setprofilepic("image" + std::to_string(k + 1));
-  EXPECT_TRUE(pictureAndFlagLines(w.take()).empty()) << "choosing changes nothing on screen";
+  EXPECT_EQ(shownOf("Pics", 7), (std::vector<int>{k, 6})) << "in the preview before Save";
+  w.take();
   profile->edit();
   EXPECT_EQ(shownOf("Pics", 7), (std::vector<int>{k, 6}));
   auto lines = w.take();
@@ -182,10 +183,10 @@ struct FlagCase {
 
 class ProfileFlag : public Profile, public ::testing::WithParamInterface<FlagCase> {};
 
-TEST_P(ProfileFlag, EditShowsTheStoredFlagAndHidesEveryOther) {
+TEST_P(ProfileFlag, ChoosingShowsTheFlagAtOnceHidingEveryOtherAndEditKeepsIt) {
   start();
   profile->setfalgname(GetParam().stored);
-  EXPECT_TRUE(pictureAndFlagLines(w.take()).empty()) << "choosing changes nothing on screen";
+  EXPECT_EQ(shownOf("Flags", 11), std::vector<int>{GetParam().shown}) << "in the preview before Save";
   profile->edit();
   EXPECT_EQ(shownOf("Flags", 11), std::vector<int>{GetParam().shown});
 }
