@@ -429,10 +429,12 @@ def ui_text(name, text, r, size=28, colour=None):
 
 
 def ui_button(name, r, call, target="Controller", label=None, picture=None, colour=None, shown=None, cancel=None,
-              scripts=None, shortcut=None):
+              scripts=None, shortcut=None, focus=True):
     b = {"rect": r, "onPress": {"target": target, "call": call}}
     if cancel:
         b["cancel"] = True
+    if not focus:
+        b["focus"] = False
     if shortcut:
         b["shortcut"] = shortcut
     if label:
@@ -444,10 +446,10 @@ def ui_button(name, r, call, target="Controller", label=None, picture=None, colo
     return obj(name, shown=shown, button=b, scripts=scripts)
 
 
-def switch_button(name, r, hide, show, call, picture, cancel=None, label=None):
+def switch_button(name, r, hide, show, call, picture, cancel=None, label=None, focus=True):
     """A button that hides and shows panels, then calls one operation of the level controller."""
     path = name.split("/")[-1]
-    return ui_button(path, r, "PanelSwitch.Press", target=name, picture=picture, cancel=cancel, label=label, scripts=[
+    return ui_button(path, r, "PanelSwitch.Press", target=name, picture=picture, cancel=cancel, label=label, focus=focus, scripts=[
         {"type": "PanelSwitch", "fields": {"hide": hide, "show": show, "target": "Controller", "call": call}}])
 
 
@@ -1740,11 +1742,13 @@ def panels():
                            label="START ENGINE", picture="button.png", shown=False))
     # Over the intro and the card: SKIP (focused during an animated intro, so Enter or A skips
     # it) brings the card at once; the pause, where the drive's stands (also Escape, Start),
-    # freezes the intro under the pause panel. Both go with the layer at START ENGINE.
+    # freezes the intro under the pause panel. Both go with the layer at START ENGINE. The arrow
+    # keys pass over the pause, as over the drive's: Up held to pull away keeps START ENGINE focused.
     layer.append(ui_button("Skip", rect((1, 0), (-24, 92), (150, 70)), "gameplay1.SkipIntro", label="SKIP",
                            picture="button.png", shown=False))
     layer.append(switch_button("Panels/EngineLayer/Pause", rect((1, 1), (-24, -24), (76, 76)), [],
-                               ["PauseScreen/PausePanel"], "gameplay1.pause", "icon_pause.png", cancel=True))
+                               ["PauseScreen/PausePanel"], "gameplay1.pause", "icon_pause.png", cancel=True,
+                               focus=False))
     kids = [
         # EnginePanel[0]: the instruction panels and the engine button. Starting the engine hides
         # the whole layer, so the panel on screen goes with it.

@@ -453,7 +453,7 @@ class Loader {
   void button(const json& j, Object& o, const std::string& path) {
     auto c = std::make_unique<Button>();
     if (!j.is_object()) fail(path, "button", "must be an object");
-    checkKeys(j, path, {"rect", "label", "picture", "colour", "pressable", "selected", "cancel", "shortcut", "onPress", "onRefused", "pointer"}, "button.");
+    checkKeys(j, path, {"rect", "label", "picture", "colour", "pressable", "selected", "cancel", "focus", "shortcut", "onPress", "onRefused", "pointer"}, "button.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "button.rect");
     pointer(j, *c, path, "button");
     if (j.contains("label")) c->label = str(j["label"], path, "button.label");
@@ -462,6 +462,7 @@ class Loader {
     if (j.contains("pressable")) c->setInitial(boolean(j["pressable"], path, "button.pressable"));
     if (j.contains("selected")) c->selected = boolean(j["selected"], path, "button.selected");
     if (j.contains("cancel")) c->cancel = boolean(j["cancel"], path, "button.cancel");
+    if (j.contains("focus")) c->arrowFocus = boolean(j["focus"], path, "button.focus");
     if (j.contains("shortcut")) c->shortcut = str(j["shortcut"], path, "button.shortcut");
     if (j.contains("onPress")) bindings_.push_back({&o, "button.onPress", &c->onPress, &j["onPress"]});
     if (j.contains("onRefused")) bindings_.push_back({&o, "button.onRefused", &c->onRefused, &j["onRefused"]});

@@ -31,7 +31,9 @@ void UiFocus::candidates(const World& world, const UiScreen& screen, std::vector
   for (auto& b : screen.boxes()) {
     if (b.controls) continue;  // the pedals and wheel are driven, not focused
     Object* o = world.objectById(b.id);
-    if (o && focusable(*o) && screen.reachable(world, *o)) out.push_back(&b);
+    if (!o || !focusable(*o)) continue;
+    if (auto* button = o->get<Button>(); button && !button->arrowFocus) continue;
+    if (screen.reachable(world, *o)) out.push_back(&b);
   }
 }
 

@@ -117,6 +117,9 @@ class Button : public Widget {
   // The button Escape, Backspace and the gamepad's B press while it is reachable: a panel's
   // close, the menu's exit, the drive's pause.
   bool cancel = false;
+  // False for a corner button the arrow keys pass over (the pause over a lesson's card): held to
+  // drive off, Up must not carry the focus from START ENGINE to it. Escape and Start reach it.
+  bool arrowFocus = true;
   // A named shortcut the window binds to keys and gamepad buttons, pressing the button while it is
   // reachable ("road": R and Y; "brake": Space, and B and X while driving), or empty.
   std::string shortcut;
