@@ -23,6 +23,9 @@ constexpr float kRadarEdge = 0.45f;  // of the radar's size: the dot's furthest 
 constexpr float kPutBehind = 4.0f;   // m behind where the car left the route that the way back puts it
 constexpr float kWanderedOff = 15.0f;  // m from the route at which free drive's car has left it
 constexpr float kCarRoom = 5.5f;     // m between the centres of the car put back and another car
+constexpr float kStepBack = 3.0f;    // m further back each time the place is taken
+constexpr float kHalfLength = 2.3f;  // m from the car's centre to its ends
+constexpr float kZoneMargin = 0.5f;  // m round a rule's zone the car is kept out of
 
 bool isAsphalt(const MeshRenderer& m) { return m.material.texture == "asphalt.png"; }
 }  // namespace
@@ -126,17 +129,30 @@ void RoadGuide::watchTheRoad() {
 }
 
 // A little behind where the car left its route, and further back while another car stands
-// there; facing along the route, at the height the car starts at.
-bool RoadGuide::placeOnRoute(Vec3& position, float& yaw) const {
+// there or the car would stand in a stop zone or a give-way box, whose rules would take it as
+// driven into; facing along the route, at the height the car starts at.
+bool RoadGuide::placeOnRoute(Vec3& position, float& yaw, float& along) const {
   if (line_.empty()) return false;
   std::vector<Vec2> cars;
+  std::vector<const Object*> zones;
   world().forEachRoot([&](Object& root) {
     root.forEach([&](Object& o) {
       const auto* mesh = o.get<MeshRenderer>();
       if (&o != &object() && mesh && mesh->shape == ShapeKind::Car && o.shown())
         cars.push_back({o.position().x, o.position().z});
+      const auto* box = o.get<BoxCollider>();
+      if (box && box->trigger && box->enabled() && o.shown() && (o.tag() == "Stop" || o.tag() == "healthbox"))
+        zones.push_back(&o);
     });
   });
+  auto inZone = [&](Vec2 p) {
+    for (const Object* z : zones) {
+      const Vec3 l = glm::inverse(z->rotation()) * (Vec3{p.x, z->position().y, p.y} - z->position());
+      const Vec3 half = z->get<BoxCollider>()->size * 0.5f + Vec3(kZoneMargin);
+      if (std::abs(l.x) < half.x && std::abs(l.z) < half.z) return true;
+    }
+    return false;
+  };
   // Free drive's route is a round of the town that the player need not keep to: there the car
   // goes back to the route's point nearest where it left the road, once that is far from where
   // it left the route.
@@ -147,15 +163,16 @@ bool RoadGuide::placeOnRoute(Vec3& position, float& yaw) const {
   }
   s -= kPutBehind;
   Vec2 dir, at;
-  for (int tries = 0; tries < 8; ++tries, s -= kCarRoom) {
+  for (int tries = 0; tries < 16; ++tries, s -= kStepBack) {
     if (!line_.loop()) s = std::max(s, 0.0f);
     at = line_.at(s, &dir);
-    bool clear = true;
+    bool clear = !inZone(at) && !inZone(at + dir * kHalfLength) && !inZone(at - dir * kHalfLength);
     for (Vec2 c : cars) clear &= glm::length(c - at) >= kCarRoom;
     if (clear) break;
   }
   position = Vec3{at.x, game->Start_pos[LevelNO].position().y, at.y};
   yaw = std::atan2(dir.x, dir.y);  // +Z along the route
+  along = line_.loop() ? std::fmod(std::fmod(s, line_.length()) + line_.length(), line_.length()) : s;
   return true;
 }
 
@@ -164,8 +181,9 @@ void RoadGuide::backToRoad() {
   if (!car || !car->driven()) return;  // the drive is over, or not yet begun: the car stays
   Vec3 position;
   float yaw = 0;
-  if (placeOnRoute(position, yaw)) {
+  if (placeOnRoute(position, yaw, along_)) {
     object().setPosition(position);
+    lastOnRoad_ = Vec2{position.x, position.z};
     object().setRotation(glm::angleAxis(yaw, Vec3(0, 1, 0)));
   } else {
     Object* from = &game->Start_pos[LevelNO];

@@ -59,8 +59,9 @@ class RoadGuide : public Script {
   void showSpeed();
   void placeRadarDot();
   void watchTheRoad();
-  // Where the way back puts the car: its place and heading (radians about the up axis).
-  bool placeOnRoute(Vec3& position, float& yaw) const;
+  // Where the way back puts the car: its place, heading (radians about the up axis) and metres
+  // along the route.
+  bool placeOnRoute(Vec3& position, float& yaw, float& along) const;
 
   std::vector<RoadPiece> roads_;
   std::size_t passed_ = 0;
