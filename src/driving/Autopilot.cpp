@@ -316,6 +316,21 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
       for (Zone& z : zones_) z.done = z.goSeen = z.entered = z.staleGo = false;
     }
   }
+  // Lost from the few segments searched, though in its lane near where the guidance has it
+  // (round a loop's end): it follows on from there.
+  if (recover_ == Recover::None && offRoute > kLostStanding) {
+    if (const auto* guide = car_->get<RoadGuide>()) {
+      float off = 0;
+      const float at = line_.project(pos, guide->alongRoute() - kRelocateBehind, guide->alongRoute() + 15, off);
+      if (off < kBackInLane) {
+        // Round onto a new lap: its stops are due again.
+        if (loop_ && at < s - track.length() / 2)
+          for (Zone& z : zones_) z.done = z.goSeen = z.entered = z.staleGo = false;
+        s = at;
+        offRoute = off;
+      }
+    }
+  }
   segment_ = std::upper_bound(along_.begin(), along_.end(), s) - along_.begin();
   segment_ = std::clamp<std::size_t>(segment_ ? segment_ - 1 : 0, 0, along_.size() - 2);
 

@@ -163,16 +163,18 @@ bool RoadGuide::placeOnRoute(Vec3& position, float& yaw, float& along) const {
   }
   s -= kPutBehind;
   Vec2 dir, at;
+  float placed = s;
   for (int tries = 0; tries < 16; ++tries, s -= kStepBack) {
-    if (!line_.loop()) s = std::max(s, 0.0f);
-    at = line_.at(s, &dir);
+    placed = line_.loop() ? s : std::max(s, 0.0f);
+    at = line_.at(placed, &dir);
     bool clear = !inZone(at) && !inZone(at + dir * kHalfLength) && !inZone(at - dir * kHalfLength);
     for (Vec2 c : cars) clear &= glm::length(c - at) >= kCarRoom;
     if (clear) break;
   }
   position = Vec3{at.x, game->Start_pos[LevelNO].position().y, at.y};
   yaw = std::atan2(dir.x, dir.y);  // +Z along the route
-  along = line_.loop() ? std::fmod(std::fmod(s, line_.length()) + line_.length(), line_.length()) : s;
+  const float L = line_.length();
+  along = line_.loop() ? std::fmod(std::fmod(placed, L) + L, L) : placed;
   return true;
 }
 
