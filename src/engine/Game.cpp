@@ -483,6 +483,7 @@ void Game::Impl::drive(float dt) {
     d = {a.controls.throttle, a.controls.brake, a.controls.steer, false};
     // The rules' BRAKE, pressed as the keyboard's Space presses it.
     if (a.pressBrakeButton) shortcut("brake");
+    if (a.pressWayBack) shortcut("road");
   }
   physics.setDriveInput(d);
 }

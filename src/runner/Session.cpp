@@ -60,6 +60,13 @@ void Session::driveCar() {
     pointer_.down(*world_, screen_, kRunnerPointer, c);
     pointer_.up(*world_, screen_, kRunnerPointer, c);
   }
+  // BACK TO THE ROAD, clicked as well.
+  Object* wayBack = answer.pressWayBack ? world_->find(kWayBackButton) : nullptr;
+  if (wayBack && reach(*wayBack, notThere)) {
+    Vec2 c = screen_.centreOf(wayBack->id());
+    pointer_.down(*world_, screen_, kRunnerPointer, c);
+    pointer_.up(*world_, screen_, kRunnerPointer, c);
+  }
 }
 
 namespace {
