@@ -679,6 +679,13 @@ int runGame(const Options& options) {
       }
       break;
     }
+    if (!trace.failure().empty()) {
+      std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
+      guard.requestStop();
+      game.reset();
+      SDL_Quit();
+      return 1;
+    }
     if (guard.stopRequested() || (options.quitAfter > 0 && played >= options.quitAfter)) break;
     // Without vsync, do not spin faster than the display could show.
     if (!game->vsync() && std::chrono::duration<double>(Clock::now() - now).count() < 1.0 / 240) SDL_Delay(2);
@@ -687,6 +694,10 @@ int runGame(const Options& options) {
   traceTraffic(game->world());
   game.reset();
   SDL_Quit();
+  if (!trace.flush()) {
+    std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
+    return 1;
+  }
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -35,6 +38,17 @@ constexpr const char* kSchema =
 // Only these say the bytes are wrong; every other error (I/O, permissions, a full disk, a lock)
 // leaves the file as it is.
 bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+// The file's own logic is never run: its triggers and views are switched off on the connection,
+// functions in its schema are not trusted, and it cannot make the connection write its schema.
+int harden(sqlite3* db) {
+  int rc = SQLITE_OK;
+  for (int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW})
+    if (rc == SQLITE_OK) rc = sqlite3_db_config(db, option, 0, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  return rc;
+}
 
 // A key from the file as it can stand in a log line.
 std::string shown(const unsigned char* text, int bytes) {
@@ -169,11 +183,17 @@ Contents readContents(sqlite3* db) {
     return stop(rc);
   c.newer = c.version > SqliteSettings::kFormat;
 
+  // The schema's objects: the settings table is a plain table of the file's own (no view, no
+  // virtual table run by a module); triggers and views elsewhere are switched off, never run.
   std::string type;
   int objects = 0;
-  if (int rc = eachRow(db, "SELECT name, type FROM sqlite_master", [&](sqlite3_stmt* st) {
+  if (int rc = eachRow(db, "SELECT name, type, sql FROM sqlite_master", [&](sqlite3_stmt* st) {
         ++objects;
-        if (columnText(st, 0) == "settings") type = columnText(st, 1);
+        if (columnText(st, 0) != "settings") return;
+        type = columnText(st, 1);
+        std::string sql = columnText(st, 2);
+        for (char& ch : sql) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (type == "table" && sql.rfind("CREATE VIRTUAL", 0) == 0) type = "virtual table";
       }))
     return stop(rc);
   if (objects == 0) {
@@ -240,6 +260,30 @@ bool moveAside(const std::string& path, std::string& aside, std::error_code& ec)
 
 }  // namespace
 
+std::string settingsFileRefusal(const std::string& path) {
+  // The journal files SQLite opens beside the file count too: a pipe there blocks as the file does.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    struct stat st {};
+    if (::stat((path + suffix).c_str(), &st) != 0) continue;  // none, or an error the open reports
+    if (S_ISREG(st.st_mode)) continue;
+    if (*suffix) return "has beside it " + path + suffix + ", which is not a regular file";
+    return S_ISDIR(st.st_mode) ? "is a folder, not a settings file"
+                               : "is not a regular file (a pipe, a device or a socket)";
+  }
+  // Only a file that shows it is an SQLite database (or holds nothing) may be moved aside.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  char head[16] = {};
+  ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, head, sizeof head) : -2;
+  ::close(fd);
+  if (got == -2) return "is not a regular file (a pipe, a device or a socket)";
+  if (got == 0 || got < 0) return {};  // empty, or unreadable: the open says which
+  if (got < static_cast<ssize_t>(sizeof head) || std::memcmp(head, "SQLite format 3", 16) != 0)
+    return "is not a settings file (no SQLite database)";
+  return {};
+}
+
 SqliteSettings::~SqliteSettings() { close(); }
 
 void SqliteSettings::close() {
@@ -260,7 +304,7 @@ SqliteSettings::Outcome SqliteSettings::openWritable(const std::string& path) {
                         : Outcome{Outcome::Unreadable, message, {}};
   };
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
+  if (rc != SQLITE_OK || (rc = harden(db_)) != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(db_, 2000);
   Contents c = readContents(db_);
   if (!c.damage.empty()) {
@@ -316,6 +360,7 @@ SqliteSettings::Outcome SqliteSettings::openReadOnly(const std::string& path) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(way.uri.c_str(), &db, way.flags | SQLITE_OPEN_URI, nullptr);
     Contents c;
+    if (rc == SQLITE_OK) rc = harden(db);
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, 2000);
       if (way.exclusive) rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -342,12 +387,14 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, st
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
   const std::string said = "stored settings " + path + " ";
 
+  if (std::string why = settingsFileRefusal(path); !why.empty()) {
+    problem = said + why + "; left as it is, playing on defaults, progress will not be saved";
+    return s;
+  }
   Outcome o;
   auto status = fs::status(path, ec);
   const bool existed = fs::exists(status);
-  if (fs::is_directory(status)) {
-    o = {Outcome::Damaged, "is a folder, not a settings file", {}};
-  } else if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec) {
+  if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec) {
     o = {Outcome::Damaged, "is empty", {}};
   } else {
     o = s->openWritable(path);

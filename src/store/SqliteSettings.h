@@ -20,9 +20,11 @@ class SqliteSettings : public Settings {
   ~SqliteSettings() override;
   // Opens or creates the store at `path`; never null. What went wrong, if anything, is one line
   // in `problem`:
-  // - a file that is damaged or is not a settings store (also an empty file, or a folder in its
-  //   place) is moved aside under a name no other aside file has, never deleted, and a fresh
-  //   store begins on defaults;
+  // - an SQLite database that is damaged or is not a settings store, or an empty file, is moved
+  //   aside under a name no other aside file has, never deleted, and a fresh store begins on
+  //   defaults;
+  // - anything else in its place (a folder, a pipe, a device, a file that is no SQLite database)
+  //   is left as it is, and play is on defaults that are not kept;
   // - a file that reads but cannot be written (read-only, full disk, a newer format) gives its
   //   values for this run and keeps nothing, untouched;
   // - a file that cannot be read for any other reason (I/O, permissions) is left as it is and
@@ -50,6 +52,11 @@ class SqliteSettings : public Settings {
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
 };
+
+// Why what is at `path` is neither opened nor moved aside by the store (a folder, a pipe or
+// device, a file that is no SQLite database), or empty when the store may open it. Looks without
+// blocking: a pipe is never opened.
+std::string settingsFileRefusal(const std::string& path);
 
 // The store for a command-line path: ":memory:" keeps nothing, anything else is a file.
 // Problems are reported through `problem` as for SqliteSettings::open.

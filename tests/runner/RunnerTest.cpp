@@ -1,9 +1,14 @@
 // `kovel --headless` end to end: a small scene from the tests' data played by a script gives the
 // stored trace, and bad input stops with a clear line and its exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,8 +24,8 @@ struct Result {
 };
 
 // Runs the game binary with `args` through the shell, capturing standard output and error.
-Result runBinary(const std::string& args, const std::string& input = "") {
-  std::string cmd = std::string("'") + KOVEL_BINARY + "' " + args + " 2>&1";
+Result runBinary(const std::string& args, const std::string& input = "", const std::string& wrapper = "") {
+  std::string cmd = wrapper + "'" + KOVEL_BINARY + "' " + args + " 2>&1";
   std::string inputFile;
   if (!input.empty()) {
     // One file per test: ctest runs the tests of this file side by side.
@@ -93,6 +98,50 @@ TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << ": " << r.out;
   }
+}
+
+// What --settings and --trace name may be a folder, a pipe, a device or another program's file:
+// each is refused, or its failure said, in one line and a non-zero exit, promptly, and nothing
+// that is not the store's is renamed.
+TEST(CommandLine, HostilePathsStopWithOneLineAndTouchNothing) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / ("kovel-paths-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Documents");
+  std::ofstream(dir / "notes.txt") << "my notes\n";
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const std::string d = dir.string() + "/";
+  const std::string play = "--headless --scenes '" + kData + "' --scene crossing --script '" + kData + "/crossing.txt' ";
+  struct Case {
+    const char* what;
+    std::string args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"a folder as the store", play + "--settings '" + d + "Documents'", 2, "is a folder, not a settings file"},
+      {"another program's file", play + "--settings '" + d + "notes.txt'", 2, "is not a settings file"},
+      {"a pipe as the store", play + "--settings '" + d + "pipe'", 2, "is not a regular file"},
+      {"the game, a pipe as the store", "--settings '" + d + "pipe' --quit-after 1", 2, "is not a regular file"},
+      {"a trace to a pipe no one reads", play + "--settings :memory: --trace '" + d + "pipe'", 2,
+       "a pipe that no one reads"},
+      {"a trace to a full device", play + "--settings :memory: --trace /dev/full", 1, "cannot be written"},
+      {"the game, a trace to a full device", "--settings :memory: --size 320x180 --quit-after 2 --trace /dev/full", 1,
+       "cannot be written"},
+  };
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  for (const Case& c : cases) {
+    Result r = runBinary(c.args, "", "timeout -s KILL 30 ");
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << ": " << r.out;
+  }
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Documents", "notes.txt", "pipe"})) << "nothing renamed, nothing made";
+  EXPECT_EQ(readFile(d + "notes.txt"), "my notes\n");
+  fs::remove_all(dir);
 }
 
 // The car on the window's physics: held drive lines take it over the first lesson's road, and

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +111,7 @@ Session playSession(const fs::path& file, Limit limit) {
   pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
+    ::alarm(20);  // a session that blocks (on a pipe, a lock) ends as a crash, not a hung test
     auto say = [&](const std::string& key, const std::string& value) {
       std::string line = key + "\t" + value + "\n";
       if (::write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(4);
@@ -170,7 +172,8 @@ Session playSession(const fs::path& file, Limit limit) {
 
 // Every hostile file ends with the player's progress either kept or safely aside, and said so.
 TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
-  enum class End { kept, keptUnsaved, aside };
+  // leftAlone: not the store's kind of file, so neither opened nor moved: play is on defaults.
+  enum class End { kept, keptUnsaved, aside, leftAlone };
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> make;
@@ -189,7 +192,7 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
          for (char& c : bytes) c = static_cast<char>(rng());
          std::ofstream(f, std::ios::binary) << bytes;
        },
-       Limit::none, End::aside, "moved aside"},
+       Limit::none, End::leftAlone, "is not a settings file (no SQLite database); left as it is"},
       {"pages overwritten",
        [](const fs::path& f) {
          writeProgress(f, 200);
@@ -230,7 +233,34 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
       {"full disk while saving", [](const fs::path& f) { writeProgress(f); }, Limit::fullDiskWhileSaving,
        End::keptUnsaved, "\"levels4\" was not saved"},
       {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / "inside"); }, Limit::none,
-       End::aside, "is a folder, not a settings file; moved aside"},
+       End::leftAlone, "is a folder, not a settings file; left as it is"},
+      {"a pipe in its place", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, Limit::none,
+       End::leftAlone, "is not a regular file"},
+      {"a pipe as its journal",
+       [](const fs::path& f) { writeProgress(f); ASSERT_EQ(::mkfifo((f.string() + "-wal").c_str(), 0600), 0); },
+       Limit::none, End::leftAlone, "-wal, which is not a regular file"},
+      // The file's own logic is not run: a trigger that drops every write, one that wipes the
+      // rest of the progress, a view that stands for the table.
+      {"a trigger that drops writes",
+       [](const fs::path& f) {
+         writeProgress(f);
+         withSql(f, "CREATE TRIGGER drop_writes BEFORE INSERT ON settings BEGIN SELECT RAISE(IGNORE); END");
+       },
+       Limit::none, End::kept, ""},
+      {"a trigger that wipes the progress",
+       [](const fs::path& f) {
+         writeProgress(f);
+         withSql(f, "CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key <> new.key; END");
+       },
+       Limit::none, End::kept, ""},
+      {"a view in the table's place",
+       [](const fs::path& f) {
+         withSql(f,
+                 "CREATE TABLE t (key, kind, value); INSERT INTO t VALUES ('levels3','i',1);"
+                 "CREATE VIEW settings AS SELECT * FROM t;"
+                 "CREATE TRIGGER put INSTEAD OF INSERT ON settings BEGIN DELETE FROM t; END");
+       },
+       Limit::none, End::aside, "has a settings table of another shape; moved aside"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,7 +268,8 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
     fs::create_directories(dir);
     c.make(file);
     bool wasFolder = fs::is_directory(file);
-    std::string before = wasFolder ? "" : bytesOf(file);
+    bool wasRegular = fs::is_regular_file(file);
+    std::string before = wasRegular ? bytesOf(file) : "";
     using fs::perms;
     if (c.limit == Limit::readOnlyFile || c.limit == Limit::readOnlyFolder) {
       if (::geteuid() == 0)
@@ -260,6 +291,15 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
     EXPECT_EQ(s.problem.find('\n'), std::string::npos) << "one line at open";
     EXPECT_LE(s.errors.size(), 1u) << lines;
 
+    if (c.end == End::leftAlone) {
+      EXPECT_EQ(s.levels3, -1) << "starts on defaults";
+      EXPECT_TRUE(s.traced.empty()) << "nothing is kept, and nothing said to be";
+      EXPECT_TRUE(asideFiles().empty()) << "what is not the store's is never moved";
+      EXPECT_EQ(fs::is_directory(file), wasFolder);
+      EXPECT_EQ(fs::is_regular_file(file), wasRegular);
+      if (wasRegular) EXPECT_TRUE(bytesOf(file) == before) << "the file is untouched";
+      continue;
+    }
     std::string problem;
     auto after = SqliteSettings::open(file.string(), problem);  // the next start, with the fault mended
     if (c.end == End::aside) {
@@ -346,14 +386,15 @@ TEST_F(StoreFixture, TwoStoresOnOneFileLoseNoWrite) {
 // Bad files found in the same second each keep their own aside copy.
 TEST_F(StoreFixture, AsideNamesNeverCollide) {
   for (int i = 0; i < 3; ++i) {
-    std::ofstream(file) << "not a store " << i;
+    std::ofstream(file) << std::string("SQLite format 3\0", 16) << "not a store " << i;  // a damaged database
     std::string problem;
     SqliteSettings::open(file.string(), problem);
     fs::remove(file);
   }
   std::set<std::string> contents;
   for (auto& f : asideFiles()) contents.insert(bytesOf(f));
-  EXPECT_EQ(contents, (std::set<std::string>{"not a store 0", "not a store 1", "not a store 2"}));
+  const std::string head("SQLite format 3\0", 16);
+  EXPECT_EQ(contents, (std::set<std::string>{head + "not a store 0", head + "not a store 1", head + "not a store 2"}));
 }
 
 // A child writes key i = i for i in 0..count-1 and reports each write on a pipe once it has
