@@ -650,7 +650,7 @@ int runGame(const Options& options) {
   GameSetup setup;
   setup.options = options;
   // The watchdog also bounds the shutdown after the loop (the GL driver can take a second to
-  // wind down): the trace is flushed line by line and settings are committed as written.
+  // wind down): the trace is flushed line by line and settings are written on closing, within a bound.
   QuitGuard guard;
   TraceOutput trace;
   int status = 0;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace kovel {
@@ -284,9 +285,14 @@ std::string settingsFileRefusal(const std::string& path) {
   return {};
 }
 
-SqliteSettings::~SqliteSettings() { close(); }
+SqliteSettings::~SqliteSettings() {
+  stopWriter();
+  poll();
+  close();
+}
 
 void SqliteSettings::close() {
+  stopWriter();
   for (sqlite3_stmt** st : {&begin_, &erase_, &insert_, &commit_, &rollback_}) {
     if (*st) sqlite3_finalize(*st);
     *st = nullptr;
@@ -338,6 +344,10 @@ SqliteSettings::Outcome SqliteSettings::openWritable(const std::string& path) {
   for (auto& [st, sql] : statements)
     if ((rc = sqlite3_prepare_v2(db_, sql, -1, st, nullptr)) != SQLITE_OK) return fail(rc);
   for (auto& row : c.rows) preload(row.key, std::move(row.value));
+  // From here the writer thread alone uses the connection. Each attempt waits briefly on
+  // another process's lock, then the batch is retried, so closing is never held long.
+  sqlite3_busy_timeout(db_, 100);
+  startWriter();
   return {Outcome::Ok, {}, skippedLine(c)};
 }
 
@@ -447,35 +457,159 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, st
   return s;
 }
 
+namespace {
+// Errors that pass: another process's lock, a full disk, an I/O fault. The writes wait and are
+// tried again. Any other error is the file refusing that value for good.
+bool passes(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_FULL: case SQLITE_IOERR: case SQLITE_NOMEM:
+    case SQLITE_READONLY: case SQLITE_CANTOPEN: case SQLITE_PROTOCOL:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 Settings::Persisted SqliteSettings::persist(const std::string& key, const SettingValue* value) {
   if (!db_) return {false, {}};  // said once at open: nothing is kept
-  auto fail = [&] {
-    std::string message = sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) run(rollback_);
-    return Persisted{false, "stored settings: \"" + key + "\" was not saved: " + message};
-  };
-  // One transaction per write: once it returns, the value survives a crash.
-  if (run(begin_) != SQLITE_DONE) return fail();
-  sqlite3_bind_text(erase_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (run(erase_) != SQLITE_DONE) return fail();
-  if (value) {
-    sqlite3_stmt* st = insert_;
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (auto* i = std::get_if<long long>(value)) {
-      sqlite3_bind_text(st, 2, "i", 1, SQLITE_STATIC);
-      sqlite3_bind_int64(st, 3, *i);
-    } else if (auto* d = std::get_if<double>(value)) {
-      sqlite3_bind_text(st, 2, "f", 1, SQLITE_STATIC);
-      sqlite3_bind_double(st, 3, *d);
-    } else {
-      const std::string& text = std::get<std::string>(*value);
-      sqlite3_bind_text(st, 2, "s", 1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    if (run(st) != SQLITE_DONE) return fail();
+  {
+    std::lock_guard lock(mutex_);
+    pending_[key] = value ? std::optional<SettingValue>(*value) : std::nullopt;
+    ++queued_;
   }
-  if (run(commit_) != SQLITE_DONE) return fail();
-  return {};
+  wake_.notify_one();
+  // Told to the observer by poll() once it has landed.
+  return {false, {}};
+}
+
+void SqliteSettings::startWriter() {
+  stopping_ = false;
+  writer_ = std::thread([this] { writerLoop(); });
+}
+
+void SqliteSettings::stopWriter() {
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    stopBy_ = std::chrono::steady_clock::now() + kCloseBound;
+  }
+  wake_.notify_all();
+  writer_.join();
+  std::lock_guard lock(mutex_);
+  if (!pending_.empty()) {
+    news_.push_back("stored settings: " + std::to_string(pending_.size()) +
+                    (pending_.size() == 1 ? " value" : " values") + " could not be saved before closing");
+    pending_.clear();
+  }
+}
+
+void SqliteSettings::writerLoop() {
+  using Clock = std::chrono::steady_clock;
+  std::unique_lock lock(mutex_);
+  auto retryIn = std::chrono::milliseconds(50);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+    if (pending_.empty()) return;  // closing, and all is written
+    Batch batch = std::move(pending_);
+    pending_.clear();
+    const unsigned long long upTo = queued_;
+    lock.unlock();
+    std::vector<std::string> refused;
+    std::string why;
+    int rc = writeBatch(batch, refused, why);
+    lock.lock();
+    for (auto& line : refused) news_.push_back(std::move(line));
+    if (!refused.empty()) refusedSinceFlush_ = true;
+    if (rc == SQLITE_OK) {
+      landedUpTo_ = upTo;
+      for (auto& [key, value] : batch)
+        if (value) stored_.emplace_back(key, *value);
+      if (waiting_) news_.push_back("stored settings: the waiting progress is saved");
+      waiting_ = false;
+      retryIn = std::chrono::milliseconds(50);
+      landed_.notify_all();
+      continue;
+    }
+    // Back in the queue under what was written since, which is newer.
+    for (auto& entry : batch) pending_.insert(std::move(entry));
+    if (!waiting_)
+      news_.push_back("stored settings: progress is waiting (" + why +
+                      "); it holds for this run and is saved as soon as the file can be written");
+    waiting_ = true;
+    if (stopping_ && Clock::now() >= stopBy_) return;
+    auto until = Clock::now() + retryIn;
+    if (stopping_ && until > stopBy_) until = stopBy_;
+    wake_.wait_until(lock, until, [this] { return stopping_ && Clock::now() >= stopBy_; });
+    if (!stopping_) retryIn = std::min(retryIn * 2, std::chrono::milliseconds(1000));
+  }
+}
+
+int SqliteSettings::writeBatch(Batch& batch, std::vector<std::string>& refused, std::string& why) {
+  auto stopped = [&](int rc) {
+    why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) run(rollback_);
+    return rc;
+  };
+  for (;;) {
+    if (int rc = run(begin_); rc != SQLITE_DONE) return stopped(rc);
+    bool dropped = false;
+    for (auto it = batch.begin(); it != batch.end() && !dropped; ++it) {
+      const std::string& key = it->first;
+      sqlite3_bind_text(erase_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      int rc = run(erase_);
+      if (rc == SQLITE_DONE && it->second) {
+        const SettingValue& value = *it->second;
+        sqlite3_stmt* st = insert_;
+        sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (auto* i = std::get_if<long long>(&value)) {
+          sqlite3_bind_text(st, 2, "i", 1, SQLITE_STATIC);
+          sqlite3_bind_int64(st, 3, *i);
+        } else if (auto* d = std::get_if<double>(&value)) {
+          sqlite3_bind_text(st, 2, "f", 1, SQLITE_STATIC);
+          sqlite3_bind_double(st, 3, *d);
+        } else {
+          const std::string& text = std::get<std::string>(value);
+          sqlite3_bind_text(st, 2, "s", 1, SQLITE_STATIC);
+          sqlite3_bind_text(st, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        rc = run(st);
+      }
+      if (rc == SQLITE_DONE) continue;
+      if (passes(rc)) return stopped(rc);
+      // This value can never be written here: the rest are written without it.
+      refused.push_back("stored settings: \"" + key + "\" was not saved: " + sqlite3_errmsg(db_));
+      if (!sqlite3_get_autocommit(db_)) run(rollback_);
+      batch.erase(it);
+      dropped = true;
+    }
+    if (dropped) continue;
+    // One transaction for the batch: once it commits, each value in it survives a crash.
+    if (int rc = run(commit_); rc != SQLITE_DONE) return stopped(rc);
+    return SQLITE_OK;
+  }
+}
+
+bool SqliteSettings::flush(std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex_);
+  if (!writer_.joinable()) return false;  // a store that keeps nothing
+  const unsigned long long target = queued_;
+  bool landed = landed_.wait_for(lock, bound, [&] { return landedUpTo_ >= target; });
+  return landed && !std::exchange(refusedSinceFlush_, false);
+}
+
+void SqliteSettings::poll() {
+  std::vector<std::pair<std::string, SettingValue>> stored;
+  std::vector<std::string> news;
+  {
+    std::lock_guard lock(mutex_);
+    stored.swap(stored_);
+    news.swap(news_);
+  }
+  for (auto& line : news)
+    if (!tellError(line)) std::fprintf(stderr, "error: %s\n", line.c_str());  // closing, with no one to tell
+  for (auto& [key, value] : stored) tellStored(key, value);
 }
 
 std::unique_ptr<Settings> openSettingsStore(const std::string& path, std::string& problem) {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -141,6 +142,8 @@ Session playSession(const fs::path& file, Limit limit) {
       say("name", s->getString("name"));
       if (limit == Limit::fullDiskWhileSaving) fill(0);
       s->setInt("levels4", 1);
+      s->flush(std::chrono::milliseconds(300));  // as the game's next frames would wait
+      s->poll();
     } catch (...) {
       ::_exit(5);
     }
@@ -231,7 +234,7 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
       {"full disk at start", [](const fs::path& f) { writeProgress(f); }, Limit::fullDiskAtStart, End::keptUnsaved,
        "cannot be written"},
       {"full disk while saving", [](const fs::path& f) { writeProgress(f); }, Limit::fullDiskWhileSaving,
-       End::keptUnsaved, "\"levels4\" was not saved"},
+       End::keptUnsaved, "progress is waiting"},
       {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / "inside"); }, Limit::none,
        End::leftAlone, "is a folder, not a settings file; left as it is"},
       {"a pipe in its place", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, Limit::none,
@@ -289,7 +292,7 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
     for (auto& e : s.errors) lines += "\n" + e;
     EXPECT_NE(lines.find(c.said), std::string::npos) << lines;
     EXPECT_EQ(s.problem.find('\n'), std::string::npos) << "one line at open";
-    EXPECT_LE(s.errors.size(), 1u) << lines;
+    EXPECT_LE(s.errors.size(), 2u) << "at most: waiting, and not saved at closing: " << lines;
 
     if (c.end == End::leftAlone) {
       EXPECT_EQ(s.levels3, -1) << "starts on defaults";
@@ -375,12 +378,94 @@ TEST_F(StoreFixture, TwoStoresOnOneFileLoseNoWrite) {
   ASSERT_TRUE(first->writable() && second->writable()) << problem;
   for (int i = 0; i < 20; ++i) (i % 2 ? first : second)->setInt("levels" + std::to_string(i), i);
   second->setString("name", "Sam");
+  ASSERT_TRUE(second->flush());
   first->setString("name", "Alex");  // the later write of one key wins
   first.reset();
   second.reset();
   auto after = SqliteSettings::open(file.string(), problem);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(after->getInt("levels" + std::to_string(i), -1), i);
   EXPECT_EQ(after->getString("name"), "Alex");
+}
+
+// Another process holding the file's write lock (a second game saving, a backup tool) never
+// stops a frame: writes return at once, read back at once, wait, and land when the lock goes,
+// the latest value of each key; one line says progress is waiting, one that it landed.
+TEST_F(StoreFixture, AHeldLockNeitherBlocksAWriteNorLosesIt) {
+  using Clock = std::chrono::steady_clock;
+  for (bool heldAtStart : {false, true}) {
+    SCOPED_TRACE(heldAtStart ? "held from the start" : "taken while playing");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    writeProgress(file);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    auto hold = [&] { ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); };
+    if (heldAtStart) hold();
+    std::string problem;
+    auto opened = Clock::now();
+    auto s = SqliteSettings::open(file.string(), problem);
+    EXPECT_LT(Clock::now() - opened, std::chrono::milliseconds(1000)) << "the start waits on the lock";
+    ASSERT_TRUE(s->writable()) << problem;
+    EXPECT_EQ(s->getInt("levels3"), 1) << "the progress is read under the lock";
+    std::vector<std::string> errors, traced;
+    s->setErrorReporter([&](const std::string& e) { errors.push_back(e); });
+    s->setObserver([&](const std::string& key, const SettingValue& v) { traced.push_back(key + " " + formatSetting(v)); });
+    if (!heldAtStart) hold();
+    auto slowest = Clock::duration::zero();
+    for (const char* name : {"Alex", "Alexa"}) {
+      auto t0 = Clock::now();
+      s->setInt("levels4", 1);
+      s->setString("name", name);
+      slowest = std::max(slowest, Clock::now() - t0);
+    }
+    // A write that waited 2 s on the lock here was the fault; this bound leaves room for a
+    // loaded machine.
+    EXPECT_LT(slowest, std::chrono::milliseconds(100));
+    EXPECT_EQ(s->getInt("levels4"), 1) << "a read sees the waiting write";
+    EXPECT_EQ(s->getString("name"), "Alexa");
+    EXPECT_FALSE(s->flush(std::chrono::milliseconds(300))) << "nothing lands under the lock";
+    s->poll();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("progress is waiting"), std::string::npos) << errors[0];
+    EXPECT_TRUE(traced.empty()) << "a value not yet stored is not traced";
+
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(s->flush());
+    s->poll();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("the waiting progress is saved"), std::string::npos) << errors[1];
+    EXPECT_EQ(traced, (std::vector<std::string>{"levels4 1", "name Alexa"})) << "the latest value of each key";
+    sqlite3_close(holder);
+    s.reset();
+    auto after = SqliteSettings::open(file.string(), problem);
+    EXPECT_EQ(after->getInt("levels4"), 1);
+    EXPECT_EQ(after->getString("name"), "Alexa");
+  }
+}
+
+// Closing the store writes what is waiting, within its bound, and says what it could not.
+TEST_F(StoreFixture, ClosingWritesWhatIsWaiting) {
+  writeProgress(file);
+  std::string problem;
+  {
+    auto s = SqliteSettings::open(file.string(), problem);
+    s->setInt("levels4", 1);
+  }
+  auto after = SqliteSettings::open(file.string(), problem);
+  EXPECT_EQ(after->getInt("levels4"), 1) << "written on closing";
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::vector<std::string> errors;
+  after->setErrorReporter([&](const std::string& e) { errors.push_back(e); });
+  after->setInt("levels5", 1);
+  auto t0 = std::chrono::steady_clock::now();
+  after.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, SqliteSettings::kCloseBound + std::chrono::milliseconds(500));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("1 value could not be saved before closing"), std::string::npos) << errors.back();
+  sqlite3_close(holder);
 }
 
 // Bad files found in the same second each keep their own aside copy.
@@ -397,8 +482,9 @@ TEST_F(StoreFixture, AsideNamesNeverCollide) {
   EXPECT_EQ(contents, (std::set<std::string>{head + "not a store 0", head + "not a store 1", head + "not a store 2"}));
 }
 
-// A child writes key i = i for i in 0..count-1 and reports each write on a pipe once it has
-// returned. The parent kills it at a random moment; every reported write must be there.
+// A child writes key i = i for i in 0..count-1 and reports each write on a pipe once a flush
+// after it has returned. The parent kills it at a random moment; every reported write must be
+// there.
 TEST_F(StoreFixture, AKilledWriterLosesNothingItHadWritten) {
   constexpr int kWrites = 1000;
   std::mt19937 rng(20261223);
@@ -418,6 +504,7 @@ TEST_F(StoreFixture, AKilledWriterLosesNothingItHadWritten) {
       if (!s) ::_exit(3);
       for (int i = 0; i < kWrites; ++i) {
         s->setInt("key" + std::to_string(i), i);
+        if (!s->flush()) ::_exit(5);
         if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(4);
       }
       ::_exit(0);
