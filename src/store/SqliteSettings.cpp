@@ -166,13 +166,21 @@ Contents readContents(sqlite3* db) {
     if (isDamage(rc)) c.damage = std::string("is damaged (") + sqlite3_errmsg(db) + ")";
     return c;
   };
-  // The first fault the check finds in the pages. A NULL in a NOT NULL column is no damage to the
-  // file: such a row is skipped when read (and SQLite 3.40 reports it wrongly for some tables
-  // WITHOUT ROWID, whose rows this store writes in full).
+  // The first fault the check finds in the pages. What it says of a row's values (a NULL in a
+  // NOT NULL column, a value of another type than its column's, a CHECK the row fails) is no
+  // damage to the file: the rows are judged as they are read back, and one the store cannot use
+  // is skipped. SQLite 3.40 also says such things wrongly of some tables WITHOUT ROWID whose rows
+  // this store wrote itself.
+  auto aboutValues = [](const std::string& line) {
+    for (const char* type : {"NULL", "TEXT", "NUMERIC", "INTEGER", "REAL", "BLOB"})
+      if (line.rfind(std::string(type) + " value in ", 0) == 0) return true;
+    return (line.rfind("non-", 0) == 0 && line.find(" value in ") != std::string::npos) ||
+           line.rfind("CHECK constraint failed in ", 0) == 0;
+  };
   std::string check;
   if (int rc = eachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* st) {
         std::string line = columnText(st, 0);
-        if (check.empty() && line.rfind("NULL value in ", 0) != 0) check = line;
+        if (check.empty() && !aboutValues(line)) check = line;
       }))
     return stop(rc);
   if (check.empty()) check = "ok";

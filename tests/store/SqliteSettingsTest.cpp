@@ -335,14 +335,16 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
 // A first start on a full disk: play goes on, said once, and no empty file is left for the
 // next start to take for a damaged one.
 // Progress written to a hand-made table must read back as written on the next start: a typed
-// value column converts what is written to it, and SQLite's check reports NULLs that are not there
-// in some tables WITHOUT ROWID.
+// value column converts what is written to it, and SQLite's check reports NULLs and values of
+// another type that are not there in some tables WITHOUT ROWID.
 TEST_F(StoreFixture, WritesToHandMadeTablesReadBackAsWritten) {
   for (const char* table : {"settings (key TEXT PRIMARY KEY, kind TEXT, value TEXT)",
                             "settings (key TEXT PRIMARY KEY, kind TEXT, value INTEGER)",
                             "settings (key TEXT PRIMARY KEY, kind TEXT, value REAL)",
                             "settings (key TEXT PRIMARY KEY, kind TEXT, value NUMERIC)",
-                            "settings (key TEXT, kind TEXT NOT NULL, value TEXT PRIMARY KEY) WITHOUT ROWID"}) {
+                            "settings (key TEXT, kind TEXT NOT NULL, value TEXT PRIMARY KEY) WITHOUT ROWID",
+                            // Said to hold a "TEXT value in settings.value" by the check of SQLite 3.40.
+                            "settings (value INTEGER NOT NULL DEFAULT '', kind TEXT, key TEXT PRIMARY KEY) WITHOUT ROWID"}) {
     SCOPED_TRACE(table);
     fs::remove_all(dir);
     fs::create_directories(dir);
