@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "driving/Autopilot.h"
@@ -196,12 +197,9 @@ bool Game::Impl::start(std::string& error) {
   if (!window.open("Kovel Driving School", o.width, o.height, o.fullscreen, setup.hiddenWindow, setup.waitForDisplay, error))
     return false;
 
-  if (char* pref = SDL_GetPrefPath("Kovel", "DrivingSchool")) {
-    dataFolder = pref;
-    SDL_free(pref);
-  } else {
-    log.line(true, std::string("no per-user data folder (") + SDL_GetError() + "); settings are not kept");
-  }
+  std::string noFolder;
+  dataFolder = perUserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), noFolder);
+  if (dataFolder.empty()) log.line(true, noFolder + "; settings are not kept");
   std::string problem;
   std::string settingsPath = !o.settingsPath.empty() ? o.settingsPath
                              : dataFolder.empty()    ? ":memory:"

@@ -620,6 +620,31 @@ void SqliteSettings::poll() {
   for (auto& [key, value] : stored) tellStored(key, value);
 }
 
+std::string perUserDataFolder(const char* xdgDataHome, const char* home, std::string& problem) {
+  problem.clear();
+  auto usable = [](const char* v) { return v && *v == '/'; };
+  fs::path base;
+  if (usable(xdgDataHome)) base = xdgDataHome;
+  else if (usable(home)) base = fs::path(home) / ".local/share";
+  else {
+    problem = "no per-user data folder (HOME and XDG_DATA_HOME are unset, empty or relative)";
+    return {};
+  }
+  base = base.lexically_normal();
+  if (base == base.root_path()) {
+    problem = "no per-user data folder (it would be the file system's root, " + base.string() + ")";
+    return {};
+  }
+  fs::path folder = base / "Kovel" / "DrivingSchool";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder, ec)) {
+    problem = "no per-user data folder (" + folder.string() + ": " + (ec ? ec.message() : "not a folder") + ")";
+    return {};
+  }
+  return folder.string() + "/";
+}
+
 std::unique_ptr<Settings> openSettingsStore(const std::string& path, std::string& problem) {
   problem.clear();
   if (path == ":memory:") return std::make_unique<MemorySettings>();

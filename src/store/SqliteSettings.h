@@ -99,6 +99,12 @@ class SqliteSettings : public Settings {
 // blocking: a pipe is never opened.
 std::string settingsFileRefusal(const std::string& path);
 
+// The per-user data folder, made if need be, ending in '/': $XDG_DATA_HOME/Kovel/DrivingSchool/,
+// else ~/.local/share/Kovel/DrivingSchool/. An empty or relative value counts as unset, as the
+// base-directory rules say; a base that is the file system's root is refused. Empty, with why in
+// `problem`, when there is no such folder.
+std::string perUserDataFolder(const char* xdgDataHome, const char* home, std::string& problem);
+
 // The store for a command-line path: ":memory:" keeps nothing, anything else is a file.
 // Problems are reported through `problem` as for SqliteSettings::open.
 std::unique_ptr<Settings> openSettingsStore(const std::string& path, std::string& problem);

@@ -144,6 +144,33 @@ TEST(CommandLine, HostilePathsStopWithOneLineAndTouchNothing) {
   fs::remove_all(dir);
 }
 
+// The game with HOME and XDG_DATA_HOME empty keeps nothing rather than make a folder in the
+// file system's root; with HOME set, its progress is under HOME.
+TEST(CommandLine, TheGameKeepsItsProgressOnlyInAPerUserFolder) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::path(testing::TempDir()) / ("kovel-home-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  // Mesa's software GL driver leaks on every context it makes (see the window tests).
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const bool rootHadIt = fs::exists("/Kovel");
+  Result r = runBinary("--size 320x180 --quit-after 1", "",
+                       "cd '" + home.string() + "' && HOME= XDG_DATA_HOME= timeout -s KILL 30 ");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("no per-user data folder"), std::string::npos) << r.out;
+  if (!rootHadIt) EXPECT_FALSE(fs::exists("/Kovel")) << "a folder made in the root";
+  EXPECT_TRUE(fs::is_empty(home)) << "nothing made under the current folder";
+
+  r = runBinary("--size 320x180 --quit-after 1", "",
+                "HOME='" + home.string() + "' XDG_DATA_HOME=relative timeout -s KILL 30 ");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::is_regular_file(home / ".local/share/Kovel/DrivingSchool/settings.db")) << r.out;
+  fs::remove_all(home);
+}
+
 // The car on the window's physics: held drive lines take it over the first lesson's road, and
 // the trace shows what its real contacts did. Drifting left it meets the wrong-side warning;
 // holding its lane it does not.

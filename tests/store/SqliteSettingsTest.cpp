@@ -532,6 +532,39 @@ TEST_F(StoreFixture, AKilledWriterLosesNothingItHadWritten) {
   EXPECT_EQ(verifiedRuns, 6);
 }
 
+// The per-user folder follows the base-directory rules: an empty or relative value is unset, and
+// the file system's root is never where progress goes.
+TEST_F(StoreFixture, TheDataFolderFollowsTheBaseDirectoryRules) {
+  const std::string home = (dir / "home").string(), data = (dir / "data").string();
+  struct Case {
+    const char* what;
+    const char* xdg;
+    const char* home;
+    std::string folder;  // empty: none
+  } cases[] = {
+      {"XDG_DATA_HOME", data.c_str(), home.c_str(), data + "/Kovel/DrivingSchool/"},
+      {"HOME alone", nullptr, home.c_str(), home + "/.local/share/Kovel/DrivingSchool/"},
+      {"an empty XDG_DATA_HOME", "", home.c_str(), home + "/.local/share/Kovel/DrivingSchool/"},
+      {"a relative XDG_DATA_HOME", "share", home.c_str(), home + "/.local/share/Kovel/DrivingSchool/"},
+      {"both empty", "", "", ""},
+      {"a relative HOME", nullptr, "home", ""},
+      {"the root as XDG_DATA_HOME", "/", home.c_str(), ""},
+      {"the root, spelt otherwise", "//.", home.c_str(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string problem;
+    std::string folder = perUserDataFolder(c.xdg, c.home, problem);
+    EXPECT_EQ(folder, c.folder) << problem;
+    if (c.folder.empty()) {
+      EXPECT_NE(problem.find("no per-user data folder"), std::string::npos) << problem;
+    } else {
+      EXPECT_TRUE(fs::is_directory(folder));
+    }
+  }
+  EXPECT_FALSE(fs::exists("share")) << "nothing made under the current folder";
+}
+
 TEST(SettingsStore, MemoryPathKeepsNothingOnDisk) {
   std::string problem;
   auto s = openSettingsStore(":memory:", problem);
