@@ -28,8 +28,8 @@ void openGameLink(World& world, std::string_view key, Object* card) {
     world.error("no link \"" + std::string(key) + "\" in the game's link table (src/frontend/GameLinks.h)");
     return;
   }
+  // Refused or with no browser to take it, the player is told the link cannot open here.
   if (world.openLink(address) || NoBrowserNote::shown) return;
-  if (LinkCheck c = checkLink(address, world.pagesFolder()); c.kind == LinkKind::Refused) return;
   NoBrowserNote::shown = true;
   if (card) card->show();
 }
