@@ -168,6 +168,17 @@ TEST(CommandLine, TheGameKeepsItsProgressOnlyInAPerUserFolder) {
                 "HOME='" + home.string() + "' XDG_DATA_HOME=relative timeout -s KILL 30 ");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(fs::is_regular_file(home / ".local/share/Kovel/DrivingSchool/settings.db")) << r.out;
+
+  // A folder in the store's place is left alone: the game plays on a store that keeps nothing.
+  const fs::path store = home / ".local/share/Kovel/DrivingSchool/settings.db";
+  fs::remove(store);
+  fs::create_directories(store / "inside");
+  r = runBinary("--size 320x180 --quit-after 1", "", "HOME='" + home.string() + "' XDG_DATA_HOME= timeout -s KILL 30 ");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("is a folder, not a settings file; left as it is"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_directory(store / "inside")) << "the folder is where it was";
+  for (auto& e : fs::directory_iterator(store.parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(".unreadable-"), std::string::npos) << e.path();
   fs::remove_all(home);
 }
 
