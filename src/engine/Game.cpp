@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "driving/Autopilot.h"
@@ -211,12 +212,9 @@ bool Game::Impl::start(std::string& error) {
   if (!window.open("Kovel Driving School", o.width, o.height, o.fullscreen, setup.hiddenWindow, setup.waitForDisplay, error))
     return false;
 
-  if (char* pref = SDL_GetPrefPath("Kovel", "DrivingSchool")) {
-    dataFolder = pref;
-    SDL_free(pref);
-  } else {
-    log.line(true, std::string("no per-user data folder (") + SDL_GetError() + "); settings are not kept");
-  }
+  std::string noFolder;
+  dataFolder = perUserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), noFolder);
+  if (dataFolder.empty()) log.line(true, noFolder + "; settings are not kept");
   std::string problem;
   std::string settingsPath = !o.settingsPath.empty() ? o.settingsPath
                              : dataFolder.empty()    ? ":memory:"
@@ -721,7 +719,7 @@ int runGame(const Options& options) {
   GameSetup setup;
   setup.options = options;
   // The watchdog also bounds the shutdown after the loop (the GL driver can take a second to
-  // wind down): the trace is flushed line by line and settings are committed as written.
+  // wind down): the trace is flushed line by line and settings are written on closing, within a bound.
   QuitGuard guard;
   TraceOutput trace;
   int status = 0;
@@ -750,6 +748,13 @@ int runGame(const Options& options) {
       }
       break;
     }
+    if (!trace.failure().empty()) {
+      std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
+      guard.requestStop();
+      game.reset();
+      SDL_Quit();
+      return 1;
+    }
     if (guard.stopRequested() || (options.quitAfter > 0 && played >= options.quitAfter)) break;
     // Without vsync, do not spin faster than the display could show.
     if (!game->vsync() && std::chrono::duration<double>(Clock::now() - now).count() < 1.0 / 240) SDL_Delay(2);
@@ -758,6 +763,10 @@ int runGame(const Options& options) {
   traceTraffic(game->world());
   game.reset();
   SDL_Quit();
+  if (!trace.flush()) {
+    std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
+    return 1;
+  }
   return 0;
 }
 

@@ -73,6 +73,15 @@ const GlTexture& GlTextures::get(const std::string& name) {
   if (it != cache_.end()) return it->second;
   std::string path = dir_ + "/" + name;
   int w = 0, h = 0, n = 0;
+  // The size a file claims is checked before a byte of it is decoded: a small file may claim a
+  // picture of gigabytes.
+  if (stbi_info(path.c_str(), &w, &h, &n) && (w > kMaxPictureSide || h > kMaxPictureSide)) {
+    if (log_)
+      log_->line(true, "image " + path + " is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+                           std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide) +
+                           "; a grey checker stands in");
+    return cache_[name] = checker_;
+  }
   unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!px) {
     if (log_) {

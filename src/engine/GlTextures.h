@@ -22,6 +22,10 @@ struct GlTexture {
 
 class GlTextures {
  public:
+  // The largest side of a picture read (64 MB decoded); the game's own are 512 at most. A
+  // larger one is refused with one line naming it, and the checker stands in.
+  static constexpr int kMaxPictureSide = 4096;
+
   GlTextures(std::string imagesDir, LogSink* log);
   ~GlTextures();
   GlTextures(const GlTextures&) = delete;

@@ -19,6 +19,10 @@ class Window {
   void toggleFullscreen();
   // The size in pixels that GL draws to.
   void drawableSize(int& w, int& h) const;
+  // Shows the frame, then waits until the one before it has been drawn: at most one frame is
+  // queued behind the one being drawn. Where showing a frame waits for nothing (no display to
+  // wait for, an offscreen surface), a frame that asks little of the driver would otherwise be
+  // queued faster than it is drawn, without end.
   void swap();
   SDL_Window* sdl() const { return window_; }
   bool vsync() const { return vsync_; }
@@ -27,6 +31,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  void* previousFrame_ = nullptr;  // the fence after the last frame shown
 };
 
 }  // namespace kovel

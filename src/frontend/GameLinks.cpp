@@ -38,7 +38,7 @@ void openGameLink(World& world, std::string_view key, Object* card, LinkNote* no
     note->say(fillIn(tr(world.settings(), "Opened in your browser: {}"), tr(world.settings(), name)));
     return;
   }
-  if (LinkCheck c = checkLink(address, world.pagesFolder()); c.kind == LinkKind::Refused) return;
+  // Refused or with no browser to take it, the player is told the link cannot open here, each click.
   if (note && note->object().shown()) note->object().hide();
   if (card) card->show();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Language.h"
 #include "platform/RoadSide.h"
+#include "platform/TypedText.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -23,19 +24,9 @@ void markChosen(RefList<Button>& buttons, const std::array<const char*, N>& name
   for (std::size_t i = 0; i < buttons.size(); ++i)
     buttons[static_cast<long long>(i)].selected = i < N && value == names[i];
 }
-// The name boxes show this many characters on one line; a longer name would wrap into a band
-// over the menu.
-constexpr std::size_t kMaxNameChars = 16;
-
-// `name` cut to kMaxNameChars characters (UTF-8 sequences, never split).
-std::string capName(const std::string& name) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;  // a continuation byte
-    if (chars++ == kMaxNameChars) return name.substr(0, i);
-  }
-  return name;
-}
+// The name boxes show kNameCharacters characters on one line; a longer name would wrap into a
+// band over the menu. Cut as a person counts them, never inside an emoji or a flag.
+std::string capName(const std::string& name) { return capCharacters(name, kNameCharacters); }
 }  // namespace
 
 void PlayerData::update() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/TypedText.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -87,7 +88,8 @@ void UiPointer::up(World& world, const UiScreen& screen, long long id, Vec2 p) {
 }
 
 void UiPointer::textInput(const std::string& utf8) {
-  if (editId_) edit_ += utf8;
+  // The game's one text field is the player's name: typing stops at what its box shows.
+  if (editId_) edit_ = capCharacters(edit_ + utf8, kNameCharacters);
 }
 
 void UiPointer::backspace() {

@@ -154,5 +154,26 @@ TEST_F(LinksWindow, WithNoBrowserTheGameSaysSoOnASmallCardEachClickNotInARedLine
   EXPECT_EQ(count("error"), 0) << "no error line over the menu";
 }
 
+// Installed under a folder with a space in its name, the page still reaches the opener, as one
+// percent-encoded argument; a link the game refuses (its pages folder gone) shows the card.
+TEST_F(LinksWindow, APageUnderAFolderWithASpaceOpensAndARefusedLinkShowsTheCard) {
+  StandInOpener opener(0);
+  if (!create()) GTEST_SKIP() << "no OpenGL ES 3 context";
+  const fs::path spaced = opener.dir / "Kovel Driving School" / "pages";
+  fs::create_directories(spaced);
+  fs::copy_file(std::string(KOVEL_ASSETS_DIR) + "/pages/privacy.html", spaced / "privacy.html");
+  game->world().setPagesFolder(spaced.string());
+  click("Canvas/Main/Links/Privacy");
+  const std::string folder = fs::canonical(opener.dir).string();
+  EXPECT_EQ(opener.calls(), std::vector<std::string>{"1|file://" + folder + "/Kovel%20Driving%20School/pages/privacy.html"});
+  EXPECT_FALSE(shown("Canvas/LinkCard"));
+  EXPECT_EQ(count("error"), 0);
+
+  game->world().setPagesFolder((opener.dir / "gone").string());
+  click("Canvas/Main/Links/Privacy");
+  EXPECT_EQ(opener.calls().size(), 1u) << "a refused link is not handed on";
+  EXPECT_TRUE(shown("Canvas/LinkCard")) << "the player is told it cannot open";
+}
+
 }  // namespace
 }  // namespace kovel

@@ -301,6 +301,24 @@ TEST_F(MenusWindow, TheChosenPictureAndFlagShowInThePreviewAtOnceAndThePictureOn
   EXPECT_TRUE(game->writeCaptured(testing::TempDir() + "kovel-driver-card.png", error)) << error;
 }
 
+// Typing stops at what the name box shows, counted as a person counts characters: a long paste
+// does not run over Save and Back, and an emoji at the end stays whole.
+TEST_F(MenusWindow, TypingANameStopsAtSixteenCharacters) {
+  create();
+  if (!game) return;
+  settings().setString("name", "");
+  open(scenes::kMainMenu);
+  click("Canvas/Main/Buttons/Profile");
+  click("Canvas/ProfileP/NameField/Input");
+  type("abcdefghijklmno");  // fifteen
+  type("👍🏽");               // the sixteenth, two code points
+  for (int i = 0; i < 100; ++i) type("abcdefghijklmno");
+  key(SDLK_RETURN);
+  EXPECT_EQ(at("Canvas/ProfileP/NameField/Input").get<Text>()->text(), "abcdefghijklmno👍🏽");
+  click("Canvas/ProfileP/Save");
+  EXPECT_EQ(settings().getString("name"), "abcdefghijklmno👍🏽");
+}
+
 TEST_F(MenusWindow, SettingsExplainTheSchemesOnceAndMarkTheChosenOne) {
   create();
   if (!game) return;

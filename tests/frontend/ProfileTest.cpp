@@ -108,6 +108,14 @@ TEST_F(Profile, ANameIsCutToWhatTheBoxesShowCountedInCharacters) {
       {std::string(10000, 'x'), std::string(16, 'x')},
       {"Zoë Łukasz Ñandú Öz", "Zoë Łukasz Ñandú"},  // sixteen characters, more bytes
       {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ"},      // exactly sixteen, 32 bytes: kept whole
+      // Characters as a person counts them: one each, never split.
+      {std::string(15, 'x') + "👍🏽z", std::string(15, 'x') + "👍🏽"},          // a skin tone
+      {std::string(15, 'x') + "👨‍👩‍👧z", std::string(15, 'x') + "👨‍👩‍👧"},  // joined by ZWJ
+      {std::string(15, 'x') + "🇯🇵🇧🇷", std::string(15, 'x') + "🇯🇵"},        // flags in pairs
+      {std::string(15, 'x') + "❤️z", std::string(15, 'x') + "❤️"},            // a variation selector
+      {"Ze\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301",
+       "Ze\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"},  // marks
+      {"Sam\tO\nNeil\x7f\xc2\x85\xff", "SamONeil"},  // control characters and a stray byte dropped
   };
   for (const Case& c : cases) {
     w.at("Input").get<Text>()->setText(c.typed);
