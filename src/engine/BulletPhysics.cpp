@@ -204,7 +204,9 @@ struct BulletPhysics::Impl {
       }
     }
     if (e.vehicle) e.vehicle->teleported();
-    if (e.inWorld) world.updateSingleAabb(e.body.get());
+    // The step renews the bounds of whatever is awake (a moving trigger, a body just woken);
+    // a sleeping or static one's are renewed here.
+    if (e.inWorld && !e.body->isActive()) world.updateSingleAabb(e.body.get());
     e.seenPosition = p;
     e.seenRotation = r;
   }
