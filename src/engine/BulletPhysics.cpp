@@ -127,6 +127,10 @@ struct BulletPhysics::Impl {
     // renews them for a static one the game moves.
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // A moving box's broadphase bounds reach a box's length ahead in the way it moves, so that a
+    // car and the triggers riding on it are sorted into the tree again every few steps rather
+    // than every step. Only which pairs the narrow phase looks at grows; contacts are unchanged.
+    broadphase.m_prediction = 2;
   }
   ~Impl() {
     for (auto& [id, e] : entries) takeOut(*e);
@@ -200,7 +204,9 @@ struct BulletPhysics::Impl {
       }
     }
     if (e.vehicle) e.vehicle->teleported();
-    if (e.inWorld) world.updateSingleAabb(e.body.get());
+    // The step renews the bounds of whatever is awake (a moving trigger, a body just woken);
+    // a sleeping or static one's are renewed here.
+    if (e.inWorld && !e.body->isActive()) world.updateSingleAabb(e.body.get());
     e.seenPosition = p;
     e.seenRotation = r;
   }
