@@ -18,6 +18,7 @@ import json
 import math
 import os
 import sys
+import wave
 
 import menu_scenes
 
@@ -1967,15 +1968,41 @@ VOICE_CAPTIONS = {
 }
 
 
+# The clips the left-hand mirror plays in a voice's place (platform/SceneMirror.cpp).
+MIRRORED_VOICES = {"voice_no_left_turn.wav": "voice_no_right_turn.wav", "voice_no_right_turn.wav": "voice_no_left_turn.wav",
+                   "voice_turn_left.wav": "voice_turn_right.wav", "voice_turn_right.wav": "voice_turn_left.wav",
+                   "voice_roundabout.wav": "voice_roundabout_left.wav"}
+CAPTION_SECONDS = 2.5  # the least a voice's words stand
+
+
+def spoken_seconds(clip):
+    """The longest the clip takes to say in any language tools/make_sounds.sh speaks it in
+    (English in assets/sounds/, the others in a folder each)."""
+    sounds = os.path.join(ROOT, "assets", "sounds")
+    folders = [sounds] + sorted(os.path.join(sounds, d) for d in os.listdir(sounds)
+                                if os.path.isfile(os.path.join(sounds, d, "voice_words.tsv")))
+    longest = 0.0
+    for folder in folders:
+        path = os.path.join(folder, clip)
+        if os.path.isfile(path):
+            with wave.open(path) as w:
+                longest = max(longest, w.getnframes() / w.getframerate())
+    return longest
+
+
 def caption_voices(sounds):
     """Each spoken prompt gets its caption and is marked a voice: asked for again while it
-    speaks, it goes on rather than starting over."""
+    speaks, it goes on rather than starting over. Its words stand while it is spoken in every
+    language and on either side of the road, half a second past its end, in half seconds."""
     for o in sounds:
         if o["name"] in VOICE_CAPTIONS:
+            clip = o["sound"]["clip"]
+            said = max(spoken_seconds(c) for c in {clip, MIRRORED_VOICES.get(clip, clip)})
+            seconds = max(CAPTION_SECONDS, math.ceil((said + 0.5) * 2) / 2)
             o["sound"]["kind"] = "voice"
             o["scripts"] = [{"type": "VoiceCaption", "fields": {
                 "line": "Captions/Voice", "text": "Captions/Voice/Text", "caption": VOICE_CAPTIONS[o["name"]],
-                "seconds": 2.5}}]
+                "seconds": seconds}}]
 
 
 def lesson_fields():
