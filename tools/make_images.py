@@ -349,8 +349,8 @@ def lighter(c, f=0.35):
     return tuple(round(v + (255 - v) * f) for v in c[:3])
 
 
-def level_badge(n, signs, number=None, rim=WHITE):
-    """Story level n's badge; a second-series badge shows its own number on a gold rim."""
+def level_badge(n, signs, rim=WHITE):
+    """Story level n's badge; a second-series badge has a gold rim (the game writes its number)."""
     c = LEVEL_COLOURS[n - 1]
     p = Pic(256, 128)
     p.rect(4, 10, 252, 124, (0, 0, 0, 70), radius=30)   # shadow
@@ -361,8 +361,9 @@ def level_badge(n, signs, number=None, rim=WHITE):
     hint = signs[LEVEL_HINTS[n - 1]] if LEVEL_HINTS[n - 1] in signs else sign_parking()
     p.circle(66, 59, 44, (255, 255, 255, 235))
     p.paste(hint.resize((72, 72), Image.LANCZOS), 30, 23)
-    p.text(172, 38, "LEVEL", 30, WHITE, 2, darker(c, 0.5))
-    p.text(172, 80, str(number or n), 52, WHITE, 3, darker(c, 0.5))
+    # The plate the words go on: the game writes "LEVEL N" over it from the catalogue of the
+    # player's language (the HUD's badge in make_scenes.py), so the picture carries no words.
+    p.rect(118, 18, 238, 102, darker(c, 0.62), radius=12)
     return p.done()
 
 
@@ -567,7 +568,6 @@ def button():
 
 def logo():
     p = Pic(512, 256)
-    navy = (18, 44, 100)
     p.rect(8, 18, 504, 246, (0, 0, 0, 60), radius=48)
     p.rect(8, 8, 504, 236, WHITE, radius=48)
     p.rect(16, 16, 496, 228, (60, 150, 230), radius=42)
@@ -585,8 +585,8 @@ def logo():
     for x in (408, 454):
         p.circle(x, 178, 14, (30, 30, 30))
         p.circle(x, 178, 6, (190, 190, 190))
-    p.text(196, 86, "Kovel", 96, (255, 210, 40), 6, navy)
-    p.text(196, 150, "Driving School", 38, WHITE, 4, navy)
+    # The words ("Kovel", "Driving School") are written over it by the game in the player's
+    # language (logo() in menu_scenes.py): the picture leaves them room left of the car.
     return p.done()
 
 
@@ -884,8 +884,8 @@ def build():
     out.update(signs)
     for n in range(1, 11):
         out[f"level_{n}"] = level_badge(n, signs)
-        # The second series drives the same roads: the same sign, its own number, a gold rim.
-        out[f"level_{n + 10}"] = level_badge(n, signs, number=n + 10, rim=SECOND_SERIES_RIM)
+        # The second series drives the same roads: the same sign, a gold rim.
+        out[f"level_{n + 10}"] = level_badge(n, signs, rim=SECOND_SERIES_RIM)
     out.update(left_hand_pictures(signs))
     out.update(star=star(), lock=lock(), logo=logo(), tick=tick())
     for name, (colour, glyph) in ICONS.items():

@@ -1674,9 +1674,27 @@ def hud():
     radar["image"]["keepClear"] = True
     kids += [speed, radar]
     for i in range(len(LESSONS)):
-        kids.append(ui_image("LevelImage%d" % (i + 1), "level_%d.png" % (i + 1), rect((0.5, 1), (0, -14), (240, 76)),
-                             shown=False))
+        kids.append(level_badge(i + 1))
     return obj("HUD", canvas={"mode": "overlay", "order": 1}, children=kids)
+
+
+BADGE = (240, 76)  # the HUD's badge, drawn from a 256x128 picture
+# The plate on the badge's picture that its words go on (tools/make_images.py), in its pixels.
+BADGE_PLATE = (118, 18, 238, 102)
+
+
+def level_badge(n):
+    """Level n's badge at the top of the HUD: its picture (the lesson's sign and a plate) and
+    "LEVEL n" on the plate, in the player's language, shrunk or wrapped to stay on it."""
+    sx, sy = BADGE[0] / 256, BADGE[1] / 128
+    x0, y0, x1, y1 = BADGE_PLATE
+    margin = 4  # in the HUD's pixels, all round
+    centre = ((x0 + x1) / 2 * sx, (y0 + y1) / 2 * sy)
+    size = (round((x1 - x0) * sx - 2 * margin), round((y1 - y0) * sy - 2 * margin))
+    words = ui_text("Text", "LEVEL %d" % n, rect((0, 1), (round(centre[0], 1), -round(centre[1], 1)), size,
+                                                 pivot=(0.5, 0.5)), 26, [1, 1, 1, 1])
+    return ui_image("LevelImage%d" % n, "level_%d.png" % n, rect((0.5, 1), (0, -14), BADGE), shown=False,
+                    children=[words])
 
 
 def drive_canvas():
