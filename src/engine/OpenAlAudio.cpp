@@ -357,6 +357,11 @@ void OpenAlAudio::setListenerVolume(float v) {
 
 void OpenAlAudio::update() { impl_->update(); }
 
+bool OpenAlAudio::hasRead(const std::string& name) const {
+  auto it = impl_->clips.find(name);
+  return it != impl_->clips.end() && it->second.ok;
+}
+
 void OpenAlAudio::setEngineClip(const std::string& clip) {
   Impl& a = *impl_;
   if (clip == a.engineClip) return;
