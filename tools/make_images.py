@@ -17,6 +17,9 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont, ImageOps
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "images")
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+# Words of other scripts on signs (fonts-noto-cjk, fonts-noto-core; Arabic is shaped by libraqm).
+CJK_FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"  # its first face is Japanese
+ARABIC_FONT = "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf"
 SS = 4  # supersampling factor
 
 RED = (200, 16, 46)
@@ -101,8 +104,8 @@ class Pic:
         self._paint(fill, lambda f: self.d.arc([(cx - r) * SS, (cy - r) * SS, (cx + r) * SS, (cy + r) * SS],
                                                start, end, fill=f, width=round(width * SS)))
 
-    def text(self, x, y, s, size, fill, stroke=0, stroke_fill=None, font=FONT):
-        f = ImageFont.truetype(font, round(size * SS))
+    def text(self, x, y, s, size, fill, stroke=0, stroke_fill=None, font=FONT, index=0):
+        f = ImageFont.truetype(font, round(size * SS), index=index)
         self.d.text((x * SS, y * SS), s, font=f, fill=fill, anchor="mm",
                     stroke_width=round(stroke * SS), stroke_fill=stroke_fill)
 
@@ -200,11 +203,30 @@ def warning_triangle(face=YELLOW):
     return p, cx, cy
 
 
-def sign_stop():
+def sign_stop(word="STOP", size=64, font=FONT, y=130):
     p = Pic(256, 256)
     layered_regular(p, 8, 128, 128, 118, math.pi / 8, [(8, EDGE), (6, WHITE), (-4, RED)])
-    p.text(128, 130, "STOP", 64, WHITE)
+    p.text(128, y, word, size, WHITE, font=font)
     return p.done()
+
+
+def sign_stop_japan():
+    """Japan's stop sign: a red triangle standing on its point, "止まれ" across its top."""
+    p = Pic(256, 256)
+    layered_regular(p, 3, 128, 100, 118, math.pi, [(8, EDGE), (6, WHITE), (-4, RED)])
+    p.text(128, 76, "止まれ", 40, WHITE, font=CJK_FONT)
+    return p.done()
+
+
+# Countries whose stop sign says another word than STOP, by the language the game speaks there:
+# the game shows the language's copy (images/LANGUAGE/sign_stop.png, and the stop lesson's badges
+# with it) in place of the picture. The other languages' countries write STOP.
+LOCAL_STOP_SIGNS = {
+    "pt_BR": lambda: sign_stop("PARE", 62),
+    "tr": lambda: sign_stop("DUR", 74),
+    "ar": lambda: sign_stop("قف", 96, ARABIC_FONT, 118),
+    "ja": sign_stop_japan,
+}
 
 
 def sign_go():
@@ -385,6 +407,20 @@ def left_hand_pictures(signs):
         hint = LEVEL_HINTS[n - 1]
         if hint in signs and left[hint] is not signs[hint]:
             out[f"level_{n}_left"] = level_badge(n, left)
+    return out
+
+
+def local_pictures(signs):
+    """Each language's own copies, under its code: its country's stop sign and the badges that
+    show it (levels 2 and 12; on the left these carry the same sign)."""
+    out = {}
+    for language, draw in LOCAL_STOP_SIGNS.items():
+        local = dict(signs, sign_stop=draw())
+        out[f"{language}/sign_stop"] = local["sign_stop"]
+        for n in range(1, 11):
+            if LEVEL_HINTS[n - 1] == "sign_stop":
+                out[f"{language}/level_{n}"] = level_badge(n, local)
+                out[f"{language}/level_{n + 10}"] = level_badge(n, local, rim=SECOND_SERIES_RIM)
     return out
 
 
@@ -887,6 +923,7 @@ def build():
         # The second series drives the same roads: the same sign, a gold rim.
         out[f"level_{n + 10}"] = level_badge(n, signs, rim=SECOND_SERIES_RIM)
     out.update(left_hand_pictures(signs))
+    out.update(local_pictures(signs))
     out.update(star=star(), lock=lock(), logo=logo(), tick=tick())
     for name, (colour, glyph) in ICONS.items():
         out[name] = icon(colour, glyph)
@@ -925,6 +962,7 @@ def main():
     images = build()
     os.makedirs(OUT, exist_ok=True)
     for name, im in images.items():
+        os.makedirs(os.path.dirname(os.path.join(OUT, name)), exist_ok=True)
         im.save(os.path.join(OUT, name + ".png"), optimize=True)
     print(f"wrote {len(images)} pictures to {os.path.normpath(OUT)}")
     if "--sheet" in sys.argv:
