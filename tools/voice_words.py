@@ -5,7 +5,8 @@ Reads "FILE<TAB>ENGLISH" lines on standard input and writes "FILE<TAB>WORDS<TAB>
 WORDS is the caption the game shows in LANGUAGE, the English text's translation in
 po/LANGUAGE.po (compiled with msgfmt and read back as the game reads it, so fuzzy or empty
 entries do not count), and SPOKEN what the voice is given to say it: the same words, or their
-reading where the voice cannot read the script (espeak-ng reads Japanese kana, not kanji). A
+reading where the voice misreads the writing (espeak-ng reads Japanese kana, not kanji, and
+guesses the unwritten vowels of Arabic). A
 prompt with no translation, or with no reading where one is needed, stops the run: a clip is
 never made whose words differ from its caption.
 
@@ -17,9 +18,28 @@ import subprocess
 import sys
 import tempfile
 
-# Kana readings of the Japanese captions, keyed by the caption: a caption changed in ja.po has
-# no reading here until one is written, and the run stops.
+# Readings where the caption's own writing misleads the voice, keyed by the caption: a caption
+# changed in its .po has no reading here until one is written, and the run stops. Japanese: kana
+# for the kanji. Arabic: the same words with their vowels marked (espeak-ng guesses unmarked
+# vowels badly), in the pause forms a spoken prompt takes.
 READINGS = {
+    "ar": {
+        "قف!": "قِفْ!",
+        "هيا بنا!": "هَيَّا بِنَا!",
+        "ممنوع الدوران للخلف.": "مَمْنُوع الدَّوَرَان لِلْخَلْف.",
+        "ممنوع الانعطاف يسارًا.": "مَمْنُوع الِانْعِطَاف يَسَارًا.",
+        "ممنوع الانعطاف يمينًا.": "مَمْنُوع الِانْعِطَاف يَمِينًا.",
+        "إشارة مرور أمامك.": "إِشَارَةُ مُرُور أَمَامَك.",
+        "ممنوع الدخول!": "مَمْنُوع الدُّخُول!",
+        "الجانب الخطأ! التزم بمسارك.": "الْجَانِب الْخَطَأ! اِلْتَزِمْ بِمَسَارِك.",
+        "أبطئ وأفسح الطريق.": "أَبْطِئْ وَأَفْسِحِ الطَّرِيق.",
+        "منعطف أمامك. التزم بمسارك.": "مُنْعَطَف أَمَامَك. اِلْتَزِمْ بِمَسَارِك.",
+        "دوّار أمامك. أفسح الطريق لمن على اليسار.": "دَوَّار أَمَامَك. أَفْسِحِ الطَّرِيقَ لِمَنْ عَلَى الْيَسَار.",
+        "دوّار أمامك. أفسح الطريق لمن على اليمين.": "دَوَّار أَمَامَك. أَفْسِحِ الطَّرِيقَ لِمَنْ عَلَى الْيَمِين.",
+        "أحسنت!": "أَحْسَنْتَ!",
+        "انعطف يسارًا.": "اِنْعَطِفْ يَسَارًا.",
+        "انعطف يمينًا.": "اِنْعَطِفْ يَمِينًا.",
+    },
     "ja": {
         "止まれ！": "とまれ！",
         "出発！": "しゅっぱつ！",
