@@ -18,6 +18,7 @@ import json
 import math
 import os
 import sys
+import wave
 
 import menu_scenes
 
@@ -1677,9 +1678,27 @@ def hud():
     radar["image"]["keepClear"] = True
     kids += [speed, radar]
     for i in range(len(LESSONS)):
-        kids.append(ui_image("LevelImage%d" % (i + 1), "level_%d.png" % (i + 1), rect((0.5, 1), (0, -14), (240, 76)),
-                             shown=False))
+        kids.append(level_badge(i + 1))
     return obj("HUD", canvas={"mode": "overlay", "order": 1}, children=kids)
+
+
+BADGE = (240, 76)  # the HUD's badge, drawn from a 256x128 picture
+# The plate on the badge's picture that its words go on (tools/make_images.py), in its pixels.
+BADGE_PLATE = (118, 18, 238, 102)
+
+
+def level_badge(n):
+    """Level n's badge at the top of the HUD: its picture (the lesson's sign and a plate) and
+    "LEVEL n" on the plate, in the player's language, shrunk or wrapped to stay on it."""
+    sx, sy = BADGE[0] / 256, BADGE[1] / 128
+    x0, y0, x1, y1 = BADGE_PLATE
+    margin = 4  # in the HUD's pixels, all round
+    centre = ((x0 + x1) / 2 * sx, (y0 + y1) / 2 * sy)
+    size = (round((x1 - x0) * sx - 2 * margin), round((y1 - y0) * sy - 2 * margin))
+    words = ui_text("Text", "LEVEL %d" % n, rect((0, 1), (round(centre[0], 1), -round(centre[1], 1)), size,
+                                                 pivot=(0.5, 0.5)), 26, [1, 1, 1, 1])
+    return ui_image("LevelImage%d" % n, "level_%d.png" % n, rect((0.5, 1), (0, -14), BADGE), shown=False,
+                    children=[words])
 
 
 def drive_canvas():
@@ -1976,15 +1995,41 @@ VOICE_CAPTIONS = {
 }
 
 
+# The clips the left-hand mirror plays in a voice's place (platform/SceneMirror.cpp).
+MIRRORED_VOICES = {"voice_no_left_turn.wav": "voice_no_right_turn.wav", "voice_no_right_turn.wav": "voice_no_left_turn.wav",
+                   "voice_turn_left.wav": "voice_turn_right.wav", "voice_turn_right.wav": "voice_turn_left.wav",
+                   "voice_roundabout.wav": "voice_roundabout_left.wav"}
+CAPTION_SECONDS = 2.5  # the least a voice's words stand
+
+
+def spoken_seconds(clip):
+    """The longest the clip takes to say in any language tools/make_sounds.sh speaks it in
+    (English in assets/sounds/, the others in a folder each)."""
+    sounds = os.path.join(ROOT, "assets", "sounds")
+    folders = [sounds] + sorted(os.path.join(sounds, d) for d in os.listdir(sounds)
+                                if os.path.isfile(os.path.join(sounds, d, "voice_words.tsv")))
+    longest = 0.0
+    for folder in folders:
+        path = os.path.join(folder, clip)
+        if os.path.isfile(path):
+            with wave.open(path) as w:
+                longest = max(longest, w.getnframes() / w.getframerate())
+    return longest
+
+
 def caption_voices(sounds):
     """Each spoken prompt gets its caption and is marked a voice: asked for again while it
-    speaks, it goes on rather than starting over."""
+    speaks, it goes on rather than starting over. Its words stand while it is spoken in every
+    language and on either side of the road, half a second past its end, in half seconds."""
     for o in sounds:
         if o["name"] in VOICE_CAPTIONS:
+            clip = o["sound"]["clip"]
+            said = max(spoken_seconds(c) for c in {clip, MIRRORED_VOICES.get(clip, clip)})
+            seconds = max(CAPTION_SECONDS, math.ceil((said + 0.5) * 2) / 2)
             o["sound"]["kind"] = "voice"
             o["scripts"] = [{"type": "VoiceCaption", "fields": {
                 "line": "Captions/Voice", "text": "Captions/Voice/Text", "caption": VOICE_CAPTIONS[o["name"]],
-                "seconds": 2.5}}]
+                "seconds": seconds}}]
 
 
 def lesson_fields():

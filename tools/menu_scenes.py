@@ -142,10 +142,33 @@ def camera(name, position, **kw):
     return o(name, position=position, rotation=[10, 0, 0], camera={"fov": 50, "priority": 10}, **kw)
 
 
+# Where logo.png (512x256) leaves room for its words, left of the car, in its pixels: the name
+# above, what it is below (tools/make_images.py).
+LOGO_NAME = (30, 30, 362, 128)
+LOGO_KIND = (30, 126, 362, 168)
+
+
+def logo(r):
+    """The game's logo in the square `r`: the picture, and its words over it in the player's
+    language ("Kovel" large and gold, "Driving School" under it), shrunk or wrapped to stay in
+    their room on the picture."""
+    side = r["size"][0]
+    sx, sy = side / 512, side / 256
+
+    def words(name, box, message, size, colour):
+        x0, y0, x1, y1 = box
+        centre = (round((x0 + x1) / 2 * sx, 1), -round((y0 + y1) / 2 * sy, 1))
+        return text(name, rect((0, 1), centre, (round((x1 - x0) * sx), round((y1 - y0) * sy)), pivot=(0.5, 0.5)),
+                    message, size, colour)
+    return image("Logo", r, "logo.png", children=[
+        words("Name", LOGO_NAME, "Kovel", round(side * 0.22), GOLD),
+        words("Kind", LOGO_KIND, "Driving School", round(side * 0.085), WHITE)])
+
+
 def loading():
     """The screen shown while the next scene loads; no click goes through it."""
     return image("Loading", centred(), colour=NIGHT, pointer="stop", shown=False, children=[
-        image("Logo", centred((0, 70), (160, 160)), "logo.png"),
+        logo(centred((0, 70), (160, 160))),
         text("Text", centred((0, -60), (600, 60)), "Loading...", 40),
     ])
 
@@ -161,7 +184,7 @@ def splash():
                 o("Splash", scripts=[{"type": "Splash1"}, {"type": "AnalyticsStartup"}]),
                 o("Canvas", canvas={"mode": "overlay"}, children=[
                     image("Background", centred(), colour=NIGHT, children=[
-                        image("Logo", centred((0, 110), (220, 220)), "logo.png"),
+                        logo(centred((0, 110), (220, 220))),
                         text("Title", centred((0, -40), (900, 80)), "Kovel Driving School", 64),
                         text("Subtitle", centred((0, -100), (900, 40)), "Learn the rules of the road", 28, GOLD),
                         text("Loading", rect((0.5, 0), (0, 60), (400, 40)), "Loading...", 24, PALE),
@@ -205,7 +228,7 @@ def main_panel():
              for i, (name, label, op, arg) in enumerate(LINKS)]
     return image("Main", centred(), colour=CLEAR, children=[
         image("Header", rect((0, 1), (24, -80), (600, 124)), colour=[0.06, 0.1, 0.2, 0.78], children=[
-            image("Logo", rect((0, 0.5), (10, 0), (104, 104)), "logo.png"),
+            logo(rect((0, 0.5), (10, 0), (104, 104))),
             text("Title", rect((0, 1), (124, -14), (466, 56)), "Kovel Driving School", 42),
             text("Subtitle", rect((0, 0), (124, 16), (466, 34)), "Learn the rules of the road", 24, GOLD),
         ]),
@@ -351,7 +374,7 @@ def about_panel():
             "traffic lights and parking, then a free drive in traffic.")
     return image("AboutUsPanel", centred(), colour=DIM, pointer="stop", shown=False, children=[
         image("Box", centred(size=(760, 460)), colour=BOX, children=[
-            image("Logo", rect((0.5, 1), (0, -80), (110, 110)), "logo.png"),
+            logo(rect((0.5, 1), (0, -80), (110, 110))),
             text("Title", rect((0.5, 1), (0, -170), (700, 50)), "Kovel Driving School", 38),
             text("Body", centred((0, -40), (680, 120)), body, 24, PALE),
             button("Back", rect((0.5, 0), (0, 36), (220, 64)), call(MENU, "Mainmenu1.AboutpnlbackBtn"),

@@ -681,6 +681,7 @@ const UiScreen& Game::screen() const { return impl_->ui->screen(); }
 ObjectId Game::focusedWidget() const { return impl_->navigating() ? impl_->focus.focused() : 0; }
 BulletPhysics& Game::physics() { return impl_->physics; }
 HouseAds& Game::ads() { return impl_->ads; }
+OpenAlAudio* Game::audio() { return impl_->audio.get(); }
 GameLog& Game::log() { return impl_->log; }
 SdlDevice& Game::device() { return *impl_->device; }
 double Game::physicsSeconds() const { return impl_->timed.seconds; }

@@ -16,6 +16,7 @@ class World;
 class SceneLibrary;
 class BulletPhysics;
 class HouseAds;
+class OpenAlAudio;
 class GameLog;
 class SdlDevice;
 class UiScreen;
@@ -78,6 +79,8 @@ class Game {
   ObjectId focusedWidget() const;
   BulletPhysics& physics();
   HouseAds& ads();
+  // The sound output; null when the game was set up without sound.
+  OpenAlAudio* audio();
   GameLog& log();
   SdlDevice& device();
   const FrameCost& lastFrameCost() const;

@@ -67,8 +67,25 @@ GlTextures::~GlTextures() {
   glDeleteTextures(1, &checker_.id);
 }
 
-const GlTexture& GlTextures::get(const std::string& name) {
-  if (name.empty()) return white_;
+void GlTextures::setLanguage(std::string_view code) {
+  if (code == language_) return;
+  language_ = code;
+  localName_.clear();
+}
+
+const GlTexture& GlTextures::get(const std::string& asked) {
+  if (asked.empty()) return white_;
+  const std::string* named = &asked;
+  if (language_ != "en") {
+    auto local = localName_.find(asked);
+    if (local == localName_.end()) {
+      std::string copy = language_ + "/" + asked;
+      std::error_code ec;
+      local = localName_.emplace(asked, std::filesystem::is_regular_file(dir_ + "/" + copy, ec) ? copy : asked).first;
+    }
+    named = &local->second;
+  }
+  const std::string& name = *named;
   auto it = cache_.find(name);
   if (it != cache_.end()) return it->second;
   std::string path = dir_ + "/" + name;

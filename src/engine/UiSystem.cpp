@@ -55,7 +55,9 @@ void UiSystem::layout(World& world, int w, int h) {
 
 void UiSystem::draw(World& world, bool cameraCanvases, bool tiltAvailable) {
   painter_.begin(windowW_, windowH_);
-  text_.setLanguage(storedLanguage(world.settings()));
+  const std::string language = storedLanguage(world.settings());
+  text_.setLanguage(language);
+  textures_.setLanguage(language);  // gathered before the world is drawn: its pictures too
   bool inControls = false, controlsDrawn = false;
   auto drawControls = [&] {
     controls_.draw(painter_, textures_, text_, tiltAvailable);
