@@ -196,7 +196,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       bool focused = pointer_.editedField() == o.id();
       // What the player types is shown as typed; everything else in the player's language.
       const std::string_view shown =
-          focused ? pointer_.editText() : tx->editable ? tx->text() : translated(text_.language().code, tx->text());
+          focused ? pointer_.editText() : tx->editable ? tx->text() : translated(text_.language().code, tx->context, tx->text());
       if (tx->editable) {
         painter_.rect(r, focused ? Colour{1, 1, 1, 0.95f} : Colour{1, 1, 1, 0.8f}, 8 * s);
         if (focused) {

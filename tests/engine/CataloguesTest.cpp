@@ -29,7 +29,8 @@
 namespace kovel {
 namespace {
 
-// The translations of a .po file, as msgfmt reads them (continued lines joined, escapes undone).
+// The translations of a .po file, every plural form of each, as msgfmt reads them (continued lines
+// joined, escapes undone).
 std::vector<std::string> translationsIn(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> out;
@@ -59,6 +60,10 @@ std::vector<std::string> translationsIn(const std::string& path) {
     } else if (line.rfind("msgstr ", 0) == 0) {
       str = unquote(line.substr(7));
       current = &str;
+    } else if (line.rfind("msgstr[", 0) == 0) {  // a plural form: each one is a translation
+      if (!str.empty()) out.push_back(str);
+      str = unquote(line.substr(line.find(' ')));
+      current = &str;
     } else if (!line.empty() && line[0] == '"' && current) {
       *current += unquote(line);
     }
@@ -70,6 +75,7 @@ std::vector<std::string> translationsIn(const std::string& path) {
 struct Shown {
   std::string where;    // scene file and object path
   std::string english;  // the text or label as the scene has it
+  std::string context;  // a text's message context
   Rect box;             // reference pixels
   bool label = false;   // a button's label (bold, one line), else a text
   float fontSize = 0;   // a text's
@@ -90,9 +96,9 @@ std::vector<Shown> shownTexts() {
       if (auto* w = dynamic_cast<const Widget*>(c.get()); w && !first) first = w;
     Rect r = first ? placeRect(first->rect, parent) : parent;
     if (auto* t = o.get<Text>(); t && !t->editable)  // blank ones are filled at run time
-      out.push_back({file + ":" + o.path(), t->text(), placeRect(t->rect, parent), false, t->fontSize, {}});
+      out.push_back({file + ":" + o.path(), t->text(), t->context, placeRect(t->rect, parent), false, t->fontSize, {}});
     if (auto* b = o.get<Button>(); b && b->label.find_first_not_of(' ') != std::string::npos) {
-      Shown s{file + ":" + o.path(), b->label, placeRect(b->rect, parent), true, 0, {}};
+      Shown s{file + ":" + o.path(), b->label, "", placeRect(b->rect, parent), true, 0, {}};
       for (auto& child : o.children())
         if (auto* im = child->get<Image>()) s.pictures.push_back(placeRect(im->rect, r));
       out.push_back(s);
@@ -164,7 +170,7 @@ TEST_F(Catalogues, EveryTextSwappedForTheLeftIsTranslated) {
     const std::string swapped = swapLeftAndRight(s.english);
     if (s.label || swapped == s.english) continue;  // blank texts swap to blank too
     for (const Language& lang : kLanguages)
-      if (std::string(lang.code) != "en" && translate(lang.code, swapped) == swapped)
+      if (std::string(lang.code) != "en" && pgettext(lang.code, s.context, swapped) == swapped)
         missing.push_back(std::string(lang.code) + " " + s.where + ": \"" + swapped + "\"");
   }
   std::string list;
@@ -184,12 +190,13 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
   for (const Language& lang : kLanguages)
     for (const Shown& s : shown) {
       if (s.english.empty()) continue;
-      check(lang, s, translate(lang.code, s.english));
+      check(lang, s, pgettext(lang.code, s.context, s.english));
       // Where traffic keeps left a text reads with left and right swapped, in the same box.
-      if (!s.label && swapLeftAndRight(s.english) != s.english) check(lang, s, translate(lang.code, swapLeftAndRight(s.english)));
+      if (!s.label && swapLeftAndRight(s.english) != s.english)
+        check(lang, s, pgettext(lang.code, s.context, swapLeftAndRight(s.english)));
     }
   // The settings' language and speed buttons, labelled at run time: every name and both units.
-  Shown language{"settings:Language", "", {0, 0, 330, 38}, true, 0, {}}, speed{"settings:Units", "", {0, 0, 190, 38}, true, 0, {}};
+  Shown language{"settings:Language", "", "", {0, 0, 330, 38}, true, 0, {}}, speed{"settings:Units", "", "", {0, 0, 190, 38}, true, 0, {}};
   for (const Language& lang : kLanguages) {
     for (const Language& named : kLanguages) check(lang, language, fillIn(translate(lang.code, "Language: {}"), named.native));
     for (const char* unit : {"km/h", "mph"}) check(lang, speed, fillIn(translate(lang.code, "Speed: {}"), translate(lang.code, unit)));
@@ -217,7 +224,7 @@ TEST_F(Catalogues, EveryReportSentenceStaysInsideItsRow) {
   for (const Language& lang : kLanguages) {
     const std::string code = lang.code;
     check(lang, "ReportCard/Summary", translate(code, "No faults: a careful drive from start to end."));
-    check(lang, "ReportCard/Summary", fillIn(translate(code, "{} faults."), "99") + " " +
+    check(lang, "ReportCard/Summary", fillIn(ngettext(code, "{} fault.", "{} faults.", 99), "99") + " " +
                                 fillIn(fillIn(fillIn(translate(code, "{} to {} of {}:"), "97"), "99"), "99"));
     for (const FaultRule& r : faultRules()) {
       Fault f;
