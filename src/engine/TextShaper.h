@@ -2,12 +2,13 @@
 // Text laid out as the reader of its script expects it: characters to fonts (the language's own
 // font first, DejaVu for Latin, digits and what the language's font lacks), right-to-left runs
 // ordered by the bidirectional algorithm (FriBidi), each run shaped by HarfBuzz over FreeType
-// (Devanagari conjuncts, Arabic joining), lines broken at spaces (anywhere between Japanese
-// characters) and centred. No window needed: the tests measure every catalogue with it.
+// (Devanagari conjuncts, Arabic joining), lines broken by the Unicode line-breaking rules
+// (libunibreak) with no paragraph ending on a lone character, and centred. No window needed: the tests measure every catalogue with it.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Language.h"
@@ -30,6 +31,7 @@ class TextShaper {
   struct Shaped {
     std::vector<Glyph> glyphs;
     std::vector<float> lineWidths;
+    std::vector<std::pair<int, int>> lines;  // each line's characters: [first, end) of the text's, in reading order
     float width = 0, height = 0;  // pixels
     int px = 0;
   };
@@ -83,6 +85,7 @@ class TextShaper {
     std::vector<bool> clusterStart;  // one more than the characters
     std::vector<Run> runs;           // the first runCount are this text's
     std::size_t runCount = 0;
+    std::vector<char> breaks;  // the line-breaking rules' answer after each character
     std::vector<std::pair<int, int>> lines;
     std::vector<const Run*> order;
   };

@@ -206,6 +206,77 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
   EXPECT_TRUE(outside.empty()) << outside.size() << " messages run out of their widgets:" << list;
 }
 
+// How many characters (spaces left out) the line of `shaped` numbered `line` has.
+int charactersOf(const TextShaper::Shaped& shaped, std::size_t line, const std::u32string& text) {
+  int count = 0;
+  for (int k = shaped.lines[line].first; k < shaped.lines[line].second; ++k) count += text[k] != U' ';
+  return count;
+}
+
+// Japanese typesetting leaves no character alone on a text's last line: each message of the
+// Japanese catalogue, wrapped to its widget as the window wraps it.
+TEST_F(Catalogues, NoJapaneseTextEndsOnALoneCharacter) {
+  const Language& ja = languageOf("ja");
+  std::vector<std::string> lone;
+  int wrapped = 0;
+  for (const Shown& s : shownTexts()) {
+    if (s.label || s.english.empty()) continue;
+    for (const std::string& english : {s.english, swapLeftAndRight(s.english)}) {
+      const std::string text = pgettext("ja", s.context, english);
+      TextFit fit = fitText(static_cast<int>(s.fontSize), s.box.w, s.box.h, [&](int px, int wrap, float& w, float& h) {
+        TextShaper::Shaped shaped = shaper.shape(text, styleOf(ja), px, false, static_cast<float>(wrap));
+        w = shaped.width;
+        h = shaped.height;
+      });
+      TextShaper::Shaped shaped = shaper.shape(text, styleOf(ja), fit.px, false, static_cast<float>(fit.wrap));
+      if (shaped.lines.size() < 2) continue;
+      ++wrapped;
+      if (charactersOf(shaped, shaped.lines.size() - 1, decodeUtf8(text)) < 2)
+        lone.push_back(s.where + ": \"" + text + "\"");
+    }
+  }
+  EXPECT_GT(wrapped, 20) << "wrapped texts are checked";
+  std::string list;
+  for (const std::string& l : lone) list += "\n  " + l;
+  EXPECT_TRUE(lone.empty()) << lone.size() << " Japanese texts end on a lone character:" << list;
+}
+
+// Where lines break: English between words only, Japanese between characters but never before
+// a closing mark, and a last character never left alone.
+TEST_F(Catalogues, LinesBreakWhereTheirReadersExpect) {
+  const TextShaper::Style english = styleOf(languageOf("en")), japanese = styleOf(languageOf("ja"));
+  auto linesOf = [&](const std::string& text, const TextShaper::Style& style, float wrap) {
+    std::vector<std::u32string> out;
+    const std::u32string chars = decodeUtf8(text);
+    for (auto [a, b] : shaper.shape(text, style, 20, false, wrap).lines) out.push_back(chars.substr(a, b - a));
+    return out;
+  };
+  auto widthOf = [&](const std::string& text, const TextShaper::Style& style) { return shaper.shape(text, style, 20, false, 0).width; };
+
+  const std::string sentence = "Keep clear of cones, barriers and standing cars: every hit costs health.";
+  for (float wrap : {60.0f, 120.0f, 200.0f}) {
+    std::vector<std::u32string> lines = linesOf(sentence, english, wrap);
+    EXPECT_GT(lines.size(), 1u);
+    std::u32string joined;
+    for (const std::u32string& l : lines) joined += (joined.empty() ? U"" : U" ") + l;
+    EXPECT_EQ(joined, decodeUtf8(sentence)) << "broken only at spaces, at " << wrap << " px";
+  }
+
+  // Ten characters' room: the break falls between two kana, and the closing mark keeps its word.
+  const float ten = widthOf("あいうえおかきくけこ", japanese) + 1;
+  struct Case {
+    const char* text;
+    std::vector<std::u32string> lines;
+  } cases[] = {
+      {"あいうえおかきくけこさしすせそ", {U"あいうえおかきくけこ", U"さしすせそ"}},
+      {"あいうえおかきくけこさ", {U"あいうえおかきくけ", U"こさ"}},             // not "さ" alone
+      {"あいうえおかきくけこ。", {U"あいうえおかきくけ", U"こ。"}},             // not "。" alone
+      {"あいうえおかきくけこ、さしすせ", {U"あいうえおかきくけ", U"こ、さしすせ"}},  // no line starts with 、
+      {"あいうえお\nか", {U"あいうえお", U"か"}},  // a paragraph of its own keeps its one character
+  };
+  for (const Case& c : cases) EXPECT_TRUE(linesOf(c.text, japanese, ten) == c.lines) << c.text;
+}
+
 // The driving report's rows, the replay's caption and the fault note on the HUD, filled at run
 // time: every rule's sentences in every language, with wide numbers, fit the boxes the scene
 // gives them.
