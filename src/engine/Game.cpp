@@ -136,6 +136,7 @@ struct Game::Impl {
   UiFocus focus;
 
   int w = 1, h = 1;
+  Vec2 pixelsPerUnit{1, 1};  // drawable pixels per window unit, which mouse positions come in
   std::string fatal;  // the first scene could not be opened: shown until the window closes
   // The error line on screen, and it as cut to the window's width for the window and language it
   // was cut for (kept from frame to frame, so that showing it allocates nothing).
@@ -195,6 +196,7 @@ bool Game::Impl::start(std::string& error) {
     if (SDL_InitSubSystem(sub) == 0) optional |= sub;
   if (!window.open("Kovel Driving School", o.width, o.height, o.fullscreen, setup.hiddenWindow, setup.waitForDisplay, error))
     return false;
+  window.simulatePixelsPerUnit(setup.pixelsPerWindowUnit);
 
   if (char* pref = SDL_GetPrefPath("Kovel", "DrivingSchool")) {
     dataFolder = pref;
@@ -350,7 +352,7 @@ void Game::Impl::handleEvents() {
   std::vector<PointerEvent> pointers;
   while (SDL_PollEvent(&e)) {
     pointers.clear();
-    if (input->handle(e, w, h, pointers)) {
+    if (input->handle(e, w, h, pixelsPerUnit, pointers)) {
       for (auto& p : pointers) route(p);
       continue;
     }
@@ -561,6 +563,9 @@ bool Game::frame(double dt) {
   Impl& g = *impl_;
   float capped = static_cast<float>(std::clamp(dt, 0.0, 0.1));
   g.window.drawableSize(g.w, g.h);
+  int unitsW = 0, unitsH = 0;
+  g.window.windowSize(unitsW, unitsH);
+  g.pixelsPerUnit = pixelsPerWindowUnit(unitsW, unitsH, g.w, g.h);
   g.handleEvents();
   g.drive(capped);
   const double physicsBefore = g.timed.seconds;

@@ -28,6 +28,9 @@ struct GameSetup {
   bool echoLog = true;             // log lines to standard error
   bool openLinks = true;           // false: links are traced but not handed to the system (tests)
   bool waitForDisplay = true;      // false: swapping does not wait for the display (timed runs)
+  // Tests: drawable pixels per window unit, as a high-density screen has them, where the window
+  // system gives none (0: as it says).
+  int pixelsPerWindowUnit = 0;
   // Timed runs: the world's picture and the UI are each finished (glFinish) before their clock
   // stops, so that each part's time holds its pixels; and the allocations made while drawing are
   // counted with this (the benchmark's own operator new count).

@@ -50,6 +50,16 @@ void Window::toggleFullscreen() {
 
 void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 
+void Window::windowSize(int& w, int& h) const {
+  if (simulated_ > 1) {
+    drawableSize(w, h);
+    w /= simulated_;
+    h /= simulated_;
+    return;
+  }
+  SDL_GetWindowSize(window_, &w, &h);
+}
+
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace kovel

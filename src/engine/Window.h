@@ -19,6 +19,13 @@ class Window {
   void toggleFullscreen();
   // The size in pixels that GL draws to.
   void drawableSize(int& w, int& h) const;
+  // The size in the window system's units, which mouse positions are given in: fewer than the
+  // drawable's pixels on a high-density screen.
+  void windowSize(int& w, int& h) const;
+  // Tests: the window takes `k` drawable pixels for each of its units, as a high-density screen
+  // does, where the window system gives it none (the offscreen driver): windowSize() reports the
+  // drawable's size divided by k. 1 or less: as the window system says.
+  void simulatePixelsPerUnit(int k) { simulated_ = k; }
   void swap();
   SDL_Window* sdl() const { return window_; }
   bool vsync() const { return vsync_; }
@@ -27,6 +34,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  int simulated_ = 0;
 };
 
 }  // namespace kovel
