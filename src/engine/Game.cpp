@@ -614,6 +614,7 @@ void Game::setAutopilot(bool on) {
 }
 World& Game::world() { return *impl_->world; }
 const UiScreen& Game::screen() const { return impl_->ui->screen(); }
+const std::vector<UiSystem::DrawnText>& Game::drawnTexts() const { return impl_->ui->drawnTexts(); }
 ObjectId Game::focusedWidget() const { return impl_->navigating() ? impl_->focus.focused() : 0; }
 BulletPhysics& Game::physics() { return impl_->physics; }
 HouseAds& Game::ads() { return impl_->ads; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/DriveInput.h"
+#include "engine/UiSystem.h"
 #include "platform/Object.h"
 #include "runner/Options.h"
 
@@ -18,7 +19,7 @@ class BulletPhysics;
 class HouseAds;
 class GameLog;
 class SdlDevice;
-class UiScreen;
+
 
 struct GameSetup {
   Options options;
@@ -78,6 +79,8 @@ class Game {
   // The screen as last laid out and drawn (what a click meets), and the widget the keyboard's
   // focus is on (0: none).
   const UiScreen& screen() const;
+  // The texts the last frame drew, each with its box and its ink (window pixels, y up).
+  const std::vector<UiSystem::DrawnText>& drawnTexts() const;
   ObjectId focusedWidget() const;
   BulletPhysics& physics();
   HouseAds& ads();

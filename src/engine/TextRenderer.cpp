@@ -177,6 +177,19 @@ void TextRenderer::endFrame() {
   dropUnused(extents_, spareExtents_, frame_, [](const std::pair<Vec2, unsigned>& e) { return e.second; });
 }
 
+Rect inkOf(const TextRenderer::Rendered& r, float x, float y) {
+  if (r.quads.empty()) return {x, y, 0, 0};
+  float top = y + static_cast<float>(r.height);
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const TextRenderer::GlyphQuad& g : r.quads) {
+    x0 = std::min(x0, x + g.rect.x);
+    x1 = std::max(x1, x + g.rect.x + g.rect.w);
+    y0 = std::min(y0, top - g.rect.y - g.rect.h);
+    y1 = std::max(y1, top - g.rect.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 const TextRenderer::Rendered* fitText(TextRenderer& text, std::string_view shown, int px, const Rect& r, bool bold) {
   TextFit f = fitText(px, r.w, r.h, [&](int p, int wrap, float& w, float& h) {
     Vec2 e = text.extent(shown, p, bold, wrap);

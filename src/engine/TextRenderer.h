@@ -84,6 +84,8 @@ class TextRenderer {
   bool ready_ = false;
 };
 
+// The rectangle the letters of `r` drawn at (x, y) cover (as draw() places them); empty for none.
+Rect inkOf(const TextRenderer::Rendered& r, float x, float y);
 // A text of `px` pixels laid out to stay inside window rect `r`.
 const TextRenderer::Rendered* fitText(TextRenderer& text, std::string_view shown, int px, const Rect& r, bool bold);
 

@@ -49,6 +49,7 @@ void UiSystem::layout(World& world, int w, int h) {
   windowW_ = w;
   windowH_ = h;
   screen_.layout(world, w, h);
+  drawnTexts_.clear();
   caretBlink_ += 1.0f / 60.0f;
   controls_.place(screen_.driveControlsLive(), world.controlScheme(), screen_.canvas());
 }
@@ -172,6 +173,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
                   float(t->height)};
           if (!darkText) text_.draw(painter_, *t, tr.x + 1.5f * s, tr.y - 1.5f * s, {0, 0, 0, 0.35f * tc.a});
           text_.draw(painter_, *t, tr.x, tr.y, tc);
+          drawnTexts_.push_back({o.id(), r, inkOf(*t, tr.x, tr.y)});
         }
       }
     } else if (auto* sl = componentAs<Slider>(comp.get())) {
@@ -210,6 +212,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       if (t) {
         Rect tr{std::round(ctr.x - t->width / 2.0f), std::round(ctr.y - t->height / 2.0f), float(t->width), float(t->height)};
         text_.draw(painter_, *t, tr.x, tr.y, tx->colour);
+        drawnTexts_.push_back({o.id(), r, inkOf(*t, tr.x, tr.y)});
         right = tr.x + tr.w;
       }
       if (focused && std::fmod(caretBlink_, 1.0f) < 0.6f)
