@@ -97,6 +97,8 @@ void UiSystem::cancelEdit() {
 
 void UiSystem::drawObject(Object& o, const Rect& parent) {
   const float s = screen_.canvas().scale;
+  // A picture that points a way points the other way on a mirrored screen.
+  auto flipped = [&](const std::string& picture) { return text_.language().rightToLeft && directionBearing(picture); };
   for (auto& comp : o.components()) {
     if (auto* im = componentAs<Image>(comp.get())) {
       Rect r = placeRect(im->rect, parent);
@@ -121,6 +123,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         FillPart part = fillPart(r, im->fillMode, im->fill());
         q.rect = scaled(part.rect, s);
         q.uv = part.uv;
+        if (flipped(im->picture)) std::swap(q.uv.x, q.uv.z);
         painter_.draw(q);
       }
     } else if (auto* b = componentAs<Button>(comp.get())) {
@@ -149,6 +152,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
           }
         } else {
           q.rect = r;
+          if (flipped(b->picture)) q.uv = {1, 0, 0, 1};
           painter_.draw(q);
         }
       } else {

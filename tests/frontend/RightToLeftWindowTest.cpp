@@ -93,9 +93,9 @@ TEST_P(RightToLeftWindow, EveryScreenIsTheMirrorOfItsLeftToRightSelfAndKeepsItsT
     reach(g, s, "en");
     UiScreen english;
     english.layout(g.game->world(), kWidth, kHeight);
-    std::map<ObjectId, Rect> leftToRight;
+    std::map<std::string, Rect> leftToRight;  // by path: the scene is opened again
     for (const UiScreen::Box& b : english.boxes())
-      if (!b.controls) leftToRight[b.id] = b.rect;
+      if (!b.controls) leftToRight[g.game->world().objectById(b.id)->path()] = b.rect;
 
     reach(g, s, language);
     g.game->captureNextFrame();
@@ -106,14 +106,17 @@ TEST_P(RightToLeftWindow, EveryScreenIsTheMirrorOfItsLeftToRightSelfAndKeepsItsT
     const UiScreen& screen = g.game->screen();
     const float width = screen.canvas().width;
     std::vector<std::string> unmirrored;
+    std::size_t compared = 0;
     for (const UiScreen::Box& b : screen.boxes()) {
-      auto was = leftToRight.find(b.id);
+      auto was = leftToRight.find(g.game->world().objectById(b.id)->path());
       if (b.controls || was == leftToRight.end()) continue;
       const Rect& l = was->second;
+      ++compared;
       if (std::abs(b.rect.x - (width - l.x - l.w)) > 0.5f || b.rect.y != l.y || b.rect.w != l.w)
         unmirrored.push_back(g.game->world().objectById(b.id)->path() + " at " + describe(b.rect) + ", left to right " +
                              describe(l));
     }
+    EXPECT_GT(compared, 10u) << s.name;
     std::string list;
     for (std::size_t i = 0; i < unmirrored.size() && i < 12; ++i) list += "\n  " + unmirrored[i];
     EXPECT_TRUE(unmirrored.empty()) << s.name << ": " << unmirrored.size() << " widgets not mirrored:" << list;

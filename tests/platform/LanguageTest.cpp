@@ -199,24 +199,28 @@ TEST(Language, TheShippedCataloguesCountAndTellRowsApart) {
   EXPECT_NE(side, traffic);
 }
 
-TEST(Language, RightToLeftRowsRunTheOtherWayInTheirOwnSpan) {
+// Read right to left, a rect keeps its distance from the other edge of its parent, so that
+// mirroring each level mirrors the screen; pictures that point a way are flipped, others not.
+TEST(Language, RightToLeftMirrorsEachRectInItsParent) {
   struct Case {
     const char* what;
-    std::vector<Rect> rects;
-    std::vector<float> shift;
+    Rect r, parent, mirrored;
   } cases[] = {
-      {"two in a row swap places", {{10, 0, 100, 50}, {200, 0, 100, 50}}, {190, -190}},
-      {"a column stays", {{10, 0, 100, 50}, {10, 60, 100, 50}}, {0, 0}},
-      {"unequal widths keep their gaps", {{0, 0, 50, 20}, {60, 0, 100, 20}}, {110, -60}},
-      {"one alone stays; a row beside it mirrors", {{0, 100, 40, 40}, {0, 0, 40, 40}, {50, 0, 40, 40}, {100, 0, 40, 40}},
-       {0, 100, 0, -100}},
-      {"what takes no part stays", {{0, 0, 0, 0}, {0, 0, 40, 40}, {50, 0, 40, 40}}, {0, 50, -50}},
+      {"the left corner goes to the right one", {0, 5, 40, 40}, {0, 0, 1280, 720}, {1240, 5, 40, 40}},
+      {"a centred rect stays", {600, 0, 80, 20}, {0, 0, 1280, 720}, {600, 0, 80, 20}},
+      {"in a parent of its own", {110, 0, 20, 10}, {100, 0, 200, 50}, {270, 0, 20, 10}},
+      {"reaching out of its parent", {90, 0, 20, 10}, {100, 0, 200, 50}, {290, 0, 20, 10}},
   };
-  for (const Case& c : cases) {
-    std::vector<float> shift(c.rects.size(), 1.0f);  // every place written over
-    mirroredRows(c.rects, shift);
-    EXPECT_EQ(shift, c.shift) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(mirroredIn(c.r, c.parent), c.mirrored) << c.what;
+  // Twice is where it was; two levels are the mirror in the whole canvas.
+  Rect parent{100, 0, 300, 50}, child{120, 0, 40, 10}, canvas{0, 0, 1280, 720};
+  EXPECT_EQ(mirroredIn(mirroredIn(child, parent), parent), child);
+  Rect movedParent = mirroredIn(parent, canvas);
+  Rect childThere{child.x + movedParent.x - parent.x, child.y, child.w, child.h};
+  EXPECT_EQ(mirroredIn(childThere, movedParent), mirroredIn(child, canvas));
+  for (const char* picture : {"icon_back.png", "icon_next.png", "icon_exit.png"}) EXPECT_TRUE(directionBearing(picture)) << picture;
+  for (const char* picture : {"icon_play.png", "icon_restart.png", "icon_settings.png", "flag_usa.png", "logo.png", ""})
+    EXPECT_FALSE(directionBearing(picture)) << picture;
 }
 
 }  // namespace
