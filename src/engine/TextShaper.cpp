@@ -147,6 +147,19 @@ FT_FaceRec_* TextShaper::face(int font, int px) {
   return fonts_[static_cast<std::size_t>(font)]->face;
 }
 
+std::pair<float, float> TextShaper::inkOf(int font, unsigned index, int px) {
+  unsigned long long key = (static_cast<unsigned long long>(font) << 48) | (static_cast<unsigned long long>(px) << 32) | index;
+  if (auto it = ink_.find(key); it != ink_.end()) return it->second;
+  // As the renderer loads it: its bitmap's rows are this ink.
+  FT_Face f = face(font, px);
+  std::pair<float, float> ink{0, 0};
+  if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) == 0 && FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
+      f->glyph->bitmap.rows > 0)
+    ink = {static_cast<float>(f->glyph->bitmap_top),
+           static_cast<float>(static_cast<int>(f->glyph->bitmap.rows) - f->glyph->bitmap_top)};
+  return ink_[key] = ink;
+}
+
 int TextShaper::fontFor(char32_t c, Writing script, bool bold, int previous) {
   // Spaces, punctuation, digits and marks stay in the run they sit in; letters go to the first
   // font of the language that has them (DejaVu has Arabic letters too, but not Noto's forms).
@@ -177,6 +190,7 @@ void TextShaper::shape(std::string_view utf8, const Style& style, int px, bool b
   out.lineWidths.clear();
   out.lines.clear();
   out.width = out.height = 0;
+  out.inkTop = out.inkBottom = 0;
   out.px = px;
   Work& w = work_;
   std::u32string& text = w.text;
@@ -335,6 +349,12 @@ void TextShaper::shape(std::string_view utf8, const Style& style, int px, bool b
       for (const Placed& g : r->glyphs) {
         if (g.cluster < a || g.cluster >= b) continue;
         out.glyphs.push_back({g.font, g.index, pen + g.dx, baseline - g.dy});
+        auto [above, below] = inkOf(g.font, g.index, px);
+        if (above + below > 0) {
+          bool first = out.inkTop == out.inkBottom;
+          out.inkTop = first ? baseline - g.dy - above : std::min(out.inkTop, baseline - g.dy - above);
+          out.inkBottom = first ? baseline - g.dy + below : std::max(out.inkBottom, baseline - g.dy + below);
+        }
         pen += g.advance;
       }
     out.lineWidths.push_back(width);

@@ -4,13 +4,16 @@
 // ordered by the bidirectional algorithm (FriBidi), each run shaped by HarfBuzz over FreeType
 // (Devanagari conjuncts, Arabic joining), lines broken by the Unicode line-breaking rules
 // (libunibreak) with no paragraph ending on a lone character, and centred. No window needed: the tests measure every catalogue with it.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/TextFit.h"
 #include "platform/Language.h"
 
 struct FT_LibraryRec_;
@@ -33,7 +36,13 @@ class TextShaper {
     std::vector<float> lineWidths;
     std::vector<std::pair<int, int>> lines;  // each line's characters: [first, end) of the text's, in reading order
     float width = 0, height = 0;  // pixels
+    // Where the letters' ink reaches, pixels from the layout's top edge: above 0 or below `height`
+    // where a script's letters stand taller than its lines (Nastaliq's stacks).
+    float inkTop = 0, inkBottom = 0;
     int px = 0;
+    // The height a box must give the text: its lines with their leading, and its ink, which has
+    // none, at least the box itself (see kTextHeightSlack).
+    float fitHeight() const { return std::max(height, (inkBottom - inkTop) * kTextHeightSlack); }
   };
   struct Style {
     Writing script = Writing::Latin;
@@ -90,6 +99,9 @@ class TextShaper {
     std::vector<const Run*> order;
   };
   Work work_;
+  // A glyph's ink above and below its baseline, pixels, by (font, pixel size, glyph).
+  std::unordered_map<unsigned long long, std::pair<float, float>> ink_;
+  std::pair<float, float> inkOf(int font, unsigned index, int px);
 
   FT_LibraryRec_* library_ = nullptr;
   hb_buffer_t* buffer_ = nullptr;

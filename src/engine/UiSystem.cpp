@@ -168,13 +168,17 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         LabelPlace place =
             placeLabel(r, pictures_, s, [&](int px) { return static_cast<float>(text_.measure(label, px, true)); });
         Rect roomRect{place.room.centre - place.room.width / 2, r.y, place.room.width, r.h};
-        if (auto* t = text_.get(label, place.px, true)) {
+        const TextRenderer::Rendered* t = text_.get(label, place.px, true);
+        // Letters taller than the button (Nastaliq's stacks) are drawn smaller, to stay on it.
+        if (Rect ink = t ? inkOf(*t, 0, 0) : Rect{}; ink.h > r.h) t = text_.get(label, inkFitPixels(place.px, ink.h, r.h), true);
+        if (t) {
           bool darkText = b->picture.empty() && luminance(b->colour) > 0.55f;
           Colour tc = darkText ? Colour{0.12f, 0.12f, 0.14f, 1} : Colour{1, 1, 1, 1};
           if (!b->pressable()) tc.a = 0.6f;
           Vec2 ctr = roomRect.centre();
           Rect tr{std::round(ctr.x - t->width / 2.0f), std::round(ctr.y - t->height / 2.0f), float(t->width),
                   float(t->height)};
+          tr.y += inkShift(*t, tr.y, r);
           if (!darkText) text_.draw(painter_, *t, tr.x + 1.5f * s, tr.y - 1.5f * s, {0, 0, 0, 0.35f * tc.a});
           text_.draw(painter_, *t, tr.x, tr.y, tc);
           drawnTexts_.push_back({o.id(), r, inkOf(*t, tr.x, tr.y)});
@@ -215,6 +219,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       float right = ctr.x;
       if (t) {
         Rect tr{std::round(ctr.x - t->width / 2.0f), std::round(ctr.y - t->height / 2.0f), float(t->width), float(t->height)};
+        tr.y += inkShift(*t, tr.y, r);
         text_.draw(painter_, *t, tr.x, tr.y, tx->colour);
         drawnTexts_.push_back({o.id(), r, inkOf(*t, tr.x, tr.y)});
         right = tr.x + tr.w;

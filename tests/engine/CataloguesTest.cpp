@@ -131,14 +131,17 @@ struct Catalogues : ::testing::Test {
       int px = placeLabel(s.box, s.pictures, 1, widthAt).px;
       float nominal = std::min(s.box.h * 0.42f, 34.0f);
       TextShaper::Shaped shaped = shaper.shape(text, style, px, true, 0);
-      if (px < nominal * kSmallestShrink) why << "shrunk to " << px << " px of " << nominal;
-      else if (shaped.height > s.box.h * kTextHeightSlack) why << shaped.height << " px tall";
+      // As the window draws it: smaller where its ink would stand taller than the button.
+      if (int inked = inkFitPixels(px, shaped.inkBottom - shaped.inkTop, s.box.h); inked != px)
+        shaped = shaper.shape(text, style, px = inked, true, 0);
+      if (px < nominal * smallestShrink(lang.writing)) why << "shrunk to " << px << " px of " << nominal;
+      else if (shaped.fitHeight() > s.box.h * kTextHeightSlack) why << shaped.fitHeight() << " px tall";
     } else {
       TextFit fit = fitText(static_cast<int>(s.fontSize), s.box.w, s.box.h, [&](int px, int wrap, float& w, float& h) {
         TextShaper::Shaped shaped = shaper.shape(text, style, px, false, static_cast<float>(wrap));
         w = shaped.width;
-        h = shaped.height;
-      });
+        h = shaped.fitHeight();
+      }, smallestShrink(lang.writing));
       if (!fit.fits) why << "does not fit even at " << fit.px << " px";
     }
     return why.str();
@@ -226,7 +229,7 @@ TEST_F(Catalogues, NoJapaneseTextEndsOnALoneCharacter) {
       TextFit fit = fitText(static_cast<int>(s.fontSize), s.box.w, s.box.h, [&](int px, int wrap, float& w, float& h) {
         TextShaper::Shaped shaped = shaper.shape(text, styleOf(ja), px, false, static_cast<float>(wrap));
         w = shaped.width;
-        h = shaped.height;
+        h = shaped.fitHeight();
       });
       TextShaper::Shaped shaped = shaper.shape(text, styleOf(ja), fit.px, false, static_cast<float>(fit.wrap));
       if (shaped.lines.size() < 2) continue;
