@@ -323,7 +323,9 @@ struct PluralParser {
 };
 
 PluralRule::PluralRule(std::string_view header) {
-  auto nplurals = header.find("nplurals="), plural = header.find("plural=", nplurals == std::string_view::npos ? 0 : nplurals + 9);
+  // "plural=" on its own, not the end of "nplurals=", in whichever order the two come.
+  auto nplurals = header.find("nplurals="), plural = header.find("plural=");
+  while (plural != std::string_view::npos && plural > 0 && header[plural - 1] == 'n') plural = header.find("plural=", plural + 1);
   if (nplurals == std::string_view::npos || plural == std::string_view::npos) return;
   unsigned long count = 0;
   std::size_t i = nplurals + 9;

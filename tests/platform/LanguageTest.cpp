@@ -113,6 +113,7 @@ TEST(Language, PluralRulesPickEachLanguagesForm) {
       {"nplurals=4; plural=1 + 2 * 1 < 4 == 1 || 0 && 0 ? n % 2 ? 3 : 2 : 1;", {{1, 3}, {2, 2}}},
       {"nplurals=3; plural=!(n - 1) ? 0 : n / 0 + n % 0 + 2 - 1;", {{1, 0}, {5, 1}}},  // a division by zero gives 0
       {"nplurals=2; plural=n >= 2 && n <= 2;", {{1, 0}, {2, 1}, {3, 0}}},
+      {"plural=(n > 1); nplurals=2;", {{1, 0}, {2, 1}, {0, 0}}},  // the two in the other order
       {"nplurals=2; plural=n * 7;", {{1, 0}, {0, 0}}},  // a form past nplurals is the first
       // Not rules: English's (one for 1, the other else) stands in.
       {"nplurals=2; plural=(n != 1;", {{1, 0}, {2, 1}}},
