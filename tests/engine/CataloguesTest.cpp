@@ -75,11 +75,11 @@ std::vector<std::string> translationsIn(const std::string& path) {
 struct Shown {
   std::string where;    // scene file and object path
   std::string english;  // the text or label as the scene has it
-  std::string context;  // a text's message context
   Rect box;             // reference pixels
   bool label = false;   // a button's label (bold, one line), else a text
   float fontSize = 0;   // a text's
   std::vector<Rect> pictures;  // a button's pictures, which its label keeps clear of
+  std::string context;         // a text's message context
 };
 
 // Every text and button label of the shipped scenes, shown or not, with the box it is drawn in.
@@ -96,9 +96,9 @@ std::vector<Shown> shownTexts() {
       if (auto* w = dynamic_cast<const Widget*>(c.get()); w && !first) first = w;
     Rect r = first ? placeRect(first->rect, parent) : parent;
     if (auto* t = o.get<Text>(); t && !t->editable)  // blank ones are filled at run time
-      out.push_back({file + ":" + o.path(), t->text(), t->context, placeRect(t->rect, parent), false, t->fontSize, {}});
+      out.push_back({file + ":" + o.path(), t->text(), placeRect(t->rect, parent), false, t->fontSize, {}, t->context});
     if (auto* b = o.get<Button>(); b && b->label.find_first_not_of(' ') != std::string::npos) {
-      Shown s{file + ":" + o.path(), b->label, "", placeRect(b->rect, parent), true, 0, {}};
+      Shown s{file + ":" + o.path(), b->label, placeRect(b->rect, parent), true, 0, {}};
       for (auto& child : o.children())
         if (auto* im = child->get<Image>()) s.pictures.push_back(placeRect(im->rect, r));
       out.push_back(s);
@@ -199,7 +199,7 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
         check(lang, s, pgettext(lang.code, s.context, swapLeftAndRight(s.english)));
     }
   // The settings' language and speed buttons, labelled at run time: every name and both units.
-  Shown language{"settings:Language", "", "", {0, 0, 330, 38}, true, 0, {}}, speed{"settings:Units", "", "", {0, 0, 190, 38}, true, 0, {}};
+  Shown language{"settings:Language", "", {0, 0, 330, 38}, true, 0, {}}, speed{"settings:Units", "", {0, 0, 190, 38}, true, 0, {}};
   for (const Language& lang : kLanguages) {
     for (const Language& named : kLanguages) check(lang, language, fillIn(translate(lang.code, "Language: {}"), named.native));
     for (const char* unit : {"km/h", "mph"}) check(lang, speed, fillIn(translate(lang.code, "Speed: {}"), translate(lang.code, unit)));
