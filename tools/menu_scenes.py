@@ -48,8 +48,9 @@ def image(name, r, picture=None, colour=None, pointer=None, shown=None, children
              children=children, note=note)
 
 
-def text(name, r, words, size, colour=WHITE, editable=None):
-    return o(name, text=keys(rect=r, text=words, size=size, colour=colour, editable=editable))
+def text(name, r, words, size, colour=WHITE, editable=None, context=None):
+    """`context` tells the catalogues what the words mean here (gettext's message context)."""
+    return o(name, text=keys(rect=r, text=words, context=context, size=size, colour=colour, editable=editable))
 
 
 def button(name, r, on_press, label=None, picture=None, colour=None, pressable=None, selected=None,
@@ -276,7 +277,8 @@ def road_side_row():
     """Which side of the road the lessons are driven on; the chosen side's button is marked."""
     side = "Canvas/SettingP/RoadSide/"
     return image("RoadSide", centred(size=(640, SETTINGS_H)), colour=CLEAR, pointer="ignore", children=[
-        text("Label", rect((0.5, 0), (-200, 260), (180, 34)), "Drive on the", 26),
+        text("Label", rect((0.5, 0), (-200, 260), (180, 34)), "Drive on the", 26,
+             context="side of the road"),
         button("Left", rect((0.5, 0), (-20, 259), (150, 36)), call(side[:-1], "RoadSideChoice.left"), label="Left",
                colour=BLUE),
         button("Right", rect((0.5, 0), (150, 259), (150, 36)), call(side[:-1], "RoadSideChoice.right"),
@@ -301,7 +303,8 @@ def traffic_choice():
     buttons = [button(name, rect((0.5, 0), (-55 + 115 * i, 302), (110, 34)), call(path, "TrafficSetting.Choose", i),
                       label=label, colour=BLUE) for i, (name, label) in enumerate(TRAFFIC)]
     row = group("Traffic", centred(size=(640, SETTINGS_H)),
-                [text("Label", rect((0.5, 0), (-200, 302), (160, 34)), "Traffic", 26)] + buttons)
+                [text("Label", rect((0.5, 0), (-200, 302), (160, 34)), "Traffic", 26,
+                      context="amount of traffic")] + buttons)
     row["scripts"] = [{"type": "TrafficSetting", "fields": {"Choices": [path + "/" + n for n, _ in TRAFFIC]}}]
     return row
 

@@ -137,6 +137,7 @@ struct Game::Impl {
   UiFocus focus;
 
   int w = 1, h = 1;
+  Vec2 pixelsPerUnit{1, 1};  // drawable pixels per window unit, which mouse positions come in
   std::string fatal;  // the first scene could not be opened: shown until the window closes
   // The error line on screen, and it as cut to the window's width for the window and language it
   // was cut for (kept from frame to frame, so that showing it allocates nothing).
@@ -211,6 +212,7 @@ bool Game::Impl::start(std::string& error) {
     if (SDL_InitSubSystem(sub) == 0) optional |= sub;
   if (!window.open("Kovel Driving School", o.width, o.height, o.fullscreen, setup.hiddenWindow, setup.waitForDisplay, error))
     return false;
+  window.simulatePixelsPerUnit(setup.pixelsPerWindowUnit);
 
   std::string noFolder;
   dataFolder = perUserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), noFolder);
@@ -405,7 +407,7 @@ void Game::Impl::handleEvents() {
   std::vector<PointerEvent> pointers;
   while (SDL_PollEvent(&e)) {
     pointers.clear();
-    if (input->handle(e, w, h, pointers)) {
+    if (input->handle(e, w, h, pixelsPerUnit, pointers)) {
       for (auto& p : pointers) route(p);
       continue;
     }
@@ -627,6 +629,9 @@ bool Game::frame(double dt) {
   Impl& g = *impl_;
   float capped = static_cast<float>(std::clamp(dt, 0.0, 0.1));
   g.window.drawableSize(g.w, g.h);
+  int unitsW = 0, unitsH = 0;
+  g.window.windowSize(unitsW, unitsH);
+  g.pixelsPerUnit = pixelsPerWindowUnit(unitsW, unitsH, g.w, g.h);
   g.handleEvents();
   g.drive(capped);
   const double physicsBefore = g.timed.seconds;
@@ -678,6 +683,7 @@ void Game::setAutopilot(bool on) {
 }
 World& Game::world() { return *impl_->world; }
 const UiScreen& Game::screen() const { return impl_->ui->screen(); }
+const std::vector<UiSystem::DrawnText>& Game::drawnTexts() const { return impl_->ui->drawnTexts(); }
 ObjectId Game::focusedWidget() const { return impl_->navigating() ? impl_->focus.focused() : 0; }
 BulletPhysics& Game::physics() { return impl_->physics; }
 HouseAds& Game::ads() { return impl_->ads; }

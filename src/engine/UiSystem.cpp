@@ -49,6 +49,7 @@ void UiSystem::layout(World& world, int w, int h) {
   windowW_ = w;
   windowH_ = h;
   screen_.layout(world, w, h);
+  drawnTexts_.clear();
   caretBlink_ += 1.0f / 60.0f;
   controls_.place(screen_.driveControlsLive(), world.controlScheme(), screen_.canvas());
 }
@@ -125,6 +126,8 @@ void UiSystem::drawFocusFrame(const Rect& r) {
 
 void UiSystem::drawObject(Object& o, const Rect& parent) {
   const float s = screen_.canvas().scale;
+  // A picture that points a way points the other way on a mirrored screen.
+  auto flipped = [&](const std::string& picture) { return text_.language().rightToLeft && directionBearing(picture); };
   for (auto& comp : o.components()) {
     if (auto* im = componentAs<Image>(comp.get())) {
       Rect r = placeRect(im->rect, parent);
@@ -149,6 +152,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         FillPart part = fillPart(r, im->fillMode, im->fill());
         q.rect = scaled(part.rect, s);
         q.uv = part.uv;
+        if (flipped(im->picture)) std::swap(q.uv.x, q.uv.z);
         painter_.draw(q);
       }
     } else if (auto* b = componentAs<Button>(comp.get())) {
@@ -176,6 +180,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
           }
         } else {
           q.rect = r;
+          if (flipped(b->picture)) q.uv = {1, 0, 0, 1};
           painter_.draw(q);
         }
       } else {
@@ -191,15 +196,20 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         LabelPlace place =
             placeLabel(r, pictures_, s, [&](int px) { return static_cast<float>(text_.measure(label, px, true)); });
         Rect roomRect{place.room.centre - place.room.width / 2, r.y, place.room.width, r.h};
-        if (auto* t = text_.get(label, place.px, true)) {
+        const TextRenderer::Rendered* t = text_.get(label, place.px, true);
+        // Letters taller than the button (Nastaliq's stacks) are drawn smaller, to stay on it.
+        if (Rect ink = t ? inkOf(*t, 0, 0) : Rect{}; ink.h > r.h) t = text_.get(label, inkFitPixels(place.px, ink.h, r.h), true);
+        if (t) {
           bool darkText = b->picture.empty() && luminance(b->colour) > 0.55f;
           Colour tc = darkText ? Colour{0.12f, 0.12f, 0.14f, 1} : Colour{1, 1, 1, 1};
           if (!b->pressable()) tc.a = 0.6f;
           Vec2 ctr = roomRect.centre();
           Rect tr{std::round(ctr.x - t->width / 2.0f), std::round(ctr.y - t->height / 2.0f), float(t->width),
                   float(t->height)};
+          tr.y += inkShift(*t, tr.y, r);
           if (!darkText) text_.draw(painter_, *t, tr.x + 1.5f * s, tr.y - 1.5f * s, {0, 0, 0, 0.35f * tc.a});
           text_.draw(painter_, *t, tr.x, tr.y, tc);
+          drawnTexts_.push_back({o.id(), r, inkOf(*t, tr.x, tr.y)});
         }
       }
     } else if (auto* sl = componentAs<Slider>(comp.get())) {
@@ -225,7 +235,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       bool focused = pointer_.editedField() == o.id();
       // What the player types is shown as typed; everything else in the player's language.
       const std::string_view shown =
-          focused ? pointer_.editText() : tx->editable ? tx->text() : translated(text_.language().code, tx->text());
+          focused ? pointer_.editText() : tx->editable ? tx->text() : translated(text_.language().code, tx->context, tx->text());
       if (tx->editable) {
         if (focusRing_ == o.id()) drawFocusFrame(r);
         painter_.rect(r, focused ? Colour{1, 1, 1, 0.95f} : Colour{1, 1, 1, 0.8f}, 8 * s);
@@ -239,7 +249,9 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       float right = ctr.x;
       if (t) {
         Rect tr{std::round(ctr.x - t->width / 2.0f), std::round(ctr.y - t->height / 2.0f), float(t->width), float(t->height)};
+        tr.y += inkShift(*t, tr.y, r);
         text_.draw(painter_, *t, tr.x, tr.y, tx->colour);
+        drawnTexts_.push_back({o.id(), r, inkOf(*t, tr.x, tr.y)});
         right = tr.x + tr.w;
       }
       if (focused && std::fmod(caretBlink_, 1.0f) < 0.6f)

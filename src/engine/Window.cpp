@@ -51,6 +51,16 @@ void Window::toggleFullscreen() {
 
 void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 
+void Window::windowSize(int& w, int& h) const {
+  if (simulated_ > 1) {
+    drawableSize(w, h);
+    w /= simulated_;
+    h /= simulated_;
+    return;
+  }
+  SDL_GetWindowSize(window_, &w, &h);
+}
+
 void Window::swap() {
   SDL_GL_SwapWindow(window_);
   GLsync shown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

@@ -447,10 +447,11 @@ class Loader {
   void text(const json& j, Object& o, const std::string& path) {
     auto c = std::make_unique<Text>();
     if (!j.is_object()) fail(path, "text", "must be an object");
-    checkKeys(j, path, {"rect", "text", "size", "colour", "editable", "pointer", "keepClear"}, "text.");
+    checkKeys(j, path, {"rect", "text", "context", "size", "colour", "editable", "pointer", "keepClear"}, "text.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "text.rect");
     pointer(j, *c, path, "text");
     if (j.contains("text")) c->setInitial(str(j["text"], path, "text.text"));
+    if (j.contains("context")) c->context = str(j["context"], path, "text.context");
     if (j.contains("size")) c->fontSize = float(num(j["size"], path, "text.size", 1, 400));
     if (j.contains("colour")) c->colour = colour(j["colour"], path, "text.colour");
     if (j.contains("editable")) c->editable = boolean(j["editable"], path, "text.editable");

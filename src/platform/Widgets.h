@@ -87,6 +87,9 @@ class Text : public Widget {
   void setText(const std::string& t);
   // A field the player types into: the runner's `type` and the keyboard fill it.
   bool editable = false;
+  // What the words mean here, where the same English means another thing elsewhere or a language
+  // must tell two rows apart: the catalogues' message context.
+  std::string context;
   float fontSize = 32;
   Colour colour{0.1f, 0.1f, 0.1f, 1};
   void setInitial(std::string t) { text_ = std::move(t); }

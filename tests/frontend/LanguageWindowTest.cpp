@@ -205,6 +205,19 @@ TEST_F(LanguageWindow, MilesAnHourChosenShowOnTheSpeedometerFromTheIntro) {
   EXPECT_EQ(at("HUD/Speedometer/Value").get<Text>()->text(), "0 mph");
 }
 
+// Russian read one word for the road side's row and the traffic's: by their contexts each row is
+// labelled with its own words, drawn so.
+TEST_F(LanguageWindow, RussianSettingsRowsSayWhatEachOneSets) {
+  if (!start(scenes::kMainMenu, "ru")) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver";
+  click("Canvas/Main/Buttons/Settings");
+  if (at("Canvas/SettingP/Help").shown()) click("Canvas/SettingP/Help/GotIt");
+  frames(80);
+  int side = shoot("ru-settings", "Canvas/SettingP/RoadSide/Label"), traffic = shoot("ru-settings", "Canvas/SettingP/Traffic/Label");
+  EXPECT_GT(side, 40);
+  EXPECT_GT(traffic, 40);
+  EXPECT_NE(side, traffic) << "two labels of different words";
+}
+
 TEST_F(LanguageWindow, ARightToLeftPanelsButtonsAreClickedWhereTheyAreDrawn) {
   if (!start(scenes::kMainMenu, "en")) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver";
   int yesLeftToRight = centre("Canvas/ExitP/Box/Yes").x, noLeftToRight = centre("Canvas/ExitP/Box/No").x;
