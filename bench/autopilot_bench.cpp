@@ -1,7 +1,9 @@
 // Every level played headless on the window's physics with the autopilot driving, from its
 // set-up (START ENGINE pressed where it is drawn) to its completion panel, and free drive for
 // five minutes: how many times faster than real time each plays (game time over wall time), and
-// the whole set's figure, with and without the time the scene takes to load.
+// the whole set's figure, with and without the time the scene takes to load. Each level and the
+// set are held to the same aim (kAim): a fast set does not hide one slow level. The exit status
+// says only whether every level was played through, not whether the aims were met.
 //
 //   build/release/autopilot_bench [--levels 0-20]
 #include <chrono>
@@ -23,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kStep = 1.0 / 60, kLevelLimit = 240, kFreeDrive = 300;
+// Times faster than real time that each level, and the whole set, should play at least.
+constexpr double kAim = 200;
 
 // The window's physics, with the time its steps take added up.
 struct TimedSteps : kovel::PhysicsBackend {
@@ -103,9 +107,10 @@ int main(int argc, char** argv) {
   }
   if (last < first) last = first;
   std::printf("autopilot_bench: levels %d-%d headless on the window's physics, %.4f s a frame\n", first, last, kStep);
-  std::printf("  level   game s    wall s   frames   x real time   load s   physics step ms\n");
+  std::printf("  level   game s    wall s   frames   x real time   load s   physics step ms   aim %.0f\n", kAim);
   double game = 0, wall = 0, load = 0;
   int failures = 0;
+  std::string slow;  // the levels played slower than the aim
   for (int n = first; n <= last; ++n) {
     Played p = play(n);
     if (!p.ok) {
@@ -116,13 +121,19 @@ int main(int argc, char** argv) {
     game += p.game;
     wall += p.wall;
     load += p.load;
-    std::printf("  %5d   %6.1f   %7.3f   %6lld   %8.0f      %6.3f   %6.3f\n", n, p.game, p.wall, p.frames,
-                p.game / p.wall, p.load, p.stepMs);
+    const double times = p.game / p.wall;
+    if (times < kAim) slow += (slow.empty() ? "" : ", ") + std::to_string(n);
+    std::printf("  %5d   %6.1f   %7.3f   %6lld   %8.0f      %6.3f   %6.3f            %s\n", n, p.game, p.wall,
+                p.frames, times, p.load, p.stepMs, times >= kAim ? "met" : "NOT met");
   }
   const double played = wall > 0 ? game / wall : 0, withLoads = wall + load > 0 ? game / (wall + load) : 0;
   std::printf("  all     %6.1f   %7.3f            %8.0f      %6.3f\n", game, wall, played, load);
   std::printf("  the whole set plays %.0f times faster than real time (%.0f counting the scene loads): aim at least "
-              "200, %s\n",
-              played, withLoads, played >= 200 ? "met" : "NOT met");
+              "%.0f, %s\n",
+              played, withLoads, kAim, played >= kAim ? "met" : "NOT met");
+  if (slow.empty())
+    std::printf("  every level played plays at least %.0f times faster than real time: aim met\n", kAim);
+  else
+    std::printf("  levels under %.0f times real time: %s: aim NOT met\n", kAim, slow.c_str());
   return failures ? 1 : 0;
 }

@@ -349,6 +349,7 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &ru);
   std::printf("worst median %.2f ms, worst p99 %.2f ms\n", worstMedian * 1e3, worstP99 * 1e3);
   std::printf("first frame (main menu) finished at %.0f ms after start\n", firstFrame * 1e3);
-  std::printf("peak memory %.1f MB\n", ru.ru_maxrss / 1024.0);
+  // The peak resident size comes in KiB; a MB here is 1,000,000 bytes.
+  std::printf("peak memory %.1f MB\n", double(ru.ru_maxrss) * 1024.0 / 1e6);
   return 0;
 }

@@ -1,8 +1,9 @@
 # The message catalogues: a template (.pot) made from the sources' marked strings (xgettext over
-# tr(), translate() and N_()) and the scene files' texts (tools/scene_texts.py), each language's
-# .po compiled into locale/<language>/LC_MESSAGES/kovel.mo in the build folder (the source tree is
-# never written), where the game and the tests find them beside the program; installed into the
-# assets folder.
+# tr(), translate(), N_(), their plural forms trn() and ngettext() and their forms with a context
+# trp() and pgettext(), each with the language or settings first) and the scene files' texts
+# (tools/scene_texts.py), each language's .po compiled into locale/<language>/LC_MESSAGES/kovel.mo
+# in the build folder (the source tree is never written), where the game and the tests find them
+# beside the program; installed into the assets folder.
 find_program(XGETTEXT xgettext REQUIRED)
 find_program(MSGCAT msgcat REQUIRED)
 find_program(MSGFMT msgfmt REQUIRED)
@@ -35,7 +36,8 @@ list(TRANSFORM KOVEL_MESSAGE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABL
 
 add_custom_command(OUTPUT ${KOVEL_POT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/po
-  COMMAND ${XGETTEXT} --from-code=UTF-8 --language=C++ --keyword=N_ --keyword=tr:2 --keyword=translate:2
+  COMMAND ${XGETTEXT} --from-code=UTF-8 --language=C++ --keyword --keyword=N_ --keyword=tr:2 --keyword=translate:2
+          --keyword=trn:2,3 --keyword=ngettext:2,3 --keyword=trp:2c,3 --keyword=pgettext:2c,3
           --package-name=kovel --directory=${CMAKE_SOURCE_DIR} --output=${CMAKE_BINARY_DIR}/po/code.pot
           ${KOVEL_MESSAGE_SOURCES}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/scene_texts.py ${KOVEL_SCENE_FILES}

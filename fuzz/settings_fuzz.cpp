@@ -1,5 +1,7 @@
-// Fuzzes opening the settings store on arbitrary file contents: the store either reads the file
-// or moves it aside and starts on defaults; it never crashes and never loses the file.
+// Fuzzes opening the settings store on arbitrary file contents: the store reads the file, moves
+// it aside or leaves it alone, and starts on defaults; it never crashes and never loses the file.
+// An input whose first byte is even is written after SQLite's header, so that most inputs reach
+// SQLite's reading rather than the store's refusal of a file that is no database.
 #include <unistd.h>
 
 #include <cstddef>
@@ -16,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::path file = dir / "settings.db";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  {
+    std::ofstream out(file, std::ios::binary);
+    if (size > 0 && data[0] % 2 == 0) out.write("SQLite format 3", 16);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
   std::string problem;
   auto store = kovel::SqliteSettings::open(file.string(), problem);
   if (store) {

@@ -120,12 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)store->getInt("levels0");
     (void)store->getFloat("music", 1);
     (void)store->getString("name", "Player Name");
-    bool failed = false;
-    store->setErrorReporter([&](const std::string&) { failed = true; });
     store->setInt("levels1", 7);
-    // A store that said at opening it keeps nothing (read-only, newer) writes nothing.
-    written = !failed && store->writable();
-    if (store->getInt("levels1") != 7 && written) __builtin_trap();
+    if (store->getInt("levels1") != 7) __builtin_trap();  // a read sees the write at once
+    // Landed, and not refused by the file. A store that said at opening it keeps nothing
+    // (read-only, newer) writes nothing.
+    written = store->flush() && store->writable();
+    store->poll();
   }
   std::size_t files = 0;
   for (auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();

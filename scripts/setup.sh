@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-dev
   python3
   imagemagick desktop-file-utils appstream lintian help2man binutils libfontconfig-dev
-  libfreetype-dev libharfbuzz-dev libfribidi-dev gettext fonts-noto-core fonts-noto-ui-core fonts-noto-cjk python3
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libunibreak-dev gettext fonts-noto-core fonts-noto-ui-core fonts-noto-cjk python3
 )
 
 missing=()

@@ -17,6 +17,9 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont, ImageOps
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "images")
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+# Words of other scripts on signs (fonts-noto-cjk, fonts-noto-core; Arabic is shaped by libraqm).
+CJK_FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"  # its first face is Japanese
+ARABIC_FONT = "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf"
 SS = 4  # supersampling factor
 
 RED = (200, 16, 46)
@@ -101,8 +104,8 @@ class Pic:
         self._paint(fill, lambda f: self.d.arc([(cx - r) * SS, (cy - r) * SS, (cx + r) * SS, (cy + r) * SS],
                                                start, end, fill=f, width=round(width * SS)))
 
-    def text(self, x, y, s, size, fill, stroke=0, stroke_fill=None, font=FONT):
-        f = ImageFont.truetype(font, round(size * SS))
+    def text(self, x, y, s, size, fill, stroke=0, stroke_fill=None, font=FONT, index=0):
+        f = ImageFont.truetype(font, round(size * SS), index=index)
         self.d.text((x * SS, y * SS), s, font=f, fill=fill, anchor="mm",
                     stroke_width=round(stroke * SS), stroke_fill=stroke_fill)
 
@@ -200,11 +203,30 @@ def warning_triangle(face=YELLOW):
     return p, cx, cy
 
 
-def sign_stop():
+def sign_stop(word="STOP", size=64, font=FONT, y=130):
     p = Pic(256, 256)
     layered_regular(p, 8, 128, 128, 118, math.pi / 8, [(8, EDGE), (6, WHITE), (-4, RED)])
-    p.text(128, 130, "STOP", 64, WHITE)
+    p.text(128, y, word, size, WHITE, font=font)
     return p.done()
+
+
+def sign_stop_japan():
+    """Japan's stop sign: a red triangle standing on its point, "止まれ" across its top."""
+    p = Pic(256, 256)
+    layered_regular(p, 3, 128, 100, 118, math.pi, [(8, EDGE), (6, WHITE), (-4, RED)])
+    p.text(128, 76, "止まれ", 40, WHITE, font=CJK_FONT)
+    return p.done()
+
+
+# Countries whose stop sign says another word than STOP, by the language the game speaks there:
+# the game shows the language's copy (images/LANGUAGE/sign_stop.png, and the stop lesson's badges
+# with it) in place of the picture. The other languages' countries write STOP.
+LOCAL_STOP_SIGNS = {
+    "pt_BR": lambda: sign_stop("PARE", 62),
+    "tr": lambda: sign_stop("DUR", 74),
+    "ar": lambda: sign_stop("قف", 96, ARABIC_FONT, 118),
+    "ja": sign_stop_japan,
+}
 
 
 def sign_go():
@@ -349,8 +371,8 @@ def lighter(c, f=0.35):
     return tuple(round(v + (255 - v) * f) for v in c[:3])
 
 
-def level_badge(n, signs, number=None, rim=WHITE):
-    """Story level n's badge; a second-series badge shows its own number on a gold rim."""
+def level_badge(n, signs, rim=WHITE):
+    """Story level n's badge; a second-series badge has a gold rim (the game writes its number)."""
     c = LEVEL_COLOURS[n - 1]
     p = Pic(256, 128)
     p.rect(4, 10, 252, 124, (0, 0, 0, 70), radius=30)   # shadow
@@ -361,8 +383,9 @@ def level_badge(n, signs, number=None, rim=WHITE):
     hint = signs[LEVEL_HINTS[n - 1]] if LEVEL_HINTS[n - 1] in signs else sign_parking()
     p.circle(66, 59, 44, (255, 255, 255, 235))
     p.paste(hint.resize((72, 72), Image.LANCZOS), 30, 23)
-    p.text(172, 38, "LEVEL", 30, WHITE, 2, darker(c, 0.5))
-    p.text(172, 80, str(number or n), 52, WHITE, 3, darker(c, 0.5))
+    # The plate the words go on: the game writes "LEVEL N" over it from the catalogue of the
+    # player's language (the HUD's badge in make_scenes.py), so the picture carries no words.
+    p.rect(118, 18, 238, 102, darker(c, 0.62), radius=12)
     return p.done()
 
 
@@ -384,6 +407,20 @@ def left_hand_pictures(signs):
         hint = LEVEL_HINTS[n - 1]
         if hint in signs and left[hint] is not signs[hint]:
             out[f"level_{n}_left"] = level_badge(n, left)
+    return out
+
+
+def local_pictures(signs):
+    """Each language's own copies, under its code: its country's stop sign and the badges that
+    show it (levels 2 and 12; on the left these carry the same sign)."""
+    out = {}
+    for language, draw in LOCAL_STOP_SIGNS.items():
+        local = dict(signs, sign_stop=draw())
+        out[f"{language}/sign_stop"] = local["sign_stop"]
+        for n in range(1, 11):
+            if LEVEL_HINTS[n - 1] == "sign_stop":
+                out[f"{language}/level_{n}"] = level_badge(n, local)
+                out[f"{language}/level_{n + 10}"] = level_badge(n, local, rim=SECOND_SERIES_RIM)
     return out
 
 
@@ -567,7 +604,6 @@ def button():
 
 def logo():
     p = Pic(512, 256)
-    navy = (18, 44, 100)
     p.rect(8, 18, 504, 246, (0, 0, 0, 60), radius=48)
     p.rect(8, 8, 504, 236, WHITE, radius=48)
     p.rect(16, 16, 496, 228, (60, 150, 230), radius=42)
@@ -585,8 +621,8 @@ def logo():
     for x in (408, 454):
         p.circle(x, 178, 14, (30, 30, 30))
         p.circle(x, 178, 6, (190, 190, 190))
-    p.text(196, 86, "Kovel", 96, (255, 210, 40), 6, navy)
-    p.text(196, 150, "Driving School", 38, WHITE, 4, navy)
+    # The words ("Kovel", "Driving School") are written over it by the game in the player's
+    # language (logo() in menu_scenes.py): the picture leaves them room left of the car.
     return p.done()
 
 
@@ -884,9 +920,10 @@ def build():
     out.update(signs)
     for n in range(1, 11):
         out[f"level_{n}"] = level_badge(n, signs)
-        # The second series drives the same roads: the same sign, its own number, a gold rim.
-        out[f"level_{n + 10}"] = level_badge(n, signs, number=n + 10, rim=SECOND_SERIES_RIM)
+        # The second series drives the same roads: the same sign, a gold rim.
+        out[f"level_{n + 10}"] = level_badge(n, signs, rim=SECOND_SERIES_RIM)
     out.update(left_hand_pictures(signs))
+    out.update(local_pictures(signs))
     out.update(star=star(), lock=lock(), logo=logo(), tick=tick())
     for name, (colour, glyph) in ICONS.items():
         out[name] = icon(colour, glyph)
@@ -925,6 +962,7 @@ def main():
     images = build()
     os.makedirs(OUT, exist_ok=True)
     for name, im in images.items():
+        os.makedirs(os.path.dirname(os.path.join(OUT, name)), exist_ok=True)
         im.save(os.path.join(OUT, name + ".png"), optimize=True)
     print(f"wrote {len(images)} pictures to {os.path.normpath(OUT)}")
     if "--sheet" in sys.argv:

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pages the game ships in assets/pages/, which its link buttons open in the system
 browser: a privacy note, the road rules of every lesson (from the lesson table of
-make_scenes.py, so a card and its page never disagree) and a page about the game.
+make_scenes.py, so a card and its page never disagree), a page about the game (and rating it),
+one on the studio's other games and one on its truck game.
 
     python3 tools/make_pages.py           # writes them
     python3 tools/make_pages.py --check   # exit 1 if a file differs from what would be written
@@ -78,8 +79,24 @@ def about():
     return page("About Kovel Driving School", body)
 
 
+def more_games():
+    body = (para("The studio's other games are found where this one came from: in the store you got it from, "
+                 "beside this game's own page.")
+            + para("This copy of the game came without a store, so there is no list to show here."))
+    return page("More games", body)
+
+
+def truck():
+    body = (para("The studio's truck-driving game: long roads, heavy loads and tight yards to back into.")
+            + para("This copy of the game came without a store page for it. If you got Kovel Driving School "
+                   "from a store, look for the truck game beside it there."))
+    return page("Truck game", body)
+
+
 def pages():
-    return {"privacy.html": privacy(), "road-rules.html": road_rules(), "about.html": about()}
+    """Each link button's own page; the about page is Rate us's."""
+    return {"privacy.html": privacy(), "road-rules.html": road_rules(), "about.html": about(),
+            "more-games.html": more_games(), "truck.html": truck()}
 
 
 def main(argv):

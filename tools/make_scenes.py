@@ -18,6 +18,7 @@ import json
 import math
 import os
 import sys
+import wave
 
 import menu_scenes
 
@@ -429,10 +430,12 @@ def ui_text(name, text, r, size=28, colour=None):
 
 
 def ui_button(name, r, call, target="Controller", label=None, picture=None, colour=None, shown=None, cancel=None,
-              scripts=None, shortcut=None):
+              scripts=None, shortcut=None, focus=True):
     b = {"rect": r, "onPress": {"target": target, "call": call}}
     if cancel:
         b["cancel"] = True
+    if not focus:
+        b["focus"] = False
     if shortcut:
         b["shortcut"] = shortcut
     if label:
@@ -444,10 +447,10 @@ def ui_button(name, r, call, target="Controller", label=None, picture=None, colo
     return obj(name, shown=shown, button=b, scripts=scripts)
 
 
-def switch_button(name, r, hide, show, call, picture, cancel=None, label=None):
+def switch_button(name, r, hide, show, call, picture, cancel=None, label=None, focus=True):
     """A button that hides and shows panels, then calls one operation of the level controller."""
     path = name.split("/")[-1]
-    return ui_button(path, r, "PanelSwitch.Press", target=name, picture=picture, cancel=cancel, label=label, scripts=[
+    return ui_button(path, r, "PanelSwitch.Press", target=name, picture=picture, cancel=cancel, label=label, focus=focus, scripts=[
         {"type": "PanelSwitch", "fields": {"hide": hide, "show": show, "target": "Controller", "call": call}}])
 
 
@@ -1664,6 +1667,8 @@ def hud():
     # with the car (not with an intro's): the car's guidance shows it.
     speed = ui_image("Speedometer", "panel.png", rect((1, 1), (-116, -24), (170, 76)), children=[
         ui_text("Value", "0 km/h", rect((0.5, 0.5), (0, 0), (160, 60)), 34, [0.1, 0.12, 0.2])])
+    # In the stored units from the first frame, the intro's too.
+    speed["children"][0]["scripts"] = [{"type": "SpeedReadout"}]
     speed["image"]["keepClear"] = True
     radar = ui_image("Radar", None, rect((1, 1), (-24, -116), (RADAR_SIZE, RADAR_SIZE)), shown=False,
                      colour=[0.05, 0.08, 0.15, 0.55],
@@ -1673,9 +1678,27 @@ def hud():
     radar["image"]["keepClear"] = True
     kids += [speed, radar]
     for i in range(len(LESSONS)):
-        kids.append(ui_image("LevelImage%d" % (i + 1), "level_%d.png" % (i + 1), rect((0.5, 1), (0, -14), (240, 76)),
-                             shown=False))
+        kids.append(level_badge(i + 1))
     return obj("HUD", canvas={"mode": "overlay", "order": 1}, children=kids)
+
+
+BADGE = (240, 76)  # the HUD's badge, drawn from a 256x128 picture
+# The plate on the badge's picture that its words go on (tools/make_images.py), in its pixels.
+BADGE_PLATE = (118, 18, 238, 102)
+
+
+def level_badge(n):
+    """Level n's badge at the top of the HUD: its picture (the lesson's sign and a plate) and
+    "LEVEL n" on the plate, in the player's language, shrunk or wrapped to stay on it."""
+    sx, sy = BADGE[0] / 256, BADGE[1] / 128
+    x0, y0, x1, y1 = BADGE_PLATE
+    margin = 4  # in the HUD's pixels, all round
+    centre = ((x0 + x1) / 2 * sx, (y0 + y1) / 2 * sy)
+    size = (round((x1 - x0) * sx - 2 * margin), round((y1 - y0) * sy - 2 * margin))
+    words = ui_text("Text", "LEVEL %d" % n, rect((0, 1), (round(centre[0], 1), -round(centre[1], 1)), size,
+                                                 pivot=(0.5, 0.5)), 26, [1, 1, 1, 1])
+    return ui_image("LevelImage%d" % n, "level_%d.png" % n, rect((0.5, 1), (0, -14), BADGE), shown=False,
+                    children=[words])
 
 
 def drive_canvas():
@@ -1738,19 +1761,22 @@ def panels():
                            label="START ENGINE", picture="button.png", shown=False))
     # Over the intro and the card: SKIP (focused during an animated intro, so Enter or A skips
     # it) brings the card at once; the pause, where the drive's stands (also Escape, Start),
-    # freezes the intro under the pause panel. Both go with the layer at START ENGINE.
+    # freezes the intro under the pause panel. Both go with the layer at START ENGINE. The arrow
+    # keys pass over the pause, as over the drive's: Up held to pull away keeps START ENGINE focused.
     layer.append(ui_button("Skip", rect((1, 0), (-24, 92), (150, 70)), "gameplay1.SkipIntro", label="SKIP",
                            picture="button.png", shown=False))
     layer.append(switch_button("Panels/EngineLayer/Pause", rect((1, 1), (-24, -24), (76, 76)), [],
-                               ["PauseScreen/PausePanel"], "gameplay1.pause", "icon_pause.png", cancel=True))
+                               ["PauseScreen/PausePanel"], "gameplay1.pause", "icon_pause.png", cancel=True,
+                               focus=False))
     kids = [
         # EnginePanel[0]: the instruction panels and the engine button. Starting the engine hides
         # the whole layer, so the panel on screen goes with it.
         obj("EngineLayer", children=layer),
         # EnginePanel[1]: the few seconds' note after the engine starts.
-        ui_image("EngineOn", "panel.png", rect((0.5, 1), (0, -110), (420, 80)), shown=False, children=[
+        # Under the voice prompts' caption line, clear of it.
+        ui_image("EngineOn", "panel.png", rect((0.5, 1), (0, -200), (420, 80)), shown=False, children=[
             ui_text("Note", "Engine on. Drive safely!", rect((0.5, 0.5), (0, 0), (400, 60)), 30)]),
-        ui_image("ParkingPanel", "panel.png", rect((0.5, 1), (0, -110), (420, 80)), shown=False, children=[
+        ui_image("ParkingPanel", "panel.png", rect((0.5, 1), (0, -200), (420, 80)), shown=False, children=[
             ui_text("Note", "Hold still... parking", rect((0.5, 0.5), (0, 0), (400, 60)), 30)]),
     ]
     return obj("Panels", canvas={"mode": "overlay", "order": 3}, children=kids)
@@ -1952,8 +1978,10 @@ def captions():
     lines = [ui_image("Caption%d" % i, None, rect((0.5, 0), (0, 24), (1160, 56)), shown=False, colour=CAPTION_BAR,
                       children=[ui_text("Text", caption, rect((0.5, 0.5), (0, 0), (1140, 50)), 26, [1, 1, 1, 1])])
              for i, (caption, _) in enumerate(LESSONS)]
-    voice = ui_image("Voice", None, rect((0.5, 1), (0, -100), (720, 50)), shown=False, colour=CAPTION_BAR,
-                     children=[ui_text("Text", "", rect((0.5, 0.5), (0, 0), (700, 46)), 26, [1, 1, 0.6, 1])])
+    # Under the top row (health, control schemes, the level's badge, the speed) and over the
+    # engine's note and the lesson card, between the schemes and the radar.
+    voice = ui_image("Voice", None, rect((0.5, 1), (0, -112), (640, 48)), shown=False, colour=CAPTION_BAR,
+                     children=[ui_text("Text", "", rect((0.5, 0.5), (0, 0), (620, 44)), 26, [1, 1, 0.6, 1])])
     return obj("Captions", canvas={"mode": "overlay", "order": 6}, children=lines + [voice])
 
 
@@ -1967,15 +1995,41 @@ VOICE_CAPTIONS = {
 }
 
 
+# The clips the left-hand mirror plays in a voice's place (platform/SceneMirror.cpp).
+MIRRORED_VOICES = {"voice_no_left_turn.wav": "voice_no_right_turn.wav", "voice_no_right_turn.wav": "voice_no_left_turn.wav",
+                   "voice_turn_left.wav": "voice_turn_right.wav", "voice_turn_right.wav": "voice_turn_left.wav",
+                   "voice_roundabout.wav": "voice_roundabout_left.wav"}
+CAPTION_SECONDS = 2.5  # the least a voice's words stand
+
+
+def spoken_seconds(clip):
+    """The longest the clip takes to say in any language tools/make_sounds.sh speaks it in
+    (English in assets/sounds/, the others in a folder each)."""
+    sounds = os.path.join(ROOT, "assets", "sounds")
+    folders = [sounds] + sorted(os.path.join(sounds, d) for d in os.listdir(sounds)
+                                if os.path.isfile(os.path.join(sounds, d, "voice_words.tsv")))
+    longest = 0.0
+    for folder in folders:
+        path = os.path.join(folder, clip)
+        if os.path.isfile(path):
+            with wave.open(path) as w:
+                longest = max(longest, w.getnframes() / w.getframerate())
+    return longest
+
+
 def caption_voices(sounds):
     """Each spoken prompt gets its caption and is marked a voice: asked for again while it
-    speaks, it goes on rather than starting over."""
+    speaks, it goes on rather than starting over. Its words stand while it is spoken in every
+    language and on either side of the road, half a second past its end, in half seconds."""
     for o in sounds:
         if o["name"] in VOICE_CAPTIONS:
+            clip = o["sound"]["clip"]
+            said = max(spoken_seconds(c) for c in {clip, MIRRORED_VOICES.get(clip, clip)})
+            seconds = max(CAPTION_SECONDS, math.ceil((said + 0.5) * 2) / 2)
             o["sound"]["kind"] = "voice"
             o["scripts"] = [{"type": "VoiceCaption", "fields": {
                 "line": "Captions/Voice", "text": "Captions/Voice/Text", "caption": VOICE_CAPTIONS[o["name"]],
-                "seconds": 2.5}}]
+                "seconds": seconds}}]
 
 
 def lesson_fields():

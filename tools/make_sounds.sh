@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes every sound of the game in assets/sounds/: spoken prompts with Festival's HTS voice
-# (espeak-ng for a language it has no voice for), effects and the menu tune synthesised with
-# sox. sox -R seeds its random numbers and the HTS voice is deterministic, so a re-run writes the
-# same files. Needs festival, festvox-us-slt-hts, espeak-ng, sox and libsox-fmt-all.
+# Makes every sound of the game in assets/sounds/: the spoken prompts in every language the game
+# speaks (Festival's voices where Debian has one for the language, espeak-ng's elsewhere: VOICE
+# below), effects and the menu tune synthesised with sox. sox -R seeds its random numbers and the
+# voices are deterministic, so a re-run writes the same files. Needs festival, festvox-us-slt-hts,
+# festvox-ru, espeak-ng, sox, libsox-fmt-all, gettext (msgfmt) and python3.
 #
 #   bash tools/make_sounds.sh
 set -euo pipefail
@@ -20,41 +21,83 @@ calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 
 # ---------------------------------------------------------------- spoken prompts
 
-HTS_VOICE="(voice_cmu_us_slt_arctic_hts)"  # a statistical model of a recorded speaker: sounds like a person
-# The words each clip speaks, one "FILE<TAB>WORDS" a line: a test checks every voice's caption
-# against them, on both sides of the road.
-WORDS="$OUT/voice_words.tsv"
-: >"$WORDS"
+# Each prompt's file and its English words (the captions in VOICE_CAPTIONS of make_scenes.py).
+PROMPTS="voice_stop	Stop!
+voice_lets_go	Let's go!
+voice_no_u_turn	No U-turn.
+voice_no_left_turn	No left turn.
+voice_no_right_turn	No right turn.
+voice_light_ahead	Traffic light ahead.
+voice_do_not_enter	Do not enter!
+voice_wrong_side	Wrong side! Keep to your lane.
+voice_slow_down	Slow down and give way.
+voice_lane_change	Road bends ahead. Stay in your lane.
+voice_roundabout	Roundabout ahead. Give way to the left.
+voice_roundabout_left	Roundabout ahead. Give way to the right.
+voice_good_job	Good job!
+voice_turn_left	Turn left.
+voice_turn_right	Turn right."
+# voice_roundabout_left is the ring driven clockwise, on the left: the mirror plays it in place of
+# voice_roundabout.
 
-say() { # say NAME "TEXT" [LANGUAGE]: spoken, silence trimmed at both ends, normalised to -1 dBFS
-  local lang=${3:-en}
-  printf '%s.wav\t%s\n' "$1" "$2" >>"$WORDS"
-  if [ "$lang" = en ]; then
-    printf '%s\n' "$2" | text2wave -eval "$HTS_VOICE" -o "$TMP/raw.wav"
-  else
-    # Festival has no voice for it here: espeak-ng's, which covers many more languages.
-    espeak-ng -v "$lang" -s 145 -p 45 -a 150 -w "$TMP/raw.wav" "$2"
+# The voice of each language the game speaks (po/LINGUAS and English): the best Debian 12 has.
+# Festival's where it has one that reads the language's own script: the US English HTS voice (a
+# statistical model of a recorded speaker) and the Russian unit-selection voice (recordings of a
+# speaker); espeak-ng's for the rest (Debian has no mbrola voice packages). "festival VOICE" or
+# "espeak VOICE SPEED" (words a minute).
+declare -A VOICE=(
+  [en]="festival cmu_us_slt_arctic_hts"
+  [ru]="festival msu_ru_nsh_clunits"
+  [pt_BR]="espeak pt-br 160"
+  [hi]="espeak hi 150"
+  [id]="espeak id 155"
+  [ja]="espeak ja 165"
+  [ar]="espeak ar 150"
+  [fr]="espeak fr-fr 160"
+  [ur]="espeak ur 150"
+  [tr]="espeak tr 155"
+  [af]="espeak af 150"
+)
+
+speak() { # speak LANGUAGE "TEXT" RAW.wav
+  local how
+  read -r -a how <<<"${VOICE[$1]}"
+  case ${how[0]} in
+    festival) printf '%s\n' "$2" | text2wave -eval "(voice_${how[1]})" -o "$3" ;;
+    espeak) espeak-ng -v "${how[1]}" -s "${how[2]}" -p 45 -a 150 -w "$3" "$2" ;;
+  esac
+  if [ ! -s "$3" ]; then
+    echo "the $1 voice (${VOICE[$1]}) said nothing for \"$2\"" >&2
+    exit 1
   fi
-  "${SOX[@]}" "$TMP/raw.wav" "${WAV[@]}" "$OUT/$1.wav" \
-    silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse \
-    highpass 70 norm -1 pad 0.03 0.08
 }
 
-say voice_stop          "Stop!"
-say voice_lets_go       "Let's go!"
-say voice_no_u_turn     "No U-turn."
-say voice_no_left_turn  "No left turn."
-say voice_no_right_turn "No right turn."
-say voice_light_ahead   "Traffic light ahead."
-say voice_do_not_enter  "Do not enter!"
-say voice_wrong_side    "Wrong side! Keep to your lane."
-say voice_slow_down     "Slow down and give way."
-say voice_lane_change   "Road bends ahead. Stay in your lane."
-say voice_roundabout    "Roundabout ahead. Give way to the left."
-say voice_roundabout_left "Roundabout ahead. Give way to the right."  # the ring driven clockwise, on the left
-say voice_good_job      "Good job!"
-say voice_turn_left     "Turn left."
-say voice_turn_right    "Turn right."
+# Every language's prompts: English in $OUT, each other in $OUT/LANGUAGE/ (the game speaks a
+# language's folder where it has the clip, English otherwise). The words of each clip are the
+# caption the game shows in that language, from po/LANGUAGE.po; voice_words.tsv beside the clips
+# lists them, one "FILE<TAB>WORDS" a line, and a test checks them against the captions on both
+# sides of the road. Each clip: silence trimmed at both ends, normalised to -1 dBFS, padded.
+for lang in en $(cat po/LINGUAS); do
+  [ -n "${VOICE[$lang]:-}" ] || { echo "no voice chosen for $lang: add it to VOICE" >&2; exit 1; }
+  rate=16000  # the other languages' voices: espeak-ng's carry little above 8 kHz
+  if [ "$lang" = en ]; then
+    dir=$OUT
+    rate=$RATE
+    awk -F '\t' '{ print $1 "\t" $2 "\t" $2 }' <<<"$PROMPTS" >"$TMP/words.tsv"
+  else
+    dir=$OUT/$lang
+    mkdir -p "$dir"
+    /usr/bin/python3 tools/voice_words.py "$lang" <<<"$PROMPTS" >"$TMP/words.tsv"
+  fi
+  : >"$dir/voice_words.tsv"
+  while IFS=$'\t' read -r name words spoken; do
+    printf '%s.wav\t%s\n' "$name" "$words" >>"$dir/voice_words.tsv"
+    speak "$lang" "$spoken" "$TMP/raw.wav"
+    "${SOX[@]}" "$TMP/raw.wav" -r "$rate" -c 1 -b 16 "$dir/$name.wav" \
+      silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse \
+      highpass 70 norm -1 pad 0.03 0.08
+  done <"$TMP/words.tsv"
+done
 
 # ---------------------------------------------------------------- effects
 
@@ -201,4 +244,4 @@ voice "$TMP/bass.wav" bass "$bass"
 "${SOX[@]}" "$TMP/twice.wav" -r "$RATE" -c 1 -C 4 "$OUT/music_menu.ogg" \
   reverb 25 50 40 trim 32 32 norm -2
 
-echo "wrote $(ls "$OUT"/*.wav "$OUT"/*.ogg | wc -l) sounds and the voices' words to $OUT"
+echo "wrote $(ls "$OUT"/*.wav "$OUT"/*.ogg "$OUT"/*/*.wav | wc -l) sounds and the voices' words to $OUT"

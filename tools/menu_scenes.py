@@ -48,8 +48,9 @@ def image(name, r, picture=None, colour=None, pointer=None, shown=None, children
              children=children, note=note)
 
 
-def text(name, r, words, size, colour=WHITE, editable=None):
-    return o(name, text=keys(rect=r, text=words, size=size, colour=colour, editable=editable))
+def text(name, r, words, size, colour=WHITE, editable=None, context=None):
+    """`context` tells the catalogues what the words mean here (gettext's message context)."""
+    return o(name, text=keys(rect=r, text=words, context=context, size=size, colour=colour, editable=editable))
 
 
 def button(name, r, on_press, label=None, picture=None, colour=None, pressable=None, selected=None,
@@ -93,8 +94,14 @@ def icon(picture, x, size):
 
 
 # ---- shared by the menu and level selection ----
+def link_note(r):
+    """The line that says which page a link button opened, for a few seconds after each click."""
+    return o("LinkNote", shown=False, text=keys(rect=r, text="", size=24, colour=GOLD),
+             scripts=[{"type": "LinkNote"}])
+
+
 def link_card():
-    """Said once in a run, when a link button finds no browser to open its page with."""
+    """Said on each click of a link button that finds no browser to open its page with."""
     ok = button("Ok", rect((0.5, 0), (0, 24), (180, 56)), call("Canvas/LinkCard/Ok", "PanelSwitch.Press"), label="OK",
                 colour=GREEN, cancel=True)
     ok["scripts"] = [{"type": "PanelSwitch", "fields": {"hide": ["Canvas/LinkCard"]}}]
@@ -136,10 +143,33 @@ def camera(name, position, **kw):
     return o(name, position=position, rotation=[10, 0, 0], camera={"fov": 50, "priority": 10}, **kw)
 
 
+# Where logo.png (512x256) leaves room for its words, left of the car, in its pixels: the name
+# above, what it is below (tools/make_images.py).
+LOGO_NAME = (30, 30, 362, 128)
+LOGO_KIND = (30, 126, 362, 168)
+
+
+def logo(r):
+    """The game's logo in the square `r`: the picture, and its words over it in the player's
+    language ("Kovel" large and gold, "Driving School" under it), shrunk or wrapped to stay in
+    their room on the picture."""
+    side = r["size"][0]
+    sx, sy = side / 512, side / 256
+
+    def words(name, box, message, size, colour):
+        x0, y0, x1, y1 = box
+        centre = (round((x0 + x1) / 2 * sx, 1), -round((y0 + y1) / 2 * sy, 1))
+        return text(name, rect((0, 1), centre, (round((x1 - x0) * sx), round((y1 - y0) * sy)), pivot=(0.5, 0.5)),
+                    message, size, colour)
+    return image("Logo", r, "logo.png", children=[
+        words("Name", LOGO_NAME, "Kovel", round(side * 0.22), GOLD),
+        words("Kind", LOGO_KIND, "Driving School", round(side * 0.085), WHITE)])
+
+
 def loading():
     """The screen shown while the next scene loads; no click goes through it."""
     return image("Loading", centred(), colour=NIGHT, pointer="stop", shown=False, children=[
-        image("Logo", centred((0, 70), (160, 160)), "logo.png"),
+        logo(centred((0, 70), (160, 160))),
         text("Text", centred((0, -60), (600, 60)), "Loading...", 40),
     ])
 
@@ -155,7 +185,7 @@ def splash():
                 o("Splash", scripts=[{"type": "Splash1"}, {"type": "AnalyticsStartup"}]),
                 o("Canvas", canvas={"mode": "overlay"}, children=[
                     image("Background", centred(), colour=NIGHT, children=[
-                        image("Logo", centred((0, 110), (220, 220)), "logo.png"),
+                        logo(centred((0, 110), (220, 220))),
                         text("Title", centred((0, -40), (900, 80)), "Kovel Driving School", 64),
                         text("Subtitle", centred((0, -100), (900, 40)), "Learn the rules of the road", 28, GOLD),
                         text("Loading", rect((0.5, 0), (0, 60), (400, 40)), "Loading...", 24, PALE),
@@ -199,7 +229,7 @@ def main_panel():
              for i, (name, label, op, arg) in enumerate(LINKS)]
     return image("Main", centred(), colour=CLEAR, children=[
         image("Header", rect((0, 1), (24, -80), (600, 124)), colour=[0.06, 0.1, 0.2, 0.78], children=[
-            image("Logo", rect((0, 0.5), (10, 0), (104, 104)), "logo.png"),
+            logo(rect((0, 0.5), (10, 0), (104, 104))),
             text("Title", rect((0, 1), (124, -14), (466, 56)), "Kovel Driving School", 42),
             text("Subtitle", rect((0, 0), (124, 16), (466, 34)), "Learn the rules of the road", 24, GOLD),
         ]),
@@ -210,6 +240,8 @@ def main_panel():
         ]),
         group("Buttons", centred(), column),
         group("Links", centred(), links),
+        # Over the links, left of the hint.
+        link_note(rect((0, 0), (24, 82), (500, 34), pivot=(0, 0))),
         text("Hint", rect((0.5, 0), (120, 84), (420, 30)), "Drag the car to turn it", 20, PALE),
     ])
 
@@ -245,7 +277,8 @@ def road_side_row():
     """Which side of the road the lessons are driven on; the chosen side's button is marked."""
     side = "Canvas/SettingP/RoadSide/"
     return image("RoadSide", centred(size=(640, SETTINGS_H)), colour=CLEAR, pointer="ignore", children=[
-        text("Label", rect((0.5, 0), (-200, 260), (180, 34)), "Drive on the", 26),
+        text("Label", rect((0.5, 0), (-200, 260), (180, 34)), "Drive on the", 26,
+             context="side of the road"),
         button("Left", rect((0.5, 0), (-20, 259), (150, 36)), call(side[:-1], "RoadSideChoice.left"), label="Left",
                colour=BLUE),
         button("Right", rect((0.5, 0), (150, 259), (150, 36)), call(side[:-1], "RoadSideChoice.right"),
@@ -270,7 +303,8 @@ def traffic_choice():
     buttons = [button(name, rect((0.5, 0), (-55 + 115 * i, 302), (110, 34)), call(path, "TrafficSetting.Choose", i),
                       label=label, colour=BLUE) for i, (name, label) in enumerate(TRAFFIC)]
     row = group("Traffic", centred(size=(640, SETTINGS_H)),
-                [text("Label", rect((0.5, 0), (-200, 302), (160, 34)), "Traffic", 26)] + buttons)
+                [text("Label", rect((0.5, 0), (-200, 302), (160, 34)), "Traffic", 26,
+                      context="amount of traffic")] + buttons)
     row["scripts"] = [{"type": "TrafficSetting", "fields": {"Choices": [path + "/" + n for n, _ in TRAFFIC]}}]
     return row
 
@@ -343,7 +377,7 @@ def about_panel():
             "traffic lights and parking, then a free drive in traffic.")
     return image("AboutUsPanel", centred(), colour=DIM, pointer="stop", shown=False, children=[
         image("Box", centred(size=(760, 460)), colour=BOX, children=[
-            image("Logo", rect((0.5, 1), (0, -80), (110, 110)), "logo.png"),
+            logo(rect((0.5, 1), (0, -80), (110, 110))),
             text("Title", rect((0.5, 1), (0, -170), (700, 50)), "Kovel Driving School", 38),
             text("Body", centred((0, -40), (680, 120)), body, 24, PALE),
             button("Back", rect((0.5, 0), (0, 36), (220, 64)), call(MENU, "Mainmenu1.AboutpnlbackBtn"),
@@ -427,6 +461,7 @@ def menu_scripts():
         "MenuMusic": "Music",
         "schemeButtons": ["Canvas/SettingP/Schemes/" + name for name, _, _, _ in SCHEMES],
         "LinkCard": "Canvas/LinkCard",
+        "linkNote": "Canvas/Main/LinkNote",
     }
     display = "Canvas/ProfileP/Display/"
     profile = {
@@ -439,6 +474,7 @@ def menu_scripts():
         "profileflag": [display + "Flag%d" % i for i in range(len(FLAGS))] + [display + "NoFlag"],
         "picButtons": ["Canvas/ProfileP/Pictures/Image%d" % n for n in range(1, PICTURES + 1)],
         "flagButtons": ["Canvas/ProfileP/Flags/Flag%d" % i for i in range(len(FLAGS))],
+        "cardPicture": "Canvas/Main/Card/Icon",
     }
     return [o(MENU, scripts=[{"type": "Mainmenu1", "fields": menu}]),
             o(PROFILE, scripts=[{"type": "PlayerData", "fields": profile}])]
@@ -504,7 +540,8 @@ def level_selection():
               "levelpanel": "Canvas/levelpanel",
               "Loading": "Canvas/Loading",
               "lockedHint": "Canvas/LockedHint",
-              "LinkCard": "Canvas/LinkCard"}
+              "LinkCard": "Canvas/LinkCard",
+              "linkNote": "Canvas/LinkNote"}
     panel = image("levelpanel", centred((0, 10), (1160, 420)), colour=[0.06, 0.1, 0.2, 0.85], children=[
         text("Story", rect((0, 1), (30, -16), (500, 40)), "Lessons 1 to 10", 28, GOLD),
         text("Series", rect((0, 0.5), (30, -14), (500, 40)), "Second series: 11 to 20", 28, GOLD),
@@ -519,6 +556,8 @@ def level_selection():
         button("RoadRules", rect((1, 0), (-24, 24), (220, 64)),
                call(SELECT, "levelselection1.Adds", "road-rules"),
                label="Road rules", colour=BLUE),
+        # Over the Road rules button.
+        link_note(rect((1, 0), (-24, 96), (560, 34), pivot=(1, 0))),
         o("LockedHint", shown=False,
           text=keys(rect=rect((0.5, 0), (0, 122), (900, 42)), text="", size=30, colour=GOLD)),
         loading(),

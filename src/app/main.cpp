@@ -7,6 +7,7 @@
 #include "platform/SceneFolder.h"
 #include "runner/Options.h"
 #include "runner/Session.h"
+#include "store/SqliteSettings.h"
 #ifdef KOVEL_HAVE_ENGINE
 #include "engine/BulletPhysics.h"
 #include "engine/Game.h"
@@ -26,6 +27,14 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::puts("kovel " KOVEL_VERSION);
     return 0;
+  }
+  // A store named on the command line is opened or moved aside only when it is one: a folder or
+  // any other file given by mistake is refused before anything is touched.
+  if (!options.settingsPath.empty() && options.settingsPath != ":memory:") {
+    if (std::string why = kovel::settingsFileRefusal(options.settingsPath); !why.empty()) {
+      std::fprintf(stderr, "kovel: --settings %s %s; nothing was changed\n", options.settingsPath.c_str(), why.c_str());
+      return 2;
+    }
   }
   // The assets: $KOVEL_ASSETS, the installed folder or the build tree's, all found from the binary.
   if (options.assetsDir.empty()) options.assetsDir = kovel::findAssets(KOVEL_INSTALLED_ASSETS);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "driving/RoadGuide.h"
 #include "driving/gameplay1.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -24,6 +25,9 @@ constexpr float kStopMargin = 0.8f;     // m: a stop point this close counts as 
 constexpr float kStandstill = 0.25f;    // m/s
 constexpr float kLookAhead = 60;        // m of road read ahead for bends and stops
 constexpr float kLightReach = 45;       // m: lights further ahead are not yet heeded
+constexpr float kGreen = 5;             // s a light stays green, as a driver who has watched it knows
+constexpr float kGreenSpare = 1.0f;     // s of green left as the nose clears the line
+constexpr float kClearLine = 0.5f;      // m past the line that the nose is clear of it
 constexpr float kCarClearance = 7.5f;   // m between the car's centre and a car standing in its lane
 constexpr float kLaneHalf = 2.0f;       // m: what lies this close to the route is in the car's lane
 constexpr float kMoving = 0.5f;         // m/s: a car slower than this is standing
@@ -31,6 +35,22 @@ constexpr float kGiveWayReach = 30;     // m round a give-way point in which a m
 constexpr float kGiveWaySpeed = 4;      // m/s to reach a give-way point at, to look
 constexpr float kLongestWaitForGo = 6;  // s standing in a stop zone
 constexpr float kQueueGap = 1.0f;       // m the nose waits short of a stop zone with no room inside
+// Finding the route again.
+constexpr float kLost = 3.0f;            // m from the route: the car has left its lane
+constexpr float kLostStanding = 2.0f;    // m, for a car standing or creeping: it rejoins with care
+constexpr float kBackInLane = 1.0f;      // m: this close and facing along, it drives on
+constexpr float kFacingAlong = 0.94f;    // cosine of the angle to the route's direction (20 degrees)
+constexpr float kAimAway = 0.2f;         // cosine: an aim point further round than this is lost
+constexpr float kRelocateBehind = 5.0f;  // m behind where the car left its route that it may rejoin
+constexpr float kCreep = 2.5f;           // m/s back into the lane
+constexpr float kReverseSpeed = 2.0f;    // m/s
+constexpr float kLongestReverse = 4.0f;  // s
+constexpr float kShortestReverse = 1.2f; // s, once it has begun
+constexpr float kStuckFor = 1.5f;        // s asking for power without moving
+constexpr float kMergeReach = 25.0f;     // m round the car in which a moving car is waited for
+constexpr int kMostTurns = 6;            // forwards and back this often, then it asks for the way back
+constexpr float kLongestLost = 40.0f;    // s finding the lane, then it asks for the way back
+constexpr const char* kWayBackButton = "DriveCanvas/ControllerButtons/BackToRoad";
 
 using drive::kComfortBrake;
 using drive::kNose;
@@ -120,6 +140,13 @@ void Autopilot::reset() {
   holdAt_ = 0;
   stood_ = 0;
   pressed_ = false;
+  line_ = RouteLine{};
+  roads_.clear();
+  wayBack_ = 0;
+  relocate_ = true;
+  recover_ = Recover::None;
+  recoverFor_ = stuckFor_ = lostFor_ = 0;
+  turns_ = 0;
 }
 
 bool Autopilot::findTrack(World& world) {
@@ -146,6 +173,8 @@ bool Autopilot::findTrack(World& world) {
       along_.assign(1, 0.0f);
       for (std::size_t i = 1; i < route_.size(); ++i)
         along_.push_back(along_.back() + glm::length(route_[i] - route_[i - 1]));
+      line_ = RouteLine(route_);
+      roads_ = roadPieces(*level_);
       if (along_.back() > 0) gather(world);
     }
   }
@@ -200,6 +229,12 @@ void Autopilot::gather(World& world) {
   });
   const Object* controller = world.find("Controller");
   controller_ = controller ? controller->id() : 0;
+  const Object* wayBack = world.find(kWayBackButton);
+  wayBack_ = wayBack ? wayBack->id() : 0;
+  relocate_ = true;
+  recover_ = Recover::None;
+  recoverFor_ = stuckFor_ = lostFor_ = 0;
+  turns_ = 0;
 }
 
 // The object behind `p` if it is still there and shown; where it lies along the route is
@@ -251,6 +286,25 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   // Where the car is along the route: the nearest point on the next few segments from the one
   // it was on, so that a road that comes back over itself (a roundabout) does not make it jump.
   // Round a loop it starts again at the beginning, and the stops of the lap are due again.
+  // Taken over, or lost: the nearest point of the route ahead of where the car last left it
+  // (as the player's guidance knows it), not a point further on that a wrong turn comes near.
+  // The stops from there on are due again.
+  if (relocate_) {
+    relocate_ = false;
+    const auto* guide = car_->get<RoadGuide>();
+    float from = guide ? guide->alongRoute() - kRelocateBehind : 0.0f;
+    if (!loop_) from = std::max(from, 0.0f);
+    float off = 0;
+    const float at = line_.project(pos, from, loop_ ? from + track.length() : track.length(), off);
+    segment_ = std::upper_bound(along_.begin(), along_.end(), at) - along_.begin();
+    segment_ = std::clamp<std::size_t>(segment_ ? segment_ - 1 : 0, 0, along_.size() - 2);
+    for (Zone& z : zones_)
+      if (z.at + z.half > at) z.done = z.goSeen = z.entered = z.staleGo = false;
+    hold_ = Hold::None;
+    holdAt_ = 0;
+    stood_ = 0;
+    pressed_ = false;
+  }
   float offRoute = 0;
   float s = track.project(pos, &offRoute, segment_ + 1, segment_ + 4);
   if (loop_ && segment_ + 3 >= route_.size() - 1) {
@@ -262,11 +316,47 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
       for (Zone& z : zones_) z.done = z.goSeen = z.entered = z.staleGo = false;
     }
   }
+  // Lost from the few segments searched, though in its lane near where the guidance has it
+  // (round a loop's end): it follows on from there.
+  if (recover_ == Recover::None && offRoute > kLostStanding) {
+    if (const auto* guide = car_->get<RoadGuide>()) {
+      float off = 0;
+      const float at = line_.project(pos, guide->alongRoute() - kRelocateBehind, guide->alongRoute() + 15, off);
+      if (off < kBackInLane) {
+        // Round onto a new lap: its stops are due again.
+        if (loop_ && at < s - track.length() / 2)
+          for (Zone& z : zones_) z.done = z.goSeen = z.entered = z.staleGo = false;
+        s = at;
+        offRoute = off;
+      }
+    }
+  }
   segment_ = std::upper_bound(along_.begin(), along_.end(), s) - along_.begin();
   segment_ = std::clamp<std::size_t>(segment_ ? segment_ - 1 : 0, 0, along_.size() - 2);
 
-  // Steering: aim at a point of the route ahead (pursuit of the lane's middle).
+  // Off its lane, askew or facing away from the way on: it finds its way back first.
   const auto* cc = car_->get<CarController>();
+  {
+    Vec2 routeDir;
+    track.at(s, &routeDir);
+    const Vec2 toAhead = track.at(s + 6) - pos;
+    const bool atTheEnd = !loop_ && s > track.length() - 10 && offRoute < kLost;
+    const float lostAt = std::abs(speed) < kCreep ? kLostStanding : kLost;
+    const bool lost = cc && cc->driven() && !atTheEnd &&
+                      (offRoute > lostAt ||
+                       (glm::length(toAhead) > 1 && glm::dot(forward, glm::normalize(toAhead)) < kAimAway));
+    if (recover_ != Recover::None && offRoute < kBackInLane && glm::dot(forward, routeDir) > kFacingAlong) {
+      recover_ = Recover::None;
+      turns_ = 0;
+      lostFor_ = recoverFor_ = stuckFor_ = 0;
+    } else if (lost && recover_ == Recover::None) {
+      recover_ = Recover::Wait;  // chosen in the first frame of the recovery
+      recoverFor_ = stuckFor_ = 0;
+    }
+    if (cc && !cc->driven()) recover_ = Recover::None;
+  }
+
+  // Steering: aim at a point of the route ahead (pursuit of the lane's middle).
   out.controls.steer =
       drive::steerTowards(pos, forward, track.at(s + drive::aimDistance(speed)), cc ? cc->maxSteerDegrees : 32.0f);
 
@@ -294,6 +384,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   // The other cars: which of them move, from where they were in the last frame, and the
   // nearest in the lane ahead, kept its distance from.
   moving_.clear();
+  standing_.clear();
   float behindCar = 1e9f;  // the stop point the car ahead leaves
   for (Car& c : cars_) {
     Object* o = world.objectById(c.id);
@@ -302,7 +393,10 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
       continue;
     }
     const Vec2 p = flat(o->position());
-    if (dt > 0 && c.seenLast && glm::length(p - c.last) / dt > kMoving) moving_.push_back(p);
+    if (dt > 0 && c.seenLast && glm::length(p - c.last) / dt > kMoving)
+      moving_.push_back(p);
+    else
+      standing_.push_back(p);
     c.last = p;
     c.seenLast = true;
     const auto* box = o->get<BoxCollider>();
@@ -356,17 +450,32 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     Object* o = placed(world, l, moved);
     if (!o) continue;
     if (moved) l.faces = flat(o->rotation() * Vec3(0, 0, 1));
-    const float at = onward(l.at);
-    if (!ahead(at, l.off, 8) || at - s >= kLightReach) continue;
     const Object* red = world.objectById(l.red);
     const Object* yellow = world.objectById(l.yellow);
+    const bool redOn = red && red->shown(), yellowOn = yellow && yellow->shown();
+    // How long green has been on, known once it was seen coming on after yellow.
+    if (redOn || yellowOn)
+      l.greenFor = -1;
+    else if (l.greenFor >= 0)
+      l.greenFor += dt;
+    else if (l.yellowLast)
+      l.greenFor = 0;
+    l.yellowLast = yellowOn;
+    const float at = onward(l.at);
+    if (!ahead(at, l.off, 8) || at - s >= kLightReach) continue;
     bool towardsCar = glm::dot(l.faces, forward) < -0.7f;
     float stopLine = at - kBeforeLight;
     bool canStop = stopLine - s > speed * speed / (2 * kFirmBrake);
-    if (towardsCar && ((red && red->shown()) || (yellow && yellow->shown() && canStop)))
+    // A green seen coming on: through while it lasts with time to spare, else stopped for as
+    // the red it turns into (it turns at once, with no yellow between).
+    const bool green = towardsCar && !redOn && !yellowOn;
+    const float toClear = at - kNose + kClearLine - s;
+    const bool inTime = green && l.greenFor >= 0 && l.greenFor + toClear / std::max(speed, 2.0f) + kGreenSpare < kGreen;
+    const bool greenEnding = green && l.greenFor >= 0 && !inTime;
+    if (towardsCar && (redOn || ((yellowOn || greenEnding) && canStop)))
       consider(stopLine, l.id, Hold::None, kBeforeLight - kNoseToLight);
     // Green turns to red at once: near the line, only so fast that a firm stop is still possible.
-    if (towardsCar && stopLine > s) target = std::min(target, std::sqrt(2 * kFirmBrake * (stopLine - s)));
+    if (towardsCar && stopLine > s && !inTime) target = std::min(target, std::sqrt(2 * kFirmBrake * (stopLine - s)));
   }
   // Queued before a stop zone with no room to stop inside it behind the car ahead: wait with
   // the nose short of the zone, so that the stop the zone asks for is made inside it, once
@@ -425,7 +534,123 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   target = std::min(target, std::sqrt(2 * kComfortBrake * std::max(0.0f, toStop - kStopMargin)));
   if (toStop <= kStopMargin) target = 0;
 
+  if (recover_ != Recover::None) {
+    // The stops ahead are kept while the car finds its lane; the BRAKE they ask for is pressed.
+    Answer back = recover(world, s, offRoute, pos, forward, speed, dt, target);
+    back.pressBrakeButton |= out.pressBrakeButton;
+    return back;
+  }
   drive::pedalsFor(target, speed, out.controls);
+  // Asking for power and not moving (against a post, a kerb, a car): it reverses out.
+  stuckFor_ = out.controls.throttle >= 0.2f && std::abs(speed) < 0.3f ? stuckFor_ + dt : 0.0f;
+  if (stuckFor_ > kStuckFor && cc && cc->driven()) {
+    recover_ = Recover::Reverse;
+    recoverFor_ = stuckFor_ = 0;
+  }
+  return out;
+}
+
+Autopilot::Answer Autopilot::recover(World& world, float s, float offRoute, Vec2 pos, Vec2 forward, float speed,
+                                     float dt, float stopsAllow) {
+  Answer out;
+  Track track{*this};
+  recoverFor_ += dt;
+  lostFor_ += dt;
+  relocate_ = true;  // each frame from where the car left its route
+  const Vec3 p3 = car_->position();
+  const bool onRoadNow = onRoad(roads_, p3, 0.5f);
+  auto set = [&](Recover r) {
+    if (recover_ == r) return;
+    if ((recover_ == Recover::Forward && r == Recover::Reverse) ||
+        (recover_ == Recover::Reverse && r == Recover::Forward))
+      ++turns_;
+    recover_ = r;
+    recoverFor_ = stuckFor_ = 0;
+  };
+  // The way back, once offered, is taken; the car stands where it is put, and drives on.
+  if (const Object* button = world.objectById(wayBack_); button && button->shown()) {
+    out.pressWayBack = true;
+    out.controls.brake = 1;
+    recover_ = Recover::None;
+    turns_ = 0;
+    lostFor_ = recoverFor_ = stuckFor_ = 0;
+    return out;
+  }
+  const Vec2 aim = track.at(s + std::max(6.0f, 4 + 1.5f * offRoute));
+  Vec2 toAim = aim - pos;
+  toAim = glm::length(toAim) > 0.01f ? glm::normalize(toAim) : forward;
+  const Vec2 right{forward.y, -forward.x};
+  const float facing = glm::dot(forward, toAim);
+  const float side = glm::dot(right, toAim);
+  // What lies a car's length ahead and behind: the road, and no car.
+  auto clear = [&](Vec2 p) {
+    if (!onRoad(roads_, Vec3{p.x, p3.y, p.y}, 0.0f)) return false;
+    for (Vec2 c : standing_)
+      if (glm::length(c - p) < 3.0f) return false;
+    for (Vec2 c : moving_)
+      if (glm::length(c - p) < 4.0f) return false;
+    return true;
+  };
+  const float reach = kNose + 1.5f;
+  const bool aheadClear = clear(pos + forward * reach);
+  const bool behindClear = clear(pos - forward * reach);
+  bool traffic = false;  // a car moving near, waited for before the car moves into the lane
+  for (Vec2 m : moving_)
+    if (glm::length(m - pos) < kMergeReach) traffic = true;
+
+  if (turns_ >= kMostTurns || lostFor_ > kLongestLost) set(Recover::Push);
+  if (recover_ != Recover::Push) {
+    if (!onRoadNow) {
+      set(Recover::Wait);  // off the road: the way back is offered after a few seconds
+    } else if (recover_ == Recover::Wait) {
+      set(facing > 0.5f && aheadClear ? Recover::Forward : Recover::Reverse);
+    } else if (recover_ == Recover::Forward) {
+      if (!aheadClear || facing < 0.5f || stuckFor_ > kStuckFor) set(Recover::Reverse);
+    } else if (recover_ == Recover::Reverse) {
+      if (!behindClear || stuckFor_ > kStuckFor || (facing > 0.77f && aheadClear && recoverFor_ > kShortestReverse) ||
+          recoverFor_ > kLongestReverse)
+        set(Recover::Forward);
+    }
+  }
+  const auto* cc = car_->get<CarController>();
+  const float lock = cc ? cc->maxSteerDegrees : 32.0f;
+  bool asking = false;
+  switch (recover_) {
+    case Recover::None:
+    case Recover::Wait: out.controls.brake = 1; break;
+    case Recover::Forward:
+      out.controls.steer = drive::steerTowards(pos, forward, aim, lock);
+      if (!aheadClear || traffic || stopsAllow < 0.1f) {
+        out.controls.brake = 1;
+      } else {
+        drive::pedalsFor(std::min(kCreep, stopsAllow), speed, out.controls);
+        asking = true;
+      }
+      break;
+    case Recover::Reverse:
+      // Reversing, the wheel turned away from the aim swings the nose towards it.
+      out.controls.steer = side > 0 ? -1.0f : 1.0f;
+      if (!behindClear) {
+        out.controls.brake = 1;
+      } else if (speed > 0.3f) {
+        out.controls.brake = 1;
+      } else if (-speed < kReverseSpeed) {
+        out.controls.throttle = -std::clamp(0.3f + 0.3f * (kReverseSpeed + speed), 0.3f, 0.6f);
+        asking = true;
+      }
+      break;
+    case Recover::Push:
+      // Against what holds it, power asked gently until the way back is offered.
+      if (std::abs(speed) < 0.2f) out.controls.throttle = 0.25f;
+      else out.controls.brake = 1;
+      break;
+  }
+  stuckFor_ = asking && std::abs(speed) < 0.3f ? stuckFor_ + dt : 0.0f;
+  // Stuck on the road with nowhere to go, it stands with the power on so that the way back is
+  // offered.
+  if ((recover_ == Recover::Forward || recover_ == Recover::Reverse) && !aheadClear && !behindClear &&
+      recoverFor_ > kStuckFor)
+    set(Recover::Push);
   return out;
 }
 

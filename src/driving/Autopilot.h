@@ -7,6 +7,13 @@
 // ahead (and, queued before a stop zone, waits short of it until there is room to stop inside),
 // and stops at the route's end (past the finish, or in the bay).
 //
+// Taking over a car that has left its route (crashed into the scenery, on a detour, reversed,
+// askew on the verge) it recovers as a person does: off the road it waits for BACK TO THE ROAD
+// and takes it; on the road it finds the nearest point of its route ahead of where the car left
+// it, reverses out where it cannot drive on towards it or is stuck, and creeps back into its
+// lane once no car is coming; stuck for good, it keeps asking for power until the way back is
+// offered.
+//
 // What it looks at is gathered once when a level starts (the route, the stop zones, the lights,
 // the cars); each frame reads only what may have changed: the lamps, what is shown, and where
 // the cars are.
@@ -14,6 +21,7 @@
 #include <vector>
 
 #include "driving/DriveControl.h"
+#include "driving/Guidance.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -32,6 +40,7 @@ class Autopilot {
   struct Answer {
     DriverControls controls;
     bool pressBrakeButton = false;  // the on-screen BRAKE, which the stop and give-way rules ask for
+    bool pressWayBack = false;      // BACK TO THE ROAD
   };
   // This frame's answer; `dt` is the frame's game time in seconds.
   Answer drive(World& world, float dt);
@@ -39,6 +48,10 @@ class Autopilot {
  private:
   struct Track;
   enum class Hold { None, StopZone, GiveWay };
+  // Finding the way back to the route: not needed; standing for BACK TO THE ROAD; creeping
+  // forwards or reversing towards the lane; asking for power where it is stuck for good, so
+  // that the way back is offered.
+  enum class Recover { None, Wait, Forward, Reverse, Push };
   // Where along the route a fixed thing of the level lies, worked out again only when it moves.
   struct Placed {
     ObjectId id = 0;
@@ -59,6 +72,8 @@ class Autopilot {
   struct Light : Placed {
     ObjectId red = 0, yellow = 0;
     Vec2 faces{0, 1};
+    float greenFor = -1;     // s since green came on, or -1 where it was not seen coming on
+    bool yellowLast = false;  // yellow lit in the last frame
   };
   struct Car {
     ObjectId id = 0;
@@ -78,6 +93,10 @@ class Autopilot {
   // Metres along the route of `at` seen from `s`: on round a loop for what lies behind the car.
   float onward(float at, float s) const;
   Zone* stopZoneAt(float s, bool go);
+  // This frame's answer while the car finds its way back to its route; `s` is where along it
+  // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
+  Answer recover(World& world, float s, float offRoute, Vec2 pos, Vec2 forward, float speed, float dt,
+                 float stopsAllow);
 
   const void* scene_ = nullptr;  // the scene the route was read from
   Object* car_ = nullptr;
@@ -98,6 +117,16 @@ class Autopilot {
   float stood_ = 0;
   bool pressed_ = false;
   std::vector<Vec2> moving_;  // this frame's moving cars, kept for its storage
+  std::vector<Vec2> standing_;  // and the others
+  RouteLine line_;
+  std::vector<RoadPiece> roads_;  // the level's drivable surface
+  ObjectId wayBack_ = 0;          // the BACK TO THE ROAD button
+  bool relocate_ = true;          // where along the route the car is, to be found again
+  Recover recover_ = Recover::None;
+  float recoverFor_ = 0;  // s in this step of the recovery
+  float stuckFor_ = 0;    // s asking for power without moving
+  float lostFor_ = 0;     // s away from the route
+  int turns_ = 0;         // changes between forwards and reverse
 };
 
 }  // namespace kovel

@@ -65,6 +65,7 @@ Sequence Player1::completion(bool reachedEnd) {
   if (Object* line = g.Completepanel->findChild("Grade"))
     if (Text* grade = line->get<Text>())
       if (const FaultLog* log = object().get<FaultLog>()) grade->setText(gradeText(gradeOf(log->faults())));
+  g.hideIntroCaption();
   g.Completepanel->show();
   g.SunShine->show();
   g.CanvasStars[0].show();

@@ -26,6 +26,8 @@ constexpr float kVerge = 1.0f;          // m of kerb and verge beside a road pie
 constexpr int kWheelsOff = 2;           // wheels off the road that make the car off it
 constexpr float kNearEnd = 10.0f;       // m from a level's end (a bay beside the road is reached over the verge)
 constexpr float kOnRoadAgain = 1.0f;    // s on the road before leaving it again is a new fault
+// A careful driver takes these corners at up to 2.5 m/s^2 sideways (the autopilot's hardest), and
+// a steering key held through a junction corners at 3 at most; a bend fault is well past both.
 constexpr float kBendSideways = 4.0f;   // m/s^2 of sideways acceleration a bend allows
 constexpr float kBendCalm = 2.0f;       // m/s^2: under this for kBendCalmFor, the bend is over
 constexpr float kBendCalmFor = 1.0f;    // s

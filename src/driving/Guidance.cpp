@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kovel {
 
@@ -40,12 +41,95 @@ bool onRoad(const std::vector<RoadPiece>& pieces, Vec3 point, float margin) {
   });
 }
 
-bool WayBackWatch::update(float dt, bool offRoad, bool stuck) {
-  seconds_ = offRoad || stuck ? seconds_ + dt : 0.0f;
+bool WayBackWatch::update(float dt, bool offRoad, bool stuck, bool standing) {
+  if (offRoad || stuck)
+    seconds_ += dt;
+  else if (!standing)
+    seconds_ = 0.0f;
   return offered();
 }
 
-bool stuck(float speed, float throttle) { return speed < kStuckSpeed && std::abs(throttle) >= kAskingThrottle; }
+RouteLine::RouteLine(std::vector<Vec2> points) : points_(std::move(points)) {
+  if (points_.size() < 2) {
+    points_.clear();
+    return;
+  }
+  along_.assign(1, 0.0f);
+  for (std::size_t i = 1; i < points_.size(); ++i)
+    along_.push_back(along_.back() + glm::length(points_[i] - points_[i - 1]));
+  loop_ = points_.size() > 2 && glm::length(points_.front() - points_.back()) < 0.01f;
+}
+
+Vec2 RouteLine::at(float s, Vec2* dir) const {
+  if (empty()) {
+    if (dir) *dir = Vec2{0, 1};
+    return points_.empty() ? Vec2{0} : points_.front();
+  }
+  const float L = length();
+  if (loop_) s = std::fmod(std::fmod(s, L) + L, L);
+  s = std::clamp(s, 0.0f, L);
+  std::size_t i = std::upper_bound(along_.begin(), along_.end(), s) - along_.begin();
+  i = std::clamp<std::size_t>(i, 1, along_.size() - 1);
+  // Past a point where the route doubles on itself a segment has no length: the next one's way.
+  while (i + 1 < along_.size() && along_[i] - along_[i - 1] <= 0) ++i;
+  Vec2 p0 = points_[i - 1], p1 = points_[i];
+  float seg = along_[i] - along_[i - 1];
+  float t = seg > 0 ? std::clamp((s - along_[i - 1]) / seg, 0.0f, 1.0f) : 0;
+  if (dir) *dir = seg > 0 ? (p1 - p0) / seg : Vec2(0, 1);
+  return p0 + (p1 - p0) * t;
+}
+
+float RouteLine::project(Vec2 p, float from, float to, float& off) const {
+  off = 1e9f;
+  float best = from;
+  if (empty()) return best;
+  const float L = length();
+  for (std::size_t i = 1; i < points_.size(); ++i) {
+    Vec2 p0 = points_[i - 1], d = points_[i] - p0;
+    float len2 = glm::dot(d, d);
+    if (len2 <= 0) continue;
+    // The span of this segment that lies from `from` to `to`.
+    float a = along_[i - 1], b = along_[i];
+    float lo = a, hi = b;
+    if (loop_) {
+      float shift = std::floor((from - a) / L) * L;  // the segment's lap at or before `from`
+      a += shift;
+      b += shift;
+      if (b < from) {
+        a += L;
+        b += L;
+      }
+      lo = std::max(a, from);
+      hi = std::min(b, to);
+    } else {
+      lo = std::max(a, from);
+      hi = std::min(b, to);
+    }
+    if (lo > hi) continue;
+    float t = std::clamp(glm::dot(p - p0, d) / len2, (lo - a) / (b - a), (hi - a) / (b - a));
+    float dist = glm::length(p - (p0 + d * t));
+    if (dist < off) {
+      off = dist;
+      best = a + t * (b - a);
+    }
+  }
+  if (loop_) best = std::fmod(std::fmod(best, L) + L, L);
+  return best;
+}
+
+float followRoute(const RouteLine& route, float was, Vec2 car) {
+  constexpr float kBack = 10, kOn = 30;  // m of the route searched behind and ahead
+  constexpr float kNear = 3.0f;          // m: this close the car is on its route, in its lane
+  constexpr float kRejoin = 2.5f;        // m: this close, found anywhere ahead, it is back on it
+  float off = 0;
+  float s = route.project(car, was - kBack, was + kOn, off);
+  if (off < kNear) return s;
+  s = route.project(car, was, route.loop() ? was + route.length() : route.length(), off);
+  return off < kRejoin ? s : was;
+}
+
+bool stuck(float speed, float throttle) { return standing(speed) && std::abs(throttle) >= kAskingThrottle; }
+bool standing(float speed) { return speed < kStuckSpeed; }
 
 std::string speedReadout(float metresPerSecond, bool mph) {
   float v = std::abs(metresPerSecond) * (mph ? kMetresPerSecondToMph : kMetresPerSecondToKmh);

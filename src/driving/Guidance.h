@@ -32,12 +32,14 @@ bool onRoad(const std::vector<RoadPiece>& pieces, Vec3 point, float margin);
 
 // Offers the way back once the car has been off the road, or stuck (the driver asks for power and
 // it does not move), for `holdSeconds` without a break; any moment on the road and moving starts
-// the count again.
+// the count again. Standing on the road with the pedals let go neither counts nor breaks it, so
+// that a stuck driver who lets go of the pedal to ask for the way back still finds it offered.
 class WayBackWatch {
  public:
   explicit WayBackWatch(float holdSeconds) : hold_(holdSeconds) {}
-  // One frame of `dt` seconds; returns whether the way back is offered now.
-  bool update(float dt, bool offRoad, bool stuck);
+  // One frame of `dt` seconds; `standing`, the car is not getting anywhere (see `stuck`).
+  // Returns whether the way back is offered now.
+  bool update(float dt, bool offRoad, bool stuck, bool standing);
   // To a millisecond: frame times summed do not land on the hold exactly.
   bool offered() const { return seconds_ + 1e-3f >= hold_; }
   void reset() { seconds_ = 0; }
@@ -47,8 +49,40 @@ class WayBackWatch {
   float seconds_ = 0;
 };
 
+// A level's route on the ground plane, measured along its length: where along it (metres) the
+// car is, and the point and direction of travel at a distance along it. A loop's last point is
+// its first, and distances along it wrap.
+class RouteLine {
+ public:
+  RouteLine() = default;
+  explicit RouteLine(std::vector<Vec2> points);
+  bool empty() const { return along_.empty() || along_.back() <= 0; }
+  float length() const { return along_.empty() ? 0 : along_.back(); }
+  bool loop() const { return loop_; }
+  // The point `s` metres along (wrapped round a loop, else held at the ends); `dir`, the unit
+  // direction of travel there.
+  Vec2 at(float s, Vec2* dir = nullptr) const;
+  // The nearest point of the route to `p` whose distance along lies from `from` to `to` metres
+  // (round a loop, measured onward from `from`): its distance along, and in `off` how far `p`
+  // is from it; `off` is left very large where no part of the route lies in the span.
+  float project(Vec2 p, float from, float to, float& off) const;
+
+ private:
+  std::vector<Vec2> points_;
+  std::vector<float> along_;  // at each point
+  bool loop_ = false;
+};
+
+// Where along the route the car is now, from `was` metres a frame before: the nearest point a
+// little behind to some way ahead of `was` while the car is near the route (a road that comes
+// back over itself does not make it jump), or the nearest point anywhere ahead once it comes
+// back onto the route after leaving it; `was` while it is away from the route.
+float followRoute(const RouteLine& route, float was, Vec2 car);
+
 // Whether a car moving at `speed` (m/s) with the driver asking for `throttle` (-1..1) is stuck.
 bool stuck(float speed, float throttle);
+// Whether a car moving at `speed` (m/s) is not getting anywhere.
+bool standing(float speed);
 
 // The speed readout, "42 km/h" or "26 mph", rounded to the nearest whole unit.
 std::string speedReadout(float metresPerSecond, bool mph);

@@ -101,6 +101,7 @@ void registerDrivingExtras(ScriptRegistry& r) {
       .field("helthImage", &FreeMode::helthImage)
       .field("ControllerButtons", &FreeMode::ControllerButtons)
       .op("LeveFail", &FreeMode::LeveFail);
+  r.add<SpeedReadout>("SpeedReadout");
   r.add<RoadGuide>("RoadGuide")
       .field("game", &RoadGuide::game)
       .field("Routes", &RoadGuide::Routes)

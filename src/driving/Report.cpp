@@ -72,7 +72,7 @@ void DrivingReport::fill() {
     Summary->setText(tr(settings, "No faults: a careful drive from start to end."));
   } else {
     int first = page_ * perPage + 1, last = std::min(n, first + perPage - 1);
-    std::string s = n == 1 ? tr(settings, "One fault.") : fillIn(tr(settings, "{} faults."), std::to_string(n));
+    std::string s = fillIn(trn(settings, "{} fault.", "{} faults.", static_cast<unsigned long>(n)), std::to_string(n));
     if (n > perPage) {
       const std::string pages = last > first ? fillIn(fillIn(tr(settings, "{} to {} of {}:"), std::to_string(first)), std::to_string(last))
                                              : fillIn(tr(settings, "{} of {}:"), std::to_string(first));

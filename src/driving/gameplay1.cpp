@@ -148,9 +148,14 @@ void gameplay1::pause() {
 
 void gameplay1::EngineStart() { run(StartButton()); }
 
+void gameplay1::hideIntroCaption() {
+  if (LevelNO >= 0 && static_cast<std::size_t>(LevelNO) < Captions.size() && Captions[LevelNO].shownSelf())
+    Captions[LevelNO].hide();
+}
+
 Sequence gameplay1::StartButton() {
   EnginePanel[0].hide();
-  if (LevelNO >= 0 && static_cast<std::size_t>(LevelNO) < Captions.size()) Captions[LevelNO].hide();
+  hideIntroCaption();
   carController().startEngine();
   // A level failed before its engine ran keeps its controls away.
   if (carController().driven()) ControllerButtons->show();
@@ -171,6 +176,7 @@ Sequence gameplay1::levelFailed() {
   world().requestAd(AdOp::ShowTopLeft);
   world().requestAd(AdOp::Interstitial);
   sayWhyFailed(*Failpanel, failedBecause);
+  hideIntroCaption();
   Failpanel->show();
 }
 

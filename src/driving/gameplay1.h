@@ -94,6 +94,9 @@ class gameplay1 : public Script {
   void EngineStart();
   // Ends the animated intro where it stands and brings its card, as the intro's end does.
   void SkipIntro();
+  // The intro's caption line of this level goes: the engine started, or the level ended before
+  // it did (it stands over no result).
+  void hideIntroCaption();
   void Touch();
   void Steering();
   void tilt();

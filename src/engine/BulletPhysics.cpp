@@ -127,6 +127,10 @@ struct BulletPhysics::Impl {
     // renews them for a static one the game moves.
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // A moving box's broadphase bounds reach a box's length ahead in the way it moves, so that a
+    // car and the triggers riding on it are sorted into the tree again every few steps rather
+    // than every step. Only which pairs the narrow phase looks at grows; contacts are unchanged.
+    broadphase.m_prediction = 2;
   }
   ~Impl() {
     for (auto& [id, e] : entries) takeOut(*e);
@@ -200,7 +204,9 @@ struct BulletPhysics::Impl {
       }
     }
     if (e.vehicle) e.vehicle->teleported();
-    if (e.inWorld) world.updateSingleAabb(e.body.get());
+    // The step renews the bounds of whatever is awake (a moving trigger, a body just woken);
+    // a sleeping or static one's are renewed here.
+    if (e.inWorld && !e.body->isActive()) world.updateSingleAabb(e.body.get());
     e.seenPosition = p;
     e.seenRotation = r;
   }
@@ -464,7 +470,8 @@ struct BulletPhysics::Impl {
       if (!cc->driven()) in = DriveInput{0, 1, 0, false};
       if (const auto& r = cc->replayed()) in = DriveInput{r->throttle, r->brake, r->steer, r->handbrake};
       cc->setTaken({in.throttle, in.brake, in.steer, in.handbrake});
-      e->vehicle->drive(in, *cc, dt);
+      const Body* body = o->get<Body>();
+      e->vehicle->drive(in, *cc, dt, body ? body->drag() : 0.0f);
     }
   }
 
@@ -562,6 +569,8 @@ BulletPhysics::CarState BulletPhysics::carState() const {
   st.speed = it->second->vehicle->forwardSpeed();
   st.engine = it->second->vehicle->engine();
   st.steer = it->second->vehicle->steerAngle();
+  st.lock = it->second->vehicle->steerLock();
+  st.wheelbase = it->second->vehicle->wheelbase();
   return st;
 }
 

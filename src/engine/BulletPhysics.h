@@ -41,6 +41,8 @@ class BulletPhysics : public PhysicsBackend {
     float speed = 0;   // m/s, signed: positive forward
     float engine = 0;  // 0..1 normalised revs
     float steer = 0;   // the front wheels' angle, radians, positive right
+    float lock = 0;    // the most the front wheels turn at this speed, radians
+    float wheelbase = 0;  // m
   };
   CarState carState() const;
   // The car's object, 0 when the scene has none.

@@ -61,16 +61,59 @@ void forEachShown(World& world, F&& f) {
 }
 }  // namespace
 
+Crown treeCrown(Vec3 position, Vec3 size) {
+  // As Shapes draws a tree: foliage from 22% of its height up to its top, as wide as the shape.
+  const float h = size.y;
+  return {position + Vec3(0, -h / 2 + 0.22f * h, 0), std::max(size.x, size.z) / 2, position.y + h / 2};
+}
+
+float clearOfCrowns(const std::vector<Crown>& crowns, Vec3 from, Vec3 to, float gap) {
+  const float length = glm::distance(from, to);
+  if (crowns.empty() || length < 1e-4f) return 1;
+  const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.1f)));
+  // Only the crowns within reach of the way are looked at step by step.
+  float clear = 1;
+  for (const Crown& c : crowns) {
+    const float reach = c.radius + gap + length;
+    if (glm::distance(Vec2(c.base.x, c.base.z), Vec2(from.x, from.z)) > reach) continue;
+    for (int i = 0; i <= steps; ++i) {
+      const float t = float(i) / steps;
+      if (t >= clear) break;
+      const Vec3 p = from + (to - from) * t;
+      if (p.y < c.base.y - gap || p.y > c.top + gap) continue;
+      const float height = std::max(c.top - c.base.y, 1e-3f);
+      const float r = c.radius * std::clamp((c.top - p.y) / height, 0.0f, 1.0f) + gap;
+      if (glm::distance(Vec2(p.x, p.z), Vec2(c.base.x, c.base.z)) < r) {
+        clear = std::max(0.0f, t - 1.0f / steps);
+        break;
+      }
+    }
+  }
+  return clear;
+}
+
 void followCars(World& world, float dt, const ClearWay& clearWay) {
+  static std::vector<Crown> crowns;  // kept from frame to frame: a steady frame allocates nothing
+  static std::vector<Object*> cameras;
+  crowns.clear();
+  cameras.clear();
   forEachShown(world, [&](Object& o) {
-    auto* cc = o.get<CarCamera>();
-    if (!cc || cc->target.empty()) return;
-    Object* car = world.find(cc->target);
-    if (!car) return;
-    Pose p = followStep({o.position(), o.rotation()}, car->position(), car->rotation(), *cc, dt, clearWay);
-    o.setPosition(p.position);
-    o.setRotation(p.rotation);
+    if (const auto* m = o.get<MeshRenderer>(); m && m->enabled && m->shape == ShapeKind::Tree)
+      crowns.push_back(treeCrown(o.position(), m->size));
+    if (auto* cc = o.get<CarCamera>(); cc && !cc->target.empty()) cameras.push_back(&o);
   });
+  for (Object* o : cameras) {
+    const CarCamera& cc = *o->get<CarCamera>();
+    Object* car = world.find(cc.target);
+    if (!car) continue;
+    const ClearWay way = [&](Vec3 from, Vec3 to, float radius) {
+      float f = clearWay ? clearWay(from, to, radius) : 1.0f;
+      return std::min(f, clearOfCrowns(crowns, from, to, radius));
+    };
+    Pose p = followStep({o->position(), o->rotation()}, car->position(), car->rotation(), cc, dt, way);
+    o->setPosition(p.position);
+    o->setRotation(p.rotation);
+  }
 }
 
 void easeAnimators(World& world, float dt) {

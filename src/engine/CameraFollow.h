@@ -2,6 +2,7 @@
 // The driving camera and the animators: objects with a CarCamera follow their car from behind and
 // above, smoothly; objects with an Animator ease towards the motion of the parameter that holds.
 #include <functional>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -30,7 +31,21 @@ using ClearWay = std::function<float(Vec3 from, Vec3 to, float radius)>;
 Pose followStep(const Pose& camera, Vec3 carPosition, Quat carRotation, const CarCamera& params, float dt,
                 const ClearWay& clearWay = {});
 
-// Moves every shown car camera; `dt` is the frame's game time.
+// A tree's crown, as a cone standing on its widest ring: it has no collider (only the trunk
+// has), yet a camera inside it sees nothing but leaves.
+struct Crown {
+  Vec3 base{0.0f};  // the centre of its widest ring
+  float radius = 0;
+  float top = 0;    // height of its tip
+};
+// The crown of a tree shape of `size` standing at `position`, as the tree is drawn.
+Crown treeCrown(Vec3 position, Vec3 size);
+// The fraction of the way from `from` to `to` that stays `gap` (m) clear of every crown, 1 when
+// the way is clear.
+float clearOfCrowns(const std::vector<Crown>& crowns, Vec3 from, Vec3 to, float gap);
+
+// Moves every shown car camera; `dt` is the frame's game time. The cameras keep out of the
+// shown trees' crowns as they keep out of walls.
 void followCars(World& world, float dt, const ClearWay& clearWay = {});
 
 // Eases every shown animated object; `dt` is the frame's game time.

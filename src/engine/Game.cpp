@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "driving/Autopilot.h"
@@ -152,6 +153,7 @@ struct Game::Impl {
   UiFocus focus;
 
   int w = 1, h = 1;
+  Vec2 pixelsPerUnit{1, 1};  // drawable pixels per window unit, which mouse positions come in
   std::string fatal;  // the first scene could not be opened: shown until the window closes
   // The error line on screen, and it as cut to the window's width for the window and language it
   // was cut for (kept from frame to frame, so that showing it allocates nothing).
@@ -161,6 +163,16 @@ struct Game::Impl {
   const Scene* lastScene = nullptr;
   std::string engineClip;
   bool quit = false;
+  // The driving scene's result panels, report and replay (0 where the scene has none), and how
+  // long a result has been up (negative: none is): no full-screen card covers them too soon.
+  ObjectId resultIds[2] = {0, 0}, reportId = 0, replayId = 0;
+  double resultFor = -1;
+  void findResultPanels();
+  void watchResult(double dt);
+  bool shownById(ObjectId id) const {
+    Object* o = id ? world->objectById(id) : nullptr;
+    return o && o->shown();
+  }
   float keySteer = 0;
   std::optional<DriveInput> scripted;
   std::unique_ptr<Autopilot> autopilot;
@@ -193,6 +205,11 @@ struct Game::Impl {
   bool navigating() const;
   void navigate(UiFocus::Direction d);
   void activate();
+  // A text field that has the keyboard's focus takes typing: the focus arriving on one starts
+  // typing into it, leaving it keeps what was typed.
+  void followFocus();
+  bool focusOnAField() const;
+  ObjectId followedFocus = 0;
   // The button the scene gives this shortcut (see Button::shortcut), unless a card is open.
   void shortcut(const std::string& name);
   void drive(float dt);
@@ -211,14 +228,13 @@ bool Game::Impl::start(std::string& error) {
     if (SDL_InitSubSystem(sub) == 0) optional |= sub;
   if (!window.open("Kovel Driving School", o.width, o.height, o.fullscreen, setup.hiddenWindow, setup.waitForDisplay, error))
     return false;
+  window.simulatePixelsPerUnit(setup.pixelsPerWindowUnit);
 
-  if (char* pref = SDL_GetPrefPath("Kovel", "DrivingSchool")) {
-    dataFolder = pref;
-    SDL_free(pref);
-    if (!log.openFile(dataFolder + "kovel.log")) log.line(true, "the log file " + dataFolder + "kovel.log cannot be written");
-  } else {
-    log.line(true, std::string("no per-user data folder (") + SDL_GetError() + "); settings are not kept");
-  }
+  std::string noFolder;
+  dataFolder = perUserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), noFolder);
+  if (dataFolder.empty()) log.line(true, noFolder + "; settings are not kept");
+  if (!dataFolder.empty() && !log.openFile(dataFolder + "kovel.log"))
+    log.line(true, "the log file " + dataFolder + "kovel.log cannot be written");
   std::string problem;
   std::string settingsPath = !o.settingsPath.empty() ? o.settingsPath
                              : dataFolder.empty()    ? ":memory:"
@@ -271,10 +287,29 @@ bool Game::Impl::start(std::string& error) {
   // before the next scene starts (a level, or the menu).
   ads.setMoment([this] {
     const Scene* scene = world->scene();
-    return HouseAds::Moment{world->timeScale() <= 0, scene && scene->name == scenes::kLevelSelection};
+    return HouseAds::Moment{world->timeScale() <= 0, scene && scene->name == scenes::kLevelSelection, resultFor,
+                            shownById(reportId) || shownById(replayId)};
   });
   window.drawableSize(w, h);
   return true;
+}
+
+void Game::Impl::findResultPanels() {
+  auto id = [&](const char* path) {
+    Object* o = world->find(path);
+    return o ? o->id() : ObjectId{0};
+  };
+  resultIds[0] = id("EndScreen/Completepanel");
+  resultIds[1] = id("EndScreen/Failpanel");
+  reportId = id("ReportScreen/ReportCard");
+  replayId = id("ReplayScreen/Bar");
+  resultFor = -1;
+}
+
+void Game::Impl::watchResult(double dt) {
+  if (shownById(resultIds[0]) || shownById(resultIds[1])) resultFor = resultFor < 0 ? 0 : resultFor + dt;
+  else resultFor = -1;
+  ads.update();
 }
 
 void Game::Impl::drawLoading(const std::string&) {
@@ -303,11 +338,29 @@ bool Game::Impl::navigating() const { return !(ui->screen().driveControlsLive() 
 
 void Game::Impl::navigate(UiFocus::Direction d) {
   if (navigating() && !ads.interstitialOpen()) focus.move(*world, ui->screen(), d);
+  followFocus();
 }
 
 void Game::Impl::activate() {
   if (ads.closeInterstitial()) return;
-  if (navigating()) focus.activate(*world, ui->screen());
+  if (!navigating()) return;
+  if (focusOnAField()) ui->beginEdit(*world, focus.focused());
+  else focus.activate(*world, ui->screen());
+}
+
+bool Game::Impl::focusOnAField() const {
+  if (!navigating() || !focus.focused()) return false;
+  Object* o = world->objectById(focus.focused());
+  auto* t = o ? o->get<Text>() : nullptr;
+  return t && t->editable;
+}
+
+void Game::Impl::followFocus() {
+  ObjectId now = navigating() ? focus.focused() : 0;
+  if (now == followedFocus) return;
+  followedFocus = now;
+  if (ui->editing() && ui->editedField() != now) ui->commitEdit(*world);
+  if (focusOnAField()) ui->beginEdit(*world, now);
 }
 
 void Game::Impl::shortcut(const std::string& name) {
@@ -331,6 +384,11 @@ void Game::Impl::route(const PointerEvent& e) {
       else if (controls.pointerDown(e.id, p)) owner = Owner::Controls;
       else if (ui->pointerDown(*world, e.id, p)) owner = Owner::Ui;
       owners[e.id] = owner;
+      // A field clicked into has the focus: the arrows go on from it.
+      if (ui->editing()) {
+        focus.focusOn(*world, ui->screen(), ui->editedField());
+        followedFocus = focus.focused();
+      }
       break;
     }
     case PointerEvent::Move: {
@@ -369,7 +427,7 @@ void Game::Impl::handleEvents() {
   std::vector<PointerEvent> pointers;
   while (SDL_PollEvent(&e)) {
     pointers.clear();
-    if (input->handle(e, w, h, pointers)) {
+    if (input->handle(e, w, h, pixelsPerUnit, pointers)) {
       for (auto& p : pointers) route(p);
       continue;
     }
@@ -381,11 +439,14 @@ void Game::Impl::handleEvents() {
         bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
         if (k == SDLK_F11 && !repeat) window.toggleFullscreen();
         else if (k == SDLK_F12 && !repeat) pendingScreenshot = dataFolder + screenshotName();
-        else if (ui->editing() && k == SDLK_BACKSPACE) ui->backspace();
+        else if (k == SDLK_BACKSPACE && !ui->editing() && focusOnAField()) {
+          ui->beginEdit(*world, focus.focused());
+          ui->backspace();
+        } else if (ui->editing() && k == SDLK_BACKSPACE) ui->backspace();
         else if (ui->editing() && enter) ui->commitEdit(*world);
         else if ((k == SDLK_ESCAPE || k == SDLK_BACKSPACE) && !repeat) escape();
         else if (enter && !repeat) activate();
-        else if (ui->editing()) break;
+        // While typing, the arrows leave the field (keeping what was typed) as they leave a button.
         else if (k == SDLK_UP) navigate(UiFocus::Direction::Up);
         else if (k == SDLK_DOWN) navigate(UiFocus::Direction::Down);
         else if (k == SDLK_LEFT) navigate(UiFocus::Direction::Left);
@@ -395,6 +456,7 @@ void Game::Impl::handleEvents() {
         break;
       }
       case SDL_TEXTINPUT:
+        if (!ui->editing() && focusOnAField()) ui->beginEdit(*world, focus.focused());
         if (ui->editing()) ui->textInput(e.text.text);
         break;
       default: break;
@@ -426,16 +488,22 @@ void Game::Impl::handleEvents() {
 void Game::Impl::drive(float dt) {
   KeyDrive keys = input->keys();
   if (ui->editing()) keys = {};  // typing a name does not drive the car
-  float target = (keys.right ? 1.0f : 0.0f) - (keys.left ? 1.0f : 0.0f);
-  keySteer = rampToward(keySteer, target, dt);
   float tilt = input->hasAccelerometer() ? tiltSteer(input->sidewaysAcceleration()) : 0.0f;
   TouchDrive touch = controls.state(dt, tilt);
+  // The keys and the on-screen arrows wind the wheel in and out as a hand does.
+  const bool arrows = world->controlScheme() == ControlScheme::TouchButtons;
+  const bool right = keys.right || (arrows && touch.right), left = keys.left || (arrows && touch.left);
+  touch.left = touch.right = false;
+  const BulletPhysics::CarState car = physics.carState();
+  keySteer = keySteerStep(keySteer, (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f),
+                          keySteerReach(std::fabs(car.speed), car.lock, car.wheelbase), static_cast<float>(dt * world->timeScale()));
   DriveInput d = scripted ? *scripted : combineDrive(keys, keySteer, input->pad(), touch, world->controlScheme());
   if (autopilot) {
     Autopilot::Answer a = autopilot->drive(*world, static_cast<float>(dt * world->timeScale()));
     d = {a.controls.throttle, a.controls.brake, a.controls.steer, false};
     // The rules' BRAKE, pressed as the keyboard's Space presses it.
     if (a.pressBrakeButton) shortcut("brake");
+    if (a.pressWayBack) shortcut("road");
   }
   physics.setDriveInput(d);
 }
@@ -493,6 +561,7 @@ void Game::Impl::draw() {
   bool tilt = input->hasAccelerometer();
   ui->layout(*world, w, h);
   focus.update(*world, ui->screen());
+  followFocus();
   ui->setFocusRing(navigating() ? focus.focused() : 0);
   ui->draw(*world, true, tilt);
   ui->draw(*world, false, tilt);
@@ -580,6 +649,9 @@ bool Game::frame(double dt) {
   Impl& g = *impl_;
   float capped = static_cast<float>(std::clamp(dt, 0.0, 0.1));
   g.window.drawableSize(g.w, g.h);
+  int unitsW = 0, unitsH = 0;
+  g.window.windowSize(unitsW, unitsH);
+  g.pixelsPerUnit = pixelsPerWindowUnit(unitsW, unitsH, g.w, g.h);
   g.handleEvents();
   g.drive(capped);
   const double physicsBefore = g.timed.seconds;
@@ -591,8 +663,11 @@ bool Game::frame(double dt) {
     g.lastScene = g.world->scene();
     g.ui->reset();
     g.focus.reset();
+    g.followedFocus = 0;
     g.owners.clear();
+    g.findResultPanels();
   }
+  g.watchResult(capped);
   float gameDt = static_cast<float>(g.world->frameTime());
   followCars(*g.world, gameDt, [&g](Vec3 from, Vec3 to, float radius) { return g.physics.clearWay(from, to, radius); });
   easeAnimators(*g.world, gameDt);
@@ -629,9 +704,11 @@ void Game::setAutopilot(bool on) {
 }
 World& Game::world() { return *impl_->world; }
 const UiScreen& Game::screen() const { return impl_->ui->screen(); }
+const std::vector<UiSystem::DrawnText>& Game::drawnTexts() const { return impl_->ui->drawnTexts(); }
 ObjectId Game::focusedWidget() const { return impl_->navigating() ? impl_->focus.focused() : 0; }
 BulletPhysics& Game::physics() { return impl_->physics; }
 HouseAds& Game::ads() { return impl_->ads; }
+OpenAlAudio* Game::audio() { return impl_->audio.get(); }
 GameLog& Game::log() { return impl_->log; }
 SdlDevice& Game::device() { return *impl_->device; }
 double Game::physicsSeconds() const { return impl_->timed.seconds; }
@@ -670,7 +747,7 @@ int runGame(const Options& options) {
   GameSetup setup;
   setup.options = options;
   // The watchdog also bounds the shutdown after the loop (the GL driver can take a second to
-  // wind down): the trace is flushed line by line and settings are committed as written.
+  // wind down): the trace is flushed line by line and settings are written on closing, within a bound.
   QuitGuard guard;
   TraceOutput trace;
   int status = 0;
@@ -699,6 +776,13 @@ int runGame(const Options& options) {
       }
       break;
     }
+    if (!trace.failure().empty()) {
+      std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
+      guard.requestStop();
+      game.reset();
+      SDL_Quit();
+      return 1;
+    }
     if (guard.stopRequested() || (options.quitAfter > 0 && played >= options.quitAfter)) break;
     // Without vsync, do not spin faster than the display could show.
     if (!game->vsync() && std::chrono::duration<double>(Clock::now() - now).count() < 1.0 / 240) SDL_Delay(2);
@@ -707,6 +791,10 @@ int runGame(const Options& options) {
   traceTraffic(game->world());
   game.reset();
   SDL_Quit();
+  if (!trace.flush()) {
+    std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
+    return 1;
+  }
   return 0;
 }
 

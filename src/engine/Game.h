@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/DriveInput.h"
+#include "engine/UiSystem.h"
 #include "platform/Object.h"
 #include "runner/Options.h"
 
@@ -16,9 +17,10 @@ class World;
 class SceneLibrary;
 class BulletPhysics;
 class HouseAds;
+class OpenAlAudio;
 class GameLog;
 class SdlDevice;
-class UiScreen;
+
 
 struct GameSetup {
   Options options;
@@ -28,6 +30,9 @@ struct GameSetup {
   bool echoLog = true;             // log lines to standard error
   bool openLinks = true;           // false: links are traced but not handed to the system (tests)
   bool waitForDisplay = true;      // false: swapping does not wait for the display (timed runs)
+  // Tests: drawable pixels per window unit, as a high-density screen has them, where the window
+  // system gives none (0: as it says).
+  int pixelsPerWindowUnit = 0;
   // Timed runs: the world's picture and the UI are each finished (glFinish) before their clock
   // stops, so that each part's time holds its pixels; and the allocations made while drawing are
   // counted with this (the benchmark's own operator new count).
@@ -75,9 +80,13 @@ class Game {
   // The screen as last laid out and drawn (what a click meets), and the widget the keyboard's
   // focus is on (0: none).
   const UiScreen& screen() const;
+  // The texts the last frame drew, each with its box and its ink (window pixels, y up).
+  const std::vector<UiSystem::DrawnText>& drawnTexts() const;
   ObjectId focusedWidget() const;
   BulletPhysics& physics();
   HouseAds& ads();
+  // The sound output; null when the game was set up without sound.
+  OpenAlAudio* audio();
   GameLog& log();
   SdlDevice& device();
   const FrameCost& lastFrameCost() const;

@@ -67,12 +67,38 @@ GlTextures::~GlTextures() {
   glDeleteTextures(1, &checker_.id);
 }
 
-const GlTexture& GlTextures::get(const std::string& name) {
-  if (name.empty()) return white_;
+void GlTextures::setLanguage(std::string_view code) {
+  if (code == language_) return;
+  language_ = code;
+  localName_.clear();
+}
+
+const GlTexture& GlTextures::get(const std::string& asked) {
+  if (asked.empty()) return white_;
+  const std::string* named = &asked;
+  if (language_ != "en") {
+    auto local = localName_.find(asked);
+    if (local == localName_.end()) {
+      std::string copy = language_ + "/" + asked;
+      std::error_code ec;
+      local = localName_.emplace(asked, std::filesystem::is_regular_file(dir_ + "/" + copy, ec) ? copy : asked).first;
+    }
+    named = &local->second;
+  }
+  const std::string& name = *named;
   auto it = cache_.find(name);
   if (it != cache_.end()) return it->second;
   std::string path = dir_ + "/" + name;
   int w = 0, h = 0, n = 0;
+  // The size a file claims is checked before a byte of it is decoded: a small file may claim a
+  // picture of gigabytes.
+  if (stbi_info(path.c_str(), &w, &h, &n) && (w > kMaxPictureSide || h > kMaxPictureSide)) {
+    if (log_)
+      log_->line(true, "image " + path + " is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+                           std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide) +
+                           "; a grey checker stands in");
+    return cache_[name] = checker_;
+  }
   unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!px) {
     if (log_) {

@@ -6,6 +6,7 @@
 #include <bitset>
 #include <glm/vec4.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,13 +23,20 @@ struct GlTexture {
 
 class GlTextures {
  public:
+  // The largest side of a picture read (64 MB decoded); the game's own are 512 at most. A
+  // larger one is refused with one line naming it, and the checker stands in.
+  static constexpr int kMaxPictureSide = 4096;
+
   GlTextures(std::string imagesDir, LogSink* log);
   ~GlTextures();
   GlTextures(const GlTextures&) = delete;
   GlTextures& operator=(const GlTextures&) = delete;
 
-  // Empty name: plain white. Mipmapped and repeating.
+  // Empty name: plain white. Mipmapped and repeating. A picture the language has its own copy of
+  // (images/<language>/<name>, made by tools/make_images.py: its country's stop sign) is that copy.
   const GlTexture& get(const std::string& name);
+  // The player's language ("ja"), which picks the pictures' own copies; English has none.
+  void setLanguage(std::string_view code);
   const GlTexture& white() const { return white_; }
   // A texture made from RGBA rows, top row first (text, tests).
   static GlTexture fromPixels(const unsigned char* rgba, int w, int h, bool mipmaps);
@@ -43,6 +51,9 @@ class GlTextures {
   LogSink* log_;
   GlTexture white_, checker_;
   std::unordered_map<std::string, GlTexture> cache_;
+  std::string language_ = "en";
+  // Per picture name asked for in the language: the file it is read from, found once.
+  std::unordered_map<std::string, std::string> localName_;
   // Per loaded picture: which of its 16 x 16 cells (rows from the top) are fully opaque, and its
   // size in texels.
   struct Opacity {

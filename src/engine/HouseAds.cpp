@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/TextFit.h"
 #include "engine/TextRenderer.h"
 #include "engine/UiPainter.h"
 #include "platform/Language.h"
@@ -24,6 +25,12 @@ const char* const kTips[] = {
 constexpr std::size_t kTipCount = sizeof(kTips) / sizeof(kTips[0]);
 }  // namespace
 
+std::span<const char* const> HouseAds::allTips() { return {kTips, kTipCount}; }
+
+Rect HouseAds::tipBody(Slot s, const Rect& r) { return {r.x + 10, r.y + 4, r.w - 20, r.h - (s == BottomLeft ? 30.0f : 20.0f)}; }
+float HouseAds::tipSize(Slot s) { return s == BottomLeft ? 20.0f : 14.0f; }
+Rect HouseAds::cardTipBody(const Rect& card) { return {card.x + 50, card.y + 60, card.w - 100, 170}; }
+
 std::string HouseAds::nextTip() { return kTips[nextTip_++ % kTipCount]; }
 
 void HouseAds::request(AdOp op) {
@@ -43,12 +50,41 @@ void HouseAds::request(AdOp op) {
       if (interstitial_) break;
       Moment now = moment_ ? moment_() : Moment{};
       if (now.paused || now.beforeLevel || sinceCard_ < kCardGap) break;
-      interstitialTip_ = nextTip();
-      interstitial_ = true;
-      sinceCard_ = 0;
+      if (now.resultFor >= 0 || now.reportOrReplay) {
+        waiting_ = true;  // over a result only once it has been seen
+        break;
+      }
+      openCard();
       break;
     }
   }
+}
+
+void HouseAds::openCard() {
+  interstitialTip_ = nextTip();
+  interstitial_ = true;
+  waiting_ = false;
+  justOpened_ = true;
+  sinceBefore_ = sinceCard_;
+  sinceCard_ = 0;
+}
+
+void HouseAds::update() {
+  if (!waiting_ && !justOpened_) return;
+  Moment now = moment_ ? moment_() : Moment{};
+  if (justOpened_) {
+    justOpened_ = false;
+    bool tooSoon = (now.resultFor >= 0 && now.resultFor < kResultInSight) || now.reportOrReplay;
+    if (!interstitial_ || !tooSoon) return;
+    interstitial_ = false;
+    sinceCard_ = sinceBefore_;
+    waiting_ = true;
+  }
+  if (now.resultFor < 0 || now.beforeLevel) {
+    waiting_ = false;  // the result was left: the card is not owed any more
+    return;
+  }
+  if (!now.paused && !now.reportOrReplay && now.resultFor >= kResultInSight) openCard();
 }
 
 void HouseAds::played(double seconds) {
@@ -128,26 +164,49 @@ void HouseAds::pointerUp(long long id, Vec2 p, const CanvasScale& c) {
 
 void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c) const {
   const float s = c.scale;
-  auto label = [&](std::string_view english, const Rect& r, float size, bool bold, Colour col) {
+  auto label = [&](std::string_view english, const Rect& r, float size, bool bold, Colour col) -> Rect {
     std::string_view str = translated(text.language().code, english);
     Rect pr = scaled(r, s);
     // Bold ones are headings and badges: one line, shrunk to fit; tips wrap.
     int px = static_cast<int>(size * s);
     if (int w = text.measure(str, px, true); bold && w > pr.w) px = std::max(4, static_cast<int>(px * pr.w / w));
-    const TextRenderer::Rendered* t = bold ? text.get(str, px, true) : fitText(text, str, px, pr, false);
-    if (!t) return;
+    const TextRenderer::Rendered* t = nullptr;
+    if (bold) {
+      t = text.get(str, px, true);
+    } else {
+      // A tip's lines, leading and all, stay inside its box: it may not reach over the panel's
+      // edge as a widget's text may. Where even the smallest size runs over (a very small
+      // window), the panel keeps only its badge.
+      Rect lines = pr;
+      lines.h = pr.h / kTextHeightSlack;
+      t = fitText(text, str, px, lines, false);
+      if (t && (t->height > pr.h || t->width > pr.w + 1)) return {};
+    }
+    if (!t) return {};
     Vec2 ctr = pr.centre();
-    text.draw(painter, *t, ctr.x - t->width / 2.0f, ctr.y - t->height / 2.0f, col);
+    const float x = ctr.x - t->width / 2.0f, y = ctr.y - t->height / 2.0f;
+    text.draw(painter, *t, x, y, col);
+    // The letters' own extent, as drawn (y up), in reference pixels.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, top = y + static_cast<float>(t->height);
+    for (const TextRenderer::GlyphQuad& g : t->quads) {
+      x0 = std::min(x0, x + g.rect.x);
+      x1 = std::max(x1, x + g.rect.x + g.rect.w);
+      y0 = std::min(y0, top - g.rect.y - g.rect.h);
+      y1 = std::max(y1, top - g.rect.y);
+    }
+    if (t->quads.empty()) return {};
+    return {x0 / s, y0 / s, (x1 - x0) / s, (y1 - y0) / s};
   };
   for (int i = 0; i < kSlots; ++i) {
+    drawnTip_[i] = {};
     if (!shown_[i] || placed_[i].w == 0) continue;
     const Rect& r = placed_[i];
     painter.rect(scaled(r, s), {0.08f, 0.22f, 0.42f, 0.92f}, 10 * s);
     painter.rect(scaled({r.x + 3, r.y + 3, r.w - 6, r.h - 6}, s), {0.14f, 0.36f, 0.66f, 0.95f}, 8 * s);
     Rect badge{r.x + 8, r.y + r.h - 20, 64, 14};
     label(N_("KOVEL TIP"), badge, 10, true, {1.0f, 0.85f, 0.2f, 1});
-    Rect body{r.x + 10, r.y + 4, r.w - 20, r.h - (i == BottomLeft ? 30.0f : 20.0f)};
-    label(tips_[i], body, i == BottomLeft ? 20.0f : 14.0f, false, {1, 1, 1, 1});
+    const Slot slot = static_cast<Slot>(i);
+    drawnTip_[i] = label(tips_[i], tipBody(slot, r), tipSize(slot), false, {1, 1, 1, 1});
   }
   if (interstitial_) {
     painter.rect({0, 0, c.width * s, c.height * s}, {0.02f, 0.06f, 0.14f, 0.94f});
@@ -155,7 +214,7 @@ void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c
     painter.rect(scaled(card, s), {0.14f, 0.36f, 0.66f, 1}, 28 * s);
     label(N_("Kovel Driving School"), {card.x, card.y + card.h - 110, card.w, 80}, 44, true, {1, 1, 1, 1});
     label(N_("Tip of the road"), {card.x, card.y + card.h - 165, card.w, 40}, 24, true, {1.0f, 0.85f, 0.2f, 1});
-    label(interstitialTip_, {card.x + 50, card.y + 60, card.w - 100, 170}, 32, false, {1, 1, 1, 1});
+    label(interstitialTip_, cardTipBody(card), kCardTipSize, false, {1, 1, 1, 1});
     Rect close = closeRect(c);
     painter.rect(scaled(close, s), closeHeld_ ? Colour{0.75f, 0.75f, 0.75f, 1} : Colour{0.95f, 0.95f, 0.95f, 1}, 16 * s);
     label(N_("Close  X"), close, 26, true, {0.1f, 0.1f, 0.12f, 1});

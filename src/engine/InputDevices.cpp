@@ -45,8 +45,9 @@ void InputDevices::openPad(int index) {
   lastPad_ = id;
 }
 
-bool InputDevices::handle(const SDL_Event& e, int w, int h, std::vector<PointerEvent>& out) {
+bool InputDevices::handle(const SDL_Event& e, int w, int h, Vec2 unit, std::vector<PointerEvent>& out) {
   auto up = [h](float x, float y) { return Vec2(x, static_cast<float>(h) - y); };
+  auto mouseAt = [&](int x, int y) { return up(static_cast<float>(x) * unit.x, static_cast<float>(y) * unit.y); };
   switch (e.type) {
     // Keys are followed here and also handed on (Escape, Enter, the arrows work the menus too).
     case SDL_KEYDOWN:
@@ -60,18 +61,18 @@ bool InputDevices::handle(const SDL_Event& e, int w, int h, std::vector<PointerE
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
       mouseDown_ = true;
-      out.push_back({PointerEvent::Down, kMouse, up(float(e.button.x), float(e.button.y)), {}});
+      out.push_back({PointerEvent::Down, kMouse, mouseAt(e.button.x, e.button.y), {}});
       return true;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
       if (!mouseDown_) return true;
       mouseDown_ = false;
-      out.push_back({PointerEvent::Up, kMouse, up(float(e.button.x), float(e.button.y)), {}});
+      out.push_back({PointerEvent::Up, kMouse, mouseAt(e.button.x, e.button.y), {}});
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-      out.push_back({PointerEvent::Move, kMouse, up(float(e.motion.x), float(e.motion.y)),
-                     Vec2(float(e.motion.xrel), -float(e.motion.yrel))});
+      out.push_back({PointerEvent::Move, kMouse, mouseAt(e.motion.x, e.motion.y),
+                     Vec2(float(e.motion.xrel) * unit.x, -float(e.motion.yrel) * unit.y)});
       return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:

@@ -28,7 +28,9 @@ class InputDevices {
   InputDevices& operator=(const InputDevices&) = delete;
 
   // Takes the event if it is input. Pointer events come out through `out`.
-  bool handle(const SDL_Event& e, int windowWidth, int windowHeight, std::vector<PointerEvent>& out);
+  // `width` x `height`: the drawable's pixels, which pointer events are given in; `pixelsPerUnit`:
+  // of the window's units, in which SDL gives mouse positions (touches come as fractions of it).
+  bool handle(const SDL_Event& e, int width, int height, Vec2 pixelsPerUnit, std::vector<PointerEvent>& out);
 
   KeyDrive keys() const;
   PadDrive pad() const;

@@ -9,8 +9,8 @@ DriveInput combineDrive(const KeyDrive& k, float keySteer, const PadDrive& pad, 
                         ControlScheme scheme) {
   DriveInput d;
   float throttle = (k.up ? 1.0f : 0.0f) - (k.down ? 1.0f : 0.0f) + pad.throttle - pad.reverse;
-  throttle += (t.gas ? 1.0f : 0.0f) - (t.brake ? 1.0f : 0.0f);
-  float steer = keySteer + pad.stickX;
+  throttle += (t.gas ? std::clamp(t.gasPress, 0.0f, 1.0f) : 0.0f) - (t.brake ? std::clamp(t.brakePress, 0.0f, 1.0f) : 0.0f);
+  float steer = keySteer + pad.stickX + t.drag;
   switch (scheme) {
     case ControlScheme::TouchButtons: steer += (t.right ? 1.0f : 0.0f) - (t.left ? 1.0f : 0.0f); break;
     case ControlScheme::SteeringWheel: steer += t.wheel; break;
@@ -30,6 +30,18 @@ float rampToward(float current, float target, float dt, float rise, float fall) 
   float step = rate * dt;
   if (std::abs(target - current) <= step) return target;
   return current + (target > current ? step : -step);
+}
+
+float keySteerStep(float current, float direction, float reach, float dt) {
+  const float target = std::clamp(direction, -1.0f, 1.0f) * std::clamp(reach, 0.0f, 1.0f);
+  return rampToward(current, target, dt, 1.0f / kKeyTurnInSeconds, 1.0f / kKeyReturnSeconds);
+}
+
+float keySteerReach(float speed, float lock, float wheelbase) {
+  const float v2 = speed * speed;
+  if (lock <= 0 || wheelbase <= 0 || v2 < 1e-4f) return 1;
+  // Cornering at a = v^2 tan(angle) / wheelbase.
+  return std::clamp(std::atan(kKeySideways * wheelbase / v2) / lock, 0.0f, 1.0f);
 }
 
 float deadZone(float v, float zone) {

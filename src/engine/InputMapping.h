@@ -24,8 +24,10 @@ struct PadDrive {
 // What the on-screen controls of the current scheme hold this frame.
 struct TouchDrive {
   bool gas = false, brake = false, left = false, right = false;
+  float gasPress = 1, brakePress = 1;  // how far a held pedal is pressed, 0..1
   float wheel = 0;  // steering wheel, -1..1
   float tilt = 0;   // from the accelerometer, -1..1
+  float drag = 0;   // -1..1: the mouse holding a pedal and moved sideways, in every scheme
 };
 
 // Sums the sources, each within its range: keyboard and gamepad work in every scheme; the touch
@@ -37,6 +39,20 @@ DriveInput combineDrive(const KeyDrive& keys, float keySteer, const PadDrive& pa
 // A digital steer eased in and back: `rise` per second towards the held direction, `fall` per
 // second back to the centre.
 float rampToward(float current, float target, float dt, float rise = 3.5f, float fall = 5.0f);
+
+// A steering key (or on-screen arrow) as a hand on the wheel. Held, it winds the wheel in over
+// about kKeyTurnInSeconds up to `reach`; let go, the wheel comes back to the centre in about
+// kKeyReturnSeconds; a tap is a small correction. `direction` is -1, 0 or 1 (right positive).
+constexpr float kKeyTurnInSeconds = 0.45f;
+constexpr float kKeyReturnSeconds = 0.25f;
+float keySteerStep(float current, float direction, float reach, float dt);
+
+// How far (0..1 of the lock) a held steering key turns the wheel at `speed` m/s, for a car of
+// this `wheelbase` (m) whose wheels turn at most `lock` radians at that speed: the whole lock at
+// walking pace, less with speed, so that a key held through a junction corners at about
+// kKeySideways, as a careful driver does, never at the tyres' limit.
+constexpr float kKeySideways = 3.0f;  // m/s^2
+float keySteerReach(float speed, float lock, float wheelbase);
 
 // A stick reading with a dead zone, rescaled so that it still reaches 1.
 float deadZone(float v, float zone = 0.15f);

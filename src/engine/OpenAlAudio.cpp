@@ -14,6 +14,7 @@
 #include "engine/SoundFile.h"
 #include "platform/Object.h"
 #include "platform/Sound.h"
+#include "platform/VoiceClips.h"
 
 namespace kovel {
 
@@ -304,7 +305,8 @@ void OpenAlAudio::play(Sound& s) {
     a.startStream(s, v);
     return;
   }
-  Impl::Clip& c = a.clip(s.clip);
+  // A voice speaks the player's language where that language has the clip.
+  Impl::Clip& c = a.clip(clipToPlay(a.dir, s));
   if (!c.ok) return;
   if (!a.live()) {
     v.silentEnd += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(c.seconds));
@@ -354,6 +356,11 @@ void OpenAlAudio::setListenerVolume(float v) {
 // ---- the frame ----
 
 void OpenAlAudio::update() { impl_->update(); }
+
+bool OpenAlAudio::hasRead(const std::string& name) const {
+  auto it = impl_->clips.find(name);
+  return it != impl_->clips.end() && it->second.ok;
+}
 
 void OpenAlAudio::setEngineClip(const std::string& clip) {
   Impl& a = *impl_;

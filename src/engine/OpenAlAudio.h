@@ -38,6 +38,9 @@ class OpenAlAudio : public AudioOutput {
 
   // Whether a device is open (false: playing on silently).
   bool hasDevice() const;
+  // Whether the clip file `name` (under the sounds folder, "ja/voice_stop.wav") has been read and
+  // played from: which language a voice was spoken in.
+  bool hasRead(const std::string& name) const;
   // Loopback only: renders `frames` stereo float frames into `out` (2 * frames floats).
   bool renderLoopback(float* out, int frames);
   // Where missing-file and device lines go (default: stderr).

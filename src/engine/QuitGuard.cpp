@@ -34,8 +34,8 @@ QuitGuard::QuitGuard(std::chrono::milliseconds grace) : grace_(grace) {
   struct sigaction sa {};
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
+  // A closed terminal or session (SIGHUP) ends the game as a request to quit does.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
   watchdog_ = std::thread([this] { watch(); });
 }
 
@@ -47,8 +47,7 @@ QuitGuard::~QuitGuard() {
   wake_.notify_all();
   watchdog_.join();
   if (watchingWindow_) SDL_DelEventWatch(onEvent, nullptr);
-  signal(SIGTERM, SIG_DFL);
-  signal(SIGINT, SIG_DFL);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) signal(sig, SIG_DFL);
 }
 
 void QuitGuard::setDeadline(double seconds) {

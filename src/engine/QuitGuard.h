@@ -1,9 +1,10 @@
 #pragma once
-// Ends the game on time whatever a frame costs. SIGTERM and SIGINT, a closed window (SDL_QUIT)
+// Ends the game on time whatever a frame costs. SIGTERM, SIGINT and SIGHUP, a closed window (SDL_QUIT)
 // and the --quit-after deadline ask the frame loop to stop; if the game has not ended within the
 // grace (a frame stuck in the renderer, a slow shutdown of the GL driver) the process exits from
-// a watchdog thread. Stored settings are committed as they are written and the game's trace is
-// flushed line by line, so nothing is lost by that exit.
+// a watchdog thread. Stored settings are committed by the store's writer within moments of
+// being written (what waits on a lock is written on closing, within a bound shorter than the
+// grace) and the game's trace is flushed line by line, so nothing is lost by that exit.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

@@ -62,11 +62,24 @@ bool loadSoundFile(const std::string& path, SoundData& out, std::string& error) 
   out.channels = info.channels;
   out.rate = info.samplerate;
   out.samples.clear();
-  // Read in chunks: the frame count of some formats is only an estimate.
+  const double limit = kMaxClipSeconds * info.samplerate;  // frames
+  auto tooLong = [&] {
+    error = "sound file " + path + " plays longer than " + formatNumber(kMaxClipSeconds) +
+            " s; a clip is not read past that";
+    out.samples.clear();
+    out.samples.shrink_to_fit();
+    sf_close(f);
+    return false;
+  };
+  if (static_cast<double>(info.frames) > limit) return tooLong();
+  // Read in chunks: the frame count of some formats is only an estimate, so the bound holds as
+  // the samples come too.
   std::int16_t chunk[8192];
   const sf_count_t frames = sizeof chunk / sizeof chunk[0] / info.channels;
-  for (sf_count_t n; (n = sf_readf_short(f, chunk, frames)) > 0;)
+  for (sf_count_t n; (n = sf_readf_short(f, chunk, frames)) > 0;) {
+    if (static_cast<double>(out.samples.size() / info.channels + n) > limit) return tooLong();
     out.samples.insert(out.samples.end(), chunk, chunk + n * info.channels);
+  }
   sf_close(f);
   return true;
 }

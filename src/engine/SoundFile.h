@@ -16,7 +16,12 @@ struct SoundData {
   double seconds() const { return rate > 0 && channels > 0 ? double(samples.size()) / channels / rate : 0.0; }
 };
 
-// Reads the whole file. False, with one line in `error` naming the file, when it cannot.
+// The longest sound read whole: the game's clips last seconds, its music is streamed. A file
+// may claim any length; memory follows this bound, not the file.
+constexpr double kMaxClipSeconds = 120;
+
+// Reads the whole file. False, with one line in `error` naming the file, when it cannot (also
+// when it plays longer than kMaxClipSeconds).
 bool loadSoundFile(const std::string& path, SoundData& out, std::string& error);
 
 // A file read a chunk at a time.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Language.h"
 #include "platform/UiLayout.h"
 
 namespace kovel {
@@ -16,6 +17,15 @@ namespace kovel {
 inline constexpr float kTextHeightSlack = 1.3f;
 // Shrinking stops here: below it a text is too small to read, and counts as running out of its box.
 inline constexpr float kSmallestShrink = 0.6f;
+// Nastaliq sets its words on a slant that stacks their letters down through a line of 2.5 em
+// (Latin's is 1.16 em), and its ink reaches further: kept inside the same boxes, it must be drawn
+// at fewer pixels, which read as large as the others'.
+inline float smallestShrink(Writing w) { return w == Writing::Urdu ? 0.45f : kSmallestShrink; }
+
+// A label's pixel size once its ink (`inkHeight` tall at `px`) is kept inside a button `h` high.
+inline int inkFitPixels(int px, float inkHeight, float h) {
+  return inkHeight > h && inkHeight > 0 ? std::max(4, static_cast<int>(px * h / inkHeight)) : px;
+}
 
 // The label's pixel size in a button `w` x `h` window pixels at canvas scale `scale`;
 // `widthAt(px)` is the label's one-line width.
@@ -63,9 +73,10 @@ struct TextFit {
   bool fits = false;
 };
 
-// A text of `px0` pixels in a box `w` x `h`; `sizeAt(px, wrap, width, height)` lays it out.
+// A text of `px0` pixels in a box `w` x `h`; `sizeAt(px, wrap, width, height)` lays it out; it
+// shrinks down to `smallest` of `px0`.
 template <class SizeAt>
-TextFit fitText(int px0, float w, float h, SizeAt sizeAt) {
+TextFit fitText(int px0, float w, float h, SizeAt sizeAt, float smallest = kSmallestShrink) {
   TextFit f;
   for (int px = px0;; px = std::max(4, static_cast<int>(px * 0.9f))) {
     float width = 0, height = 0;
@@ -76,7 +87,7 @@ TextFit fitText(int px0, float w, float h, SizeAt sizeAt) {
       sizeAt(px, f.wrap, width, height);
     }
     f.fits = width <= w + 1 && height <= h * kTextHeightSlack;
-    if (f.fits || px <= 4 || px < px0 * kSmallestShrink) return f;
+    if (f.fits || px <= 4 || px < px0 * smallest) return f;
   }
 }
 

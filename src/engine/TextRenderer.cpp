@@ -154,7 +154,7 @@ Vec2 TextRenderer::extent(std::string_view text, int px, bool bold, int wrapWidt
   }
   TextShaper::Style style{language_->writing, language_->rightToLeft, language_->code};
   shaper_.shape(text, style, px, bold, static_cast<float>(wrapWidth), shaped_);
-  Vec2 size{std::ceil(shaped_.width), std::ceil(shaped_.height)};
+  Vec2 size{std::ceil(shaped_.width), std::ceil(shaped_.fitHeight())};
   insertReusing(extents_, spareExtents_, key) = {size, frame_};
   return size;
 }
@@ -177,12 +177,34 @@ void TextRenderer::endFrame() {
   dropUnused(extents_, spareExtents_, frame_, [](const std::pair<Vec2, unsigned>& e) { return e.second; });
 }
 
+Rect inkOf(const TextRenderer::Rendered& r, float x, float y) {
+  if (r.quads.empty()) return {x, y, 0, 0};
+  float top = y + static_cast<float>(r.height);
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const TextRenderer::GlyphQuad& g : r.quads) {
+    x0 = std::min(x0, x + g.rect.x);
+    x1 = std::max(x1, x + g.rect.x + g.rect.w);
+    y0 = std::min(y0, top - g.rect.y - g.rect.h);
+    y1 = std::max(y1, top - g.rect.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+float inkShift(const TextRenderer::Rendered& r, float y, const Rect& box) {
+  Rect ink = inkOf(r, 0, y);
+  if (ink.h <= 0 || (ink.y >= box.y && ink.y + ink.h <= box.y + box.h)) return 0;
+  return std::round(box.y + box.h / 2 - (ink.y + ink.h / 2));
+}
+
 const TextRenderer::Rendered* fitText(TextRenderer& text, std::string_view shown, int px, const Rect& r, bool bold) {
-  TextFit f = fitText(px, r.w, r.h, [&](int p, int wrap, float& w, float& h) {
-    Vec2 e = text.extent(shown, p, bold, wrap);
-    w = e.x;
-    h = e.y;
-  });
+  TextFit f = fitText(
+      px, r.w, r.h,
+      [&](int p, int wrap, float& w, float& h) {
+        Vec2 e = text.extent(shown, p, bold, wrap);
+        w = e.x;
+        h = e.y;
+      },
+      smallestShrink(text.language().writing));
   return text.get(shown, f.px, bold, f.wrap);
 }
 

@@ -40,7 +40,8 @@ class TextRenderer {
   const Rendered* get(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0);
   // Width in pixels of a single line.
   int measure(std::string_view text, int pixelSize, bool bold);
-  // Width and height in pixels of the layout get() would give, without rasterising its glyphs.
+  // Width and height in pixels of the layout get() would give, without drawing it; the height is
+  // the one its box must give it (TextShaper::Shaped::fitHeight).
   Vec2 extent(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0);
   // Draws `r` with its bottom-left corner at (x, y), window pixels, y up.
   void draw(UiPainter& painter, const Rendered& r, float x, float y, Colour colour) const;
@@ -84,6 +85,12 @@ class TextRenderer {
   bool ready_ = false;
 };
 
+// The rectangle the letters of `r` drawn at (x, y) cover (as draw() places them); empty for none.
+Rect inkOf(const TextRenderer::Rendered& r, float x, float y);
+// How far up to move `r`, drawn at (x, y) centred in `box`, so that its ink stays inside: 0 unless
+// its letters reach out of the box (Nastaliq's stand taller than its lines), then what centres
+// the ink in the box.
+float inkShift(const TextRenderer::Rendered& r, float y, const Rect& box);
 // A text of `px` pixels laid out to stay inside window rect `r`.
 const TextRenderer::Rendered* fitText(TextRenderer& text, std::string_view shown, int px, const Rect& r, bool bold);
 

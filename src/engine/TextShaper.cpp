@@ -7,9 +7,11 @@
 #include <fribidi.h>
 #include <hb-ft.h>
 #include <hb.h>
+#include <linebreak.h>
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <span>
 #include <type_traits>
 
@@ -39,11 +41,7 @@ ScriptFonts fontsOf(Writing s) {
   return {};
 }
 
-bool breakBefore(char32_t c) {  // closing marks stay with what they close
-  return !(c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF0E || c == 0xFF01 || c == 0xFF1F || c == 0x300D ||
-           c == 0xFF09 || c == 0x30FC || c == 0x2026 || c == '.' || c == ',' || c == '!' || c == '?' || c == ':');
-}
-bool wide(char32_t c) { return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF); }
+bool space(char32_t c) { return c == ' ' || c == '\n' || c == 0x3000; }
 }  // namespace
 
 struct TextShaper::Font {
@@ -82,6 +80,8 @@ std::u32string decodeUtf8(std::string_view s) {
 
 bool TextShaper::init(std::string& error) {
   if (FT_Init_FreeType(&library_) != 0) return error = "text: FreeType did not start", false;
+  static std::once_flag breakTables;
+  std::call_once(breakTables, init_linebreak);
   buffer_ = hb_buffer_create();
   chains_.resize(10);  // every writing, regular and bold: chain() never moves them
   FoundFont latin = findFont("en", "DejaVu Sans", false);
@@ -143,6 +143,19 @@ FT_FaceRec_* TextShaper::face(int font, int px) {
   return fonts_[static_cast<std::size_t>(font)]->face;
 }
 
+std::pair<float, float> TextShaper::inkOf(int font, unsigned index, int px) {
+  unsigned long long key = (static_cast<unsigned long long>(font) << 48) | (static_cast<unsigned long long>(px) << 32) | index;
+  if (auto it = ink_.find(key); it != ink_.end()) return it->second;
+  // As the renderer loads it: its bitmap's rows are this ink.
+  FT_Face f = face(font, px);
+  std::pair<float, float> ink{0, 0};
+  if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) == 0 && FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
+      f->glyph->bitmap.rows > 0)
+    ink = {static_cast<float>(f->glyph->bitmap_top),
+           static_cast<float>(static_cast<int>(f->glyph->bitmap.rows) - f->glyph->bitmap_top)};
+  return ink_[key] = ink;
+}
+
 int TextShaper::fontFor(char32_t c, Writing script, bool bold, int previous) {
   // Spaces, punctuation, digits and marks stay in the run they sit in; letters go to the first
   // font of the language that has them (DejaVu has Arabic letters too, but not Noto's forms).
@@ -171,7 +184,9 @@ static_assert(std::is_same_v<FriBidiCharType, std::uint32_t> && std::is_same_v<F
 void TextShaper::shape(std::string_view utf8, const Style& style, int px, bool bold, float maxWidth, Shaped& out) {
   out.glyphs.clear();
   out.lineWidths.clear();
+  out.lines.clear();
   out.width = out.height = 0;
+  out.inkTop = out.inkBottom = 0;
   out.px = px;
   Work& w = work_;
   std::u32string& text = w.text;
@@ -243,7 +258,15 @@ void TextShaper::shape(std::string_view utf8, const Style& style, int px, bool b
   }
   const std::span<const Run> runs(w.runs.data(), w.runCount);
 
-  // Lines: greedy, breaking after spaces, between wide characters, and at newlines.
+  // Lines: where the Unicode line-breaking rules allow a break (after spaces and hyphens, between
+  // Japanese characters but not before closing marks or small kana) and at newlines, greedy; then
+  // a paragraph's last line of one character takes the one before it along, as Japanese
+  // typesetting has it.
+  std::vector<char>& breaks = w.breaks;
+  breaks.resize(n);
+  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), static_cast<std::size_t>(n), style.language,
+                       breaks.data());
+  auto breakable = [&](int k) { return k > 0 && k < n && clusterStart[k] && breaks[k - 1] == LINEBREAK_ALLOWBREAK; };
   std::vector<std::pair<int, int>>& lines = w.lines;
   lines.clear();
   auto widthOf = [&](int a, int b) {
@@ -252,26 +275,42 @@ void TextShaper::shape(std::string_view utf8, const Style& style, int px, bool b
     return width;
   };
   auto trimmed = [&](int a, int b) {
-    while (a < b && (text[a] == ' ' || text[a] == '\n')) ++a;
-    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\n')) --b;
+    while (a < b && space(text[a])) ++a;
+    while (b > a && space(text[b - 1])) --b;
     return std::make_pair(a, b);
   };
-  for (int start = 0, lastBreak = -1, k = 1; k <= n; ++k) {
-    bool hard = k < n && text[k - 1] == '\n';
-    bool can = k == n || hard ||
-               (clusterStart[k] && (text[k - 1] == ' ' || ((wide(text[k - 1]) || wide(text[k])) && breakBefore(text[k]))));
-    if (!can) continue;
+  auto characters = [&](std::pair<int, int> line) {
+    int count = 0;
+    for (int k = line.first; k < line.second; ++k) count += clusterStart[k] && !space(text[k]);
+    return count;
+  };
+  for (int start = 0, paragraph = 0, lastBreak = -1, k = 1; k <= n; ++k) {
+    bool hard = k == n || breaks[k - 1] == LINEBREAK_MUSTBREAK;
+    if (!hard && !breakable(k)) continue;
     auto [a, b] = trimmed(start, k);
     if (maxWidth > 0 && widthOf(a, b) > maxWidth && lastBreak > start) {
       lines.push_back(trimmed(start, lastBreak));
       start = lastBreak;
     }
-    if (hard || k == n) {
+    if (hard) {
       lines.push_back(trimmed(start, k));
-      start = k;
+      // Lone: the latest break before it that leaves the line above something and fits.
+      const std::size_t lastLine = lines.size() - 1;
+      if (maxWidth > 0 && start > paragraph && characters(lines[lastLine]) == 1)
+        for (int p = start - 1; p > lines[lastLine - 1].first; --p) {
+          if (!breakable(p)) continue;
+          auto above = trimmed(lines[lastLine - 1].first, p), below = trimmed(p, k);
+          if (characters(above) > 0 && widthOf(below.first, below.second) <= maxWidth) {
+            lines[lastLine - 1] = above;
+            lines[lastLine] = below;
+          }
+          break;
+        }
+      start = paragraph = k;
     }
     lastBreak = k;
   }
+  out.lines.assign(lines.begin(), lines.end());
 
   // Each line's runs in visual order (reversing runs of each level and above, highest first),
   // then the glyphs placed left to right and the line centred.
@@ -306,6 +345,12 @@ void TextShaper::shape(std::string_view utf8, const Style& style, int px, bool b
       for (const Placed& g : r->glyphs) {
         if (g.cluster < a || g.cluster >= b) continue;
         out.glyphs.push_back({g.font, g.index, pen + g.dx, baseline - g.dy});
+        auto [above, below] = inkOf(g.font, g.index, px);
+        if (above + below > 0) {
+          bool first = out.inkTop == out.inkBottom;
+          out.inkTop = first ? baseline - g.dy - above : std::min(out.inkTop, baseline - g.dy - above);
+          out.inkBottom = first ? baseline - g.dy + below : std::max(out.inkBottom, baseline - g.dy + below);
+        }
         pen += g.advance;
       }
     out.lineWidths.push_back(width);

@@ -2,14 +2,18 @@
 // Text laid out as the reader of its script expects it: characters to fonts (the language's own
 // font first, DejaVu for Latin, digits and what the language's font lacks), right-to-left runs
 // ordered by the bidirectional algorithm (FriBidi), each run shaped by HarfBuzz over FreeType
-// (Devanagari conjuncts, Arabic joining), lines broken at spaces (anywhere between Japanese
-// characters) and centred. No window needed: the tests measure every catalogue with it.
+// (Devanagari conjuncts, Arabic joining), lines broken by the Unicode line-breaking rules
+// (libunibreak) with no paragraph ending on a lone character, and centred. No window needed: the tests measure every catalogue with it.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/TextFit.h"
 #include "platform/Language.h"
 
 struct FT_LibraryRec_;
@@ -30,8 +34,15 @@ class TextShaper {
   struct Shaped {
     std::vector<Glyph> glyphs;
     std::vector<float> lineWidths;
+    std::vector<std::pair<int, int>> lines;  // each line's characters: [first, end) of the text's, in reading order
     float width = 0, height = 0;  // pixels
+    // Where the letters' ink reaches, pixels from the layout's top edge: above 0 or below `height`
+    // where a script's letters stand taller than its lines (Nastaliq's stacks).
+    float inkTop = 0, inkBottom = 0;
     int px = 0;
+    // The height a box must give the text: its lines with their leading, and its ink, which has
+    // none, at least the box itself (see kTextHeightSlack).
+    float fitHeight() const { return std::max(height, (inkBottom - inkTop) * kTextHeightSlack); }
   };
   struct Style {
     Writing script = Writing::Latin;
@@ -83,10 +94,14 @@ class TextShaper {
     std::vector<bool> clusterStart;  // one more than the characters
     std::vector<Run> runs;           // the first runCount are this text's
     std::size_t runCount = 0;
+    std::vector<char> breaks;  // the line-breaking rules' answer after each character
     std::vector<std::pair<int, int>> lines;
     std::vector<const Run*> order;
   };
   Work work_;
+  // A glyph's ink above and below its baseline, pixels, by (font, pixel size, glyph).
+  std::unordered_map<unsigned long long, std::pair<float, float>> ink_;
+  std::pair<float, float> inkOf(int font, unsigned index, int px);
 
   FT_LibraryRec_* library_ = nullptr;
   hb_buffer_t* buffer_ = nullptr;

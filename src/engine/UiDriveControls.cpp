@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GlTextures.h"
+#include "engine/InputDevices.h"
 #include "engine/TextRenderer.h"
 #include "platform/Language.h"
 #include "engine/UiPainter.h"
@@ -28,6 +29,7 @@ void UiDriveControls::place(bool shown, ControlScheme scheme, const CanvasScale&
   if (!shown || scheme != scheme_) {
     held_.clear();
     wheelFinger_.clear();
+    mouseOnPedal_ = false;
   }
   shown_ = shown;
   scheme_ = scheme;
@@ -53,6 +55,10 @@ bool UiDriveControls::pointerDown(long long id, Vec2 p) {
   if (c < 0) return false;
   held_[id] = c;
   if (c == Wheel) wheelFinger_[id] = p;
+  if (id == InputDevices::kMouse) {
+    mouseOnPedal_ = c == Gas || c == Brake;
+    mouseFrom_ = mouseAt_ = p;
+  }
   return true;
 }
 
@@ -66,6 +72,10 @@ void UiDriveControls::pointerMove(long long id, Vec2 p) {
     last = p;
     return;
   }
+  if (id == InputDevices::kMouse && mouseOnPedal_) {
+    mouseAt_ = p;
+    return;
+  }
   // A finger sliding from one pedal or arrow onto another moves with it.
   int c = controlAt(p);
   if (c >= 0 && c != Wheel) it->second = c;
@@ -75,19 +85,37 @@ void UiDriveControls::pointerMove(long long id, Vec2 p) {
 void UiDriveControls::pointerUp(long long id) {
   held_.erase(id);
   wheelFinger_.erase(id);
+  if (id == InputDevices::kMouse) mouseOnPedal_ = false;
+}
+
+float UiDriveControls::mouseSteer() const {
+  if (!mouseOnPedal_) return 0;
+  const float dx = mouseAt_.x - mouseFrom_.x;
+  return std::copysign(std::clamp((std::abs(dx) - kDragDeadZone) / (kDragFullSteer - kDragDeadZone), 0.0f, 1.0f), dx);
+}
+
+float UiDriveControls::mousePress() const {
+  if (!mouseOnPedal_) return 1;
+  return 1 - std::clamp((mouseFrom_.y - mouseAt_.y) / kDragEaseOff, 0.0f, 1.0f);
 }
 
 TouchDrive UiDriveControls::state(float dt, float tilt) {
   TouchDrive t;
   if (!shown_) return t;
   bool wheelHeld = false;
+  bool fingerGas = false, fingerBrake = false;
   for (auto& [id, c] : held_) {
     t.gas |= c == Gas;
     t.brake |= c == Brake;
     t.left |= c == Left;
     t.right |= c == Right;
     wheelHeld |= c == Wheel;
+    if (id != InputDevices::kMouse || !mouseOnPedal_) fingerGas |= c == Gas, fingerBrake |= c == Brake;
   }
+  // A finger presses a pedal all the way; the mouse as far as it says.
+  if (!fingerGas) t.gasPress = mousePress();
+  if (!fingerBrake) t.brakePress = mousePress();
+  t.drag = mouseSteer();
   if (!wheelHeld) {
     float back = 420 * dt;
     wheelDegrees_ = std::abs(wheelDegrees_) <= back ? 0 : wheelDegrees_ - std::copysign(back, wheelDegrees_);
@@ -124,6 +152,16 @@ void UiDriveControls::draw(UiPainter& painter, GlTextures& textures, TextRendere
       q.rect = {r.x + r.w * 0.04f, r.y + r.h * 0.04f, r.w * 0.92f, r.h * 0.92f};
     }
     painter.draw(q);
+    if (held && mouseOnPedal_ && (i == Gas || i == Brake) && held_.count(InputDevices::kMouse) &&
+        held_.at(InputDevices::kMouse) == i) {
+      // Where the mouse pressed and how far it steers: a bar out to the pointer's side.
+      const Vec2 from = mouseFrom_ * s;
+      const float steer = mouseSteer(), bar = 10 * s;
+      const float reach = steer * (kDragFullSteer - kDragDeadZone) * s;
+      painter.rect({std::min(from.x, from.x + reach) - bar / 2, from.y - bar / 2, std::abs(reach) + bar, bar},
+                   {1, 1, 1, 0.8f}, bar / 2);
+      painter.rect({from.x + reach - bar, from.y - bar, 2 * bar, 2 * bar}, {0.15f, 0.45f, 0.95f, 0.95f}, bar);
+    }
     if (tex.missing) {
       // A stand-in picture: say what the control is.
       const char* names[kControls] = {"GAS", "BRAKE", "<", ">", "WHEEL"};

@@ -19,6 +19,11 @@ class UiDriveControls {
  public:
   enum Control { Gas, Brake, Left, Right, Wheel, kControls };
   static constexpr float kWheelLockDegrees = 135;
+  // The mouse is one pointer for everything: a pedal it presses stays held wherever it moves
+  // until the button comes up; moved sideways from where it pressed it steers (full lock this
+  // far out, past a small dead zone), moved down it eases the pedal off (wholly this far down).
+  // Reference pixels.
+  static constexpr float kDragDeadZone = 12, kDragFullSteer = 160, kDragEaseOff = 120;
 
   // Where each control sits on a canvas of `canvas` reference pixels, for the scheme (empty
   // rects for controls the scheme does not use).
@@ -43,12 +48,17 @@ class UiDriveControls {
 
  private:
   int controlAt(Vec2 p) const;
+  float mouseSteer() const;  // -1..1
+  float mousePress() const;  // 0..1
   bool shown_ = false;
   ControlScheme scheme_ = ControlScheme::TouchButtons;
   CanvasScale canvas_;
   Rect rects_[kControls];
   std::map<long long, int> held_;  // pointer -> control
   std::map<long long, Vec2> wheelFinger_;
+  // The mouse on a pedal: where it pressed, and where it is now.
+  bool mouseOnPedal_ = false;
+  Vec2 mouseFrom_{0.0f}, mouseAt_{0.0f};
   float wheelDegrees_ = 0;
 };
 

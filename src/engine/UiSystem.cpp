@@ -49,13 +49,16 @@ void UiSystem::layout(World& world, int w, int h) {
   windowW_ = w;
   windowH_ = h;
   screen_.layout(world, w, h);
+  drawnTexts_.clear();
   caretBlink_ += 1.0f / 60.0f;
   controls_.place(screen_.driveControlsLive(), world.controlScheme(), screen_.canvas());
 }
 
 void UiSystem::draw(World& world, bool cameraCanvases, bool tiltAvailable) {
   painter_.begin(windowW_, windowH_);
-  text_.setLanguage(storedLanguage(world.settings()));
+  const std::string language = storedLanguage(world.settings());
+  text_.setLanguage(language);
+  textures_.setLanguage(language);  // gathered before the world is drawn: its pictures too
   bool inControls = false, controlsDrawn = false;
   auto drawControls = [&] {
     controls_.draw(painter_, textures_, text_, tiltAvailable);
@@ -89,13 +92,42 @@ void UiSystem::commitEdit(World& world) {
   syncTextInput();
 }
 
+void UiSystem::beginEdit(World& world, ObjectId field) {
+  pointer_.beginEdit(world, field);
+  syncTextInput();
+}
+
 void UiSystem::cancelEdit() {
   pointer_.cancelEdit();
   syncTextInput();
 }
 
+void UiSystem::drawFocusRing(const Rect& r) {
+  const float s = screen_.canvas().scale;
+  painter_.rect({r.x - 7 * s, r.y - 7 * s, r.w + 14 * s, r.h + 14 * s}, {1, 1, 1, 1}, 18 * s);
+  painter_.rect({r.x - 4 * s, r.y - 4 * s, r.w + 8 * s, r.h + 8 * s}, {0.1f, 0.45f, 0.95f, 1}, 16 * s);
+}
+
+void UiSystem::drawFocusFrame(const Rect& r) {
+  // The same blue and white as a button's ring, open in the middle: a slider's track and a
+  // field's box do not cover what lies inside them.
+  const float s = screen_.canvas().scale;
+  auto frame = [&](float out, float width, Colour c) {
+    Rect o{r.x - out * s, r.y - out * s, r.w + 2 * out * s, r.h + 2 * out * s};
+    const float t = width * s;
+    painter_.rect({o.x, o.y, o.w, t}, c);
+    painter_.rect({o.x, o.y + o.h - t, o.w, t}, c);
+    painter_.rect({o.x, o.y + t, t, o.h - 2 * t}, c);
+    painter_.rect({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, c);
+  };
+  frame(7, 3, {1, 1, 1, 1});
+  frame(4, 3, {0.1f, 0.45f, 0.95f, 1});
+}
+
 void UiSystem::drawObject(Object& o, const Rect& parent) {
   const float s = screen_.canvas().scale;
+  // A picture that points a way points the other way on a mirrored screen.
+  auto flipped = [&](const std::string& picture) { return text_.language().rightToLeft && directionBearing(picture); };
   for (auto& comp : o.components()) {
     if (auto* im = componentAs<Image>(comp.get())) {
       Rect r = placeRect(im->rect, parent);
@@ -120,14 +152,14 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         FillPart part = fillPart(r, im->fillMode, im->fill());
         q.rect = scaled(part.rect, s);
         q.uv = part.uv;
+        if (flipped(im->picture)) std::swap(q.uv.x, q.uv.z);
         painter_.draw(q);
       }
     } else if (auto* b = componentAs<Button>(comp.get())) {
       Rect r = scaled(placeRect(b->rect, parent), s);
       bool held = b->pressable() && pointer_.held(o.id());
       // The keyboard's and gamepad's focus, then the chosen one of a group, as rings behind it.
-      if (focusRing_ == o.id()) painter_.rect({r.x - 7 * s, r.y - 7 * s, r.w + 14 * s, r.h + 14 * s}, {1, 1, 1, 1}, 18 * s);
-      if (focusRing_ == o.id()) painter_.rect({r.x - 4 * s, r.y - 4 * s, r.w + 8 * s, r.h + 8 * s}, {0.1f, 0.45f, 0.95f, 1}, 16 * s);
+      if (focusRing_ == o.id()) drawFocusRing(r);
       if (b->selected) painter_.rect({r.x - 4 * s, r.y - 4 * s, r.w + 8 * s, r.h + 8 * s}, {1.0f, 0.8f, 0.1f, 1}, 16 * s);
       Colour c = b->colour;
       if (!b->pressable()) c = {c.r * 0.55f + 0.2f, c.g * 0.55f + 0.2f, c.b * 0.55f + 0.2f, c.a * 0.6f};
@@ -148,6 +180,7 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
           }
         } else {
           q.rect = r;
+          if (flipped(b->picture)) q.uv = {1, 0, 0, 1};
           painter_.draw(q);
         }
       } else {
@@ -163,19 +196,25 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
         LabelPlace place =
             placeLabel(r, pictures_, s, [&](int px) { return static_cast<float>(text_.measure(label, px, true)); });
         Rect roomRect{place.room.centre - place.room.width / 2, r.y, place.room.width, r.h};
-        if (auto* t = text_.get(label, place.px, true)) {
+        const TextRenderer::Rendered* t = text_.get(label, place.px, true);
+        // Letters taller than the button (Nastaliq's stacks) are drawn smaller, to stay on it.
+        if (Rect ink = t ? inkOf(*t, 0, 0) : Rect{}; ink.h > r.h) t = text_.get(label, inkFitPixels(place.px, ink.h, r.h), true);
+        if (t) {
           bool darkText = b->picture.empty() && luminance(b->colour) > 0.55f;
           Colour tc = darkText ? Colour{0.12f, 0.12f, 0.14f, 1} : Colour{1, 1, 1, 1};
           if (!b->pressable()) tc.a = 0.6f;
           Vec2 ctr = roomRect.centre();
           Rect tr{std::round(ctr.x - t->width / 2.0f), std::round(ctr.y - t->height / 2.0f), float(t->width),
                   float(t->height)};
+          tr.y += inkShift(*t, tr.y, r);
           if (!darkText) text_.draw(painter_, *t, tr.x + 1.5f * s, tr.y - 1.5f * s, {0, 0, 0, 0.35f * tc.a});
           text_.draw(painter_, *t, tr.x, tr.y, tc);
+          drawnTexts_.push_back({o.id(), r, inkOf(*t, tr.x, tr.y)});
         }
       }
     } else if (auto* sl = componentAs<Slider>(comp.get())) {
       Rect r = scaled(placeRect(sl->rect, parent), s);
+      if (focusRing_ == o.id()) drawFocusFrame(r);
       float th = std::max(6 * s, r.h * 0.22f);
       float knob = std::min(r.h * 0.9f, 44 * s);
       Rect track{r.x + knob / 2, r.y + (r.h - th) / 2, r.w - knob, th};
@@ -196,8 +235,9 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       bool focused = pointer_.editedField() == o.id();
       // What the player types is shown as typed; everything else in the player's language.
       const std::string_view shown =
-          focused ? pointer_.editText() : tx->editable ? tx->text() : translated(text_.language().code, tx->text());
+          focused ? pointer_.editText() : tx->editable ? tx->text() : translated(text_.language().code, tx->context, tx->text());
       if (tx->editable) {
+        if (focusRing_ == o.id()) drawFocusFrame(r);
         painter_.rect(r, focused ? Colour{1, 1, 1, 0.95f} : Colour{1, 1, 1, 0.8f}, 8 * s);
         if (focused) {
           painter_.rect({r.x, r.y, r.w, 2 * s}, {0.2f, 0.6f, 1.0f, 1});
@@ -209,7 +249,9 @@ void UiSystem::drawObject(Object& o, const Rect& parent) {
       float right = ctr.x;
       if (t) {
         Rect tr{std::round(ctr.x - t->width / 2.0f), std::round(ctr.y - t->height / 2.0f), float(t->width), float(t->height)};
+        tr.y += inkShift(*t, tr.y, r);
         text_.draw(painter_, *t, tr.x, tr.y, tx->colour);
+        drawnTexts_.push_back({o.id(), r, inkOf(*t, tr.x, tr.y)});
         right = tr.x + tr.w;
       }
       if (focused && std::fmod(caretBlink_, 1.0f) < 0.6f)

@@ -27,6 +27,13 @@ class UiSystem {
   // Draws one kind of canvas (camera-mode or overlay) as last laid out.
   void draw(World& world, bool cameraCanvases, bool tiltAvailable);
   const UiScreen& screen() const { return screen_; }
+  // Each text and label drawn since the last layout: its widget's rectangle and the rectangle its
+  // letters' ink covers, window pixels (y up). What the tests hold every text inside its box by.
+  struct DrawnText {
+    ObjectId id = 0;
+    Rect box, ink;
+  };
+  const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
 
   // Pointer in canvas reference pixels (y up). Down returns true when a widget takes it.
   bool pointerDown(World& world, long long id, Vec2 p);
@@ -35,18 +42,22 @@ class UiSystem {
 
   // Text fields.
   bool editing() const { return pointer_.editing(); }
+  ObjectId editedField() const { return pointer_.editedField(); }
+  void beginEdit(World& world, ObjectId field);
   void textInput(const std::string& utf8) { pointer_.textInput(utf8); }
   void backspace() { pointer_.backspace(); }
   void commitEdit(World& world);
   void cancelEdit();
 
-  // The focus ring the keyboard and gamepad move (drawn around this button).
+  // The focus ring the keyboard and gamepad move (drawn around this button, slider or field).
   void setFocusRing(ObjectId id) { focusRing_ = id; }
   // A new scene: nothing is held or focused any more.
   void reset();
 
  private:
   void drawObject(Object& o, const Rect& parent);
+  void drawFocusRing(const Rect& r);   // behind a button, its window rectangle
+  void drawFocusFrame(const Rect& r);  // around a slider or a field
   void syncTextInput();
 
   UiPainter& painter_;
@@ -58,6 +69,7 @@ class UiSystem {
   int windowW_ = 1, windowH_ = 1;
   bool textInputOn_ = false;
   ObjectId focusRing_ = 0;
+  std::vector<DrawnText> drawnTexts_;
   float caretBlink_ = 0;
   std::vector<Rect> pictures_;  // a button's icons, kept to spare an allocation each frame
 };

@@ -97,6 +97,14 @@ VehicleModel::VehicleModel(btDiscreteDynamicsWorld& world, btRigidBody& chassis,
     info.m_rollInfluence = kRollInfluence;
   }
   vehicle_->resetSuspension();
+  float front = 0, rear = 0;
+  bool haveFront = false, haveRear = false;
+  for (const WheelPlacement& w : wheels) {
+    float z = w.centre.z();
+    if (w.front) front = haveFront ? std::max(front, z) : z, haveFront = true;
+    else rear = haveRear ? std::min(rear, z) : z, haveRear = true;
+  }
+  wheelbase_ = haveFront && haveRear ? std::fabs(front - rear) : 0.0f;
 }
 
 VehicleModel::~VehicleModel() { detach(); }
@@ -130,7 +138,7 @@ int VehicleModel::wheelsOnGround() const {
   return n;
 }
 
-void VehicleModel::drive(const DriveInput& in, const CarController& tuning, float dt) {
+void VehicleModel::drive(const DriveInput& in, const CarController& tuning, float dt, float bodyDrag) {
   const int wheels = vehicle_->getNumWheels();
   if (wheels == 0 || dt <= 0) return;
   const float v = forwardSpeed();
@@ -146,8 +154,15 @@ void VehicleModel::drive(const DriveInput& in, const CarController& tuning, floa
     brake = std::max(brake, std::fabs(throttle));
   } else if (throttle != 0 && brake < 0.05f) {
     if (throttle > 0) {
-      float taper = std::clamp(1.0f - (v / top) * (v / top), 0.0f, 1.0f);
-      drive = throttle * tuning.enginePower * taper;
+      // enginePower more than what holds the car against the road, the air and the body's drag,
+      // up to near the top speed, where the surplus falls away: a small car's pick-up that
+      // still reaches the top speed it is given.
+      const float x = std::max(v, 0.0f) / top;
+      const float x3 = x * x * x;
+      const float held = kRollingResistance * mass * kGravity + kAirDrag * v * v + std::max(bodyDrag, 0.0f) * mass * v;
+      const float surplus = std::max(tuning.enginePower, 0.0f) * std::max(1.0f - x3 * x3, 0.0f);
+      // Past the top speed (downhill) the engine lets go within a few per cent.
+      drive = throttle * (held * std::clamp(1.0f - (x - 1.0f) * 25.0f, 0.0f, 1.0f) + surplus);
     } else {
       float r = speed / kReverseTopSpeed;
       drive = throttle * tuning.enginePower * kReversePower * std::clamp(1.0f - r * r, 0.0f, 1.0f);
@@ -190,6 +205,7 @@ void VehicleModel::drive(const DriveInput& in, const CarController& tuning, floa
   // the way Bullet's positive steering angle turns.
   const float ease = speed / kSteerEaseSpeed;
   const float lock = std::fabs(tuning.maxSteerDegrees) * float(M_PI) / 180.0f / (1.0f + ease * ease);
+  steerLock_ = lock;
   const float target = std::clamp(in.steer, -1.0f, 1.0f) * lock;
   const bool outward = std::fabs(target) > std::fabs(steerAngle_) && target * steerAngle_ >= 0;
   const float stepMax = lock * dt / (outward ? kSteerSeconds : kCentreSeconds);

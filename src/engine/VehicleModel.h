@@ -38,8 +38,9 @@ class VehicleModel {
   void teleported();
 
   // Before a step of `dt` seconds: engine, brakes, steering, rolling resistance, engine
-  // braking and air drag.
-  void drive(const DriveInput& in, const CarController& tuning, float dt);
+  // braking and air drag. `bodyDrag` is the chassis body's own drag (per second), which the
+  // engine works against as well.
+  void drive(const DriveInput& in, const CarController& tuning, float dt, float bodyDrag = 0);
 
   // m/s along the car's forward axis (negative when reversing).
   float forwardSpeed() const;
@@ -47,6 +48,10 @@ class VehicleModel {
   float engine() const { return engine_; }
   // The front wheels' angle, radians, positive right.
   float steerAngle() const { return steerAngle_; }
+  // The most the front wheels turn at the present speed (radians), as of the last step.
+  float steerLock() const { return steerLock_; }
+  // Metres from the rear axle to the front one.
+  float wheelbase() const { return wheelbase_; }
   int wheelsOnGround() const;
 
  private:
@@ -58,6 +63,8 @@ class VehicleModel {
   bool attached_ = false;
   float steerAngle_ = 0;  // radians, Bullet's sign: positive turns toward +X, the right as drawn
   float engine_ = 0;
+  float steerLock_ = 0;
+  float wheelbase_ = 0;
 };
 
 }  // namespace kovel

@@ -9,6 +9,7 @@
 namespace kovel {
 
 Window::~Window() {
+  if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -50,6 +51,26 @@ void Window::toggleFullscreen() {
 
 void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::windowSize(int& w, int& h) const {
+  if (simulated_ > 1) {
+    drawableSize(w, h);
+    w /= simulated_;
+    h /= simulated_;
+    return;
+  }
+  SDL_GetWindowSize(window_, &w, &h);
+}
+
+void Window::swap() {
+  SDL_GL_SwapWindow(window_);
+  GLsync shown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (previousFrame_) {
+    // Bounded: a driver that never signals costs a second a frame, not the game.
+    glClientWaitSync(static_cast<GLsync>(previousFrame_), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(static_cast<GLsync>(previousFrame_));
+  }
+  previousFrame_ = shown;
+  glFlush();  // the fence itself reaches the driver now
+}
 
 }  // namespace kovel

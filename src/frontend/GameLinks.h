@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Script.h"
+
 namespace kovel {
 
 class Object;
@@ -14,27 +16,40 @@ class World;
 struct GameLink {
   std::string_view key;      // what a button passes
   std::string_view address;
+  std::string_view name;     // what the note after a click calls it (the button's own words)
 };
 
+// Each button its own page.
 inline constexpr GameLink kGameLinks[] = {
-    {"privacy-policy", "page:privacy.html"},  // what the game keeps, where, and that nothing leaves
-    {"road-rules", "page:road-rules.html"},   // the rule of each lesson
-    {"rate", "page:about.html"},              // the game's own store page, where it has one
-    {"more-games", "page:about.html"},        // the studio's games
-    {"truck", "page:about.html"},             // another of the studio's games
+    {"privacy-policy", "page:privacy.html", "Privacy"},  // what the game keeps, where, and that nothing leaves
+    {"road-rules", "page:road-rules.html", "Road rules"},  // the rule of each lesson
+    {"rate", "page:about.html", "Rate us"},                // the game's own store page, where it has one
+    {"more-games", "page:more-games.html", "More games"},  // the studio's games
+    {"truck", "page:truck.html", "Truck game"},            // another of the studio's games
 };
 
 // The address to open for `key`, a "page:" one made a file: address in `pagesFolder`; empty for
 // a key the table does not have.
 std::string gameLinkAddress(std::string_view key, const std::string& pagesFolder);
 
-// Opens the address of `key`. Where no browser could be started, shows `card` (a short note
-// saying so), the first time only in this run of the game; a missing card says it in the log.
-void openGameLink(World& world, std::string_view key, Object* card);
+class LinkNote;
 
-// The first failure of a run shows the card; later ones only log. Tests start each run afresh.
-struct NoBrowserNote {
-  static inline bool shown = false;
+// Opens the address of `key` and says so on `note` ("Opened in your browser: Privacy"), each
+// click. Where no browser could be started, shows `card` (a short note saying so) instead, each
+// click too. Either may be missing.
+void openGameLink(World& world, std::string_view key, Object* card, LinkNote* note = nullptr);
+
+// A line of text that says which page a link button opened, for a few seconds.
+class LinkNote : public Script {
+ public:
+  static constexpr const char* kTypeName = "LinkNote";
+  float seconds = 4;
+  // Shows `line` on the object's Text from now, for `seconds`.
+  void say(const std::string& line);
+  void update() override;
+
+ private:
+  double left_ = 0;
 };
 
 }  // namespace kovel

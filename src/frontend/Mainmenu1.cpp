@@ -156,9 +156,9 @@ Sequence Mainmenu1::aboutuspnlback() {
 // ---- links ----
 
 // Each button opens its own row of the link table, whatever it passes.
-void Mainmenu1::privacy(std::string) { openGameLink(world(), "privacy-policy", LinkCard.ptr()); }
-void Mainmenu1::rateus(std::string) { openGameLink(world(), "rate", LinkCard.ptr()); }
-void Mainmenu1::moregames(std::string) { openGameLink(world(), "more-games", LinkCard.ptr()); }
-void Mainmenu1::AddsTruck(std::string) { openGameLink(world(), "truck", LinkCard.ptr()); }
+void Mainmenu1::privacy(std::string) { openGameLink(world(), "privacy-policy", LinkCard.ptr(), linkNote.ptr()); }
+void Mainmenu1::rateus(std::string) { openGameLink(world(), "rate", LinkCard.ptr(), linkNote.ptr()); }
+void Mainmenu1::moregames(std::string) { openGameLink(world(), "more-games", LinkCard.ptr(), linkNote.ptr()); }
+void Mainmenu1::AddsTruck(std::string) { openGameLink(world(), "truck", LinkCard.ptr(), linkNote.ptr()); }
 
 }  // namespace kovel

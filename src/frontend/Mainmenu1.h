@@ -11,6 +11,8 @@
 
 namespace kovel {
 
+class LinkNote;
+
 class Mainmenu1 : public Script {
  public:
   static constexpr const char* kTypeName = "Mainmenu1";
@@ -30,8 +32,10 @@ class Mainmenu1 : public Script {
   // The control-scheme buttons, by stored number (0 touch, 1 wheel, 2 tilt): the one in use is
   // drawn as chosen. May be left empty.
   RefList<Button> schemeButtons;
-  // The note shown when no browser could be started for a link. May be left empty.
+  // The card shown when no browser could be started for a link, and the line that says which
+  // page a link opened. Either may be left empty.
   Ref<Object> LinkCard;
+  Ref<LinkNote> linkNote;
 
   void start() override;
 

@@ -4,6 +4,7 @@
 
 #include "platform/Language.h"
 #include "platform/RoadSide.h"
+#include "platform/TypedText.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -23,30 +24,36 @@ void markChosen(RefList<Button>& buttons, const std::array<const char*, N>& name
   for (std::size_t i = 0; i < buttons.size(); ++i)
     buttons[static_cast<long long>(i)].selected = i < N && value == names[i];
 }
-// The name boxes show this many characters on one line; a longer name would wrap into a band
-// over the menu.
-constexpr std::size_t kMaxNameChars = 16;
-
-// `name` cut to kMaxNameChars characters (UTF-8 sequences, never split).
-std::string capName(const std::string& name) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;  // a continuation byte
-    if (chars++ == kMaxNameChars) return name.substr(0, i);
-  }
-  return name;
-}
+// The name boxes show kNameCharacters characters on one line; a longer name would wrap into a
+// band over the menu. Cut as a person counts them, never inside an emoji or a flag.
+std::string capName(const std::string& name) { return capCharacters(name, kNameCharacters); }
 }  // namespace
 
 void PlayerData::update() {
   nameofplayer = capName(world().settings().getString("name", tr(world().settings(), "Player Name")));
   loadname->setText(nameofplayer);
   editloadname->setText(nameofplayer);
+  showCardPicture();
+}
+
+void PlayerData::showCardPicture() {
+  if (!cardPicture) return;
+  Image& card = *cardPicture;
+  if (!cardDefaultKept_) cardDefault_ = card.picture, cardDefaultKept_ = true;
+  const std::string pic = world().settings().getString("pic");
+  std::string want = cardDefault_;
+  for (std::size_t k = 0; k < kPictures.size(); ++k)
+    if (pic == kPictures[k]) want = "avatar_" + std::to_string(k + 1) + ".png";
+  if (card.picture != want) card.picture = want;
 }
 
 void PlayerData::SetProfile() {
   savename = capName(inputtext->text());
-  world().settings().setString("name", savename);
+  // A new player's field left empty names no one: the labels go on saying "Player Name" in the
+  // player's language. A stored name emptied is an empty name.
+  Settings& s = world().settings();
+  if (savename.empty() && !s.has("name")) return;
+  s.setString("name", savename);
 }
 
 void PlayerData::setfalgname(std::string flagname) {
@@ -59,11 +66,13 @@ void PlayerData::setfalgname(std::string flagname) {
   }
   s.setString("flagname", flagname);
   markFlag(flagname);
+  showFlag();
 }
 
 void PlayerData::setprofilepic(std::string picname) {
   world().settings().setString("pic", picname);
   markPicture(picname);
+  showPicture();
 }
 
 void PlayerData::markPicture(const std::string& pic) { markChosen(picButtons, kPictures, pic); }
@@ -88,8 +97,9 @@ void PlayerData::edit() {
   Settings& s = world().settings();
   markPicture(s.getString("pic"));
   markFlag(s.getString("flagname"));
-  // The field opens on the name the labels show: Save then keeps it unless the player types.
-  inputtext->setText(s.getString("name", tr(s, "Player Name")));
+  // The field opens on the stored name: Save then keeps it unless the player types. With none
+  // stored it opens empty, so that what a new player types is the whole name.
+  inputtext->setText(s.getString("name"));
 }
 
 // A stored female choice wins: it is applied second.

@@ -1,7 +1,8 @@
 #pragma once
-// The player profile: the stored name on both labels every frame, saving a typed name, choosing
-// a flag, a picture and a gender, and `edit`, which puts the stored choices on screen. The
-// chosen picture and flag buttons are marked at once; the large picture and flag follow on edit.
+// The player profile: the stored name on both labels and the chosen picture on the main menu's
+// driver card every frame, saving a typed name, choosing a flag, a picture and a gender, and
+// `edit`, which puts the stored choices on screen. A chosen picture or flag is marked on its
+// button and shown in the large preview at once, before Save.
 #include <string>
 
 #include "platform/Ref.h"
@@ -27,6 +28,9 @@ class PlayerData : public Script {
   // profileflag): the chosen one is drawn as chosen as soon as it is pressed. May be empty.
   RefList<Button> picButtons;
   RefList<Button> flagButtons;
+  // The main menu's driver card picture: the chosen one ("avatar_N.png"), or this picture as the
+  // scene has it while none is chosen. May be left empty.
+  Ref<Image> cardPicture;
 
   void update() override;
 
@@ -38,7 +42,7 @@ class PlayerData : public Script {
   void setmale();
   void setfemale();
   // Opening the editing view: ticks, picture and flag from what is stored, and the name field
-  // holding the stored name, so that saving a new picture or flag keeps the name.
+  // holding the stored name (empty if none), so that saving a new picture or flag keeps the name.
   void edit();
 
  private:
@@ -47,6 +51,9 @@ class PlayerData : public Script {
   void showGender();
   void showPicture();
   void showFlag();
+  void showCardPicture();
+  std::string cardDefault_;
+  bool cardDefaultKept_ = false;
 };
 
 }  // namespace kovel

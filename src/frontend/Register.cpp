@@ -4,6 +4,7 @@
 #include "frontend/AnalyticsStartup.h"
 #include "frontend/Animationtexture.h"
 #include "frontend/DoNotDestroyMusic.h"
+#include "frontend/GameLinks.h"
 #include "frontend/LanguageChoice.h"
 #include "frontend/Mainmenu1.h"
 #include "frontend/PanelSwitch.h"
@@ -31,6 +32,7 @@ void registerMainmenu1(ScriptRegistry& r) {
       .field("Jeep", &M::Jeep)
       .field("AboutUsPanel", &M::AboutUsPanel)
       .field("LinkCard", &M::LinkCard)
+      .field("linkNote", &M::linkNote)
       .field("img1", &M::img1)
       .field("Musicslider", &M::Musicslider)
       .field("MenuMusic", &M::MenuMusic)
@@ -72,6 +74,7 @@ void registerPlayerData(ScriptRegistry& r) {
       .field("profileimg", &P::profileimg)
       .field("profileflag", &P::profileflag)
       .field("picButtons", &P::picButtons)
+      .field("cardPicture", &P::cardPicture)
       .field("flagButtons", &P::flagButtons)
       .op("SetProfile", &P::SetProfile)
       .op("setfalgname", &P::setfalgname)
@@ -91,6 +94,7 @@ void registerLevelselection1(ScriptRegistry& r) {
       .field("Loading", &L::Loading)
       .field("lockedHint", &L::lockedHint)
       .field("LinkCard", &L::LinkCard)
+      .field("linkNote", &L::linkNote)
       .op("selectLevel", &L::selectLevel)
       .op("FreeMode", &L::FreeMode)
       .op("backbutton", &L::backbutton)
@@ -121,6 +125,7 @@ void registerFrontendScripts(ScriptRegistry& registry) {
       .op("HighContrast", &LightFaces::HighContrast);
   registry.add<Splash1>("Splash1").op("loading", &Splash1::loading);
   registry.add<DoNotDestroyMusic>("DoNotDestroyMusic");
+  registry.add<LinkNote>("LinkNote").field("seconds", &LinkNote::seconds);
   registry.add<AnalyticsStartup>("AnalyticsStartup");
   registerMainmenu1(registry);
   registerPlayerData(registry);

@@ -96,7 +96,7 @@ void levelselection1::backbutton() {
 void levelselection1::Adds(std::string url) {
   hideHint();
   if (!gameLinkAddress(url, world().pagesFolder()).empty())
-    openGameLink(world(), url, LinkCard.ptr());
+    openGameLink(world(), url, LinkCard.ptr(), linkNote.ptr());
   else
     world().openLink(url);
 }

@@ -13,6 +13,8 @@
 
 namespace kovel {
 
+class LinkNote;
+
 class levelselection1 : public Script {
  public:
   static constexpr const char* kTypeName = "levelselection1";
@@ -27,8 +29,10 @@ class levelselection1 : public Script {
   Ref<Object> levelpanel;  // the scene's; no handler uses it
   Ref<Object> Loading;
   Ref<Text> lockedHint;  // "Finish lesson N to open this one", shown after a press on a locked tile
-  // The note shown when no browser could be started for a link. May be left empty.
+  // The card shown when no browser could be started for a link, and the line that says which
+  // page a link opened. Either may be left empty.
   Ref<Object> LinkCard;
+  Ref<LinkNote> linkNote;
 
   // The unlock pass.
   void start() override;

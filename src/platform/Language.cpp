@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Settings.h"
 
@@ -52,20 +54,36 @@ class Catalogue {
     };
     for (std::uint32_t i = 0; i < n && originals + 8ull * i < data.size(); ++i) {
       std::string id, str;
-      if (!text(originals, i, id) || !text(translations, i, str) || id.empty() || str.empty()) continue;
-      // Plural entries hold their forms after NULs: the first form serves.
+      if (!text(originals, i, id) || !text(translations, i, str) || str.empty()) continue;
+      if (id.empty()) {  // the header: its plural rule
+        if (auto at = str.find("Plural-Forms:"); at != std::string::npos)
+          rule_ = PluralRule(std::string_view(str).substr(at, str.find('\n', at) - at));
+        continue;
+      }
+      // A plural entry's original is its singular and plural after a NUL, and its translation
+      // every form, NUL between them: it is found by its singular. A context comes first in the
+      // original, before a \x04.
       id = id.substr(0, id.find('\0'));
-      str = str.substr(0, str.find('\0'));
       map_.emplace(std::move(id), std::move(str));
     }
   }
-  const std::string* find(std::string_view id) const {
+  // The translation's form `form` (0 for a message without plural), or an empty view.
+  std::string_view find(std::string_view id, unsigned long form = 0) const {
     auto it = map_.find(id);
-    return it == map_.end() ? nullptr : &it->second;
+    if (it == map_.end()) return {};
+    std::string_view s = it->second;
+    for (; form > 0; --form) {
+      auto nul = s.find('\0');
+      if (nul == std::string_view::npos) return {};
+      s.remove_prefix(nul + 1);
+    }
+    return s.substr(0, s.find('\0'));
   }
+  const PluralRule& rule() const { return rule_; }
 
  private:
   TextMap<std::string> map_;
+  PluralRule rule_;
 };
 
 // The catalogues read so far, like the C library's bound text domain: one folder for the process.
@@ -164,19 +182,48 @@ void setCatalogueFolder(std::string folder) {
   c.loaded.clear();
 }
 
-std::string_view translated(std::string_view language, std::string_view msgid) {
-  if (msgid.empty() || language == "en") return msgid;
+namespace {
+// `key`'s form `form` in the language's catalogue, or an empty view; `rule` applied to `n` picks
+// the form when `plural` is set.
+std::string_view lookUp(std::string_view language, std::string_view key, bool plural = false, unsigned long n = 0) {
   Catalogues& c = catalogues();
   std::lock_guard lock(c.mutex);
   auto it = c.loaded.find(language);
   if (it == c.loaded.end())
     it = c.loaded.emplace(std::string(language), Catalogue(c.folder + "/" + std::string(language) + "/LC_MESSAGES/kovel.mo")).first;
   // A read catalogue is never changed, and its node stays put as others are added.
-  const std::string* found = it->second.find(msgid);
-  return found ? std::string_view(*found) : msgid;
+  const Catalogue& cat = it->second;
+  return cat.find(key, plural ? cat.rule()(n) : 0);
+}
+}  // namespace
+
+std::string_view translated(std::string_view language, std::string_view msgid) {
+  if (msgid.empty() || language == "en") return msgid;
+  std::string_view found = lookUp(language, msgid);
+  return found.empty() ? msgid : found;
+}
+
+std::string_view translated(std::string_view language, std::string_view context, std::string_view msgid) {
+  if (context.empty()) return translated(language, msgid);
+  if (msgid.empty() || language == "en") return msgid;
+  // Drawn every frame: the key is built in a buffer kept from call to call.
+  thread_local std::string key;
+  key.assign(context).append(1, '\x04').append(msgid);
+  std::string_view found = lookUp(language, key);
+  return found.empty() ? msgid : found;
 }
 
 std::string translate(std::string_view language, std::string_view msgid) { return std::string(translated(language, msgid)); }
+
+std::string pgettext(std::string_view language, std::string_view context, std::string_view msgid) {
+  return std::string(translated(language, context, msgid));
+}
+
+std::string ngettext(std::string_view language, std::string_view singular, std::string_view plural, unsigned long n) {
+  if (language != "en" && !singular.empty())
+    if (std::string_view found = lookUp(language, singular, true, n); !found.empty()) return std::string(found);
+  return std::string(n == 1 ? singular : plural);
+}
 
 std::string fillIn(std::string pattern, std::string_view value) {
   if (auto at = pattern.find("{}"); at != std::string::npos) pattern.replace(at, 2, value);
@@ -184,5 +231,173 @@ std::string fillIn(std::string pattern, std::string_view value) {
 }
 
 std::string tr(const Settings& settings, std::string_view msgid) { return translate(storedLanguage(settings), msgid); }
+
+std::string trp(const Settings& settings, std::string_view context, std::string_view msgid) {
+  return pgettext(storedLanguage(settings), context, msgid);
+}
+
+std::string trn(const Settings& settings, std::string_view singular, std::string_view plural, unsigned long n) {
+  return ngettext(storedLanguage(settings), singular, plural, n);
+}
+
+// The plural expression, by recursive descent in C's order of precedence, lowest first.
+struct PluralParser {
+  std::string_view s;
+  std::size_t at = 0;
+  std::vector<PluralRule::Node>& nodes;
+  int depth = 0;
+  bool failed = false;
+
+  // Nesting and length beyond these are no catalogue's rule: they bound the evaluation's depth.
+  static constexpr int kDeepest = 64;
+  static constexpr std::size_t kLargest = 256;
+  void space() {
+    while (at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == '\n' || s[at] == '\\')) ++at;
+  }
+  bool eat(std::string_view token) {
+    space();
+    if (s.substr(at, token.size()) != token) return false;
+    at += token.size();
+    return true;
+  }
+  int add(PluralRule::Node node) {
+    if (nodes.size() >= kLargest) return fail();
+    nodes.push_back(node);
+    return static_cast<int>(nodes.size() - 1);
+  }
+  int fail() {
+    failed = true;
+    return -1;
+  }
+  int conditional() {
+    if (++depth > kDeepest) return fail();
+    int c = logicalOr();
+    if (!failed && eat("?")) {
+      int a = conditional();
+      if (failed || !eat(":")) return fail();
+      int b = conditional();
+      c = add({'?', 0, c, a, b});
+    }
+    --depth;
+    return failed ? -1 : c;
+  }
+  // Left-associative levels: each operator of `ops` (its text, and its node's letter).
+  template <class Next>
+  int level(std::initializer_list<std::pair<std::string_view, char>> ops, Next next) {
+    int a = (this->*next)();
+    while (!failed) {
+      bool matched = false;
+      for (auto [text, op] : ops) {
+        space();
+        std::string_view here = s.substr(at, 2);
+        // "<" must not take the "<" of "<=", nor "!" the one of "!=" (unary ! is not here).
+        if (text.size() == 1 && here.size() == 2 && (here[1] == '=' || here[1] == here[0]) && here[0] == text[0]) continue;
+        if (!eat(text)) continue;
+        int b = (this->*next)();
+        a = add({op, 0, a, b});
+        matched = true;
+        break;
+      }
+      if (!matched) break;
+    }
+    return failed ? -1 : a;
+  }
+  int logicalOr() { return level({{"||", '|'}}, &PluralParser::logicalAnd); }
+  int logicalAnd() { return level({{"&&", '&'}}, &PluralParser::equality); }
+  int equality() { return level({{"==", '='}, {"!=", '~'}}, &PluralParser::relation); }
+  int relation() { return level({{"<=", 'l'}, {">=", 'g'}, {"<", '<'}, {">", '>'}}, &PluralParser::sum); }
+  int sum() { return level({{"+", '+'}, {"-", '-'}}, &PluralParser::product); }
+  int product() { return level({{"*", '*'}, {"/", '/'}, {"%", '%'}}, &PluralParser::unary); }
+  int unary() {
+    space();
+    if (at + 1 <= s.size() && s.substr(at, 1) == "!" && s.substr(at, 2) != "!=") {
+      ++at;
+      if (++depth > kDeepest) return fail();
+      int a = unary();
+      --depth;
+      return failed ? -1 : add({'!', 0, a});
+    }
+    return primary();
+  }
+  int primary() {
+    space();
+    if (at >= s.size()) return fail();
+    if (s[at] == 'n') {
+      ++at;
+      return add({'n'});
+    }
+    if (s[at] >= '0' && s[at] <= '9') {
+      unsigned long v = 0;
+      while (at < s.size() && s[at] >= '0' && s[at] <= '9') {
+        if (v > 100000000ul) return fail();  // no rule counts that high
+        v = v * 10 + static_cast<unsigned long>(s[at++] - '0');
+      }
+      return add({'#', v});
+    }
+    if (eat("(")) {
+      int e = conditional();
+      if (failed || !eat(")")) return fail();
+      return e;
+    }
+    return fail();
+  }
+};
+
+PluralRule::PluralRule(std::string_view header) {
+  // "plural=" on its own, not the end of "nplurals=", in whichever order the two come.
+  auto nplurals = header.find("nplurals="), plural = header.find("plural=");
+  while (plural != std::string_view::npos && plural > 0 && header[plural - 1] == 'n') plural = header.find("plural=", plural + 1);
+  if (nplurals == std::string_view::npos || plural == std::string_view::npos) return;
+  unsigned long count = 0;
+  std::size_t i = nplurals + 9;
+  while (i < header.size() && header[i] == ' ') ++i;
+  for (; i < header.size() && header[i] >= '0' && header[i] <= '9' && count < 1000; ++i) count = count * 10 + (header[i] - '0');
+  if (count == 0 || count > 16) return;
+  std::string_view expr = header.substr(plural + 7);
+  expr = expr.substr(0, expr.find(';'));
+  PluralParser p{expr, 0, nodes_};
+  int root = p.conditional();
+  p.space();
+  if (p.failed || p.at != expr.size()) {
+    nodes_.clear();
+    return;
+  }
+  root_ = root;
+  count_ = count;
+}
+
+unsigned long PluralRule::eval(int i, unsigned long n) const {
+  const Node& x = nodes_[static_cast<std::size_t>(i)];
+  switch (x.op) {
+    case 'n': return n;
+    case '#': return x.value;
+    case '!': return !eval(x.a, n);
+    case '?': return eval(x.a, n) ? eval(x.b, n) : eval(x.c, n);
+    case '|': return eval(x.a, n) || eval(x.b, n);
+    case '&': return eval(x.a, n) && eval(x.b, n);
+    default: break;
+  }
+  unsigned long a = eval(x.a, n), b = eval(x.b, n);
+  switch (x.op) {
+    case '=': return a == b;
+    case '~': return a != b;
+    case '<': return a < b;
+    case '>': return a > b;
+    case 'l': return a <= b;
+    case 'g': return a >= b;
+    case '+': return a + b;
+    case '-': return a - b;
+    case '*': return a * b;
+    case '/': return b == 0 ? 0 : a / b;
+    case '%': return b == 0 ? 0 : a % b;
+    default: return 0;
+  }
+}
+
+unsigned long PluralRule::operator()(unsigned long n) const {
+  if (!valid()) return n == 1 ? 0 : 1;
+  unsigned long form = eval(root_, n);
+  return form < count_ ? form : 0;
+}
 
 }  // namespace kovel

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kovel {
 
@@ -73,8 +74,44 @@ std::string translate(std::string_view language, std::string_view msgid);
 // The same without a copy, for what is translated as it is drawn: a view of the catalogue's
 // text, valid until the catalogue folder changes, or of `msgid` itself.
 std::string_view translated(std::string_view language, std::string_view msgid);
-// The stored language's translation: the marker the message extractor looks for.
+// `msgid` as meant in `context` (the same English words in two places that a language tells
+// apart): the catalogue's entry "context\x04msgid", else `msgid` itself.
+std::string_view translated(std::string_view language, std::string_view context, std::string_view msgid);
+std::string pgettext(std::string_view language, std::string_view context, std::string_view msgid);
+// The form of a message about `n` things the language's plural rule (the catalogue's Plural-Forms
+// header) picks; without a translation, English's: `singular` for 1, else `plural`.
+std::string ngettext(std::string_view language, std::string_view singular, std::string_view plural, unsigned long n);
+// The stored language's translation: the markers the message extractor looks for.
 std::string tr(const Settings& settings, std::string_view msgid);
+std::string trp(const Settings& settings, std::string_view context, std::string_view msgid);
+std::string trn(const Settings& settings, std::string_view singular, std::string_view plural, unsigned long n);
+
+// A catalogue's plural rule: the C expression of its Plural-Forms header ("nplurals=3;
+// plural=(n%10==1 && n%100!=11 ? 0 : ...);") read into a tree and evaluated for a count, without
+// running anything of the catalogue's. Integers, n, ! * / % + - < > <= >= == != && || ?: and
+// parentheses, with C's precedence and unsigned arithmetic; a division by zero gives 0.
+class PluralRule {
+ public:
+  // English's rule when `header` has none or it does not parse.
+  PluralRule() = default;
+  explicit PluralRule(std::string_view header);
+  bool valid() const { return !nodes_.empty(); }
+  unsigned long count() const { return count_; }  // nplurals
+  // The form for `n`, below count().
+  unsigned long operator()(unsigned long n) const;
+
+ private:
+  struct Node {
+    char op;  // 'n', '#' (a number), '!', '?', or the operator's first character ('=' is ==, '&' &&, 'l' <=, 'g' >=)
+    unsigned long value = 0;
+    int a = -1, b = -1, c = -1;
+  };
+  unsigned long eval(int node, unsigned long n) const;
+  std::vector<Node> nodes_;
+  int root_ = -1;
+  unsigned long count_ = 2;
+  friend struct PluralParser;
+};
 // `pattern` with its "{}" replaced by `value`: a number in a translated sentence.
 std::string fillIn(std::string pattern, std::string_view value);
 // Marks a message for the extractor where it is only named (a table), not translated.

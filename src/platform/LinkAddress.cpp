@@ -1,6 +1,8 @@
 #include "platform/LinkAddress.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <filesystem>
 #include <system_error>
 
@@ -17,13 +19,37 @@ bool plain(const std::string& s) {
   return std::none_of(s.begin(), s.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
+// Bytes a file: address carries as they are; every other byte of a path is percent-encoded.
+bool unreserved(unsigned char c) {
+  return std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+// The path a file: address names, as the opener decodes it; false for an address that is not
+// exactly what fileAddress() makes of that path (a stray or needless escape, a raw byte that
+// should be escaped, an escaped '/' or NUL), so the path checked here is the one opened.
+bool decodedPath(const std::string& encoded, std::string& path) {
+  path.clear();
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] != '%') {
+      path += encoded[i];
+      continue;
+    }
+    if (i + 2 >= encoded.size() || !std::isxdigit(static_cast<unsigned char>(encoded[i + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(encoded[i + 2])))
+      return false;
+    path += static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+    i += 2;
+  }
+  return path.find('\0') == std::string::npos && fileAddress(path) == kFile + encoded;
+}
+
 LinkCheck shippedPage(const std::string& url, const std::string& pagesFolder) {
   namespace fs = std::filesystem;
   if (pagesFolder.empty()) return {LinkKind::Refused, "the game ships no pages here"};
-  const fs::path path = url.substr(std::string(kFile).size());
-  // Percent escapes would be decoded by the opener into a path other than the one checked here.
-  if (!path.is_absolute() || url.find('%') != std::string::npos)
-    return {LinkKind::Refused, "a file: address must be a plain absolute path"};
+  std::string decoded;
+  if (!decodedPath(url.substr(std::string(kFile).size()), decoded) || !fs::path(decoded).is_absolute())
+    return {LinkKind::Refused, "a file: address must be an absolute path, percent-encoded"};
+  const fs::path path = decoded;
   std::error_code ec;
   const fs::path page = fs::canonical(path, ec);
   if (ec) return {LinkKind::Refused, "no such page"};
@@ -46,6 +72,19 @@ LinkCheck checkLink(const std::string& url, const std::string& pagesFolder) {
   return {LinkKind::Refused, "only http and https addresses and the game's own pages open"};
 }
 
-std::string fileAddress(const std::string& absolutePath) { return kFile + absolutePath; }
+std::string fileAddress(const std::string& absolutePath) {
+  std::string out = kFile;
+  for (unsigned char c : absolutePath) {
+    if (unreserved(c)) {
+      out += static_cast<char>(c);
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
 
 }  // namespace kovel

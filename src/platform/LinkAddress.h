@@ -13,11 +13,12 @@ struct LinkCheck {
 };
 
 // `pagesFolder` empty: no page is shipped, every file: address is refused. A shipped page is an
-// absolute "file://" path that, followed through links and "..", names an existing .html file
-// inside the folder.
+// absolute "file://" path, percent-encoded as fileAddress() makes it, that, decoded and followed
+// through links and "..", names an existing .html file inside the folder.
 LinkCheck checkLink(const std::string& url, const std::string& pagesFolder);
 
-// "file://" and the page's absolute path; the path is taken as it is (no percent-decoding).
+// "file://" and the page's absolute path, percent-encoded: every byte but letters, digits and
+// "/-._~" is %XX, so a space or another letter in the game's folder reaches the opener whole.
 std::string fileAddress(const std::string& absolutePath);
 
 }  // namespace kovel

@@ -100,22 +100,33 @@ void Object::setLocalPose(Vec3 position, Quat rotation) {
   posed();
 }
 
-void Object::posed() { posedAt_ = ++poseClock; }
-
-std::uint64_t Object::poseStamp() const {
-  std::uint64_t stamp = 0;
-  for (const Object* o = this; o; o = o->parent_) stamp = std::max(stamp, o->posedAt_);
-  return stamp;
+void Object::posed() {
+  posedAt_ = ++poseClock;
+  markPoseStale();
 }
 
-Vec3 Object::position() const {
-  if (!parent_) return position_;
-  return parent_->position() + parent_->rotation() * (parent_->scale() * position_);
+void Object::markPoseStale() {
+  if (poseStale_) return;  // its branch is stale already
+  poseStale_ = true;
+  for (auto& c : children_) c->markPoseStale();
 }
 
-Vec3 Object::scale() const { return parent_ ? parent_->scale() * scale_ : scale_; }
-
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * rotation_ : rotation_; }
+void Object::workOutWorldPose() const {
+  WorldPose& w = worldPose_;
+  if (parent_) {
+    const WorldPose& up = parent_->worldPose();
+    w.position = up.position + up.rotation * (up.scale * position_);
+    w.rotation = up.rotation * rotation_;
+    w.scale = up.scale * scale_;
+    w.stamp = std::max(up.stamp, posedAt_);
+  } else {
+    w.position = position_;
+    w.rotation = rotation_;
+    w.scale = scale_;
+    w.stamp = posedAt_;
+  }
+  poseStale_ = false;
+}
 
 void Object::setPosition(Vec3 p) {
   if (parent_) {

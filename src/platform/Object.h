@@ -59,16 +59,16 @@ class Object {
     posed();
   }
   void setLocalPose(Vec3 position, Quat rotation);
-  // Placement in the world.
-  Vec3 position() const;
-  Quat rotation() const;
+  // Placement in the world, worked out through the parents once after a change and kept.
+  Vec3 position() const { return worldPose().position; }
+  Quat rotation() const { return worldPose().rotation; }
   // The scale the object's children are placed with: the product of its own and its parents'.
-  Vec3 scale() const;
+  Vec3 scale() const { return worldPose().scale; }
   void setPosition(Vec3 worldPosition);
   void setRotation(Quat worldRotation);
   // A stamp that grows whenever the object's or a parent's placement changes: a backend that
   // saw the same stamp before knows the world pose is as it was, without working it out.
-  std::uint64_t poseStamp() const;
+  std::uint64_t poseStamp() const { return worldPose().stamp; }
   // Takes the other object's world position and rotation.
   void moveTo(const Object& other);
   // Turns about the object's own vertical axis, in degrees.
@@ -128,8 +128,25 @@ class Object {
   ComponentKinds kinds_ = 0;
   std::size_t scriptsAndSounds_ = 0;
   std::uint64_t posedAt_ = 0;
+  // The world placement as last worked out. Stale after a change to the object's or a parent's
+  // placement or parent; a stale object's descendants are all stale too, so marking a branch
+  // stops at the first object already marked.
+  struct WorldPose {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+    std::uint64_t stamp = 0;
+  };
+  mutable WorldPose worldPose_;
+  mutable bool poseStale_ = true;
 
   void posed();
+  const WorldPose& worldPose() const {
+    if (poseStale_) workOutWorldPose();
+    return worldPose_;
+  }
+  void workOutWorldPose() const;
+  void markPoseStale();
 
   void countScriptsAndSounds(std::ptrdiff_t change);
   // False when no component here can be a T: a built-in type's bit is not among the kinds.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -58,6 +59,10 @@ const char* typeOf(const json& j) {
 // is a mistake (or hostile), and it is refused before it can overflow the stack or the renderer.
 constexpr int kMaxJsonDepth = 64;     // lists and objects inside one another, anywhere in the file
 constexpr int kMaxObjectDepth = 24;   // objects inside objects through "children"
+// What one scene may hold, so a file's memory is bounded however it is made: the game's largest
+// scene is 1.2 MB of 4,400 objects.
+constexpr std::size_t kMaxSceneBytes = 8u << 20;
+constexpr std::size_t kMaxObjects = 50000;
 constexpr double kMaxNumber = 1e9;    // any number; keeps float conversions finite
 constexpr double kMaxCoordinate = 1e5;  // metres from the parent: 100 km
 constexpr double kMaxAngle = 720;     // degrees
@@ -280,6 +285,8 @@ class Loader {
     if (!j.is_object()) fail(parentPath, "children", "each object must be a JSON object");
     if (depth > kMaxObjectDepth)
       fail(parentPath, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    if (++objects_ > kMaxObjects)
+      fail(parentPath, "children", "the scene holds more than " + std::to_string(kMaxObjects) + " objects");
     if (!j.contains("name")) fail(parentPath, "name", "an object has no name");
     std::string name = str(j["name"], parentPath, "name");
     if (name.empty() || std::any_of(name.begin(), name.end(), [](unsigned char c) { return c == '/' || std::isspace(c); }))
@@ -440,10 +447,11 @@ class Loader {
   void text(const json& j, Object& o, const std::string& path) {
     auto c = std::make_unique<Text>();
     if (!j.is_object()) fail(path, "text", "must be an object");
-    checkKeys(j, path, {"rect", "text", "size", "colour", "editable", "pointer", "keepClear"}, "text.");
+    checkKeys(j, path, {"rect", "text", "context", "size", "colour", "editable", "pointer", "keepClear"}, "text.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "text.rect");
     pointer(j, *c, path, "text");
     if (j.contains("text")) c->setInitial(str(j["text"], path, "text.text"));
+    if (j.contains("context")) c->context = str(j["context"], path, "text.context");
     if (j.contains("size")) c->fontSize = float(num(j["size"], path, "text.size", 1, 400));
     if (j.contains("colour")) c->colour = colour(j["colour"], path, "text.colour");
     if (j.contains("editable")) c->editable = boolean(j["editable"], path, "text.editable");
@@ -453,7 +461,7 @@ class Loader {
   void button(const json& j, Object& o, const std::string& path) {
     auto c = std::make_unique<Button>();
     if (!j.is_object()) fail(path, "button", "must be an object");
-    checkKeys(j, path, {"rect", "label", "picture", "colour", "pressable", "selected", "cancel", "shortcut", "onPress", "onRefused", "pointer"}, "button.");
+    checkKeys(j, path, {"rect", "label", "picture", "colour", "pressable", "selected", "cancel", "focus", "shortcut", "onPress", "onRefused", "pointer"}, "button.");
     if (j.contains("rect")) rect(j["rect"], c->rect, path, "button.rect");
     pointer(j, *c, path, "button");
     if (j.contains("label")) c->label = str(j["label"], path, "button.label");
@@ -462,6 +470,7 @@ class Loader {
     if (j.contains("pressable")) c->setInitial(boolean(j["pressable"], path, "button.pressable"));
     if (j.contains("selected")) c->selected = boolean(j["selected"], path, "button.selected");
     if (j.contains("cancel")) c->cancel = boolean(j["cancel"], path, "button.cancel");
+    if (j.contains("focus")) c->arrowFocus = boolean(j["focus"], path, "button.focus");
     if (j.contains("shortcut")) c->shortcut = str(j["shortcut"], path, "button.shortcut");
     if (j.contains("onPress")) bindings_.push_back({&o, "button.onPress", &c->onPress, &j["onPress"]});
     if (j.contains("onRefused")) bindings_.push_back({&o, "button.onRefused", &c->onRefused, &j["onRefused"]});
@@ -631,6 +640,7 @@ class Loader {
   }
 
   World& world_;
+  std::size_t objects_ = 0;  // made so far, for kMaxObjects
   const ScriptRegistry& registry_;
   Scene* scene_ = nullptr;
   std::vector<PendingFields> fields_;
@@ -652,6 +662,11 @@ std::unique_ptr<Scene> buildScene(World& world, const ScriptRegistry& scripts, c
 
 static std::unique_ptr<Scene> buildSceneLines(World& world, const ScriptRegistry& scripts, const std::string& file,
                                               const std::string& text, std::string& error, bool leftHandTraffic) {
+  if (text.size() > kMaxSceneBytes) {
+    error = file + ": object (top level): the file is " + std::to_string(text.size()) + " bytes, more than the " +
+            std::to_string(kMaxSceneBytes >> 20) + " MB a scene may be";
+    return nullptr;
+  }
   if (std::size_t at = tooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
     error = file + ": object (top level): lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
             " levels at byte " + std::to_string(at);
@@ -689,6 +704,12 @@ std::string sceneFileName(const std::string& sceneName) {
 
 std::unique_ptr<Scene> FolderSceneLibrary::build(World& world, const std::string& name, std::string& error) {
   std::string file = folder_ + "/" + sceneFileName(name);
+  // Not read at all past the bound buildScene() sets: a huge file costs no memory.
+  if (std::error_code ec; std::filesystem::file_size(file, ec) > kMaxSceneBytes && !ec) {
+    error = file + ": object (top level): the file is more than the " + std::to_string(kMaxSceneBytes >> 20) +
+            " MB a scene may be";
+    return nullptr;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file + ": cannot read the scene \"" + name + "\"";

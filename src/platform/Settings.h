@@ -29,6 +29,9 @@ class Settings {
   // Told when a write could not be made durable (the value still holds for this run).
   void setErrorReporter(std::function<void(const std::string&)> f) { reportError_ = std::move(f); }
   const std::map<std::string, SettingValue>& values() const { return values_; }
+  // Once a frame, on the game's thread: a store that writes in the background tells here what
+  // landed (to the observer) and what it has to say (to the error reporter).
+  virtual void poll() {}
 
  protected:
   // What became of a write: stored, or not stored and why. An empty reason means the store has
@@ -41,6 +44,15 @@ class Settings {
   virtual Persisted persist(const std::string& /*key*/, const SettingValue* /*value or null to remove*/) { return {}; }
   // For backends that load what is on disk into the cache.
   void preload(const std::string& key, SettingValue v) { values_[key] = std::move(v); }
+  // For backends that store later: a write that has landed, and a line to say.
+  void tellStored(const std::string& key, const SettingValue& v) {
+    if (observer_) observer_(key, v);
+  }
+  // False when no one is told (the world that reported has gone).
+  bool tellError(const std::string& line) {
+    if (reportError_) reportError_(line);
+    return static_cast<bool>(reportError_);
+  }
 
  private:
   void write(const std::string& key, SettingValue v);

@@ -9,7 +9,11 @@
 namespace kovel {
 
 namespace {
-bool focusable(const Object& o) { return o.get<Button>() || o.get<Slider>(); }
+// Buttons, sliders and text fields: everything a click could work.
+bool focusable(const Object& o) { return interactiveWidget(o); }
+
+// How far the two spans [a, a + an] and [b, b + bn] overlap (negative: the gap between them).
+float spanOverlap(float a, float an, float b, float bn) { return std::min(a + an, b + bn) - std::max(a, b); }
 
 ObjectId modalScope(const World& world, const UiScreen& screen) {
   const auto& boxes = screen.boxes();
@@ -27,8 +31,15 @@ void UiFocus::candidates(const World& world, const UiScreen& screen, std::vector
   for (auto& b : screen.boxes()) {
     if (b.controls) continue;  // the pedals and wheel are driven, not focused
     Object* o = world.objectById(b.id);
-    if (o && focusable(*o) && screen.reachable(world, *o)) out.push_back(&b);
+    if (!o || !focusable(*o)) continue;
+    if (auto* button = o->get<Button>(); button && !button->arrowFocus) continue;
+    if (screen.reachable(world, *o)) out.push_back(&b);
   }
+}
+
+void UiFocus::focusOn(const World& world, const UiScreen& screen, ObjectId id) {
+  candidates(world, screen, list_);
+  if (std::any_of(list_.begin(), list_.end(), [id](auto* b) { return b->id == id; })) focused_ = id;
 }
 
 void UiFocus::reset() {
@@ -86,18 +97,26 @@ void UiFocus::move(World& world, const UiScreen& screen, Direction d) {
     return;
   }
   const Vec2 dir = d == Direction::Up ? Vec2{0, 1} : d == Direction::Down ? Vec2{0, -1} : d == Direction::Left ? Vec2{-1, 0} : Vec2{1, 0};
+  const bool sideways = d == Direction::Left || d == Direction::Right;
   const Vec2 c = from->rect.centre();
+  // What shares the row (Left, Right) or the column (Up, Down) comes first, nearest first, so
+  // that a row is never skipped for something nearer off to the side; then the rest, straight
+  // ahead counting more than off to the side.
   float best = std::numeric_limits<float>::max();
+  bool bestInLine = false;
   ObjectId to = 0;
+  const Rect& f = from->rect;
   for (auto* b : list) {
     if (b == from) continue;
     Vec2 v = b->rect.centre() - c;
     float along = glm::dot(v, dir);
     if (along <= 1) continue;
-    // Straight ahead counts more than off to the side.
+    const Rect& r = b->rect;
+    float shared = sideways ? spanOverlap(f.y, f.h, r.y, r.h) : spanOverlap(f.x, f.w, r.x, r.w);
+    bool inLine = shared > 1;
     float across = std::fabs(v.x * dir.y - v.y * dir.x);
-    float score = along + 2 * across;
-    if (score < best) best = score, to = b->id;
+    float score = inLine ? along + across / 4 : along + 2 * across;
+    if (inLine != bestInLine ? inLine : score < best) best = score, bestInLine = inLine, to = b->id;
   }
   if (to) focused_ = to;
 }

@@ -28,6 +28,13 @@ Vec2 windowToCanvas(float x, float y, int windowHeight, float scale) {
   return {x / scale, (static_cast<float>(windowHeight) - y) / scale};
 }
 
+Vec2 pixelsPerWindowUnit(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+  auto ratio = [](int window, int drawable) {
+    return window > 0 && drawable > 0 ? static_cast<float>(drawable) / static_cast<float>(window) : 1.0f;
+  };
+  return {ratio(windowWidth, drawableWidth), ratio(windowHeight, drawableHeight)};
+}
+
 FillPart fillPart(const Rect& r, Image::FillMode mode, float fill) {
   float f = std::clamp(fill, 0.0f, 1.0f);
   FillPart p{r, {0, 0, 1, 1}};

@@ -34,6 +34,12 @@ Rect scaled(const Rect& r, float s);
 // canvas (reference pixels, y up).
 Vec2 windowToCanvas(float x, float y, int windowHeight, float scale);
 
+// The drawable's pixels per window unit along x and y. The window system gives mouse positions in
+// window units, which on a high-density screen are two or more pixels each (a window of 640x360
+// units drawn in 1280x720 pixels); the game lays out and hit-tests in pixels. 1 where a size is
+// unknown.
+Vec2 pixelsPerWindowUnit(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+
 // The part of `r` an image with fill amount `fill` shows, and the texture coordinates of that
 // part (u0, v0 top-left, u1, v1 bottom-right, v = 0 at the picture's top). Radial fills show the
 // whole rect and cut the pie in the shader.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/TypedText.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -40,11 +41,18 @@ bool UiPointer::down(World& world, const UiScreen& screen, long long id, Vec2 p)
     sliders_.push_back({id, o->id()});
     move(world, screen, id, p);
   }
-  if (auto* t = o->get<Text>(); t && t->editable && editId_ != o->id()) {
-    editId_ = o->id();
-    edit_ = t->text();
-  }
+  if (auto* t = o->get<Text>(); t && t->editable) beginEdit(world, o->id());
   return true;
+}
+
+void UiPointer::beginEdit(World& world, ObjectId field) {
+  if (editId_ == field) return;
+  if (editId_) commitEdit(world);
+  Object* o = world.objectById(field);
+  auto* t = o ? o->get<Text>() : nullptr;
+  if (!t || !t->editable) return;
+  editId_ = field;
+  edit_ = t->text();
 }
 
 void UiPointer::move(World& world, const UiScreen& screen, long long id, Vec2 p) {
@@ -80,7 +88,8 @@ void UiPointer::up(World& world, const UiScreen& screen, long long id, Vec2 p) {
 }
 
 void UiPointer::textInput(const std::string& utf8) {
-  if (editId_) edit_ += utf8;
+  // The game's one text field is the player's name: typing stops at what its box shows.
+  if (editId_) edit_ = capCharacters(edit_ + utf8, kNameCharacters);
 }
 
 void UiPointer::backspace() {

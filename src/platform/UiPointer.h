@@ -24,6 +24,9 @@ class UiPointer {
   bool editing() const { return editId_ != 0; }
   ObjectId editedField() const { return editId_; }
   const std::string& editText() const { return edit_; }
+  // Typing into the field from what it holds, as a click on it starts (the keyboard's focus
+  // arriving on it does too). Anything else being typed into is kept first.
+  void beginEdit(World& world, ObjectId field);
   void textInput(const std::string& utf8);
   void backspace();
   void commitEdit(World& world);

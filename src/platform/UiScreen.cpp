@@ -34,27 +34,24 @@ std::string pathOf(const World& world, ObjectId id) {
 }
 }  // namespace
 
-void mirroredRows(std::span<const Rect> rects, std::span<float> shift) {
-  std::fill(shift.begin(), shift.end(), 0.0f);
-  auto sameRow = [&](std::size_t i, std::size_t j) {
-    return rects[j].w > 0 && rects[j].y == rects[i].y && rects[j].h == rects[i].h;
-  };
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    if (rects[i].w <= 0) continue;
-    std::size_t members = 0;
-    bool first = true;  // each row once, from its first member
-    float left = rects[i].x, right = rects[i].x + rects[i].w;
-    for (std::size_t j = 0; j < rects.size(); ++j) {
-      if (!sameRow(i, j)) continue;
-      first = first && j >= i;
-      ++members;
-      left = std::min(left, rects[j].x);
-      right = std::max(right, rects[j].x + rects[j].w);
-    }
-    if (members < 2 || !first) continue;
-    for (std::size_t j = i; j < rects.size(); ++j)
-      if (sameRow(i, j)) shift[j] = left + right - (rects[j].x + rects[j].w) - rects[j].x;
+Rect mirroredIn(const Rect& r, const Rect& parent) { return {2 * parent.x + parent.w - r.x - r.w, r.y, r.w, r.h}; }
+
+bool directionBearing(std::string_view picture) {
+  // The play triangle and the restart arrow keep their way, as media controls do in every script.
+  return picture == "icon_back.png" || picture == "icon_next.png" || picture == "icon_exit.png";
+}
+
+bool drawnWidget(const Object& o) {
+  for (auto& c : o.components()) {
+    auto* w = componentAs<const Widget>(c.get());
+    if (!w) continue;
+    if (w->keepClear) return true;
+    // Clear images only lay out their children; an empty text shows nothing.
+    if (auto* im = componentAs<const Image>(c.get()); im && (!im->picture.empty() || im->colour().a > 0.02f) && im->fill() > 0)
+      return true;
+    if (auto* t = componentAs<const Text>(c.get()); t && !t->text().empty()) return true;
   }
+  return false;
 }
 
 bool interactiveWidget(const Object& o) {
@@ -102,23 +99,19 @@ void UiScreen::walk(const World& world, const Object& o, const Rect& parent, boo
   const Widget* first = firstWidget(o);
   Rect r = first ? placeRect(first->rect, parent) : parent;
   if (first) boxes_.push_back({o.id(), r, parent, filterOf(o), camera, controls});
-  // Read right to left, a row of buttons runs the other way; the driving controls stay put.
-  const std::size_t n = o.children().size(), base = shifts_.size();
+  // Read right to left, each child goes to the mirror place of its own in this rect (the driving
+  // controls stay under the hands): the child's rect is placed in a parent moved by the difference,
+  // so that every widget of the child moves with it.
   const bool mirror = rightToLeft_ && !controls;
-  if (mirror) {
-    rowRects_.clear();
-    for (auto& c : o.children()) {
-      const Widget* w = c->shownSelf() && c->get<Button>() ? firstWidget(*c) : nullptr;
-      rowRects_.push_back(w ? placeRect(w->rect, r) : Rect{});
-    }
-    shifts_.resize(base + n);
-    mirroredRows(rowRects_, std::span(shifts_).subspan(base, n));
+  for (auto& c : o.children()) {
+    Rect in = r;
+    if (mirror && c->shownSelf())
+      if (const Widget* w = firstWidget(*c)) {
+        Rect placed = placeRect(w->rect, r);
+        in.x += mirroredIn(placed, r).x - placed.x;
+      }
+    walk(world, *c, in, camera, controls);
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    Rect shifted{r.x + (mirror ? shifts_[base + i] : 0.0f), r.y, r.w, r.h};
-    walk(world, *o.children()[i], shifted, camera, controls);
-  }
-  shifts_.resize(base);
 }
 
 const UiScreen::Box* UiScreen::boxOf(ObjectId id) const {
@@ -137,10 +130,7 @@ void UiScreen::keepClear(const World& world, std::vector<Rect>& out) const {
   for (const Box& b : boxes_) {
     const Object* o = world.objectById(b.id);
     if (!o) continue;
-    bool readout = false;
-    for (auto& c : o->components())
-      if (auto* w = componentAs<const Widget>(c.get())) readout |= w->keepClear;
-    if (readout || interactiveWidget(*o)) out.push_back(b.rect);
+    if (drawnWidget(*o) || interactiveWidget(*o)) out.push_back(b.rect);
   }
 }
 

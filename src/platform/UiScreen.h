@@ -2,8 +2,8 @@
 // The laid-out screen: every shown widget's rectangle in draw order, and the hit test a click or
 // touch goes through. The window draws from it and routes the pointer through it; the headless
 // runner's presses go through the same test, so a scripted press lands only where a click would.
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Object.h"
@@ -48,8 +48,10 @@ class UiScreen {
   Vec2 centreOf(ObjectId id) const;
 
   // What the game's own overlays (house panels) must leave uncovered: the rectangle of every
-  // shown control (button, slider, text field) and of every readout marked keepClear, into `out`
-  // (cleared first).
+  // shown control (button, slider, text field), of every readout marked keepClear and of
+  // everything else drawn (a panel, a picture, a sign, a caption, a line of text), into `out`
+  // (cleared first). A modal panel's dimmed backdrop is the whole screen: no house panel goes
+  // over it.
   void keepClear(const World& world, std::vector<Rect>& out) const;
 
  private:
@@ -61,19 +63,22 @@ class UiScreen {
   // Work lists of layout(), kept from frame to frame so that laying out allocates nothing.
   std::vector<std::pair<const Object*, const Canvas*>> canvases_;
   std::vector<const Object*> todo_;
-  std::vector<Rect> rowRects_;
-  std::vector<float> shifts_;  // a stack: each walk() level's children's shifts above its parent's
   bool rightToLeft_ = false;  // the stored language reads right to left
   bool controlsLive_ = false;
 };
 
-// For a language read right to left: how far each of a parent's buttons moves along x (into
-// `shift`, one per rect) so that every row (two or more with the same y and height; `rects` of
-// width 0 take no part) runs the other way within the span it covers. The row keeps its place;
-// its order is mirrored.
-void mirroredRows(std::span<const Rect> rects, std::span<float> shift);
+// For a language read right to left: `r`, a rect inside `parent`, as far from the parent's right
+// edge as it was from its left. Applied at every level the whole screen is its own mirror image:
+// labels go to the right of their buttons, rows run the other way, a corner's button goes to the
+// other corner.
+Rect mirroredIn(const Rect& r, const Rect& parent);
+// Whether a picture points a way (back, next, out), and is drawn flipped where the screen is.
+bool directionBearing(std::string_view picture);
 
 // Whether the object takes part in the pointer at all: a button, a slider or an editable text.
 bool interactiveWidget(const Object& o);
+// Whether a widget of the object is drawn as something to see: a picture, a coloured image, a
+// line of text, or a readout marked keepClear.
+bool drawnWidget(const Object& o);
 
 }  // namespace kovel

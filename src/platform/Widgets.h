@@ -87,6 +87,9 @@ class Text : public Widget {
   void setText(const std::string& t);
   // A field the player types into: the runner's `type` and the keyboard fill it.
   bool editable = false;
+  // What the words mean here, where the same English means another thing elsewhere or a language
+  // must tell two rows apart: the catalogues' message context.
+  std::string context;
   float fontSize = 32;
   Colour colour{0.1f, 0.1f, 0.1f, 1};
   void setInitial(std::string t) { text_ = std::move(t); }
@@ -117,6 +120,9 @@ class Button : public Widget {
   // The button Escape, Backspace and the gamepad's B press while it is reachable: a panel's
   // close, the menu's exit, the drive's pause.
   bool cancel = false;
+  // False for a corner button the arrow keys pass over (the pause over a lesson's card): held to
+  // drive off, Up must not carry the focus from START ENGINE to it. Escape and Start reach it.
+  bool arrowFocus = true;
   // A named shortcut the window binds to keys and gamepad buttons, pressing the button while it is
   // reachable ("road": R and Y; "brake": Space, and B and X while driving), or empty.
   std::string shortcut;

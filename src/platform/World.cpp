@@ -102,6 +102,7 @@ void World::frame(Ticks realDt) {
   publishedGame_ = gameTime_;
   publishedFrame_ = frame_;
   scheduler_.setClock(gameTime_, frame_);
+  if (services_.settings) services_.settings->poll();  // what the store's writer has landed
 
   applySceneLoad();                                                          // 1
   startUpPass();                                                             // 2

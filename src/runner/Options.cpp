@@ -29,9 +29,11 @@ Shared options:
   --level N                the level number before the first scene opens: 0-9 are lessons
                            1-10 (0 is the first tile), 10-19 the second series, 20 free drive
   --settings PATH          stored settings file; ":memory:" for a store that is not kept
-                           (default: the per-user data folder; headless: ":memory:")
+                           (default: the per-user data folder; headless: ":memory:"); a
+                           folder or a file that is no settings store is refused (status 2)
   --trace FILE             trace of every observable effect, "-" for standard output
-                           (the game writes the same lines: what each click or key did)
+                           (the game writes the same lines: what each click or key did); a
+                           line that cannot be written ends the run (status 1)
   -h, --help               this text
   --version                the game's version
 

@@ -60,6 +60,13 @@ void Session::driveCar() {
     pointer_.down(*world_, screen_, kRunnerPointer, c);
     pointer_.up(*world_, screen_, kRunnerPointer, c);
   }
+  // BACK TO THE ROAD, clicked as well.
+  Object* wayBack = answer.pressWayBack ? world_->find(kWayBackButton) : nullptr;
+  if (wayBack && reach(*wayBack, notThere)) {
+    Vec2 c = screen_.centreOf(wayBack->id());
+    pointer_.down(*world_, screen_, kRunnerPointer, c);
+    pointer_.up(*world_, screen_, kRunnerPointer, c);
+  }
 }
 
 namespace {
@@ -252,16 +259,16 @@ int runHeadless(const Options& o, SessionPhysics physics) {
     std::cerr << "kovel: this build has no " << o.physics << " physics\n";
     return 2;
   }
-  std::string problem;
-  auto settings = openSettingsStore(o.settingsPath.empty() ? ":memory:" : o.settingsPath, problem);
-  Session session(o.scenesDir, std::move(settings), o.step, gameScripts(), true, std::move(physics));
-  if (!o.assetsDir.empty()) session.world().setPagesFolder(o.assetsDir + "/pages");
-
+  // Made before the session, so it outlives every line the session traces.
   TraceOutput trace;
   if (std::string why; !trace.open(o.tracePath, why)) {
     std::cerr << "kovel: " << why << "\n";
     return 2;
   }
+  std::string problem;
+  auto settings = openSettingsStore(o.settingsPath.empty() ? ":memory:" : o.settingsPath, problem);
+  Session session(o.scenesDir, std::move(settings), o.step, gameScripts(), true, std::move(physics));
+  if (!o.assetsDir.empty()) session.world().setPagesFolder(o.assetsDir + "/pages");
   trace.attach(session.world(), false);
   if (!problem.empty()) session.world().error(problem);
 
@@ -283,7 +290,10 @@ int runHeadless(const Options& o, SessionPhysics physics) {
   bool ok = script ? session.runScript(*script, error) : (session.frames(1), true);
   traceTraffic(session.world());
   session.services().analytics.join();
-  trace.flush();
+  if (!trace.flush()) {
+    std::cerr << "kovel: " << trace.failure() << "\n";
+    return 1;
+  }
   if (!ok) {
     std::cerr << "kovel: script " << (o.scriptPath == "-" ? "(standard input)" : o.scriptPath) << ", " << error << "\n";
     return 2;

@@ -46,6 +46,7 @@ class Session {
   static constexpr int kScreenWidth = 1280, kScreenHeight = 720;
   static constexpr long long kRunnerPointer = 1;
   static constexpr const char* kBrakeButton = "DriveCanvas/ControllerButtons/Brake";
+  static constexpr const char* kWayBackButton = "DriveCanvas/ControllerButtons/BackToRoad";
 
   HeadlessServices services_;
   UiScreen screen_;

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -9,7 +11,9 @@
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace kovel {
@@ -35,6 +39,17 @@ constexpr const char* kSchema =
 // Only these say the bytes are wrong; every other error (I/O, permissions, a full disk, a lock)
 // leaves the file as it is.
 bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+// The file's own logic is never run: its triggers and views are switched off on the connection,
+// functions in its schema are not trusted, and it cannot make the connection write its schema.
+int harden(sqlite3* db) {
+  int rc = SQLITE_OK;
+  for (int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW})
+    if (rc == SQLITE_OK) rc = sqlite3_db_config(db, option, 0, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  return rc;
+}
 
 // A key from the file as it can stand in a log line.
 std::string shown(const unsigned char* text, int bytes) {
@@ -151,13 +166,21 @@ Contents readContents(sqlite3* db) {
     if (isDamage(rc)) c.damage = std::string("is damaged (") + sqlite3_errmsg(db) + ")";
     return c;
   };
-  // The first fault the check finds in the pages. A NULL in a NOT NULL column is no damage to the
-  // file: such a row is skipped when read (and SQLite 3.40 reports it wrongly for some tables
-  // WITHOUT ROWID, whose rows this store writes in full).
+  // The first fault the check finds in the pages. What it says of a row's values (a NULL in a
+  // NOT NULL column, a value of another type than its column's, a CHECK the row fails) is no
+  // damage to the file: the rows are judged as they are read back, and one the store cannot use
+  // is skipped. SQLite 3.40 also says such things wrongly of some tables WITHOUT ROWID whose rows
+  // this store wrote itself.
+  auto aboutValues = [](const std::string& line) {
+    for (const char* type : {"NULL", "TEXT", "NUMERIC", "INTEGER", "REAL", "BLOB"})
+      if (line.rfind(std::string(type) + " value in ", 0) == 0) return true;
+    return (line.rfind("non-", 0) == 0 && line.find(" value in ") != std::string::npos) ||
+           line.rfind("CHECK constraint failed in ", 0) == 0;
+  };
   std::string check;
   if (int rc = eachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* st) {
         std::string line = columnText(st, 0);
-        if (check.empty() && line.rfind("NULL value in ", 0) != 0) check = line;
+        if (check.empty() && !aboutValues(line)) check = line;
       }))
     return stop(rc);
   if (check.empty()) check = "ok";
@@ -169,11 +192,17 @@ Contents readContents(sqlite3* db) {
     return stop(rc);
   c.newer = c.version > SqliteSettings::kFormat;
 
+  // The schema's objects: the settings table is a plain table of the file's own (no view, no
+  // virtual table run by a module); triggers and views elsewhere are switched off, never run.
   std::string type;
   int objects = 0;
-  if (int rc = eachRow(db, "SELECT name, type FROM sqlite_master", [&](sqlite3_stmt* st) {
+  if (int rc = eachRow(db, "SELECT name, type, sql FROM sqlite_master", [&](sqlite3_stmt* st) {
         ++objects;
-        if (columnText(st, 0) == "settings") type = columnText(st, 1);
+        if (columnText(st, 0) != "settings") return;
+        type = columnText(st, 1);
+        std::string sql = columnText(st, 2);
+        for (char& ch : sql) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (type == "table" && sql.rfind("CREATE VIRTUAL", 0) == 0) type = "virtual table";
       }))
     return stop(rc);
   if (objects == 0) {
@@ -240,9 +269,38 @@ bool moveAside(const std::string& path, std::string& aside, std::error_code& ec)
 
 }  // namespace
 
-SqliteSettings::~SqliteSettings() { close(); }
+std::string settingsFileRefusal(const std::string& path) {
+  // The journal files SQLite opens beside the file count too: a pipe there blocks as the file does.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    struct stat st {};
+    if (::stat((path + suffix).c_str(), &st) != 0) continue;  // none, or an error the open reports
+    if (S_ISREG(st.st_mode)) continue;
+    if (*suffix) return "has beside it " + path + suffix + ", which is not a regular file";
+    return S_ISDIR(st.st_mode) ? "is a folder, not a settings file"
+                               : "is not a regular file (a pipe, a device or a socket)";
+  }
+  // Only a file that shows it is an SQLite database (or holds nothing) may be moved aside.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  char head[16] = {};
+  ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, head, sizeof head) : -2;
+  ::close(fd);
+  if (got == -2) return "is not a regular file (a pipe, a device or a socket)";
+  if (got == 0 || got < 0) return {};  // empty, or unreadable: the open says which
+  if (got < static_cast<ssize_t>(sizeof head) || std::memcmp(head, "SQLite format 3", 16) != 0)
+    return "is not a settings file (no SQLite database)";
+  return {};
+}
+
+SqliteSettings::~SqliteSettings() {
+  stopWriter();
+  poll();
+  close();
+}
 
 void SqliteSettings::close() {
+  stopWriter();
   for (sqlite3_stmt** st : {&begin_, &erase_, &insert_, &commit_, &rollback_}) {
     if (*st) sqlite3_finalize(*st);
     *st = nullptr;
@@ -260,7 +318,7 @@ SqliteSettings::Outcome SqliteSettings::openWritable(const std::string& path) {
                         : Outcome{Outcome::Unreadable, message, {}};
   };
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
+  if (rc != SQLITE_OK || (rc = harden(db_)) != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(db_, 2000);
   Contents c = readContents(db_);
   if (!c.damage.empty()) {
@@ -294,6 +352,10 @@ SqliteSettings::Outcome SqliteSettings::openWritable(const std::string& path) {
   for (auto& [st, sql] : statements)
     if ((rc = sqlite3_prepare_v2(db_, sql, -1, st, nullptr)) != SQLITE_OK) return fail(rc);
   for (auto& row : c.rows) preload(row.key, std::move(row.value));
+  // From here the writer thread alone uses the connection. Each attempt waits briefly on
+  // another process's lock, then the batch is retried, so closing is never held long.
+  sqlite3_busy_timeout(db_, 100);
+  startWriter();
   return {Outcome::Ok, {}, skippedLine(c)};
 }
 
@@ -316,6 +378,7 @@ SqliteSettings::Outcome SqliteSettings::openReadOnly(const std::string& path) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(way.uri.c_str(), &db, way.flags | SQLITE_OPEN_URI, nullptr);
     Contents c;
+    if (rc == SQLITE_OK) rc = harden(db);
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, 2000);
       if (way.exclusive) rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -342,12 +405,14 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, st
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
   const std::string said = "stored settings " + path + " ";
 
+  if (std::string why = settingsFileRefusal(path); !why.empty()) {
+    problem = said + why + "; left as it is, playing on defaults, progress will not be saved";
+    return s;
+  }
   Outcome o;
   auto status = fs::status(path, ec);
   const bool existed = fs::exists(status);
-  if (fs::is_directory(status)) {
-    o = {Outcome::Damaged, "is a folder, not a settings file", {}};
-  } else if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec) {
+  if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec) {
     o = {Outcome::Damaged, "is empty", {}};
   } else {
     o = s->openWritable(path);
@@ -400,35 +465,184 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, st
   return s;
 }
 
+namespace {
+// Errors that pass: another process's lock, a full disk, an I/O fault. The writes wait and are
+// tried again. Any other error is the file refusing that value for good.
+bool passes(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_FULL: case SQLITE_IOERR: case SQLITE_NOMEM:
+    case SQLITE_READONLY: case SQLITE_CANTOPEN: case SQLITE_PROTOCOL:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 Settings::Persisted SqliteSettings::persist(const std::string& key, const SettingValue* value) {
   if (!db_) return {false, {}};  // said once at open: nothing is kept
-  auto fail = [&] {
-    std::string message = sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) run(rollback_);
-    return Persisted{false, "stored settings: \"" + key + "\" was not saved: " + message};
-  };
-  // One transaction per write: once it returns, the value survives a crash.
-  if (run(begin_) != SQLITE_DONE) return fail();
-  sqlite3_bind_text(erase_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (run(erase_) != SQLITE_DONE) return fail();
-  if (value) {
-    sqlite3_stmt* st = insert_;
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (auto* i = std::get_if<long long>(value)) {
-      sqlite3_bind_text(st, 2, "i", 1, SQLITE_STATIC);
-      sqlite3_bind_int64(st, 3, *i);
-    } else if (auto* d = std::get_if<double>(value)) {
-      sqlite3_bind_text(st, 2, "f", 1, SQLITE_STATIC);
-      sqlite3_bind_double(st, 3, *d);
-    } else {
-      const std::string& text = std::get<std::string>(*value);
-      sqlite3_bind_text(st, 2, "s", 1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    if (run(st) != SQLITE_DONE) return fail();
+  {
+    std::lock_guard lock(mutex_);
+    pending_[key] = value ? std::optional<SettingValue>(*value) : std::nullopt;
+    ++queued_;
   }
-  if (run(commit_) != SQLITE_DONE) return fail();
-  return {};
+  wake_.notify_one();
+  // Told to the observer by poll() once it has landed.
+  return {false, {}};
+}
+
+void SqliteSettings::startWriter() {
+  stopping_ = false;
+  writer_ = std::thread([this] { writerLoop(); });
+}
+
+void SqliteSettings::stopWriter() {
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    stopBy_ = std::chrono::steady_clock::now() + kCloseBound;
+  }
+  wake_.notify_all();
+  writer_.join();
+  std::lock_guard lock(mutex_);
+  if (!pending_.empty()) {
+    news_.push_back("stored settings: " + std::to_string(pending_.size()) +
+                    (pending_.size() == 1 ? " value" : " values") + " could not be saved before closing");
+    pending_.clear();
+  }
+}
+
+void SqliteSettings::writerLoop() {
+  using Clock = std::chrono::steady_clock;
+  std::unique_lock lock(mutex_);
+  auto retryIn = std::chrono::milliseconds(50);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+    if (pending_.empty()) return;  // closing, and all is written
+    Batch batch = std::move(pending_);
+    pending_.clear();
+    const unsigned long long upTo = queued_;
+    lock.unlock();
+    std::vector<std::string> refused;
+    std::string why;
+    int rc = writeBatch(batch, refused, why);
+    lock.lock();
+    for (auto& line : refused) news_.push_back(std::move(line));
+    if (!refused.empty()) refusedSinceFlush_ = true;
+    if (rc == SQLITE_OK) {
+      landedUpTo_ = upTo;
+      for (auto& [key, value] : batch)
+        if (value) stored_.emplace_back(key, *value);
+      if (waiting_) news_.push_back("stored settings: the waiting progress is saved");
+      waiting_ = false;
+      retryIn = std::chrono::milliseconds(50);
+      landed_.notify_all();
+      continue;
+    }
+    // Back in the queue under what was written since, which is newer.
+    for (auto& entry : batch) pending_.insert(std::move(entry));
+    if (!waiting_)
+      news_.push_back("stored settings: progress is waiting (" + why +
+                      "); it holds for this run and is saved as soon as the file can be written");
+    waiting_ = true;
+    if (stopping_ && Clock::now() >= stopBy_) return;
+    auto until = Clock::now() + retryIn;
+    if (stopping_ && until > stopBy_) until = stopBy_;
+    wake_.wait_until(lock, until, [this] { return stopping_ && Clock::now() >= stopBy_; });
+    if (!stopping_) retryIn = std::min(retryIn * 2, std::chrono::milliseconds(1000));
+  }
+}
+
+int SqliteSettings::writeBatch(Batch& batch, std::vector<std::string>& refused, std::string& why) {
+  auto stopped = [&](int rc) {
+    why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) run(rollback_);
+    return rc;
+  };
+  for (;;) {
+    if (int rc = run(begin_); rc != SQLITE_DONE) return stopped(rc);
+    bool dropped = false;
+    for (auto it = batch.begin(); it != batch.end() && !dropped; ++it) {
+      const std::string& key = it->first;
+      sqlite3_bind_text(erase_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      int rc = run(erase_);
+      if (rc == SQLITE_DONE && it->second) {
+        const SettingValue& value = *it->second;
+        sqlite3_stmt* st = insert_;
+        sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (auto* i = std::get_if<long long>(&value)) {
+          sqlite3_bind_text(st, 2, "i", 1, SQLITE_STATIC);
+          sqlite3_bind_int64(st, 3, *i);
+        } else if (auto* d = std::get_if<double>(&value)) {
+          sqlite3_bind_text(st, 2, "f", 1, SQLITE_STATIC);
+          sqlite3_bind_double(st, 3, *d);
+        } else {
+          const std::string& text = std::get<std::string>(value);
+          sqlite3_bind_text(st, 2, "s", 1, SQLITE_STATIC);
+          sqlite3_bind_text(st, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        rc = run(st);
+      }
+      if (rc == SQLITE_DONE) continue;
+      if (passes(rc)) return stopped(rc);
+      // This value can never be written here: the rest are written without it.
+      refused.push_back("stored settings: \"" + key + "\" was not saved: " + sqlite3_errmsg(db_));
+      if (!sqlite3_get_autocommit(db_)) run(rollback_);
+      batch.erase(it);
+      dropped = true;
+    }
+    if (dropped) continue;
+    // One transaction for the batch: once it commits, each value in it survives a crash.
+    if (int rc = run(commit_); rc != SQLITE_DONE) return stopped(rc);
+    return SQLITE_OK;
+  }
+}
+
+bool SqliteSettings::flush(std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex_);
+  if (!writer_.joinable()) return false;  // a store that keeps nothing
+  const unsigned long long target = queued_;
+  bool landed = landed_.wait_for(lock, bound, [&] { return landedUpTo_ >= target; });
+  return landed && !std::exchange(refusedSinceFlush_, false);
+}
+
+void SqliteSettings::poll() {
+  std::vector<std::pair<std::string, SettingValue>> stored;
+  std::vector<std::string> news;
+  {
+    std::lock_guard lock(mutex_);
+    stored.swap(stored_);
+    news.swap(news_);
+  }
+  for (auto& line : news)
+    if (!tellError(line)) std::fprintf(stderr, "error: %s\n", line.c_str());  // closing, with no one to tell
+  for (auto& [key, value] : stored) tellStored(key, value);
+}
+
+std::string perUserDataFolder(const char* xdgDataHome, const char* home, std::string& problem) {
+  problem.clear();
+  auto usable = [](const char* v) { return v && *v == '/'; };
+  fs::path base;
+  if (usable(xdgDataHome)) base = xdgDataHome;
+  else if (usable(home)) base = fs::path(home) / ".local/share";
+  else {
+    problem = "no per-user data folder (HOME and XDG_DATA_HOME are unset, empty or relative)";
+    return {};
+  }
+  base = base.lexically_normal();
+  if (base == base.root_path()) {
+    problem = "no per-user data folder (it would be the file system's root, " + base.string() + ")";
+    return {};
+  }
+  fs::path folder = base / "Kovel" / "DrivingSchool";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder, ec)) {
+    problem = "no per-user data folder (" + folder.string() + ": " + (ec ? ec.message() : "not a folder") + ")";
+    return {};
+  }
+  return folder.string() + "/";
 }
 
 std::unique_ptr<Settings> openSettingsStore(const std::string& path, std::string& problem) {

@@ -85,6 +85,7 @@ TEST(Guidance, TheWayBackIsOfferedAfterFiveSecondsWithoutABreak) {
   struct Stretch {
     double seconds;
     bool offRoad, stuck;
+    bool standing = false;  // on the road with the pedals let go
   };
   struct {
     const char* what;
@@ -98,12 +99,17 @@ TEST(Guidance, TheWayBackIsOfferedAfterFiveSecondsWithoutABreak) {
       {"off the road, then stuck on its edge", {{3, true, false}, {2, false, true}}, true},
       {"off 4 s, back on the road a moment, off 4 s", {{4, true, false}, {0.1, false, false}, {4, true, false}}, false},
       {"offered, then back on the road", {{6, true, false}, {0.1, false, false}}, false},
+      // The driver lets go of the pedal to ask for the way back.
+      {"stuck 5 s, then standing with the pedal let go", {{5, false, true}, {1, false, false, true}}, true},
+      {"stuck 3 s, standing, stuck 2 s", {{3, false, true}, {1, false, false, true}, {2, false, true}}, true},
+      {"stuck 3 s, then moving on the road", {{3, false, true}, {0.1, false, false}, {2, false, true}}, false},
   };
   for (const auto& c : cases) {
     WayBackWatch watch(5.0f);
     bool offered = false;
     for (const Stretch& s : c.stretches)
-      for (long i = std::lround(s.seconds / 0.1); i > 0; --i) offered = watch.update(0.1f, s.offRoad, s.stuck);
+      for (long i = std::lround(s.seconds / 0.1); i > 0; --i)
+        offered = watch.update(0.1f, s.offRoad, s.stuck, s.stuck || s.standing);
     EXPECT_EQ(offered, c.offered) << c.what;
   }
 }
@@ -127,6 +133,34 @@ TEST(Guidance, TheSpeedReadsInWholeKilometresOrMilesAnHour) {
                      {0.13f, false, "0 km/h"},    {0.14f, false, "1 km/h"},     {13.4112f, true, "30 mph"},
                      {22, true, "49 mph"}};
   for (const auto& c : cases) EXPECT_EQ(speedReadout(c.metresPerSecond, c.mph), c.expected) << c.metresPerSecond;
+}
+
+// Where along its route the car is: followed from frame to frame, round a loop's end onto its
+// start, not jumping where the route comes back beside itself, held while the car is away from
+// it and found again ahead once it is back on it.
+TEST(Guidance, TheCarIsFollowedAlongItsRoute) {
+  // A square loop of 40 m sides, and an out-and-back route whose way back runs 4 m beside it.
+  const RouteLine loop({{0, 0}, {0, 40}, {40, 40}, {40, 0}, {0, 0}});
+  const RouteLine hairpin({{0, 0}, {0, 50}, {4, 54}, {8, 50}, {8, 0}});
+  struct {
+    const char* what;
+    const RouteLine& route;
+    float was;
+    Vec2 car;
+    float expected;
+  } const cases[] = {
+      {"on along a straight", loop, 10, {0.5f, 12}, 12},
+      {"round the loop's end onto its start", loop, 158, {0.5f, 2}, 2},
+      {"a little back", loop, 20, {0, 15}, 15},
+      {"beside the way back, still on the way out", hairpin, 30, {2.5f, 32}, 32},
+      {"away from the route: where it left it", loop, 20, {10, 20}, 20},
+      {"back on the route further ahead", loop, 20, {40, 20}, 100},
+      {"back on the route behind: where it left it", hairpin, 100, {0, 10}, 100},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(followRoute(c.route, c.was, c.car), c.expected, 0.01f) << c.what;
+  Vec2 dir;
+  EXPECT_NEAR(glm::length(loop.at(-5, &dir) - Vec2(5, 0)), 0, 1e-4f) << "5 m before the loop's start";
+  EXPECT_NEAR(glm::length(dir - Vec2(-1, 0)), 0, 1e-4f);
 }
 
 }  // namespace

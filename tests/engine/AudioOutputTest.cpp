@@ -182,6 +182,27 @@ TEST_F(Audio, AVoicePlayedAgainWhileSpeakingGoesOnAndAnEffectStartsOver) {
   }
 }
 
+// A voice speaks the stored language from that language's folder where it has the clip, English
+// where it has none; an effect of the same name is never taken from a language's folder.
+TEST_F(Audio, AVoiceSpeaksTheStoredLanguageWithEnglishWhereItsFolderHasNoClip) {
+  std::filesystem::create_directories(dir + "/ja");
+  writeTone(dir + "/ja/words.wav", 600, 0.5);
+  struct Case {
+    const char* language;
+    const char* sound;
+    float hz;
+  };
+  for (const Case& c : {Case{"ja", "Voice", 600}, Case{"ja", "Effect", 300}, Case{"fr", "Voice", 300},
+                        Case{"en", "Voice", 300}, Case{"ja", "Voice", 600}}) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.sound);
+    world->settings().setString("Language", c.language);
+    sound(c.sound).play();
+    EXPECT_NEAR(listen(0.2).hz, c.hz, 30);
+    listen(0.4);
+    EXPECT_FALSE(sound(c.sound).playing());
+  }
+}
+
 TEST_F(Audio, VolumeListenerVolumeLoopAndStop) {
   sound("Hum").play();
   float half = listen(2.5).rms;  // longer than the clip: it loops

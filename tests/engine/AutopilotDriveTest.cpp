@@ -290,5 +290,85 @@ TEST(AutopilotQueue, StopsInsideTheStopZoneAfterTheCarsAhead) {
   EXPECT_TRUE(run.errors.empty()) << run.errors.front();
 }
 
+// Interrupted runs: the autopilot drives a while, a person takes the car and crashes it into
+// the scenery, makes a detour onto the verge or reverses, then gives it back. The autopilot
+// reverses out of a stuck spot or takes BACK TO THE ROAD as a person does, finds its route again
+// ahead of where it left it, gives way before it rejoins traffic, and finishes the level with no
+// fault from the moment it takes over. Free drive is driven in busy traffic for two minutes.
+enum class Upset { Crash, Detour, Reverse };
+struct Stretch {
+  double seconds;
+  float throttle, brake, steer;  // steer towards the near verge when positive
+};
+std::vector<Stretch> upsetDriving(Upset u) {
+  switch (u) {
+    case Upset::Crash: return {{3, 1, 0, 1}, {3, 1, 0, 0}, {1, 0, 1, 0}};
+    case Upset::Detour: return {{1.5, 0.5f, 0, 0.35f}, {3, 0.5f, 0, 0}, {1.5, 0, 1, 0}};
+    case Upset::Reverse: return {{2, 0, 1, 0}, {4, -0.7f, 0, 0.3f}, {1, 0, 1, 0}};
+  }
+  return {};
+}
+const char* upsetName(Upset u) { return u == Upset::Crash ? "Crash" : u == Upset::Detour ? "Detour" : "Reverse"; }
+
+class AutopilotRecovery : public testing::TestWithParam<std::tuple<int, Upset, bool>> {};
+
+TEST_P(AutopilotRecovery, TakesTheCarBackAndFinishes) {
+  const auto [n, upset, onTheLeft] = GetParam();
+  AutopilotRun run(n, onTheLeft);
+  ASSERT_TRUE(run.opened);
+  const bool freeDrive = n == 20;
+  if (freeDrive) ASSERT_TRUE(run.command("set Traffic int 2"));
+  ASSERT_NO_FATAL_FAILURE(startEngine(run, n));
+  const double started = run.gameTime();
+  // Some way into the level, clear of its first stop.
+  run.session.frames(static_cast<long long>((freeDrive ? 20 : 9) / kStep));
+  ASSERT_FALSE(run.car().failed()) << "level " << n << ": failed before the upset";
+  ASSERT_TRUE(run.command("autopilot off"));
+  const float verge = onTheLeft ? -1.0f : 1.0f;
+  char line[80];
+  for (const Stretch& s : upsetDriving(upset)) {
+    std::snprintf(line, sizeof line, "drive %g %g %g", s.throttle, s.brake, s.steer * verge);
+    ASSERT_TRUE(run.command(line));
+    run.session.frames(static_cast<long long>(s.seconds / kStep));
+  }
+  ASSERT_TRUE(run.command("drive 0 0 0"));
+  if (run.car().failed() || run.shown("EndScreen/Completepanel")) GTEST_SKIP() << "the upset ended the level";
+  const std::string took = run.where();
+  const std::size_t mark = run.trace.size();
+  ASSERT_TRUE(run.command("autopilot on"));
+  const std::string key = "setting levels" + std::to_string(n) + " 1";
+  const double health = run.health();
+  double finished = -1;
+  Object& car = *run.find("PlayerCar");
+  Watch watch(*run.find("Levels/Level" + std::to_string(n)));
+  const double until = run.gameTime() + (freeDrive ? 120 : 240);
+  while (run.gameTime() < until && !run.car().failed()) {
+    run.session.frames(1);
+    if (run.car().driven()) watch.frame(run, car);
+    if (!freeDrive && finished < 0 && run.shown("EndScreen/Completepanel")) finished = run.gameTime() - started;
+    if (finished >= 0 && run.traced(key)) break;
+  }
+  for (auto& f : watch.faults) ADD_FAILURE() << "level " << n << ": " << f;
+  for (std::size_t i = mark; i < run.trace.size(); ++i)
+    if (run.trace[i].find(" fault ") != std::string::npos) ADD_FAILURE() << "level " << n << ": " << run.trace[i];
+  EXPECT_FALSE(run.car().failed()) << "level " << n << ": failed; taken over " << took << ", " << run.where();
+  EXPECT_EQ(run.health(), health) << "level " << n << ": taken over " << took << ", " << run.where();
+  EXPECT_TRUE(run.errors.empty()) << "level " << n << ": " << run.errors.front();
+  if (!freeDrive) {
+    EXPECT_GE(finished, 0) << "level " << n << ": not finished; taken over " << took << ", " << run.where();
+  }
+  std::printf("| %d%s %s | %.1f s | taken over %s |\n", n, onTheLeft ? " left" : "", upsetName(upset),
+              freeDrive ? run.gameTime() - started : finished, took.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotRecovery,
+                         testing::Combine(testing::Range(0, 21),
+                                          testing::Values(Upset::Crash, Upset::Detour, Upset::Reverse),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, Upset, bool>>& i) {
+                           return "Level" + std::to_string(std::get<0>(i.param)) + upsetName(std::get<1>(i.param)) +
+                                  (std::get<2>(i.param) ? "Left" : "");
+                         });
+
 }  // namespace
 }  // namespace kovel

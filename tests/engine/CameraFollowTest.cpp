@@ -45,6 +45,12 @@ TEST(CameraFollow, StandsInFrontOfWhatLiesBetweenItAndTheCar) {
        6.9f, 7.1f},
       {"a post the view passes by", R"(,{"name":"Post","position":[0,1.5,-4],"collider":{"size":[0.2,3,0.2]}})", 6.9f,
        7.1f},
+      // Only a tree's trunk is solid; its crown is leaves the camera would sit in.
+      {"a tree where the camera would stand",
+       R"(,{"name":"Tree","position":[0.5,3,-7],"shape":"tree","size":[3,6,3],"collider":{"size":[0.6,6,0.6]}})", 1.5f,
+       6.3f},
+      {"a tree beside the view", R"(,{"name":"Tree","position":[4,3,-7],"shape":"tree","size":[3,6,3],"collider":{"size":[0.6,6,0.6]}})",
+       6.9f, 7.1f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -67,6 +73,11 @@ TEST(CameraFollow, StandsInFrontOfWhatLiesBetweenItAndTheCar) {
     EXPECT_LE(farthest, row.farthest) << "never behind what stands there";
     EXPECT_GT(cam.position().y, car.y + 0.5f) << "above the car";
     EXPECT_EQ(clear(car + Vec3(0, 1, 0), cam.position(), 0.25f), 1.0f) << "it sees the car";
+    if (Object* tree = s.world->find("Tree"))
+      EXPECT_EQ(clearOfCrowns({treeCrown(tree->position(), tree->get<MeshRenderer>()->size)}, car + Vec3(0, 1, 0),
+                              cam.position(), 0.25f),
+                1.0f)
+          << "nor through leaves";
     Vec3 look = cam.rotation() * Vec3(0, 0, 1);
     EXPECT_GT(glm::dot(look, glm::normalize(car + Vec3(0, 1, 0) - cam.position())), 0.999f) << "and looks at it";
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/HouseAds.h"
 #include "engine/TextFit.h"
 #include "engine/TextShaper.h"
 #include "driving/FaultLog.h"
@@ -29,7 +30,8 @@
 namespace kovel {
 namespace {
 
-// The translations of a .po file, as msgfmt reads them (continued lines joined, escapes undone).
+// The translations of a .po file, every plural form of each, as msgfmt reads them (continued lines
+// joined, escapes undone).
 std::vector<std::string> translationsIn(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> out;
@@ -59,6 +61,10 @@ std::vector<std::string> translationsIn(const std::string& path) {
     } else if (line.rfind("msgstr ", 0) == 0) {
       str = unquote(line.substr(7));
       current = &str;
+    } else if (line.rfind("msgstr[", 0) == 0) {  // a plural form: each one is a translation
+      if (!str.empty()) out.push_back(str);
+      str = unquote(line.substr(line.find(' ')));
+      current = &str;
     } else if (!line.empty() && line[0] == '"' && current) {
       *current += unquote(line);
     }
@@ -74,6 +80,7 @@ struct Shown {
   bool label = false;   // a button's label (bold, one line), else a text
   float fontSize = 0;   // a text's
   std::vector<Rect> pictures;  // a button's pictures, which its label keeps clear of
+  std::string context;         // a text's message context
 };
 
 // Every text and button label of the shipped scenes, shown or not, with the box it is drawn in.
@@ -90,7 +97,7 @@ std::vector<Shown> shownTexts() {
       if (auto* w = dynamic_cast<const Widget*>(c.get()); w && !first) first = w;
     Rect r = first ? placeRect(first->rect, parent) : parent;
     if (auto* t = o.get<Text>(); t && !t->editable)  // blank ones are filled at run time
-      out.push_back({file + ":" + o.path(), t->text(), placeRect(t->rect, parent), false, t->fontSize, {}});
+      out.push_back({file + ":" + o.path(), t->text(), placeRect(t->rect, parent), false, t->fontSize, {}, t->context});
     if (auto* b = o.get<Button>(); b && b->label.find_first_not_of(' ') != std::string::npos) {
       Shown s{file + ":" + o.path(), b->label, placeRect(b->rect, parent), true, 0, {}};
       for (auto& child : o.children())
@@ -125,14 +132,17 @@ struct Catalogues : ::testing::Test {
       int px = placeLabel(s.box, s.pictures, 1, widthAt).px;
       float nominal = std::min(s.box.h * 0.42f, 34.0f);
       TextShaper::Shaped shaped = shaper.shape(text, style, px, true, 0);
-      if (px < nominal * kSmallestShrink) why << "shrunk to " << px << " px of " << nominal;
-      else if (shaped.height > s.box.h * kTextHeightSlack) why << shaped.height << " px tall";
+      // As the window draws it: smaller where its ink would stand taller than the button.
+      if (int inked = inkFitPixels(px, shaped.inkBottom - shaped.inkTop, s.box.h); inked != px)
+        shaped = shaper.shape(text, style, px = inked, true, 0);
+      if (px < nominal * smallestShrink(lang.writing)) why << "shrunk to " << px << " px of " << nominal;
+      else if (shaped.fitHeight() > s.box.h * kTextHeightSlack) why << shaped.fitHeight() << " px tall";
     } else {
       TextFit fit = fitText(static_cast<int>(s.fontSize), s.box.w, s.box.h, [&](int px, int wrap, float& w, float& h) {
         TextShaper::Shaped shaped = shaper.shape(text, style, px, false, static_cast<float>(wrap));
         w = shaped.width;
-        h = shaped.height;
-      });
+        h = shaped.fitHeight();
+      }, smallestShrink(lang.writing));
       if (!fit.fits) why << "does not fit even at " << fit.px << " px";
     }
     return why.str();
@@ -164,7 +174,7 @@ TEST_F(Catalogues, EveryTextSwappedForTheLeftIsTranslated) {
     const std::string swapped = swapLeftAndRight(s.english);
     if (s.label || swapped == s.english) continue;  // blank texts swap to blank too
     for (const Language& lang : kLanguages)
-      if (std::string(lang.code) != "en" && translate(lang.code, swapped) == swapped)
+      if (std::string(lang.code) != "en" && pgettext(lang.code, s.context, swapped) == swapped)
         missing.push_back(std::string(lang.code) + " " + s.where + ": \"" + swapped + "\"");
   }
   std::string list;
@@ -184,9 +194,10 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
   for (const Language& lang : kLanguages)
     for (const Shown& s : shown) {
       if (s.english.empty()) continue;
-      check(lang, s, translate(lang.code, s.english));
+      check(lang, s, pgettext(lang.code, s.context, s.english));
       // Where traffic keeps left a text reads with left and right swapped, in the same box.
-      if (!s.label && swapLeftAndRight(s.english) != s.english) check(lang, s, translate(lang.code, swapLeftAndRight(s.english)));
+      if (!s.label && swapLeftAndRight(s.english) != s.english)
+        check(lang, s, pgettext(lang.code, s.context, swapLeftAndRight(s.english)));
     }
   // The settings' language and speed buttons, labelled at run time: every name and both units.
   Shown language{"settings:Language", "", {0, 0, 330, 38}, true, 0, {}}, speed{"settings:Units", "", {0, 0, 190, 38}, true, 0, {}};
@@ -194,9 +205,93 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
     for (const Language& named : kLanguages) check(lang, language, fillIn(translate(lang.code, "Language: {}"), named.native));
     for (const char* unit : {"km/h", "mph"}) check(lang, speed, fillIn(translate(lang.code, "Speed: {}"), translate(lang.code, unit)));
   }
+  // The house tips, in each panel and on the full-screen card.
+  const CanvasScale reference = canvasScale(kReferenceWidth, kReferenceHeight);
+  for (int slot = 0; slot < HouseAds::kSlots; ++slot) {
+    auto s = static_cast<HouseAds::Slot>(slot);
+    Rect body = HouseAds::tipBody(s, HouseAds::slotRect(s, reference));
+    body.h /= kTextHeightSlack;  // a tip's lines stay inside its panel, leading and all
+    Shown tip{"tip panel " + std::to_string(slot), "", body, false, HouseAds::tipSize(s), {}};
+    for (const Language& lang : kLanguages)
+      for (const char* english : HouseAds::allTips()) check(lang, tip, translate(lang.code, english));
+  }
+  Shown card{"tip card", "", HouseAds::cardTipBody({0, 0, 840, 400}), false, HouseAds::kCardTipSize, {}};
+  for (const Language& lang : kLanguages)
+    for (const char* english : HouseAds::allTips()) check(lang, card, translate(lang.code, english));
   std::string list;
   for (const std::string& o : outside) list += "\n  " + o;
   EXPECT_TRUE(outside.empty()) << outside.size() << " messages run out of their widgets:" << list;
+}
+
+// How many characters (spaces left out) the line of `shaped` numbered `line` has.
+int charactersOf(const TextShaper::Shaped& shaped, std::size_t line, const std::u32string& text) {
+  int count = 0;
+  for (int k = shaped.lines[line].first; k < shaped.lines[line].second; ++k) count += text[k] != U' ';
+  return count;
+}
+
+// Japanese typesetting leaves no character alone on a text's last line: each message of the
+// Japanese catalogue, wrapped to its widget as the window wraps it.
+TEST_F(Catalogues, NoJapaneseTextEndsOnALoneCharacter) {
+  const Language& ja = languageOf("ja");
+  std::vector<std::string> lone;
+  int wrapped = 0;
+  for (const Shown& s : shownTexts()) {
+    if (s.label || s.english.empty()) continue;
+    for (const std::string& english : {s.english, swapLeftAndRight(s.english)}) {
+      const std::string text = pgettext("ja", s.context, english);
+      TextFit fit = fitText(static_cast<int>(s.fontSize), s.box.w, s.box.h, [&](int px, int wrap, float& w, float& h) {
+        TextShaper::Shaped shaped = shaper.shape(text, styleOf(ja), px, false, static_cast<float>(wrap));
+        w = shaped.width;
+        h = shaped.fitHeight();
+      });
+      TextShaper::Shaped shaped = shaper.shape(text, styleOf(ja), fit.px, false, static_cast<float>(fit.wrap));
+      if (shaped.lines.size() < 2) continue;
+      ++wrapped;
+      if (charactersOf(shaped, shaped.lines.size() - 1, decodeUtf8(text)) < 2)
+        lone.push_back(s.where + ": \"" + text + "\"");
+    }
+  }
+  EXPECT_GT(wrapped, 20) << "wrapped texts are checked";
+  std::string list;
+  for (const std::string& l : lone) list += "\n  " + l;
+  EXPECT_TRUE(lone.empty()) << lone.size() << " Japanese texts end on a lone character:" << list;
+}
+
+// Where lines break: English between words only, Japanese between characters but never before
+// a closing mark, and a last character never left alone.
+TEST_F(Catalogues, LinesBreakWhereTheirReadersExpect) {
+  const TextShaper::Style english = styleOf(languageOf("en")), japanese = styleOf(languageOf("ja"));
+  auto linesOf = [&](const std::string& text, const TextShaper::Style& style, float wrap) {
+    std::vector<std::u32string> out;
+    const std::u32string chars = decodeUtf8(text);
+    for (auto [a, b] : shaper.shape(text, style, 20, false, wrap).lines) out.push_back(chars.substr(a, b - a));
+    return out;
+  };
+  auto widthOf = [&](const std::string& text, const TextShaper::Style& style) { return shaper.shape(text, style, 20, false, 0).width; };
+
+  const std::string sentence = "Keep clear of cones, barriers and standing cars: every hit costs health.";
+  for (float wrap : {60.0f, 120.0f, 200.0f}) {
+    std::vector<std::u32string> lines = linesOf(sentence, english, wrap);
+    EXPECT_GT(lines.size(), 1u);
+    std::u32string joined;
+    for (const std::u32string& l : lines) joined += (joined.empty() ? U"" : U" ") + l;
+    EXPECT_EQ(joined, decodeUtf8(sentence)) << "broken only at spaces, at " << wrap << " px";
+  }
+
+  // Ten characters' room: the break falls between two kana, and the closing mark keeps its word.
+  const float ten = widthOf("あいうえおかきくけこ", japanese) + 1;
+  struct Case {
+    const char* text;
+    std::vector<std::u32string> lines;
+  } cases[] = {
+      {"あいうえおかきくけこさしすせそ", {U"あいうえおかきくけこ", U"さしすせそ"}},
+      {"あいうえおかきくけこさ", {U"あいうえおかきくけ", U"こさ"}},             // not "さ" alone
+      {"あいうえおかきくけこ。", {U"あいうえおかきくけ", U"こ。"}},             // not "。" alone
+      {"あいうえおかきくけこ、さしすせ", {U"あいうえおかきくけ", U"こ、さしすせ"}},  // no line starts with 、
+      {"あいうえお\nか", {U"あいうえお", U"か"}},  // a paragraph of its own keeps its one character
+  };
+  for (const Case& c : cases) EXPECT_TRUE(linesOf(c.text, japanese, ten) == c.lines) << c.text;
 }
 
 // The driving report's rows, the replay's caption and the fault note on the HUD, filled at run
@@ -217,7 +312,7 @@ TEST_F(Catalogues, EveryReportSentenceStaysInsideItsRow) {
   for (const Language& lang : kLanguages) {
     const std::string code = lang.code;
     check(lang, "ReportCard/Summary", translate(code, "No faults: a careful drive from start to end."));
-    check(lang, "ReportCard/Summary", fillIn(translate(code, "{} faults."), "99") + " " +
+    check(lang, "ReportCard/Summary", fillIn(ngettext(code, "{} fault.", "{} faults.", 99), "99") + " " +
                                 fillIn(fillIn(fillIn(translate(code, "{} to {} of {}:"), "97"), "99"), "99"));
     for (const FaultRule& r : faultRules()) {
       Fault f;

@@ -11,6 +11,7 @@
 #include "RealGame.h"
 #include "driving/FaultLog.h"
 #include "driving/FaultRules.h"
+#include "engine/BulletPhysics.h"
 #include "engine/UiDriveControls.h"
 #include "platform/Language.h"
 
@@ -39,8 +40,8 @@ TEST(DriveNotes, AHitIsHeardAndItsFaultNotedOnTheHudInTheReportsWords) {
   const std::size_t mark = g.trace.size();
   EXPECT_FALSE(g.find(kNote).shown());
 
-  // Full throttle with the wheel turned right, off the road and into the houses beside it.
-  test::RealGame::hold(SDLK_UP, true);
+  // The wheel turned right at walking pace (the keys turn it fully only when slow), off the road
+  // and into the houses beside it.
   test::RealGame::hold(SDLK_RIGHT, true);
   const FaultLog& log = *g.find("PlayerCar").get<FaultLog>();
   auto scraped = [&] {
@@ -48,7 +49,10 @@ TEST(DriveNotes, AHitIsHeardAndItsFaultNotedOnTheHudInTheReportsWords) {
       if (f.kind == "scrape" || f.kind == "scrape-car") return true;
     return false;
   };
-  for (int i = 0; i < 20 * 60 && !scraped(); ++i) g.frames(1);
+  for (int i = 0; i < 20 * 60 && !scraped(); ++i) {
+    test::RealGame::hold(SDLK_UP, g.game->physics().carState().speed < 11 / 3.6f);
+    g.frames(1);
+  }
   test::RealGame::hold(SDLK_UP, false);
   test::RealGame::hold(SDLK_RIGHT, false);
   ASSERT_TRUE(scraped()) << "the car never touched a house";

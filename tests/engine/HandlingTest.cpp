@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/PhysicsScene.h"
+#include "platform/Vehicle.h"
 
 namespace kovel {
 namespace {
@@ -137,6 +138,19 @@ TEST(Handling, FeelsRightOnTheRealPhysics) {
          return std::fabs(h.wheels()) < 1e-4f ? t : 99;
        },
        0.1f, 0.5f},
+      {"0 to 50 km/h at full throttle", "s",
+       [](Handling& h) {
+         int frames = 0;
+         while (h.speed() < kmh(50) && frames < 60 * 30) h.step(1, 0, 0), ++frames;
+         return frames / 60.0f;
+       },
+       4, 5},
+      {"speed after 30 s at full throttle, against the car's top speed", "",
+       [](Handling& h) {
+         for (int i = 0; i < 60 * 30; ++i) h.step(1, 0, 0);
+         return h.speed() / h.car().get<CarController>()->topSpeed;
+       },
+       0.97f, 1.01f},
       {"coasting from 50 km/h to rest", "s",
        [](Handling& h) {
          h.reach(kmh(50));
@@ -153,7 +167,7 @@ TEST(Handling, FeelsRightOnTheRealPhysics) {
          return glm::distance(from, h.car().position());
        },
        5, 15},
-      {"turn from holding a steering key for 1 s at 30 km/h, to running straight", "degrees",
+      {"turn from full steer held for 1 s at 30 km/h, to running straight", "degrees",
        [](Handling& h) {
          h.reach(kmh(30));
          float from = h.heading;

@@ -12,12 +12,13 @@ namespace {
 struct CardGame : test::RealGame {
   void primed() { game->ads().played(HouseAds::kCardGap); }
   bool cardUp() const { return game->ads().interstitialOpen(); }
-  // The second series under way, then failed: its failure asks for the card.
+  // The second series under way, then failed: its failure asks for the card, which comes once
+  // the failure has been in sight a while.
   void failed(bool primeFirst) {
     test::reach(*this, test::PanelState::start("driving", scenes::kGameplay, 10, {test::Step::run(1)}));
     if (primeFirst) primed();
     call("Controller", "gameplay1", "levelFailed");
-    run(0.5);
+    run(HouseAds::kResultInSight + 0.5);
   }
 };
 

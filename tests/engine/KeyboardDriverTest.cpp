@@ -13,6 +13,7 @@
 
 #include "RealGame.h"
 #include "driving/Autopilot.h"
+#include "engine/BulletPhysics.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "platform/Vehicle.h"
@@ -33,12 +34,16 @@ int tap(float amount) {
   int frames = static_cast<int>(std::lround(std::clamp(amount, 0.0f, 1.0f) * kLook));
   return frames < kShortestTap ? 0 : frames;
 }
-Keys keysFor(const Autopilot::Answer& a) {
+// Tapping the steering keys for a little of the wheel, or holding one down through a whole turn
+// as a new player does.
+enum class Hands { Tap, Hold };
+Keys keysFor(const Autopilot::Answer& a, Hands hands) {
   Keys k;
   if (a.controls.brake < 0.1f) k.up = tap(a.controls.throttle);
   k.space = a.pressBrakeButton ? kLook : tap(a.controls.brake);
-  k.right = tap(a.controls.steer);
-  k.left = tap(-a.controls.steer);
+  auto steer = [&](float amount) { return hands == Hands::Hold ? (amount > 0.15f ? kLook : 0) : tap(amount); };
+  k.right = steer(a.controls.steer);
+  k.left = steer(-a.controls.steer);
   return k;
 }
 
@@ -50,8 +55,11 @@ void move(bool& held, bool want, SDL_Keycode key) {
 struct Lesson {
   int level;  // tile number - 1
   double limit;  // s of game time
+  Hands hands = Hands::Tap;
 };
-void PrintTo(const Lesson& l, std::ostream* os) { *os << "lesson " << l.level + 1; }
+void PrintTo(const Lesson& l, std::ostream* os) {
+  *os << "lesson " << l.level + 1 << (l.hands == Hands::Hold ? ", keys held" : ", keys tapped");
+}
 
 struct KeyboardDriver : ::testing::TestWithParam<Lesson> {};
 
@@ -78,7 +86,7 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
   const std::size_t mark = g.trace.size();
   int frame = 0;
   for (; frame < lesson.limit * 60 && !cc->failed() && !g.find("EndScreen/Completepanel").shown(); ++frame) {
-    Keys now = keysFor(eyes.drive(g.game->world(), static_cast<float>(kFrame)));
+    Keys now = keysFor(eyes.drive(g.game->world(), static_cast<float>(kFrame)), lesson.hands);
     seen.push_back(now);
     if (seen.size() > kReaction) {
       if (frame % kLook == 0) acting = seen.front();
@@ -98,14 +106,65 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
   EXPECT_TRUE(g.find("EndScreen/Completepanel").shown())
       << "not finished in " << lesson.limit << " s; the car is at (" << p.x << ", " << p.z << ")";
   EXPECT_FALSE(g.traced(mark, " error ")) << "a script error on the way";
+  // A junction turn at the speed a careful driver takes it is no bend fault, keys held or tapped.
+  for (std::size_t i = mark; i < g.trace.size(); ++i) {
+    if (g.trace[i].find(" fault ") != std::string::npos) std::printf("  %s\n", g.trace[i].c_str());
+    EXPECT_EQ(g.trace[i].find(" fault bend-speed "), std::string::npos) << g.trace[i];
+  }
   std::printf("lesson %d with the keys: %.1f s, health %g\n", lesson.level + 1, frame / 60.0,
               g.find("HUD/Healthbar2").get<Image>()->fill());
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver, ::testing::Values(Lesson{0, 240}, Lesson{3, 240}),
+INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver,
+                         ::testing::Values(Lesson{0, 240}, Lesson{3, 240}, Lesson{0, 240, Hands::Hold}),
                          [](const ::testing::TestParamInfo<Lesson>& i) {
-                           return "Lesson" + std::to_string(i.param.level + 1);
+                           return "Lesson" + std::to_string(i.param.level + 1) +
+                                  (i.param.hands == Hands::Hold ? "KeysHeld" : "");
                          });
+
+}  // namespace
+}  // namespace kovel
+
+
+namespace kovel {
+namespace {
+
+// Up held from before START ENGINE shows (the keyboard repeating it meanwhile), the button
+// pressed with Enter or a click: the car pulls away as soon as the engine runs. Lesson 1 starts
+// from its card's button, lesson 11 from START ENGINE standing alone.
+TEST(KeyboardDriverStart, UpHeldBeforeTheEngineDrivesAsSoonAsItRuns) {
+  for (int level : {0, 10})
+    for (bool click : {false, true}) {
+      SCOPED_TRACE(std::string("lesson ") + std::to_string(level + 1) + (click ? ", clicked" : ", Enter"));
+      test::RealGame g;
+      bool opened = g.open();
+      if (!g.game) GTEST_SKIP() << g.skipReason;
+      ASSERT_TRUE(opened);
+      test::RealGame::hold(SDLK_UP, true);
+      g.reopen(scenes::kGameplay, level);
+      std::string engine;
+      for (int i = 0; i < 20 * 60 && engine.empty(); ++i) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = 1;
+        e.key.keysym.sym = SDLK_UP;
+        e.key.keysym.scancode = SDL_SCANCODE_UP;
+        if (i % 2 == 0) SDL_PushEvent(&e);
+        g.frames(1);
+        engine = shownEngineButton(g.game->world());
+      }
+      ASSERT_FALSE(engine.empty()) << "no START ENGINE in 20 s";
+      const std::size_t mark = g.trace.size();
+      if (click) g.click(engine);
+      else g.key(SDLK_RETURN);
+      EXPECT_TRUE(g.traced(mark, " press " + engine)) << "START ENGINE not pressed";
+      g.frames(90);
+      EXPECT_GT(g.game->physics().carState().speed * 3.6f, 15.0f) << "km/h 1.5 s after START ENGINE with Up held";
+      test::RealGame::hold(SDLK_UP, false);
+      g.frames(1);
+    }
+}
 
 }  // namespace
 }  // namespace kovel

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "GameFixture.h"
 #include "engine/QuitGuard.h"
+#include "store/SqliteSettings.h"
 
 namespace kovel {
 namespace {
@@ -105,16 +107,27 @@ TEST(QuitGuard, TheGameInAWindowWithNoCameraEndsOnSigtermAndOnItsDeadline) {
     {"name":"Hud","canvas":{},"children":[{"name":"T","text":{"text":"no camera"}}]}]})";
   const std::string scenes = "--scenes '" + dir + "'";
 
-  pid_t game = startGame(scenes);
-  std::this_thread::sleep_for(1500ms);  // past start-up, into the frame loop
-  ::kill(game, SIGTERM);
-  // The fault was a game that ignored SIGTERM for minutes. The bounds here leave room for a
-  // loaded test machine; the second the watchdog allows is shown on a stuck loop above.
-  int status = waitFor(game, 5000ms);
-  ASSERT_NE(status, -1) << "still running 5 s after SIGTERM";
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 1) GTEST_SKIP() << "no offscreen window here";
+  // SIGHUP (the terminal or the session closed) is a request to quit as SIGTERM is: the loop
+  // ends, the progress is written and the game exits cleanly.
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    const std::string store = dir + "/settings-" + std::to_string(sig) + ".db";
+    pid_t game = startGame(scenes + " --settings '" + store + "'");
+    std::this_thread::sleep_for(1500ms);  // past start-up, into the frame loop
+    ::kill(game, sig);
+    // The fault was a game that ignored SIGTERM for minutes. The bounds here leave room for a
+    // loaded test machine; the second the watchdog allows is shown on a stuck loop above.
+    int status = waitFor(game, 5000ms);
+    ASSERT_NE(status, -1) << "still running 5 s after the signal";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1) GTEST_SKIP() << "no offscreen window here";
+    // Its own exit: 0, or the watchdog's 128 + the signal when a frame does not return.
+    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 128 + sig))
+        << (WIFSIGNALED(status) ? "ended by the signal" : "exit status " + std::to_string(WEXITSTATUS(status)));
+    std::string problem;
+    EXPECT_TRUE(SqliteSettings::open(store, problem)->has("Language")) << "the progress of the start is kept";
+  }
 
-  status = waitFor(startGame(scenes + " --quit-after 0.5"), 10000ms);
+  int status = waitFor(startGame(scenes + " --quit-after 0.5"), 10000ms);
   ASSERT_NE(status, -1) << "--quit-after 0.5 still running after 10 s";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

@@ -3,7 +3,15 @@
 // view's culling must keep, and the world beside and under the UI.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "GameFixture.h"
 #include "engine/GameLog.h"
@@ -275,6 +283,61 @@ TEST(Render, PicturesAreOpaqueOnlyWhereEveryTexelReadIs) {
   };
   for (const auto& c : cases) EXPECT_EQ(pictures.opaqueOver(id, c.uv, c.w, c.h), c.opaque) << c.what;
   EXPECT_FALSE(pictures.opaqueOver(pictures.white().id, {0, 0, 1, 1}, 100, 100)) << "a texture that is not a loaded picture";
+}
+
+// Frames that ask little of the driver (scenes with no world camera: the splash, a canvas alone)
+// in the game's own loop on the offscreen driver, where showing a frame waits for nothing: they
+// are drawn in bounded memory and the game quits on time by itself, rather than queued faster
+// than the software renderer draws them until it stalls (1.9 GB, and the watchdog's exit).
+TEST(CameraLessFrames, AreDrawnInBoundedMemoryAndTheGameQuitsOnTime) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kovel-cameraless-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "canvas.json") << R"({"objects":[{"name":"Box","shape":"box"},
+    {"name":"Hud","canvas":{},"children":[{"name":"T","text":{"text":"no camera"}}]}]})";
+  std::ofstream(dir / "empty.json") << R"({"objects":[]})";
+  struct Case {
+    const char* what;
+    std::string args;
+  } cases[] = {
+      {"the splash", ""},
+      {"a box and a canvas", "--scenes '" + dir.string() + "' --scene canvas"},
+      {"nothing at all", "--scenes '" + dir.string() + "' --scene empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      ::setenv("ALSOFT_DRIVERS", "null", 1);
+      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // Mesa's leaks (see the window tests)
+      std::string cmd = std::string("exec '") + KOVEL_BINARY + "' --settings :memory: --quit-after 3 " + c.args +
+                        " >/dev/null 2>'" + (dir / "err.txt").string() + "'";
+      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    pid_t done = 0;
+    while ((done = ::wait4(child, &status, WNOHANG, &use)) == 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (done == 0) {
+      ::kill(child, SIGKILL);
+      ::wait4(child, &status, 0, &use);
+      ADD_FAILURE() << "still running 60 s after the start";
+      continue;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1) GTEST_SKIP() << "no offscreen window here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::ifstream err(dir / "err.txt");
+    const std::string said((std::istreambuf_iterator<char>(err)), {});
+    EXPECT_EQ(said.find("still running"), std::string::npos) << "the watchdog ended a stalled frame: " << said;
+    EXPECT_LT(use.ru_maxrss, 600L * 1024) << "peak resident kB; the game's own use is about 150 MB";
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

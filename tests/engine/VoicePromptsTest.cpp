@@ -1,6 +1,6 @@
-// The spoken prompts as shipped: each captioned voice of the driving scene is a file that reads,
-// is not silent, lasts as long as its words take to say, and is spoken within the time its
-// caption stands.
+// The spoken prompts as shipped: each captioned voice of the driving scene, in every language, is
+// a file that reads, is not silent, lasts as long as its words take to say, and is spoken within
+// the time its caption stands.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +10,9 @@
 #include <string>
 
 #include "engine/SoundFile.h"
+#include "platform/Language.h"
 #include "platform/SceneMirror.h"
+#include "platform/VoiceClips.h"
 
 namespace kovel {
 namespace {
@@ -28,34 +30,45 @@ int words(const std::string& text) {
   return n;
 }
 
-// On both sides of the road: on the left some voices are other clips.
+// In every language and on both sides of the road (on the left some voices are other clips).
 TEST(VoicePrompts, EachCaptionedVoiceIsSpokenAudiblyAtASpeakersPaceWithinItsCaptionsTime) {
-  for (const bool left : {false, true}) {
-    SCOPED_TRACE(left ? "on the left" : "on the right");
-    std::ifstream in(std::string(KOVEL_ASSETS_DIR) + "/scenes/kovel-gameplay-1.json");
-    nlohmann::json scene = nlohmann::json::parse(in);
-    if (left) mirrorForLeftHandTraffic(scene);
-    int voices = 0;
-    for (const auto& root : scene["objects"]) {
-      if (root.value("name", "") != "Sounds") continue;
-      for (const auto& o : root["children"]) {
-        if (!o.contains("scripts")) continue;
-        const auto& fields = o["scripts"][0]["fields"];
-        const std::string clip = o["sound"]["clip"], caption = fields["caption"];
-        SCOPED_TRACE(clip + ": \"" + caption + "\"");
-        ++voices;
-        SoundData d;
-        std::string error;
-        ASSERT_TRUE(loadSoundFile(std::string(KOVEL_ASSETS_DIR) + "/sounds/" + clip, d, error)) << error;
-        EXPECT_EQ(d.channels, 1);
-        EXPECT_GT(rms(d), 0.05) << "audible";
-        const double perWord = d.seconds() / words(caption);
-        EXPECT_GT(perWord, 0.15) << d.seconds() << " s";
-        EXPECT_LT(perWord, 0.8) << d.seconds() << " s";
-        EXPECT_LE(d.seconds(), fields["seconds"].get<double>()) << "the words stand while they are spoken";
+  setCatalogueFolder(std::string(KOVEL_LOCALE_DIR));
+  const std::string sounds = std::string(KOVEL_ASSETS_DIR) + "/sounds";
+  for (const Language& language : kLanguages) {
+    for (const bool left : {false, true}) {
+      SCOPED_TRACE(std::string(language.code) + (left ? " on the left" : " on the right"));
+      std::ifstream in(std::string(KOVEL_ASSETS_DIR) + "/scenes/kovel-gameplay-1.json");
+      nlohmann::json scene = nlohmann::json::parse(in);
+      if (left) mirrorForLeftHandTraffic(scene);
+      int voices = 0;
+      for (const auto& root : scene["objects"]) {
+        if (root.value("name", "") != "Sounds") continue;
+        for (const auto& o : root["children"]) {
+          if (!o.contains("scripts")) continue;
+          const auto& fields = o["scripts"][0]["fields"];
+          const std::string clip = voiceClipIn(sounds, language.code, o["sound"]["clip"]);
+          const std::string caption = translate(language.code, fields["caption"].get<std::string>());
+          SCOPED_TRACE(clip + ": \"" + caption + "\"");
+          ++voices;
+          SoundData d;
+          std::string error;
+          ASSERT_TRUE(loadSoundFile(sounds + "/" + clip, d, error)) << error;
+          EXPECT_EQ(d.channels, 1);
+          EXPECT_GE(d.rate, 16000);
+          EXPECT_LE(d.rate, 22050) << "small files";
+          EXPECT_GT(rms(d), 0.05) << "audible";
+          // Japanese is written without spaces between words: its pace is not counted so. Words
+          // run longer in Russian and Arabic than in English.
+          if (language.writing != Writing::Japanese) {
+            const double perWord = d.seconds() / words(caption);
+            EXPECT_GT(perWord, 0.15) << d.seconds() << " s";
+            EXPECT_LT(perWord, std::string(language.code) == "en" ? 0.8 : 1.0) << d.seconds() << " s";
+          }
+          EXPECT_LE(d.seconds(), fields["seconds"].get<double>()) << "the words stand while they are spoken";
+        }
       }
+      EXPECT_EQ(voices, 14);
     }
-    EXPECT_EQ(voices, 14);
   }
 }
 

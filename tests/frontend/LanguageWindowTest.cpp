@@ -184,6 +184,40 @@ TEST_F(LanguageWindow, TheSettingsButtonsStepTheLanguageAndSwitchTheUnits) {
   EXPECT_EQ(at("Canvas/SettingP/Units").get<Button>()->label, "Velocidade: mph");
 }
 
+// Miles an hour chosen in the settings: the lesson's speedometer reads mph from its intro on,
+// not only once START ENGINE is up.
+TEST_F(LanguageWindow, MilesAnHourChosenShowOnTheSpeedometerFromTheIntro) {
+  if (!start(scenes::kMainMenu, "en")) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver";
+  settings().setInt("SpeedUnits", 0);
+  click("Canvas/Main/Buttons/Settings");
+  if (at("Canvas/SettingP/Help").shown()) click("Canvas/SettingP/Help/GotIt");
+  click("Canvas/SettingP/Units");
+  ASSERT_EQ(settings().getInt("SpeedUnits"), 1);
+  click("Canvas/SettingP/Close");
+  click("Canvas/Main/Buttons/Play");
+  for (int i = 0; i < 60 && !world().find("Canvas/levelpanel/Level1"); ++i) ASSERT_TRUE(game->frame(0.1));
+  click("Canvas/levelpanel/Level1");
+  for (int i = 0; i < 60 && !world().find("HUD/Speedometer/Value"); ++i) ASSERT_TRUE(game->frame(0.1));
+  frames(2);
+  ASSERT_NE(world().find("HUD/Speedometer/Value"), nullptr) << "the lesson opened";
+  EXPECT_FALSE(at("PlayerCar").shown()) << "still the intro";
+  EXPECT_TRUE(at("HUD/Speedometer").shown());
+  EXPECT_EQ(at("HUD/Speedometer/Value").get<Text>()->text(), "0 mph");
+}
+
+// Russian read one word for the road side's row and the traffic's: by their contexts each row is
+// labelled with its own words, drawn so.
+TEST_F(LanguageWindow, RussianSettingsRowsSayWhatEachOneSets) {
+  if (!start(scenes::kMainMenu, "ru")) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver";
+  click("Canvas/Main/Buttons/Settings");
+  if (at("Canvas/SettingP/Help").shown()) click("Canvas/SettingP/Help/GotIt");
+  frames(80);
+  int side = shoot("ru-settings", "Canvas/SettingP/RoadSide/Label"), traffic = shoot("ru-settings", "Canvas/SettingP/Traffic/Label");
+  EXPECT_GT(side, 40);
+  EXPECT_GT(traffic, 40);
+  EXPECT_NE(side, traffic) << "two labels of different words";
+}
+
 TEST_F(LanguageWindow, ARightToLeftPanelsButtonsAreClickedWhereTheyAreDrawn) {
   if (!start(scenes::kMainMenu, "en")) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver";
   int yesLeftToRight = centre("Canvas/ExitP/Box/Yes").x, noLeftToRight = centre("Canvas/ExitP/Box/No").x;

@@ -84,6 +84,44 @@ struct MenusWindow : ::testing::Test {
     SDL_PushEvent(&e);
     frames(1);
   }
+  void pad(SDL_GameControllerButton b) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(b);
+    SDL_PushEvent(&e);
+    frames(1);
+  }
+  // The path of what has the keyboard's focus, or "".
+  std::string focused() {
+    Object* o = world().objectById(game->focusedWidget());
+    return o ? o->path() : "";
+  }
+  // Presses `k` until `path` has the focus, at most `most` times: whether it got there.
+  bool keyTo(SDL_Keycode k, const std::string& path, int most = 12) {
+    for (int i = 0; i < most && focused() != path; ++i) key(k);
+    return focused() == path;
+  }
+  // How many pixels of the next frame, in a band `out` window pixels wide around the drawn
+  // rectangle of `path`, are the focus ring's blue. The frame is kept beside the test's output.
+  int ringPixels(const std::string& path, int out = 8) {
+    game->captureNextFrame();
+    frames(1);
+    std::string error, file = testing::TempDir() + "kovel-focus-" + at(path).name() + ".png";
+    EXPECT_TRUE(game->writeCaptured(file, error)) << error;
+    UiScreen screen;
+    screen.layout(world(), kWidth, kHeight);
+    Rect r = scaled(screen.boxOf(at(path).id())->rect, screen.canvas().scale);
+    const auto& px = game->captured();
+    int blue = 0;
+    for (int y = kHeight - int(r.y + r.h) - out; y < kHeight - int(r.y) + out; ++y)
+      for (int x = int(r.x) - out; x < int(r.x + r.w) + out; ++x) {
+        bool inside = x >= int(r.x) && x < int(r.x + r.w) && y >= kHeight - int(r.y + r.h) && y < kHeight - int(r.y);
+        if (inside || x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+        std::size_t i = (std::size_t(y) * kWidth + x) * 4;
+        blue += px[i] < 60 && px[i + 1] > 90 && px[i + 1] < 140 && px[i + 2] > 210;
+      }
+    return blue;
+  }
   void type(const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -179,6 +217,106 @@ TEST_F(MenusWindow, TheProfileKeepsTheNameWhenOnlyAPictureIsChosen) {
   key(SDLK_ESCAPE);
   EXPECT_FALSE(shown("Canvas/ProfileP")) << "Escape is Back";
   EXPECT_EQ(at("Canvas/Main/Card/Name").get<Text>()->text(), "Sra");
+}
+
+// The keyboard alone: the profile's name field is reached with the arrows (Left from Save), takes
+// typing while it has the focus and keeps it when the focus moves on; the settings' Down walks
+// every row to Done, the music slider among them, ringed, and it moves with Left and Right and
+// the pad's d-pad.
+TEST_F(MenusWindow, TheKeyboardAloneReachesAndFillsEveryFieldAndSlider) {
+  create();
+  if (!game) return;
+  open(scenes::kMainMenu);
+  ASSERT_TRUE(keyTo(SDLK_DOWN, "Canvas/Main/Buttons/Profile")) << "at " << focused();
+  key(SDLK_RETURN);
+  frames(80);
+  ASSERT_TRUE(shown("Canvas/ProfileP"));
+  ASSERT_TRUE(keyTo(SDLK_DOWN, "Canvas/ProfileP/Save") || keyTo(SDLK_RIGHT, "Canvas/ProfileP/Save")) << "at " << focused();
+  key(SDLK_LEFT);
+  ASSERT_EQ(focused(), "Canvas/ProfileP/NameField/Input") << "Left from Save";
+  EXPECT_GT(ringPixels("Canvas/ProfileP/NameField/Input"), 200) << "the field is ringed";
+  type("Ana");
+  key(SDLK_RIGHT);
+  EXPECT_EQ(focused(), "Canvas/ProfileP/Save");
+  EXPECT_EQ(at("Canvas/ProfileP/NameField/Input").get<Text>()->text(), "Ana") << "leaving the field keeps the typing";
+  key(SDLK_RETURN);
+  EXPECT_EQ(settings().getString("name"), "Ana");
+  key(SDLK_ESCAPE);
+  frames(80);
+  EXPECT_EQ(at("Canvas/Main/Card/Name").get<Text>()->text(), "Ana");
+
+  ASSERT_TRUE(keyTo(SDLK_DOWN, "Canvas/Main/Buttons/Settings") || keyTo(SDLK_UP, "Canvas/Main/Buttons/Settings"))
+      << "at " << focused();
+  key(SDLK_RETURN);
+  ASSERT_TRUE(shown("Canvas/SettingP/Help")) << "the first time";
+  key(SDLK_RETURN);
+  ASSERT_FALSE(shown("Canvas/SettingP/Help"));
+  EXPECT_EQ(focused().rfind("Canvas/SettingP/Schemes/", 0), 0u) << "the schemes first, not " << focused();
+  // Down from the schemes: one stop in each row, top to bottom.
+  const char* rows[] = {"Canvas/SettingP/Traffic/", "Canvas/SettingP/RoadSide/", "Canvas/SettingP/Language",
+                        "Canvas/SettingP/LightFaces/", "Canvas/SettingP/Music", "Canvas/SettingP/Close"};
+  for (const char* row : rows) {
+    key(SDLK_DOWN);
+    EXPECT_EQ(focused().rfind(row, 0), 0u) << "Down reaches " << row << ", not " << focused();
+  }
+  ASSERT_TRUE(keyTo(SDLK_UP, "Canvas/SettingP/Music", 1)) << "at " << focused();
+  EXPECT_GT(ringPixels("Canvas/SettingP/Music"), 200) << "the slider is ringed";
+  auto* music = at("Canvas/SettingP/Music").get<Slider>();
+  const float was = music->value();
+  key(SDLK_RIGHT);
+  EXPECT_NEAR(music->value(), was + 0.1f, 1e-4f);
+  pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_NEAR(music->value(), was - 0.1f, 1e-4f);
+  EXPECT_EQ(focused(), "Canvas/SettingP/Music") << "Left and Right move the slider, not the focus";
+}
+
+// A picture and a flag clicked show in the profile's large preview at once, before Save, and the
+// main menu's driver card shows the picture.
+TEST_F(MenusWindow, TheChosenPictureAndFlagShowInThePreviewAtOnceAndThePictureOnTheDriverCard) {
+  create();
+  if (!game) return;
+  open(scenes::kMainMenu);
+  EXPECT_EQ(at("Canvas/Main/Card/Icon").get<Image>()->picture, "icon_profile.png") << "none chosen yet";
+  click("Canvas/Main/Buttons/Profile");
+  frames(80);
+  click("Canvas/ProfileP/Pictures/Image4");
+  click("Canvas/ProfileP/Flags/Flag3");  // Japan
+  EXPECT_TRUE(shown("Canvas/ProfileP/Display/Pic4"));
+  EXPECT_TRUE(shown("Canvas/ProfileP/Display/Frame"));
+  EXPECT_TRUE(shown("Canvas/ProfileP/Display/Flag3"));
+  EXPECT_FALSE(shown("Canvas/ProfileP/Display/NoFlag"));
+  click("Canvas/ProfileP/Pictures/Image2");
+  EXPECT_TRUE(shown("Canvas/ProfileP/Display/Pic2"));
+  EXPECT_FALSE(shown("Canvas/ProfileP/Display/Pic4")) << "one picture at a time";
+  game->captureNextFrame();
+  frames(1);
+  std::string error;
+  EXPECT_TRUE(game->writeCaptured(testing::TempDir() + "kovel-profile-preview.png", error)) << error;
+  click("Canvas/ProfileP/Back");
+  frames(80);
+  EXPECT_EQ(at("Canvas/Main/Card/Icon").get<Image>()->picture, "avatar_2.png");
+  game->captureNextFrame();
+  frames(1);
+  EXPECT_TRUE(game->writeCaptured(testing::TempDir() + "kovel-driver-card.png", error)) << error;
+}
+
+// Typing stops at what the name box shows, counted as a person counts characters: a long paste
+// does not run over Save and Back, and an emoji at the end stays whole.
+TEST_F(MenusWindow, TypingANameStopsAtSixteenCharacters) {
+  create();
+  if (!game) return;
+  settings().setString("name", "");
+  open(scenes::kMainMenu);
+  click("Canvas/Main/Buttons/Profile");
+  click("Canvas/ProfileP/NameField/Input");
+  type("abcdefghijklmno");  // fifteen
+  type("👍🏽");               // the sixteenth, two code points
+  for (int i = 0; i < 100; ++i) type("abcdefghijklmno");
+  key(SDLK_RETURN);
+  EXPECT_EQ(at("Canvas/ProfileP/NameField/Input").get<Text>()->text(), "abcdefghijklmno👍🏽");
+  click("Canvas/ProfileP/Save");
+  EXPECT_EQ(settings().getString("name"), "abcdefghijklmno👍🏽");
 }
 
 TEST_F(MenusWindow, SettingsExplainTheSchemesOnceAndMarkTheChosenOne) {

@@ -108,6 +108,14 @@ TEST_F(Profile, ANameIsCutToWhatTheBoxesShowCountedInCharacters) {
       {std::string(10000, 'x'), std::string(16, 'x')},
       {"Zoë Łukasz Ñandú Öz", "Zoë Łukasz Ñandú"},  // sixteen characters, more bytes
       {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ"},      // exactly sixteen, 32 bytes: kept whole
+      // Characters as a person counts them: one each, never split.
+      {std::string(15, 'x') + "👍🏽z", std::string(15, 'x') + "👍🏽"},          // a skin tone
+      {std::string(15, 'x') + "👨‍👩‍👧z", std::string(15, 'x') + "👨‍👩‍👧"},  // joined by ZWJ
+      {std::string(15, 'x') + "🇯🇵🇧🇷", std::string(15, 'x') + "🇯🇵"},        // flags in pairs
+      {std::string(15, 'x') + "❤️z", std::string(15, 'x') + "❤️"},            // a variation selector
+      {"Ze\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301",
+       "Ze\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"},  // marks
+      {"Sam\tO\nNeil\x7f\xc2\x85\xff", "SamONeil"},  // control characters and a stray byte dropped
   };
   for (const Case& c : cases) {
     w.at("Input").get<Text>()->setText(c.typed);
@@ -156,11 +164,12 @@ TEST_F(Profile, TheGenderButtonsStoreWhatEditReadsAndMoveTheTick) {
 
 class ProfilePicture : public Profile, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ProfilePicture, EditShowsTheChosenPictureWithItsFrame) {
+TEST_P(ProfilePicture, ChoosingShowsThePictureWithItsFrameAtOnceAndEditKeepsIt) {
   int k = GetParam();
   start();
   profile->setprofilepic("image" + std::to_string(k + 1));
-  EXPECT_TRUE(pictureAndFlagLines(w.take()).empty()) << "choosing changes nothing on screen";
+  EXPECT_EQ(shownOf("Pics", 7), (std::vector<int>{k, 6})) << "in the preview before Save";
+  w.take();
   profile->edit();
   EXPECT_EQ(shownOf("Pics", 7), (std::vector<int>{k, 6}));
   auto lines = w.take();
@@ -182,10 +191,10 @@ struct FlagCase {
 
 class ProfileFlag : public Profile, public ::testing::WithParamInterface<FlagCase> {};
 
-TEST_P(ProfileFlag, EditShowsTheStoredFlagAndHidesEveryOther) {
+TEST_P(ProfileFlag, ChoosingShowsTheFlagAtOnceHidingEveryOtherAndEditKeepsIt) {
   start();
   profile->setfalgname(GetParam().stored);
-  EXPECT_TRUE(pictureAndFlagLines(w.take()).empty()) << "choosing changes nothing on screen";
+  EXPECT_EQ(shownOf("Flags", 11), std::vector<int>{GetParam().shown}) << "in the preview before Save";
   profile->edit();
   EXPECT_EQ(shownOf("Flags", 11), std::vector<int>{GetParam().shown});
 }

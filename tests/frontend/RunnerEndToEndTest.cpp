@@ -64,10 +64,9 @@ TEST(RunnerEndToEnd, SplashMenuSettingsProfileLevelSelectionAndALevelButton) {
       "hide Canvas/SettingP",
       "show Canvas/SettingP",
       "hide Canvas/SettingP",
-      // profile: the name field opens holding the name the labels show
+      // profile: with no name stored the name field opens empty
       "show Canvas/ProfileP",
       "param MenuCamera forward true",
-      "text Canvas/ProfileP/NameField/Input Player Name",
       "setting name Sam",
       "log Durvan",
       "show Canvas/ProfileP/Display/Pic1",

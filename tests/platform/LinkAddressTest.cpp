@@ -63,5 +63,25 @@ TEST_F(PagesFolder, OnlyTheWebAndTheGamesOwnPagesOpen) {
   EXPECT_FALSE(checkLink("file:///etc/passwd", pages.string()).why.empty()) << "a refusal says why";
 }
 
+// A game installed under a folder with a space or another letter in its name: its pages' addresses
+// are percent-encoded, carry no space, and open; an address spelt any other way is refused, so the
+// path checked is the one the opener decodes.
+TEST_F(PagesFolder, APageUnderAFolderWithASpaceOpensPercentEncoded) {
+  const fs::path spaced = root / "Kovel Games ü" / "pages";
+  fs::create_directories(spaced);
+  std::ofstream(spaced / "privacy.html") << "<p>page</p>";
+  const std::string address = fileAddress((spaced / "privacy.html").string());
+  EXPECT_EQ(address, file(root) + "/Kovel%20Games%20%C3%BC/pages/privacy.html");
+  EXPECT_EQ(checkLink(address, spaced.string()).kind, LinkKind::ShippedPage) << address;
+  for (const std::string& url : {file(spaced / "privacy.html"),                       // a raw space
+                                 file(root) + "/Kovel%20Games%20%c3%bc/pages/privacy.html",  // lower-case escapes
+                                 file(root) + "/Kovel%20Games%20%C3%BC/pages/privacy%2ehtml",  // a needless one
+                                 file(root) + "/Kovel%20Games%20%C3%BC%2Fpages/privacy.html",  // an escaped '/'
+                                 file(root) + "/Kovel%20Games%20%C3%BC/pages/privacy.html%00.txt",
+                                 file(root) + "/Kovel%20Games%20%C3%BC/pages/privacy.html%",
+                                 file(root) + "/Kovel%2xGames"})
+    EXPECT_EQ(checkLink(url, spaced.string()).kind, LinkKind::Refused) << url;
+}
+
 }  // namespace
 }  // namespace kovel

@@ -94,6 +94,13 @@ std::string nestedChildren(int levels) {
   return s + "]}";
 }
 
+// `count` objects side by side.
+std::string manyObjects(int count) {
+  std::string s = R"({"objects":[)";
+  for (int i = 0; i < count; ++i) s += (i ? "," : "") + std::string(R"({"name":"N)") + std::to_string(i) + "\"}";
+  return s + "]}";
+}
+
 TEST_F(SceneFiles, FaultsAreRefusedWithOneLineNamingFileObjectAndField) {
   struct Case {
     const char* what;
@@ -131,6 +138,10 @@ TEST_F(SceneFiles, FaultsAreRefusedWithOneLineNamingFileObjectAndField) {
       // Nesting that would overflow the stack.
       {"objects nested too deep", nestedChildren(30), "field children: objects nest deeper than 24 levels"},
       {"objects nested far too deep", nestedChildren(50000), "nest deeper than 64 levels"},
+      // A file's memory is bounded whatever it says.
+      {"more objects than a scene holds", manyObjects(50001), "field children: the scene holds more than 50000 objects"},
+      {"a file larger than a scene may be", R"({"objects":[{"name":"A","note":")" + std::string(9u << 20, 'x') + "\"}]}",
+       "bad.json: object (top level): the file is 9437220 bytes, more than the 8 MB a scene may be"},
       {"a note nested a million deep", R"({"objects":[{"name":"A","note":)" + std::string(1000000, '[') + "}]}",
        "bad.json: object (top level): lists and objects nest deeper than 64 levels at byte"},
       // Values that make no sense.

@@ -78,5 +78,26 @@ TEST(UiLayout, PointerMapsToTheCanvasAndSlidersFollowIt) {
   EXPECT_FLOAT_EQ(sliderValueAt(track, 999, 1, 3), 3);
 }
 
+// A window system's units and the drawable's pixels: a mouse position in units times these is
+// the pixel it points at.
+TEST(UiLayout, WindowUnitsMapToTheDrawablesPixels) {
+  struct Case {
+    int windowW, windowH, drawableW, drawableH;
+    Vec2 perUnit;
+  } cases[] = {
+      {1280, 720, 1280, 720, {1, 1}},     // an ordinary screen
+      {640, 360, 1280, 720, {2, 2}},      // a high-density one
+      {800, 600, 1200, 900, {1.5f, 1.5f}},
+      {1000, 500, 2000, 1500, {2, 3}},    // each axis its own
+      {0, 0, 1280, 720, {1, 1}},          // no size known yet: as it comes
+      {640, 360, 0, 0, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    Vec2 k = pixelsPerWindowUnit(c.windowW, c.windowH, c.drawableW, c.drawableH);
+    EXPECT_FLOAT_EQ(k.x, c.perUnit.x) << c.windowW << "x" << c.windowH << " in " << c.drawableW << "x" << c.drawableH;
+    EXPECT_FLOAT_EQ(k.y, c.perUnit.y) << c.windowW << "x" << c.windowH << " in " << c.drawableW << "x" << c.drawableH;
+  }
+}
+
 }  // namespace
 }  // namespace kovel

@@ -166,7 +166,7 @@ TEST_F(UiScreenTest, AShortcutPressesItsButtonWhileItIsReachable) {
   EXPECT_TRUE(w.take().empty());
 }
 
-TEST(UiScreen, KeepClearListsTheShownControlsAndMarkedReadouts) {
+TEST(UiScreen, KeepClearListsTheShownControlsReadoutsAndWhatIsDrawn) {
   ScriptRegistry reg;
   test::TestWorld tw(reg);
   ASSERT_TRUE(tw.open("s", R"({"objects": [{"name": "Ui", "canvas": {}, "children": [
@@ -176,18 +176,22 @@ TEST(UiScreen, KeepClearListsTheShownControlsAndMarkedReadouts) {
     {"name": "Health", "image": {"rect": {"anchor": [0, 1], "pivot": [0, 1], "size": [320, 30]}, "keepClear": true}},
     {"name": "Volume", "slider": {"rect": {"anchor": [1, 0], "pivot": [1, 0], "size": [200, 30]}}},
     {"name": "Name", "text": {"rect": {"anchor": [1, 1], "pivot": [1, 1], "size": [200, 40]}, "editable": true}},
-    {"name": "Gone", "shown": false, "button": {"rect": {"size": [50, 50]}}}]}]})"));
+    {"name": "Gone", "shown": false, "button": {"rect": {"size": [50, 50]}}},
+    {"name": "Layout", "image": {"rect": {"size": [1280, 720]}, "colour": [0, 0, 0, 0]}, "children": [
+      {"name": "Blank", "text": {"rect": {"size": [300, 40]}, "text": ""}}]}]}]})"));
   UiScreen screen;
   screen.layout(*tw.world, 1280, 720);
   std::vector<Rect> clear{{1, 2, 3, 4}};  // the last frame's: replaced, not added to
   screen.keepClear(*tw.world, clear);
   std::vector<Rect> expected = {
-      {350, 170, 100, 40},   // the button, inside its panel; not the panel, not its label
+      {340, 160, 600, 400},  // the panel
+      {350, 170, 100, 40},   // the button inside it
+      {540, 340, 200, 40},   // its label
       {0, 690, 320, 30},     // the readout marked keepClear
       {1080, 0, 200, 30},    // the slider
       {1080, 680, 200, 40},  // the text field
   };
-  EXPECT_EQ(clear, expected) << "the hidden button is left out";
+  EXPECT_EQ(clear, expected) << "the hidden button, the clear layout image and the empty text are left out";
 }
 
 }  // namespace

@@ -156,8 +156,8 @@ TEST(GameScene, CheckpointsLeadFromFirstToLast) {
 }
 
 // The guidance's targets are the level's checkpoints in the order they are met, then its end; the
-// start and every target stand on the level's road (the way back puts the car there); a car
-// brought to each in turn moves the radar on to the next.
+// start and every target stand on the level's road (where a level has no route, the way back
+// puts the car there); a car brought to each in turn moves the radar on to the next.
 TEST(GameScene, GuidanceLeadsThroughTheCheckpointsToTheEndOnTheRoad) {
   for (int n = 0; n < 20; ++n) {
     Drive d(n);
@@ -198,15 +198,14 @@ TEST(GameScene, GuidanceLeadsThroughTheCheckpointsToTheEndOnTheRoad) {
   }
 }
 
-// Off the road for 5 s the way back is offered; pressed (as a click would), it puts the car at the
-// last target passed, or at the start, facing along the road, and takes no health. Past the end
-// (a finish the car crossed after its drive was over) it goes to the last checkpoint instead.
-TEST(GameScene, TheWayBackPutsTheCarAtTheLastTargetPassed) {
+// Off the road for 5 s the way back is offered; pressed (as a click would), it puts the car on
+// the level's route a little behind the last place it was on it (here the last target it was
+// brought to, or the start), facing along the route, keeps the targets passed, and takes no health.
+TEST(GameScene, TheWayBackPutsTheCarOnItsRouteBehindWhereItLeftIt) {
   struct {
     int level;
-    int passes;          // targets the car is brought to first, in order
-    const char* expect;  // where it is put back; empty: the start
-  } const cases[] = {{10, 0, ""}, {10, 1, "T0"}, {10, 4, "T2"}, {20, 0, ""}};
+    int passes;  // targets the car is brought to first, in order
+  } const cases[] = {{10, 0}, {10, 1}, {10, 4}, {20, 0}};
   for (const auto& c : cases) {
     const int n = c.level;
     SCOPED_TRACE("level " + std::to_string(n) + " after " + std::to_string(c.passes) + " targets");
@@ -218,11 +217,17 @@ TEST(GameScene, TheWayBackPutsTheCarAtTheLastTargetPassed) {
     Object& button = d.find("DriveCanvas/ControllerButtons/BackToRoad");
     const float fill = d.find("HUD/Healthbar2").get<Image>()->fill();
     Object& targets = d.find(d.level(n).path() + "/Targets");
+    const RouteLine line(levelRoute(d.level(n)));
+    auto flat = [](Vec3 p) { return Vec2{p.x, p.z}; };
+    float off = 0;
+    float left = line.project(flat(car.position()), 0, 10, off);  // the start
     for (int i = 0; i < c.passes; ++i) {
       car.setPosition(targets.child(i).position());
       d.run(0.1);
+      left = line.project(flat(car.position()), left, left + 100, off);
     }
-    Object* passed = *c.expect ? &d.find(targets.path() + "/" + c.expect) : &d.controller().Start_pos[n];
+    const std::size_t passed = car.get<RoadGuide>()->passed();
+    EXPECT_EQ(passed, static_cast<std::size_t>(c.passes));
     car.setPosition(car.position() + Vec3{40, 0, 0});  // out among the fields
     d.run(4.8);
     EXPECT_FALSE(button.shown()) << "level " << n << ": offered before 5 s";
@@ -231,9 +236,18 @@ TEST(GameScene, TheWayBackPutsTheCarAtTheLastTargetPassed) {
     d.command("press " + button.path());
     d.run(0.1);
     EXPECT_FALSE(button.shown()) << "level " << n;
-    Vec3 gap = car.position() - passed->position();
-    EXPECT_LT(glm::length(gap), 1e-3f) << "level " << n;
-    EXPECT_GT(std::abs(glm::dot(car.rotation(), passed->rotation())), 0.9999f) << "level " << n;
+    const float at = line.project(flat(car.position()), left - 20, left + 5, off);
+    EXPECT_LT(off, 0.05f) << "level " << n << ": not on the route";
+    // Round free drive's loop, a little behind its start is near the loop's end; there it may
+    // go further back, clear of a traffic car.
+    float behind = left - at;
+    if (line.loop() && behind < -line.length() / 2) behind += line.length();
+    EXPECT_GE(behind, -0.01f) << "level " << n << ": put ahead of where it left the route";
+    EXPECT_LE(behind, n == 20 ? 20 : 8) << "level " << n << ": " << behind << " m behind where it left the route";
+    Vec2 dir;
+    line.at(at, &dir);
+    EXPECT_GT(glm::dot(flat(car.rotation() * Vec3(0, 0, 1)), dir), 0.999f) << "level " << n << ": not along the route";
+    EXPECT_EQ(car.get<RoadGuide>()->passed(), passed) << "level " << n;
     EXPECT_EQ(car.get<Player1>()->currentHealth, 100) << "level " << n;
     EXPECT_EQ(d.find("HUD/Healthbar2").get<Image>()->fill(), fill) << "level " << n;
     EXPECT_TRUE(d.errors.empty()) << "level " << n << ":\n" << d.faults();

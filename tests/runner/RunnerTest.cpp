@@ -1,9 +1,14 @@
 // `kovel --headless` end to end: a small scene from the tests' data played by a script gives the
 // stored trace, and bad input stops with a clear line and its exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,8 +24,8 @@ struct Result {
 };
 
 // Runs the game binary with `args` through the shell, capturing standard output and error.
-Result runBinary(const std::string& args, const std::string& input = "") {
-  std::string cmd = std::string("'") + KOVEL_BINARY + "' " + args + " 2>&1";
+Result runBinary(const std::string& args, const std::string& input = "", const std::string& wrapper = "") {
+  std::string cmd = wrapper + "'" + KOVEL_BINARY + "' " + args + " 2>&1";
   std::string inputFile;
   if (!input.empty()) {
     // One file per test: ctest runs the tests of this file side by side.
@@ -93,6 +98,88 @@ TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << ": " << r.out;
   }
+}
+
+// What --settings and --trace name may be a folder, a pipe, a device or another program's file:
+// each is refused, or its failure said, in one line and a non-zero exit, promptly, and nothing
+// that is not the store's is renamed.
+TEST(CommandLine, HostilePathsStopWithOneLineAndTouchNothing) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / ("kovel-paths-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Documents");
+  std::ofstream(dir / "notes.txt") << "my notes\n";
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const std::string d = dir.string() + "/";
+  const std::string play = "--headless --scenes '" + kData + "' --scene crossing --script '" + kData + "/crossing.txt' ";
+  struct Case {
+    const char* what;
+    std::string args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"a folder as the store", play + "--settings '" + d + "Documents'", 2, "is a folder, not a settings file"},
+      {"another program's file", play + "--settings '" + d + "notes.txt'", 2, "is not a settings file"},
+      {"a pipe as the store", play + "--settings '" + d + "pipe'", 2, "is not a regular file"},
+      {"the game, a pipe as the store", "--settings '" + d + "pipe' --quit-after 1", 2, "is not a regular file"},
+      {"a trace to a pipe no one reads", play + "--settings :memory: --trace '" + d + "pipe'", 2,
+       "a pipe that no one reads"},
+      {"a trace to a full device", play + "--settings :memory: --trace /dev/full", 1, "cannot be written"},
+      {"the game, a trace to a full device", "--settings :memory: --size 320x180 --quit-after 2 --trace /dev/full", 1,
+       "cannot be written"},
+  };
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  for (const Case& c : cases) {
+    Result r = runBinary(c.args, "", "timeout -s KILL 30 ");
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << ": " << r.out;
+  }
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Documents", "notes.txt", "pipe"})) << "nothing renamed, nothing made";
+  EXPECT_EQ(readFile(d + "notes.txt"), "my notes\n");
+  fs::remove_all(dir);
+}
+
+// The game with HOME and XDG_DATA_HOME empty keeps nothing rather than make a folder in the
+// file system's root; with HOME set, its progress is under HOME.
+TEST(CommandLine, TheGameKeepsItsProgressOnlyInAPerUserFolder) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::path(testing::TempDir()) / ("kovel-home-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  // Mesa's software GL driver leaks on every context it makes (see the window tests).
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const bool rootHadIt = fs::exists("/Kovel");
+  Result r = runBinary("--size 320x180 --quit-after 1", "",
+                       "cd '" + home.string() + "' && HOME= XDG_DATA_HOME= timeout -s KILL 30 ");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("no per-user data folder"), std::string::npos) << r.out;
+  if (!rootHadIt) EXPECT_FALSE(fs::exists("/Kovel")) << "a folder made in the root";
+  EXPECT_TRUE(fs::is_empty(home)) << "nothing made under the current folder";
+
+  r = runBinary("--size 320x180 --quit-after 1", "",
+                "HOME='" + home.string() + "' XDG_DATA_HOME=relative timeout -s KILL 30 ");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::is_regular_file(home / ".local/share/Kovel/DrivingSchool/settings.db")) << r.out;
+
+  // A folder in the store's place is left alone: the game plays on a store that keeps nothing.
+  const fs::path store = home / ".local/share/Kovel/DrivingSchool/settings.db";
+  fs::remove(store);
+  fs::create_directories(store / "inside");
+  r = runBinary("--size 320x180 --quit-after 1", "", "HOME='" + home.string() + "' XDG_DATA_HOME= timeout -s KILL 30 ");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("is a folder, not a settings file; left as it is"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_directory(store / "inside")) << "the folder is where it was";
+  for (auto& e : fs::directory_iterator(store.parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(".unreadable-"), std::string::npos) << e.path();
+  fs::remove_all(home);
 }
 
 // The car on the window's physics: held drive lines take it over the first lesson's road, and

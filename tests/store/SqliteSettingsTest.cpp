@@ -8,9 +8,11 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -110,6 +112,7 @@ Session playSession(const fs::path& file, Limit limit) {
   pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
+    ::alarm(20);  // a session that blocks (on a pipe, a lock) ends as a crash, not a hung test
     auto say = [&](const std::string& key, const std::string& value) {
       std::string line = key + "\t" + value + "\n";
       if (::write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(4);
@@ -139,6 +142,8 @@ Session playSession(const fs::path& file, Limit limit) {
       say("name", s->getString("name"));
       if (limit == Limit::fullDiskWhileSaving) fill(0);
       s->setInt("levels4", 1);
+      s->flush(std::chrono::milliseconds(300));  // as the game's next frames would wait
+      s->poll();
     } catch (...) {
       ::_exit(5);
     }
@@ -170,7 +175,8 @@ Session playSession(const fs::path& file, Limit limit) {
 
 // Every hostile file ends with the player's progress either kept or safely aside, and said so.
 TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
-  enum class End { kept, keptUnsaved, aside };
+  // leftAlone: not the store's kind of file, so neither opened nor moved: play is on defaults.
+  enum class End { kept, keptUnsaved, aside, leftAlone };
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> make;
@@ -189,7 +195,7 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
          for (char& c : bytes) c = static_cast<char>(rng());
          std::ofstream(f, std::ios::binary) << bytes;
        },
-       Limit::none, End::aside, "moved aside"},
+       Limit::none, End::leftAlone, "is not a settings file (no SQLite database); left as it is"},
       {"pages overwritten",
        [](const fs::path& f) {
          writeProgress(f, 200);
@@ -228,9 +234,36 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
       {"full disk at start", [](const fs::path& f) { writeProgress(f); }, Limit::fullDiskAtStart, End::keptUnsaved,
        "cannot be written"},
       {"full disk while saving", [](const fs::path& f) { writeProgress(f); }, Limit::fullDiskWhileSaving,
-       End::keptUnsaved, "\"levels4\" was not saved"},
+       End::keptUnsaved, "progress is waiting"},
       {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / "inside"); }, Limit::none,
-       End::aside, "is a folder, not a settings file; moved aside"},
+       End::leftAlone, "is a folder, not a settings file; left as it is"},
+      {"a pipe in its place", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, Limit::none,
+       End::leftAlone, "is not a regular file"},
+      {"a pipe as its journal",
+       [](const fs::path& f) { writeProgress(f); ASSERT_EQ(::mkfifo((f.string() + "-wal").c_str(), 0600), 0); },
+       Limit::none, End::leftAlone, "-wal, which is not a regular file"},
+      // The file's own logic is not run: a trigger that drops every write, one that wipes the
+      // rest of the progress, a view that stands for the table.
+      {"a trigger that drops writes",
+       [](const fs::path& f) {
+         writeProgress(f);
+         withSql(f, "CREATE TRIGGER drop_writes BEFORE INSERT ON settings BEGIN SELECT RAISE(IGNORE); END");
+       },
+       Limit::none, End::kept, ""},
+      {"a trigger that wipes the progress",
+       [](const fs::path& f) {
+         writeProgress(f);
+         withSql(f, "CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key <> new.key; END");
+       },
+       Limit::none, End::kept, ""},
+      {"a view in the table's place",
+       [](const fs::path& f) {
+         withSql(f,
+                 "CREATE TABLE t (key, kind, value); INSERT INTO t VALUES ('levels3','i',1);"
+                 "CREATE VIEW settings AS SELECT * FROM t;"
+                 "CREATE TRIGGER put INSTEAD OF INSERT ON settings BEGIN DELETE FROM t; END");
+       },
+       Limit::none, End::aside, "has a settings table of another shape; moved aside"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,7 +271,8 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
     fs::create_directories(dir);
     c.make(file);
     bool wasFolder = fs::is_directory(file);
-    std::string before = wasFolder ? "" : bytesOf(file);
+    bool wasRegular = fs::is_regular_file(file);
+    std::string before = wasRegular ? bytesOf(file) : "";
     using fs::perms;
     if (c.limit == Limit::readOnlyFile || c.limit == Limit::readOnlyFolder) {
       if (::geteuid() == 0)
@@ -258,8 +292,17 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
     for (auto& e : s.errors) lines += "\n" + e;
     EXPECT_NE(lines.find(c.said), std::string::npos) << lines;
     EXPECT_EQ(s.problem.find('\n'), std::string::npos) << "one line at open";
-    EXPECT_LE(s.errors.size(), 1u) << lines;
+    EXPECT_LE(s.errors.size(), 2u) << "at most: waiting, and not saved at closing: " << lines;
 
+    if (c.end == End::leftAlone) {
+      EXPECT_EQ(s.levels3, -1) << "starts on defaults";
+      EXPECT_TRUE(s.traced.empty()) << "nothing is kept, and nothing said to be";
+      EXPECT_TRUE(asideFiles().empty()) << "what is not the store's is never moved";
+      EXPECT_EQ(fs::is_directory(file), wasFolder);
+      EXPECT_EQ(fs::is_regular_file(file), wasRegular);
+      if (wasRegular) EXPECT_TRUE(bytesOf(file) == before) << "the file is untouched";
+      continue;
+    }
     std::string problem;
     auto after = SqliteSettings::open(file.string(), problem);  // the next start, with the fault mended
     if (c.end == End::aside) {
@@ -292,14 +335,16 @@ TEST_F(StoreFixture, EveryHostileFileEndsWithTheProgressKeptOrAsideAndSaidSo) {
 // A first start on a full disk: play goes on, said once, and no empty file is left for the
 // next start to take for a damaged one.
 // Progress written to a hand-made table must read back as written on the next start: a typed
-// value column converts what is written to it, and SQLite's check reports NULLs that are not there
-// in some tables WITHOUT ROWID.
+// value column converts what is written to it, and SQLite's check reports NULLs and values of
+// another type that are not there in some tables WITHOUT ROWID.
 TEST_F(StoreFixture, WritesToHandMadeTablesReadBackAsWritten) {
   for (const char* table : {"settings (key TEXT PRIMARY KEY, kind TEXT, value TEXT)",
                             "settings (key TEXT PRIMARY KEY, kind TEXT, value INTEGER)",
                             "settings (key TEXT PRIMARY KEY, kind TEXT, value REAL)",
                             "settings (key TEXT PRIMARY KEY, kind TEXT, value NUMERIC)",
-                            "settings (key TEXT, kind TEXT NOT NULL, value TEXT PRIMARY KEY) WITHOUT ROWID"}) {
+                            "settings (key TEXT, kind TEXT NOT NULL, value TEXT PRIMARY KEY) WITHOUT ROWID",
+                            // Said to hold a "TEXT value in settings.value" by the check of SQLite 3.40.
+                            "settings (value INTEGER NOT NULL DEFAULT '', kind TEXT, key TEXT PRIMARY KEY) WITHOUT ROWID"}) {
     SCOPED_TRACE(table);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -335,6 +380,7 @@ TEST_F(StoreFixture, TwoStoresOnOneFileLoseNoWrite) {
   ASSERT_TRUE(first->writable() && second->writable()) << problem;
   for (int i = 0; i < 20; ++i) (i % 2 ? first : second)->setInt("levels" + std::to_string(i), i);
   second->setString("name", "Sam");
+  ASSERT_TRUE(second->flush());
   first->setString("name", "Alex");  // the later write of one key wins
   first.reset();
   second.reset();
@@ -343,21 +389,104 @@ TEST_F(StoreFixture, TwoStoresOnOneFileLoseNoWrite) {
   EXPECT_EQ(after->getString("name"), "Alex");
 }
 
+// Another process holding the file's write lock (a second game saving, a backup tool) never
+// stops a frame: writes return at once, read back at once, wait, and land when the lock goes,
+// the latest value of each key; one line says progress is waiting, one that it landed.
+TEST_F(StoreFixture, AHeldLockNeitherBlocksAWriteNorLosesIt) {
+  using Clock = std::chrono::steady_clock;
+  for (bool heldAtStart : {false, true}) {
+    SCOPED_TRACE(heldAtStart ? "held from the start" : "taken while playing");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    writeProgress(file);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    auto hold = [&] { ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); };
+    if (heldAtStart) hold();
+    std::string problem;
+    auto opened = Clock::now();
+    auto s = SqliteSettings::open(file.string(), problem);
+    EXPECT_LT(Clock::now() - opened, std::chrono::milliseconds(1000)) << "the start waits on the lock";
+    ASSERT_TRUE(s->writable()) << problem;
+    EXPECT_EQ(s->getInt("levels3"), 1) << "the progress is read under the lock";
+    std::vector<std::string> errors, traced;
+    s->setErrorReporter([&](const std::string& e) { errors.push_back(e); });
+    s->setObserver([&](const std::string& key, const SettingValue& v) { traced.push_back(key + " " + formatSetting(v)); });
+    if (!heldAtStart) hold();
+    auto slowest = Clock::duration::zero();
+    for (const char* name : {"Alex", "Alexa"}) {
+      auto t0 = Clock::now();
+      s->setInt("levels4", 1);
+      s->setString("name", name);
+      slowest = std::max(slowest, Clock::now() - t0);
+    }
+    // A write that waited 2 s on the lock here was the fault; this bound leaves room for a
+    // loaded machine.
+    EXPECT_LT(slowest, std::chrono::milliseconds(100));
+    EXPECT_EQ(s->getInt("levels4"), 1) << "a read sees the waiting write";
+    EXPECT_EQ(s->getString("name"), "Alexa");
+    EXPECT_FALSE(s->flush(std::chrono::milliseconds(300))) << "nothing lands under the lock";
+    s->poll();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("progress is waiting"), std::string::npos) << errors[0];
+    EXPECT_TRUE(traced.empty()) << "a value not yet stored is not traced";
+
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(s->flush());
+    s->poll();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("the waiting progress is saved"), std::string::npos) << errors[1];
+    EXPECT_EQ(traced, (std::vector<std::string>{"levels4 1", "name Alexa"})) << "the latest value of each key";
+    sqlite3_close(holder);
+    s.reset();
+    auto after = SqliteSettings::open(file.string(), problem);
+    EXPECT_EQ(after->getInt("levels4"), 1);
+    EXPECT_EQ(after->getString("name"), "Alexa");
+  }
+}
+
+// Closing the store writes what is waiting, within its bound, and says what it could not.
+TEST_F(StoreFixture, ClosingWritesWhatIsWaiting) {
+  writeProgress(file);
+  std::string problem;
+  {
+    auto s = SqliteSettings::open(file.string(), problem);
+    s->setInt("levels4", 1);
+  }
+  auto after = SqliteSettings::open(file.string(), problem);
+  EXPECT_EQ(after->getInt("levels4"), 1) << "written on closing";
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::vector<std::string> errors;
+  after->setErrorReporter([&](const std::string& e) { errors.push_back(e); });
+  after->setInt("levels5", 1);
+  auto t0 = std::chrono::steady_clock::now();
+  after.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, SqliteSettings::kCloseBound + std::chrono::milliseconds(500));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("1 value could not be saved before closing"), std::string::npos) << errors.back();
+  sqlite3_close(holder);
+}
+
 // Bad files found in the same second each keep their own aside copy.
 TEST_F(StoreFixture, AsideNamesNeverCollide) {
   for (int i = 0; i < 3; ++i) {
-    std::ofstream(file) << "not a store " << i;
+    std::ofstream(file) << std::string("SQLite format 3\0", 16) << "not a store " << i;  // a damaged database
     std::string problem;
     SqliteSettings::open(file.string(), problem);
     fs::remove(file);
   }
   std::set<std::string> contents;
   for (auto& f : asideFiles()) contents.insert(bytesOf(f));
-  EXPECT_EQ(contents, (std::set<std::string>{"not a store 0", "not a store 1", "not a store 2"}));
+  const std::string head("SQLite format 3\0", 16);
+  EXPECT_EQ(contents, (std::set<std::string>{head + "not a store 0", head + "not a store 1", head + "not a store 2"}));
 }
 
-// A child writes key i = i for i in 0..count-1 and reports each write on a pipe once it has
-// returned. The parent kills it at a random moment; every reported write must be there.
+// A child writes key i = i for i in 0..count-1 and reports each write on a pipe once a flush
+// after it has returned. The parent kills it at a random moment; every reported write must be
+// there.
 TEST_F(StoreFixture, AKilledWriterLosesNothingItHadWritten) {
   constexpr int kWrites = 1000;
   std::mt19937 rng(20261223);
@@ -377,6 +506,7 @@ TEST_F(StoreFixture, AKilledWriterLosesNothingItHadWritten) {
       if (!s) ::_exit(3);
       for (int i = 0; i < kWrites; ++i) {
         s->setInt("key" + std::to_string(i), i);
+        if (!s->flush()) ::_exit(5);
         if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(4);
       }
       ::_exit(0);
@@ -400,6 +530,39 @@ TEST_F(StoreFixture, AKilledWriterLosesNothingItHadWritten) {
     ++verifiedRuns;
   }
   EXPECT_EQ(verifiedRuns, 6);
+}
+
+// The per-user folder follows the base-directory rules: an empty or relative value is unset, and
+// the file system's root is never where progress goes.
+TEST_F(StoreFixture, TheDataFolderFollowsTheBaseDirectoryRules) {
+  const std::string home = (dir / "home").string(), data = (dir / "data").string();
+  struct Case {
+    const char* what;
+    const char* xdg;
+    const char* home;
+    std::string folder;  // empty: none
+  } cases[] = {
+      {"XDG_DATA_HOME", data.c_str(), home.c_str(), data + "/Kovel/DrivingSchool/"},
+      {"HOME alone", nullptr, home.c_str(), home + "/.local/share/Kovel/DrivingSchool/"},
+      {"an empty XDG_DATA_HOME", "", home.c_str(), home + "/.local/share/Kovel/DrivingSchool/"},
+      {"a relative XDG_DATA_HOME", "share", home.c_str(), home + "/.local/share/Kovel/DrivingSchool/"},
+      {"both empty", "", "", ""},
+      {"a relative HOME", nullptr, "home", ""},
+      {"the root as XDG_DATA_HOME", "/", home.c_str(), ""},
+      {"the root, spelt otherwise", "//.", home.c_str(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string problem;
+    std::string folder = perUserDataFolder(c.xdg, c.home, problem);
+    EXPECT_EQ(folder, c.folder) << problem;
+    if (c.folder.empty()) {
+      EXPECT_NE(problem.find("no per-user data folder"), std::string::npos) << problem;
+    } else {
+      EXPECT_TRUE(fs::is_directory(folder));
+    }
+  }
+  EXPECT_FALSE(fs::exists("share")) << "nothing made under the current folder";
 }
 
 TEST(SettingsStore, MemoryPathKeepsNothingOnDisk) {
