@@ -89,17 +89,24 @@ class Traffic : public Script {
   void retire(Car& c);
   void advance(Car& c);
   void extendRoute(Car& c);
+  bool leadsToBlocked(int lane) const;
+  void wayRound(Car& c);
   void decideJunctions(float dt);
   bool mergeClear(const Car& c, int lane, int ring) const;
   bool roomBeyond(const Car& c, const Vec2* playerPos, float playerSpeed) const;
   bool headedOnto(const Car& o, int road) const;
   bool clearBehind(const Car& c) const;
+  int otherLane(const Car& c, float& side) const;
+  bool mayPass(Car& c, float d);
   void driveCar(Car& c, float dt);
 
   RoadGraph graph_;
   std::vector<std::unique_ptr<Car>> pool_;
   int wanted_ = 0;
   float settingClock_ = 0, clock_ = 0;
+  float playerStill_ = 0;  // s the player's car has stood still
+  bool playerBlocks_ = false;  // it stands in its lane, not waiting for traffic: cars pass it
+  int blockedLane_ = -1;       // the lane it stands in then
   std::mt19937 rng_{20};
   std::vector<int> spawnLanes_;
   Counts counts_;
