@@ -365,6 +365,16 @@ struct Traffic::Plan {
     }
     return found;
   }
+  // The lane of the route the point `d` metres ahead is on.
+  int laneAt(float d) const {
+    float s = c.s + d;
+    for (std::size_t k = 0; k < c.route.size(); ++k) {
+      const auto& l = g.lanes[c.route[k]];
+      if (s <= l.length() || k + 1 == c.route.size()) return c.route[k];
+      s -= l.length();
+    }
+    return c.route.back();
+  }
   // Metres from the car's centre to the start of route[k].
   float toLane(std::size_t k) const {
     float base = -c.s;
@@ -542,8 +552,12 @@ void Traffic::decideJunctions(float dt) {
       if (!behind && (inside || coming)) ok = false;
     }
     if (ok) {
-      ok = roomBeyond(c, player ? &playerPos : nullptr, playerSpeed);
+      // Onto a ring the player's car stands on: only to go round it on the outside, if clear.
+      float side = 0;
+      const bool round = ringPassClear(c, side);
+      ok = roomBeyond(c, player && !round ? &playerPos : nullptr, playerSpeed);
       c.waitsForRoom = !ok && c.speed < 1;
+      if (ok && round) startPass(c, -1, side);
     }
     c.mayEnter = ok;
     if (ok) taken.push_back(lane);
@@ -663,7 +677,13 @@ bool Traffic::mayPass(Car& c, float d) {
     if (o->active && o->passing) return false;  // one at a time
   const auto& own = graph_.lanes[c.route[0]];
   const float end = d + kPassBeyond;  // metres ahead it is back in its lane
-  if (own.junction >= 0 || own.length() <= kThroughLane) return false;
+  if (ringLane(c.route[0])) {
+    float side = 0;
+    if (!ringPassClear(c, side)) return false;
+    startPass(c, -1, side);
+    return true;
+  }
+  if (own.junction >= 0) return false;
   float side = 0;
   const int other = otherLane(c, side);
   if (other < 0) return false;
@@ -724,11 +744,53 @@ bool Traffic::mayPass(Car& c, float d) {
     }
     return false;
   }
+  startPass(c, other, side);
+  return true;
+}
+
+void Traffic::startPass(Car& c, int other, float side) {
   c.passing = true;
   c.returning = false;
   c.passLane = other;
   c.passSide = side;
   c.passClock = 0;
+}
+
+bool Traffic::ringLane(int lane) const {
+  const auto& l = graph_.lanes[lane];
+  return l.junction < 0 && l.length() <= kThroughLane;
+}
+
+// Whether car `c` may go round the player's car standing on a roundabout's ring ahead of it, on
+// the ring's outside (`side` metres across its way): no other car passing, none going onto the
+// ring near it, and no car standing on the ring in front of it up to where the pass ends.
+bool Traffic::ringPassClear(const Car& c, float& side) const {
+  if (!playerBlocks_ || blockedLane_ < 0 || !ringLane(blockedLane_)) return false;
+  if (std::find(c.route.begin(), c.route.end(), blockedLane_) == c.route.end()) return false;
+  const Vec2 at = flat(Player.ptr()->position());
+  Plan plan{graph_, c};
+  float d = 0;
+  if (!plan.ahead(at, kReadAhead, kInLane + 1.5f, d) || d > kPassReach + 10) return false;
+  for (auto& o : pool_)
+    if (o.get() != &c && o->active && o->passing) return false;
+  // The ring turns one way: its outside is the other.
+  const auto& ring = graph_.lanes[blockedLane_];
+  const float sp = ring.project(at);
+  Vec2 before, after;
+  ring.at(sp - 3, &before);
+  ring.at(sp + 3, &after);
+  side = glm::dot(after, across(before)) > 0 ? -3.5f : 3.5f;
+  // No car going onto the ring beside the pass, nor on the ring ahead of the player's car.
+  for (auto& o : pool_) {
+    if (o.get() == &c || !o->active) continue;
+    if (o->holding >= 0 || (o->entryAt > 0 && o->mayEnter)) {
+      const int in = o->holding >= 0 ? o->holding : o->route[o->entryAt];
+      for (int n : graph_.lanes[in].next)
+        if (ringLane(n) && graph_.lanes[in].junction >= 0) return false;
+    }
+    float ahead = 0;
+    if (plan.ahead(o->pos, d + kPassBeyond + kClearance, kInLane + 0.5f, ahead) && ahead > d - 3) return false;
+  }
   return true;
 }
 
@@ -761,7 +823,9 @@ void Traffic::driveCar(Car& c, float dt) {
   DriverControls ctl;
   Vec2 aimDir;
   Vec2 aim = plan.at(drive::aimDistance(c.speed), &aimDir);
-  if (c.passing && !c.returning) aim += across(aimDir) * c.passSide;
+  // Out to the side while passing; round a ring, only once on the ring.
+  if (c.passing && !c.returning && (c.passLane >= 0 || ringLane(plan.laneAt(drive::aimDistance(c.speed)))))
+    aim += across(aimDir) * c.passSide;
   ctl.steer = drive::steerTowards(c.pos, c.fwd, aim, c.cc->maxSteerDegrees);
 
   float target = kCruise;
@@ -922,12 +986,14 @@ void Traffic::fixedUpdate() {
         if (o->active && in.front > 0 && in.front < 12 && in.side < kInLane) waits = true;
       }
       for (auto& l : graph_.lanes) {
-        if (l.control != RoadGraph::Control::Light || waits) continue;
+        if (l.control == RoadGraph::Control::None || l.control == RoadGraph::Control::Priority || waits) continue;
         float off = 0;
         Vec2 dir;
         const float s = l.project(at, &off);
         l.at(s, &dir);
-        if (off < kInLane && glm::dot(dir, f) > 0.7f && l.length() - s < 15 && !lit(l.light, Green)) waits = true;
+        if (off > kInLane || glm::dot(dir, f) < 0.7f || l.length() - s > 15) continue;
+        // At its line: a light not green is waited for; a sign's gap may take a while to come.
+        if (l.control == RoadGraph::Control::Light ? !lit(l.light, Green) : playerStill_ < 2 * kPassAfter) waits = true;
       }
       playerBlocks_ = !waits;
     }

@@ -98,6 +98,9 @@ class Traffic : public Script {
   bool clearBehind(const Car& c) const;
   int otherLane(const Car& c, float& side) const;
   bool mayPass(Car& c, float d);
+  void startPass(Car& c, int otherLane, float side);
+  bool ringLane(int lane) const;
+  bool ringPassClear(const Car& c, float& side) const;
   void driveCar(Car& c, float dt);
 
   RoadGraph graph_;
