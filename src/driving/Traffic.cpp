@@ -44,6 +44,7 @@ constexpr float kBackOffEvery = 10;   // s stood between two back-offs
 constexpr float kBackOffFor = 6;      // s at most a back-off lasts
 constexpr float kBackSpeed = 1.2f;    // m/s backing
 constexpr float kPlayerStands = 3;     // s: the player's car stood this long is not about to go
+constexpr float kStandsBehind = 1;     // s: behind the player's car stood this long, cars keep room to pull out round it
 constexpr float kPassAfter = 5;        // s the player's car stands, not waiting for traffic, before cars pass it
 constexpr float kPassReach = 25;       // m: a car this close behind a standing obstacle may pass it
 constexpr float kPassBeyond = 9;       // m past the obstacle's centre before the car goes back to its lane
@@ -261,7 +262,7 @@ void Traffic::extendRoute(Car& c) {
     for (int n : next)
       if (std::find(c.route.begin(), c.route.end(), n) == c.route.end()) fresh.push_back(n);
     // Not towards the player's car standing in its lane, where another way is open.
-    if (blockedLane_ >= 0) {
+    if (!blockedLanes_.empty()) {
       std::vector<int> open;
       for (int n : fresh.empty() ? next : fresh)
         if (!leadsToBlocked(n)) open.push_back(n);
@@ -272,10 +273,14 @@ void Traffic::extendRoute(Car& c) {
   }
 }
 
-// Whether lane `n`, or the lanes it can only lead on to, is the one the player's car stands in.
+bool Traffic::blocked(int lane) const {
+  return std::find(blockedLanes_.begin(), blockedLanes_.end(), lane) != blockedLanes_.end();
+}
+
+// Whether lane `n`, or the lanes it can only lead on to, passes the player's car standing.
 bool Traffic::leadsToBlocked(int n) const {
   for (int depth = 0; depth < 4; ++depth) {
-    if (n == blockedLane_) return true;
+    if (blocked(n)) return true;
     if (graph_.lanes[n].next.size() != 1) return false;
     n = graph_.lanes[n].next[0];
   }
@@ -287,7 +292,7 @@ bool Traffic::leadsToBlocked(int n) const {
 // roundabout's ring.
 void Traffic::wayRound(Car& c) {
   std::size_t to = 1;
-  while (to < c.route.size() && c.route[to] != blockedLane_) ++to;
+  while (to < c.route.size() && !blocked(c.route[to])) ++to;
   if (to >= c.route.size()) return;
   for (std::size_t k = to; k >= 1; --k) {
     const int lane = c.route[k];
@@ -543,6 +548,13 @@ void Traffic::decideJunctions(float dt) {
     if (ok && player) {
       bool behind = glm::dot(playerPos - c.pos, c.fwd) < 0 && std::abs(glm::dot(playerPos - c.pos, Vec2(c.fwd.y, -c.fwd.x))) < kInLane;
       bool inside = junction.contains(playerPos, 1.5f);
+      // Stood a while in it (as on a roundabout's ring): only in the way of a path beside it;
+      // one on the ring beyond is an obstacle there, as any standing car.
+      if (inside && playerStill_ > kPlayerStands) {
+        float off = 0;
+        l.project(playerPos, &off);
+        inside = off < kInLane + 2;
+      }
       Vec2 toCentre = junction.centre() - playerPos;
       // Coming: near enough to be there within a few seconds, facing it, stopped only a moment
       // (it may go at any moment). One that has stood a while is an obstacle in its lane, as a
@@ -901,8 +913,8 @@ void Traffic::driveCar(Car& c, float dt) {
       target = std::min(target, kPassSpeed);
     } else {
       const float before = stopAt;
-      // Further back from one standing in its lane, for room to pull out round it.
-      keepBehind(playerPos, kClearance + (playerBlocks_ ? 5.0f : 1.0f), kInLane + 1.5f);
+      // Further back from one standing, for room to pull out round it.
+      keepBehind(playerPos, kClearance + (playerStill_ > kStandsBehind ? 5.0f : 1.0f), kInLane + 1.5f);
       float d = 0;
       if (stopAt < before && plan.ahead(playerPos, kPassReach, kInLane + 1.5f, d) && mayPass(c, d)) {
         stopAt = before;  // out past it, at a walking pace
@@ -998,6 +1010,7 @@ void Traffic::fixedUpdate() {
       playerBlocks_ = !waits;
     }
     blockedLane_ = -1;
+    blockedLanes_.clear();
     if (playerBlocks_) {
       const Vec2 at = flat(player->position());
       Vec2 f = flat(player->rotation() * Vec3(0, 0, 1));
@@ -1011,7 +1024,11 @@ void Traffic::fixedUpdate() {
           best = off;
           blockedLane_ = int(i);
         }
+        // Any lane whose path goes by it too close, as a roundabout's way on by its mouth.
+        const float s = l.project(at, &off);
+        if (off < kInLane + 1.5f && s > 0.5f && s < l.length() - 0.5f) blockedLanes_.push_back(int(i));
       }
+      if (blockedLane_ >= 0 && !blocked(blockedLane_)) blockedLanes_.push_back(blockedLane_);
       for (auto& c : pool_)
         if (c->active) wayRound(*c);
     }

@@ -89,6 +89,7 @@ class Traffic : public Script {
   void retire(Car& c);
   void advance(Car& c);
   void extendRoute(Car& c);
+  bool blocked(int lane) const;
   bool leadsToBlocked(int lane) const;
   void wayRound(Car& c);
   void decideJunctions(float dt);
@@ -110,6 +111,7 @@ class Traffic : public Script {
   float playerStill_ = 0;  // s the player's car has stood still
   bool playerBlocks_ = false;  // it stands in its lane, not waiting for traffic: cars pass it
   int blockedLane_ = -1;       // the lane it stands in then
+  std::vector<int> blockedLanes_;  // that and the lanes going by it too close: cars take other ways
   std::mt19937 rng_{20};
   std::vector<int> spawnLanes_;
   Counts counts_;
