@@ -680,9 +680,11 @@ int Traffic::otherLane(const Car& c, float& side) const {
   return -1;
 }
 
-// Whether car `c`, standing `d` metres behind the player's car standing in its lane, may pass it
-// now: no junction before it is back in its lane, its own lane clear up to there, and no car on
-// the other lane (nor coming onto it) near enough to meet it before the pass is done.
+// Whether car `c`, standing `d` metres behind the player's car standing in its lane, passes it
+// now (and if so the pass is begun): back in its lane before any junction but the one at its
+// lane's end, its own lane clear up to there, and no car on the other lane (nor let onto it) near
+// enough to meet it before the pass is done. Too close to pull out, it backs off first. On a
+// roundabout's ring, round the ring's outside.
 bool Traffic::mayPass(Car& c, float d) {
   if (!playerBlocks_ || c.speed > 1 || d > kPassReach) return false;
   for (auto& o : pool_)

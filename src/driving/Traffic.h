@@ -3,7 +3,9 @@
 // same controls as the autopilot. They keep their lane and about two seconds behind the car
 // ahead, stop at red and at stop signs, give way where the graph says, take turns through each
 // junction (entering only when no car crossing their path is in it, nor the player's car, and
-// the road beyond has room), and brake for the player's car. They pick their way at each
+// the road beyond has room), and brake for the player's car. The player's car standing still a
+// while, not waiting for traffic, is an obstacle: cars pass it in the other lane when that is
+// clear (round a roundabout's ring on its outside), and those further back take other ways. They pick their way at each
 // junction, and are placed and taken away where the player cannot see, to keep the number the
 // "Traffic" setting asks for (0 none, 1 light, 2 busy: the default).
 //
