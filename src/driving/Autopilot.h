@@ -9,10 +9,10 @@
 //
 // Taking over a car that has left its route (crashed into the scenery, on a detour, reversed,
 // askew on the verge) it recovers as a person does: off the road it waits for BACK TO THE ROAD
-// and takes it; on the road it finds the nearest point of its route ahead of where the car left
-// it, reverses out where it cannot drive on towards it or is stuck, and creeps back into its
-// lane once no car is coming; stuck for good, it keeps asking for power until the way back is
-// offered.
+// and takes it once no car is coming to where it puts the car; on the road it finds the nearest
+// point of its route ahead of where the car left it, reverses out where it cannot drive on
+// towards it or is stuck, and creeps back into its lane once no car is coming; stuck for good,
+// it keeps asking for power until the way back is offered.
 //
 // What it looks at is gathered once when a level starts (the route, the stop zones, the lights,
 // the cars); each frame reads only what may have changed: the lamps, what is shown, and where
@@ -95,6 +95,8 @@ class Autopilot {
   Zone* stopZoneAt(float s, bool go);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
+  // Whether the place the way back puts the car is clear of cars coming to it.
+  bool wayBackClear() const;
   Answer recover(World& world, float s, float offRoute, Vec2 pos, Vec2 forward, float speed, float dt,
                  float stopsAllow);
 
@@ -117,7 +119,9 @@ class Autopilot {
   float stood_ = 0;
   bool pressed_ = false;
   std::vector<Vec2> moving_;  // this frame's moving cars, kept for its storage
+  std::vector<Vec2> movingVelocity_;  // and their velocities (m/s), in the same order
   std::vector<Vec2> standing_;  // and the others
+  bool carsNew_ = false;  // a car shown this frame was not in the last: its motion is not yet known
   RouteLine line_;
   std::vector<RoadPiece> roads_;  // the level's drivable surface
   ObjectId wayBack_ = 0;          // the BACK TO THE ROAD button

@@ -1,6 +1,7 @@
 // The autopilot's answers on a straight road with no physics: the car is placed, the answer
 // read. It sets off on an open road, steers back to its lane, stops at the route's end and at a
-// red light facing it, waits at a give-way point while a car moves near it, not for a parked
+// red light facing it and at a green it did not see come on (it may end at any moment), goes
+// at one it saw come on, waits at a give-way point while a car moves near it, not for a parked
 // one, and waits short of a stop zone while a car standing ahead leaves no room to stop in it. (Whole levels on the real physics: tests/engine/AutopilotDriveTest.cpp.)
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ struct Case {
   bool goes;         // throttle, no brake
   int steer;         // the sign of the steering: -1 left, 1 right, 0 straight
   float ahead = 0;   // z of the car standing in the lane; 0: none
+  const char* before = nullptr;  // the lamp lit in the first frames, before `lit`
 };
 
 TEST(Autopilot, AnswersWhatItSees) {
@@ -49,7 +51,8 @@ TEST(Autopilot, AnswersWhatItSees) {
       {"left of its lane", "Green", {-1.5, 0.6, 5}, 0, true, 1},
       {"at the route's end", "Green", {0, 0.6, 99.8}, 0, false, 0},
       {"a red light ahead", "Red", {0, 0.6, 66}, 0, false, 0},
-      {"a green light ahead", "Green", {0, 0.6, 66}, 0, true, 0},
+      {"a green seen coming on ahead", "Green", {0, 0.6, 66}, 0, true, 0, 0, "Yellow"},
+      {"a green not seen coming on ahead", "Green", {0, 0.6, 66}, 0, false, 0},
       {"a moving car at the give-way", "Green", {0, 0.6, 39.5}, 0.2f, false, 0},
       {"a parked car at the give-way", "Green", {0, 0.6, 39.5}, 0, true, 0},
       {"a car standing just past a stop zone", "Green", {0, 0.6, 13.5}, 0, false, 0, 26},
@@ -71,7 +74,7 @@ TEST(Autopilot, AnswersWhatItSees) {
       w.at("Levels/Level0/Light").get<Script>()->stopAllSequences();
       for (const char* lamp : {"Red", "Yellow", "Green"}) {
         Object& o = w.at(std::string("Levels/Level0/Light/") + lamp);
-        o.setShown(std::string(lamp) == c.lit);
+        o.setShown(std::string(lamp) == (c.before && frame < 5 ? c.before : c.lit));
       }
       other.setPosition(other.position() - Vec3(c.otherMoves, 0, 0));
       w.frames(1);
