@@ -48,6 +48,8 @@ constexpr float kLongestReverse = 4.0f;  // s
 constexpr float kShortestReverse = 1.2f; // s, once it has begun
 constexpr float kStuckFor = 1.5f;        // s asking for power without moving
 constexpr float kMergeReach = 25.0f;     // m round the car in which a moving car is waited for
+constexpr float kHalfWidth = 0.9f;       // m, half the car's width
+constexpr float kConeRoom = 1.5f;        // m kept between the car and a cone in its way
 constexpr float kWayBackReach = 40.0f;   // m a car coming to where the way back puts the car is seen
 constexpr int kMostTurns = 6;            // forwards and back this often, then it asks for the way back
 constexpr float kLongestLost = 40.0f;    // s finding the lane, then it asks for the way back
@@ -134,6 +136,7 @@ void Autopilot::reset() {
   along_.clear();
   zones_.clear();
   lights_.clear();
+  cones_.clear();
   cars_.clear();
   giveWays_.clear();
   segment_ = 0;
@@ -199,6 +202,7 @@ void Autopilot::gather(World& world) {
   }
   zones_.clear();
   lights_.clear();
+  cones_.clear();
   level_->forEach([&](Object& o) {
     const auto* box = o.get<BoxCollider>();
     if (box && box->trigger && (o.tag() == "Stop" || o.tag() == "healthbox")) {
@@ -207,6 +211,10 @@ void Autopilot::gather(World& world) {
       z.kind = o.tag() == "Stop" ? Hold::StopZone : Hold::GiveWay;
       zones_.push_back(z);
     }
+    // Cones (small things that cost health when touched): kept clear of while finding the lane.
+    if (const auto* mesh = o.get<MeshRenderer>();
+        mesh && o.tag() == "healthdown" && mesh->shape == ShapeKind::Cylinder && mesh->size.x * o.scale().x < 1.0f)
+      cones_.push_back(o.id());
     if (hasScript(o, "lIGHTS")) {
       Light l;
       l.id = o.id();
@@ -345,7 +353,8 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     const float lostAt = std::abs(speed) < kCreep ? kLostStanding : kLost;
     const bool lost = cc && cc->driven() && !atTheEnd &&
                       (offRoute > lostAt ||
-                       (glm::length(toAhead) > 1 && glm::dot(forward, glm::normalize(toAhead)) < kAimAway));
+                       (glm::length(toAhead) > 1 && glm::dot(forward, glm::normalize(toAhead)) < kAimAway) ||
+                       (std::abs(speed) < kCreep && offRoute > kBackInLane && coneIn(world, pos, forward)));
     if (recover_ != Recover::None && offRoute < kBackInLane && glm::dot(forward, routeDir) > kFacingAlong) {
       recover_ = Recover::None;
       turns_ = 0;
@@ -557,6 +566,18 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   return out;
 }
 
+bool Autopilot::coneIn(World& world, Vec2 pos, Vec2 way) const {
+  const Vec2 right{way.y, -way.x};
+  for (ObjectId id : cones_) {
+    const Object* o = world.objectById(id);
+    if (!o || !o->shown()) continue;
+    const Vec2 d = flat(o->position()) - pos;
+    const float along = glm::dot(d, way);
+    if (along > 0 && along < kNose + kConeRoom && std::abs(glm::dot(d, right)) < kHalfWidth + kConeRoom / 2) return true;
+  }
+  return false;
+}
+
 bool Autopilot::wayBackClear() const {
   const auto* guide = car_->get<RoadGuide>();
   Vec3 place;
@@ -623,8 +644,8 @@ Autopilot::Answer Autopilot::recover(World& world, float s, float offRoute, Vec2
     return true;
   };
   const float reach = kNose + 1.5f;
-  const bool aheadClear = clear(pos + forward * reach);
-  const bool behindClear = clear(pos - forward * reach);
+  const bool aheadClear = clear(pos + forward * reach) && !coneIn(world, pos, forward);
+  const bool behindClear = clear(pos - forward * reach) && !coneIn(world, pos, -forward);
   bool traffic = false;  // a car moving near, waited for before the car moves into the lane
   for (Vec2 m : moving_)
     if (glm::length(m - pos) < kMergeReach) traffic = true;

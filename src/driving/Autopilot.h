@@ -11,7 +11,7 @@
 // askew on the verge) it recovers as a person does: off the road it waits for BACK TO THE ROAD
 // and takes it once no car is coming to where it puts the car; on the road it finds the nearest
 // point of its route ahead of where the car left it, reverses out where it cannot drive on
-// towards it or is stuck, and creeps back into its lane once no car is coming; stuck for good,
+// towards it (a car or a cone in the way) or is stuck, and creeps back into its lane once no car is coming; stuck for good,
 // it keeps asking for power until the way back is offered.
 //
 // What it looks at is gathered once when a level starts (the route, the stop zones, the lights,
@@ -95,6 +95,9 @@ class Autopilot {
   Zone* stopZoneAt(float s, bool go);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
+  // Whether a cone stands in the way of the car at `pos` driving towards `way` (unit), within a
+  // few metres.
+  bool coneIn(World& world, Vec2 pos, Vec2 way) const;
   // Whether the place the way back puts the car is clear of cars coming to it.
   bool wayBackClear() const;
   Answer recover(World& world, float s, float offRoute, Vec2 pos, Vec2 forward, float speed, float dt,
@@ -110,6 +113,7 @@ class Autopilot {
   std::size_t segment_ = 0;  // the segment the car is on
   std::vector<Zone> zones_;
   std::vector<Light> lights_;
+  std::vector<ObjectId> cones_;
   std::vector<Car> cars_;
   std::vector<GiveWay> giveWays_;
   // The stop or give-way the car is held at (a zone by id, or 0 for a give-way point), and how
