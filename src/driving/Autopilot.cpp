@@ -48,6 +48,9 @@ constexpr float kLongestReverse = 4.0f;  // s
 constexpr float kShortestReverse = 1.2f; // s, once it has begun
 constexpr float kStuckFor = 1.5f;        // s asking for power without moving
 constexpr float kMergeReach = 25.0f;     // m round the car in which a moving car is waited for
+constexpr float kHalfWidth = 0.9f;       // m, half the car's width
+constexpr float kConeRoom = 1.5f;        // m kept between the car and a cone in its way
+constexpr float kWayBackReach = 40.0f;   // m a car coming to where the way back puts the car is seen
 constexpr int kMostTurns = 6;            // forwards and back this often, then it asks for the way back
 constexpr float kLongestLost = 40.0f;    // s finding the lane, then it asks for the way back
 constexpr const char* kWayBackButton = "DriveCanvas/ControllerButtons/BackToRoad";
@@ -133,6 +136,7 @@ void Autopilot::reset() {
   along_.clear();
   zones_.clear();
   lights_.clear();
+  cones_.clear();
   cars_.clear();
   giveWays_.clear();
   segment_ = 0;
@@ -198,6 +202,7 @@ void Autopilot::gather(World& world) {
   }
   zones_.clear();
   lights_.clear();
+  cones_.clear();
   level_->forEach([&](Object& o) {
     const auto* box = o.get<BoxCollider>();
     if (box && box->trigger && (o.tag() == "Stop" || o.tag() == "healthbox")) {
@@ -206,6 +211,10 @@ void Autopilot::gather(World& world) {
       z.kind = o.tag() == "Stop" ? Hold::StopZone : Hold::GiveWay;
       zones_.push_back(z);
     }
+    // Cones (small things that cost health when touched): kept clear of while finding the lane.
+    if (const auto* mesh = o.get<MeshRenderer>();
+        mesh && o.tag() == "healthdown" && mesh->shape == ShapeKind::Cylinder && mesh->size.x * o.scale().x < 1.0f)
+      cones_.push_back(o.id());
     if (hasScript(o, "lIGHTS")) {
       Light l;
       l.id = o.id();
@@ -344,7 +353,8 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     const float lostAt = std::abs(speed) < kCreep ? kLostStanding : kLost;
     const bool lost = cc && cc->driven() && !atTheEnd &&
                       (offRoute > lostAt ||
-                       (glm::length(toAhead) > 1 && glm::dot(forward, glm::normalize(toAhead)) < kAimAway));
+                       (glm::length(toAhead) > 1 && glm::dot(forward, glm::normalize(toAhead)) < kAimAway) ||
+                       (std::abs(speed) < kCreep && offRoute > kBackInLane && coneIn(world, pos, forward)));
     if (recover_ != Recover::None && offRoute < kBackInLane && glm::dot(forward, routeDir) > kFacingAlong) {
       recover_ = Recover::None;
       turns_ = 0;
@@ -384,8 +394,10 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   // The other cars: which of them move, from where they were in the last frame, and the
   // nearest in the lane ahead, kept its distance from.
   moving_.clear();
+  movingVelocity_.clear();
   standing_.clear();
   float behindCar = 1e9f;  // the stop point the car ahead leaves
+  carsNew_ = false;
   for (Car& c : cars_) {
     Object* o = world.objectById(c.id);
     if (!o || !o->shown()) {
@@ -393,9 +405,11 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
       continue;
     }
     const Vec2 p = flat(o->position());
-    if (dt > 0 && c.seenLast && glm::length(p - c.last) / dt > kMoving)
+    carsNew_ |= !c.seenLast;
+    if (dt > 0 && c.seenLast && glm::length(p - c.last) / dt > kMoving) {
       moving_.push_back(p);
-    else
+      movingVelocity_.push_back((p - c.last) / dt);
+    } else
       standing_.push_back(p);
     c.last = p;
     c.seenLast = true;
@@ -467,11 +481,13 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     float stopLine = at - kBeforeLight;
     bool canStop = stopLine - s > speed * speed / (2 * kFirmBrake);
     // A green seen coming on: through while it lasts with time to spare, else stopped for as
-    // the red it turns into (it turns at once, with no yellow between).
+    // the red it turns into (it turns at once, with no yellow between). A green not seen coming
+    // on (the car taken over, or the autopilot just put on) may end at any moment: stopped for
+    // where the car can stop, and gone through once one is seen coming on.
     const bool green = towardsCar && !redOn && !yellowOn;
     const float toClear = at - kNose + kClearLine - s;
     const bool inTime = green && l.greenFor >= 0 && l.greenFor + toClear / std::max(speed, 2.0f) + kGreenSpare < kGreen;
-    const bool greenEnding = green && l.greenFor >= 0 && !inTime;
+    const bool greenEnding = green && !inTime;
     if (towardsCar && (redOn || ((yellowOn || greenEnding) && canStop)))
       consider(stopLine, l.id, Hold::None, kBeforeLight - kNoseToLight);
     // Green turns to red at once: near the line, only so fast that a firm stop is still possible.
@@ -550,6 +566,39 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   return out;
 }
 
+bool Autopilot::coneIn(World& world, Vec2 pos, Vec2 way) const {
+  const Vec2 right{way.y, -way.x};
+  for (ObjectId id : cones_) {
+    const Object* o = world.objectById(id);
+    if (!o || !o->shown()) continue;
+    const Vec2 d = flat(o->position()) - pos;
+    const float along = glm::dot(d, way);
+    if (along > 0 && along < kNose + kConeRoom && std::abs(glm::dot(d, right)) < kHalfWidth + kConeRoom / 2) return true;
+  }
+  return false;
+}
+
+bool Autopilot::wayBackClear() const {
+  const auto* guide = car_->get<RoadGuide>();
+  Vec3 place;
+  float yaw = 0, along = 0;
+  if (carsNew_) return false;  // a car seen for the first time: whether it moves is not yet known
+  if (!guide || !guide->placeOnRoute(place, yaw, along)) return true;
+  const Vec2 at = flat(place);
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    const Vec2 d = at - moving_[i];
+    const float dist = glm::length(d);
+    if (dist < kCarClearance) return false;
+    const Vec2 v = movingVelocity_[i];
+    const float speed = glm::length(v);
+    // How far it drives before it is beside the place, and how far to one side it passes.
+    const float towards = glm::dot(v, d) / speed;
+    const float aside = std::sqrt(std::max(0.0f, dist * dist - towards * towards));
+    if (towards > 0 && aside < kLaneHalf + 1 && towards < kWayBackReach) return false;
+  }
+  return true;
+}
+
 Autopilot::Answer Autopilot::recover(World& world, float s, float offRoute, Vec2 pos, Vec2 forward, float speed,
                                      float dt, float stopsAllow) {
   Answer out;
@@ -567,10 +616,13 @@ Autopilot::Answer Autopilot::recover(World& world, float s, float offRoute, Vec2
     recover_ = r;
     recoverFor_ = stuckFor_ = 0;
   };
-  // The way back, once offered, is taken; the car stands where it is put, and drives on.
+  // The way back, once offered, is taken as soon as no car is coming to where it puts the car
+  // (one put down in front of a car driving on is run into); the car stands where it is put,
+  // and drives on.
   if (const Object* button = world.objectById(wayBack_); button && button->shown()) {
-    out.pressWayBack = true;
     out.controls.brake = 1;
+    if (!wayBackClear()) return out;
+    out.pressWayBack = true;
     recover_ = Recover::None;
     turns_ = 0;
     lostFor_ = recoverFor_ = stuckFor_ = 0;
@@ -592,8 +644,8 @@ Autopilot::Answer Autopilot::recover(World& world, float s, float offRoute, Vec2
     return true;
   };
   const float reach = kNose + 1.5f;
-  const bool aheadClear = clear(pos + forward * reach);
-  const bool behindClear = clear(pos - forward * reach);
+  const bool aheadClear = clear(pos + forward * reach) && !coneIn(world, pos, forward);
+  const bool behindClear = clear(pos - forward * reach) && !coneIn(world, pos, -forward);
   bool traffic = false;  // a car moving near, waited for before the car moves into the lane
   for (Vec2 m : moving_)
     if (glm::length(m - pos) < kMergeReach) traffic = true;

@@ -9,10 +9,10 @@
 //
 // Taking over a car that has left its route (crashed into the scenery, on a detour, reversed,
 // askew on the verge) it recovers as a person does: off the road it waits for BACK TO THE ROAD
-// and takes it; on the road it finds the nearest point of its route ahead of where the car left
-// it, reverses out where it cannot drive on towards it or is stuck, and creeps back into its
-// lane once no car is coming; stuck for good, it keeps asking for power until the way back is
-// offered.
+// and takes it once no car is coming to where it puts the car; on the road it finds the nearest
+// point of its route ahead of where the car left it, reverses out where it cannot drive on
+// towards it (a car or a cone in the way) or is stuck, and creeps back into its lane once no car is coming; stuck for good,
+// it keeps asking for power until the way back is offered.
 //
 // What it looks at is gathered once when a level starts (the route, the stop zones, the lights,
 // the cars); each frame reads only what may have changed: the lamps, what is shown, and where
@@ -95,6 +95,11 @@ class Autopilot {
   Zone* stopZoneAt(float s, bool go);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
+  // Whether a cone stands in the way of the car at `pos` driving towards `way` (unit), within a
+  // few metres.
+  bool coneIn(World& world, Vec2 pos, Vec2 way) const;
+  // Whether the place the way back puts the car is clear of cars coming to it.
+  bool wayBackClear() const;
   Answer recover(World& world, float s, float offRoute, Vec2 pos, Vec2 forward, float speed, float dt,
                  float stopsAllow);
 
@@ -108,6 +113,7 @@ class Autopilot {
   std::size_t segment_ = 0;  // the segment the car is on
   std::vector<Zone> zones_;
   std::vector<Light> lights_;
+  std::vector<ObjectId> cones_;
   std::vector<Car> cars_;
   std::vector<GiveWay> giveWays_;
   // The stop or give-way the car is held at (a zone by id, or 0 for a give-way point), and how
@@ -117,7 +123,9 @@ class Autopilot {
   float stood_ = 0;
   bool pressed_ = false;
   std::vector<Vec2> moving_;  // this frame's moving cars, kept for its storage
+  std::vector<Vec2> movingVelocity_;  // and their velocities (m/s), in the same order
   std::vector<Vec2> standing_;  // and the others
+  bool carsNew_ = false;  // a car shown this frame was not in the last: its motion is not yet known
   RouteLine line_;
   std::vector<RoadPiece> roads_;  // the level's drivable surface
   ObjectId wayBack_ = 0;          // the BACK TO THE ROAD button

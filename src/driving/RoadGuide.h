@@ -66,6 +66,9 @@ class RoadGuide : public Script {
   float alongRoute() const { return along_; }
   // The level's route, empty where it has none.
   const RouteLine& routeLine() const { return line_; }
+  // Where the way back would put the car now: its place, heading (radians about the up axis)
+  // and metres along the route; false where the level has no route.
+  bool placeOnRoute(Vec3& position, float& yaw, float& along) const;
 
  private:
   std::vector<Vec3> targetPositions() const;
@@ -73,9 +76,6 @@ class RoadGuide : public Script {
   void showSpeed();
   void placeRadarDot();
   void watchTheRoad();
-  // Where the way back puts the car: its place, heading (radians about the up axis) and metres
-  // along the route.
-  bool placeOnRoute(Vec3& position, float& yaw, float& along) const;
 
   std::vector<RoadPiece> roads_;
   std::size_t passed_ = 0;

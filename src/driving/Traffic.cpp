@@ -43,8 +43,17 @@ constexpr float kBackOff = 4;         // m a jammed car in the player's sight ba
 constexpr float kBackOffEvery = 10;   // s stood between two back-offs
 constexpr float kBackOffFor = 6;      // s at most a back-off lasts
 constexpr float kBackSpeed = 1.2f;    // m/s backing
+constexpr float kPlayerStands = 3;     // s: the player's car stood this long is not about to go
+constexpr float kStandsBehind = 1;     // s: behind the player's car stood this long, cars keep room to pull out round it
+constexpr float kPassAfter = 5;        // s the player's car stands, not waiting for traffic, before cars pass it
+constexpr float kPassReach = 25;       // m: a car this close behind a standing obstacle may pass it
+constexpr float kPassBeyond = 9;       // m past the obstacle's centre before the car goes back to its lane
+constexpr float kPassSpeed = 4;        // m/s while passing
+constexpr float kPassSide = 2.5f;      // m to the side: closer than this, a car beside the obstacle would touch it
+constexpr float kPassFor = 20;         // s at most a pass lasts; then it goes back to its lane
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
+Vec2 across(Vec2 dir) { return {dir.y, -dir.x}; }
 
 // Point `p` seen from a car at `pos` facing `fwd` (unit): metres in front (negative behind) and
 // metres to the side (either side).
@@ -81,6 +90,7 @@ struct Traffic::Car {
   int entryAt = -1;        // index into route, -1 for none within reach
   float toEntry = 1e9f;    // metres from the car's centre to that lane's start
   bool mayEnter = false;
+  bool waitsForRoom = false;  // it may not go in only for want of room past the junction
   bool committed = false;  // let in and too near to stop: let in again, before anyone else
   float arrival = -1;      // clock when it came near that junction
   float stood = 0;         // s stood at its line
@@ -94,6 +104,11 @@ struct Traffic::Car {
   Vec2 backFrom{0};
   float backClock = 0;      // s into this back-off
   float sinceBack = kBackOffEvery;  // s stood since the last one
+  // Passing a standing obstacle (the player's car) in the other lane, `passSide` metres to the
+  // side of its own (signed, along across() of its way); back once past it.
+  bool passing = false, returning = false;
+  int passLane = -1;  // the other lane, driven the other way
+  float passSide = 0, passClock = 0;
   double metres = 0;
   int stops = 0;
   Vec2 pos{0}, fwd{0, 1}, last{0};
@@ -208,6 +223,7 @@ void Traffic::putOn(Car& c, std::vector<int> route, float s) {
   c.stood = c.waited = 0;
   c.stopCounted = c.jammed = c.unresolvedCounted = c.backing = false;
   c.sinceBack = kBackOffEvery;
+  c.passing = c.returning = false;
   c.pos = c.last = p;
   c.fwd = dir;
   c.speed = 0;
@@ -245,8 +261,51 @@ void Traffic::extendRoute(Car& c) {
     fresh.clear();
     for (int n : next)
       if (std::find(c.route.begin(), c.route.end(), n) == c.route.end()) fresh.push_back(n);
+    // Not towards the player's car standing in its lane, where another way is open.
+    if (!blockedLanes_.empty()) {
+      std::vector<int> open;
+      for (int n : fresh.empty() ? next : fresh)
+        if (!leadsToBlocked(n)) open.push_back(n);
+      if (!open.empty()) fresh = open;
+    }
     const auto& ways = fresh.empty() ? next : fresh;
     c.route.push_back(ways[std::uniform_int_distribution<std::size_t>(0, ways.size() - 1)(rng_)]);
+  }
+}
+
+bool Traffic::blocked(int lane) const {
+  return std::find(blockedLanes_.begin(), blockedLanes_.end(), lane) != blockedLanes_.end();
+}
+
+// Whether lane `n`, or the lanes it can only lead on to, passes the player's car standing.
+bool Traffic::leadsToBlocked(int n) const {
+  for (int depth = 0; depth < 4; ++depth) {
+    if (blocked(n)) return true;
+    if (graph_.lanes[n].next.size() != 1) return false;
+    n = graph_.lanes[n].next[0];
+  }
+  return false;
+}
+
+// A car whose route leads to the player's car standing in its lane takes another way at the
+// last place before it where it still may: a junction it has not been let into, or a way off a
+// roundabout's ring.
+void Traffic::wayRound(Car& c) {
+  std::size_t to = 1;
+  while (to < c.route.size() && !blocked(c.route[to])) ++to;
+  if (to >= c.route.size()) return;
+  for (std::size_t k = to; k >= 1; --k) {
+    const int lane = c.route[k];
+    // Gone into it, or let in: too late to change.
+    if (lane == c.holding || (int(k) == c.entryAt && c.mayEnter)) return;
+    if (k == 1 && graph_.lanes[c.route[0]].length() - c.s < 6) return;  // too near the fork to turn off
+    for (int n : graph_.lanes[c.route[k - 1]].next)
+      if (n != lane && !leadsToBlocked(n)) {
+        c.route.resize(k);
+        c.route.push_back(n);
+        extendRoute(c);
+        return;
+      }
   }
 }
 
@@ -311,6 +370,16 @@ struct Traffic::Plan {
     }
     return found;
   }
+  // The lane of the route the point `d` metres ahead is on.
+  int laneAt(float d) const {
+    float s = c.s + d;
+    for (std::size_t k = 0; k < c.route.size(); ++k) {
+      const auto& l = g.lanes[c.route[k]];
+      if (s <= l.length() || k + 1 == c.route.size()) return c.route[k];
+      s -= l.length();
+    }
+    return c.route.back();
+  }
   // Metres from the car's centre to the start of route[k].
   float toLane(std::size_t k) const {
     float base = -c.s;
@@ -344,6 +413,7 @@ void Traffic::decideJunctions(float dt) {
     c.entryAt = -1;
     const bool wasLetIn = c.mayEnter;
     c.mayEnter = false;
+    c.waitsForRoom = false;
     c.committed = false;
     c.redAhead = c.atLight = false;
     if (!c.active) continue;
@@ -411,6 +481,15 @@ void Traffic::decideJunctions(float dt) {
   std::vector<int> taken;  // junction lanes held, or given this step
   for (auto& c : pool_)
     if (c->active && c->holding >= 0) taken.push_back(c->holding);
+  // The lanes of a car passing an obstacle in them: no car is let onto them towards it.
+  std::vector<int> passedIn;
+  for (auto& c : pool_)
+    if (c->active && c->passing && !c->returning && c->passLane >= 0) passedIn.push_back(c->passLane);
+  auto towardsPasser = [&](int lane) {
+    for (int n : graph_.lanes[lane].next)
+      if (std::find(passedIn.begin(), passedIn.end(), n) != passedIn.end()) return true;
+    return false;
+  };
 
   for (Car* cp : wanting) {
     Car& c = *cp;
@@ -450,7 +529,10 @@ void Traffic::decideJunctions(float dt) {
         const int theirs = other->route[other->entryAt];
         if (graph_.lanes[theirs].junction != l.junction || !conflicts(lane, theirs)) continue;
         float theirNose = other->toEntry + kNoseToLine;
-        if (theirNose < kGiveWayReach && (other->mayEnter || (!other->redAhead && (other->speed > 1 || theirNose < 3)))) ok = false;
+        // One waiting at its line for room past the junction goes nowhere yet.
+        if (theirNose < kGiveWayReach && (other->mayEnter || (!other->redAhead && !other->waitsForRoom &&
+                                                               (other->speed > 1 || theirNose < 3))))
+          ok = false;
       }
     }
     // Onto a lane with the way (a roundabout's ring): only if no car on it comes to where this
@@ -458,6 +540,7 @@ void Traffic::decideJunctions(float dt) {
     if (ok)
       for (int k : l.conflicts)
         if (graph_.lanes[k].junction < 0 && !mergeClear(c, lane, k)) ok = false;
+    if (towardsPasser(lane)) ok = false;
     // Nobody in the way through the junction.
     for (int t : taken)
       if (t != lane && conflicts(lane, t)) ok = false;
@@ -465,14 +548,29 @@ void Traffic::decideJunctions(float dt) {
     if (ok && player) {
       bool behind = glm::dot(playerPos - c.pos, c.fwd) < 0 && std::abs(glm::dot(playerPos - c.pos, Vec2(c.fwd.y, -c.fwd.x))) < kInLane;
       bool inside = junction.contains(playerPos, 1.5f);
+      // Stood a while in it (as on a roundabout's ring): only in the way of a path beside it;
+      // one on the ring beyond is an obstacle there, as any standing car.
+      if (inside && playerStill_ > kPlayerStands) {
+        float off = 0;
+        l.project(playerPos, &off);
+        inside = off < kInLane + 2;
+      }
       Vec2 toCentre = junction.centre() - playerPos;
-      // Coming: near enough to be there within a few seconds, facing it (standing included: the
-      // player may go at any moment).
+      // Coming: near enough to be there within a few seconds, facing it, stopped only a moment
+      // (it may go at any moment). One that has stood a while is an obstacle in its lane, as a
+      // car waiting in its queue: it gives way when it goes.
       bool coming = junction.contains(playerPos, 12 + 2.5f * playerSpeed) && glm::dot(pf, toCentre) > 0 &&
-                    !playerQueued;
+                    !playerQueued && playerStill_ < kPlayerStands;
       if (!behind && (inside || coming)) ok = false;
     }
-    if (ok) ok = roomBeyond(c, player ? &playerPos : nullptr, playerSpeed);
+    if (ok) {
+      // Onto a ring the player's car stands on: only to go round it on the outside, if clear.
+      float side = 0;
+      const bool round = ringPassClear(c, side);
+      ok = roomBeyond(c, player && !round ? &playerPos : nullptr, playerSpeed);
+      c.waitsForRoom = !ok && c.speed < 1;
+      if (ok && round) startPass(c, -1, side);
+    }
     c.mayEnter = ok;
     if (ok) taken.push_back(lane);
   }
@@ -556,6 +654,160 @@ bool Traffic::clearBehind(const Car& c) const {
   return true;
 }
 
+// ---- passing a standing obstacle ----
+
+// The lane beside car `c`'s, driven the other way, and how far to the side of its own lane it
+// runs (signed along across() of the way); -1 for none.
+int Traffic::otherLane(const Car& c, float& side) const {
+  const auto& own = graph_.lanes[c.route[0]];
+  Vec2 dir;
+  const Vec2 here = own.at(c.s, &dir);
+  for (float sign : {1.0f, -1.0f}) {
+    const Vec2 q = here + across(dir) * (4.0f * sign);
+    for (std::size_t i = 0; i < graph_.lanes.size(); ++i) {
+      const auto& l = graph_.lanes[i];
+      if (l.junction >= 0 || l.length() <= kThroughLane) continue;
+      float off = 0;
+      Vec2 theirs;
+      const float s = l.project(q, &off);
+      l.at(s, &theirs);
+      if (off < 1.5f && glm::dot(theirs, dir) < -0.8f) {
+        side = glm::dot(l.at(s) - here, across(dir));
+        return int(i);
+      }
+    }
+  }
+  return -1;
+}
+
+// Whether car `c`, standing `d` metres behind the player's car standing in its lane, passes it
+// now (and if so the pass is begun): back in its lane before any junction but the one at its
+// lane's end, its own lane clear up to there, and no car on the other lane (nor let onto it) near
+// enough to meet it before the pass is done. Too close to pull out, it backs off first. On a
+// roundabout's ring, round the ring's outside.
+bool Traffic::mayPass(Car& c, float d) {
+  if (!playerBlocks_ || c.speed > 1 || d > kPassReach) return false;
+  for (auto& o : pool_)
+    if (o->active && o->passing) return false;  // one at a time
+  const auto& own = graph_.lanes[c.route[0]];
+  const float end = d + kPassBeyond;  // metres ahead it is back in its lane
+  if (ringLane(c.route[0])) {
+    float side = 0;
+    if (!ringPassClear(c, side)) return false;
+    startPass(c, -1, side);
+    return true;
+  }
+  if (own.junction >= 0) return false;
+  float side = 0;
+  const int other = otherLane(c, side);
+  if (other < 0) return false;
+  // Past its own lane's end, the pass may go on only through the junction there, straight on
+  // or turning away from the obstacle, never across its nose: another way through is taken
+  // for that where there is one.
+  const bool throughJunction = c.s + end + kClearance > own.length();
+  if (throughJunction) {
+    if (c.route.size() < 3 || graph_.lanes[c.route[1]].junction < 0 || (c.entryAt == 1 && c.mayEnter)) return false;
+    auto acrossNose = [&](int lane) {
+      const auto& l = graph_.lanes[lane];
+      Vec2 from, to;
+      l.at(0, &from);
+      l.at(l.length(), &to);
+      return glm::dot(to, across(from)) * (side > 0 ? 1.0f : -1.0f) < -0.3f;
+    };
+    if (acrossNose(c.route[1])) {
+      const auto& ways = own.next;
+      auto it = std::find_if(ways.begin(), ways.end(), [&](int n) { return !acrossNose(n); });
+      if (it == ways.end()) return false;
+      c.route.resize(1);
+      c.route.push_back(*it);
+      extendRoute(c);
+    }
+    if (c.s + end > own.length() + graph_.lanes[c.route[1]].length()) return false;
+  }
+  Plan plan{graph_, c};
+  for (auto& o : pool_) {
+    float at = 0;
+    if (o.get() != &c && o->active && plan.ahead(o->pos, end + kClearance + 2, kInLane + 0.5f, at)) return false;
+  }
+  const auto& lane = graph_.lanes[other];
+  const float from = lane.project(c.pos);  // the other lane's metres where the pass starts
+  // Out, by, and back at kPassSpeed from a stand, and a margin; and a wait at the junction's line.
+  const float takes = end / kPassSpeed + 4 + (throughJunction ? 6.0f : 0.0f);
+  for (auto& o : pool_) {
+    if (o.get() == &c || !o->active) continue;
+    Plan theirs{graph_, *o};
+    for (std::size_t k = 0; k < o->route.size(); ++k) {
+      if (o->route[k] != other) continue;
+      // One not yet let into the junction before the other lane waits there while the pass
+      // is on (none is let onto it towards the passing car).
+      if (k > 0) {
+        const int before = o->route[k - 1];
+        if (graph_.lanes[before].junction >= 0 && before != o->holding && !(o->entryAt == int(k) - 1 && o->mayEnter)) break;
+      }
+      const float toStart = theirs.toLane(k) + from;  // metres it drives to where the pass starts
+      if (toStart > -kClearance && toStart < kClearance + kCruise * (takes + kTimeGap)) return false;
+      break;
+    }
+  }
+  if (d < kClearance + 4) {
+    // Too close to pull out round it: back off first, if the road behind is clear.
+    if (clearBehind(c)) {
+      c.backing = true;
+      c.backFrom = c.pos;
+      c.backClock = 0;
+    }
+    return false;
+  }
+  startPass(c, other, side);
+  return true;
+}
+
+void Traffic::startPass(Car& c, int other, float side) {
+  c.passing = true;
+  c.returning = false;
+  c.passLane = other;
+  c.passSide = side;
+  c.passClock = 0;
+}
+
+bool Traffic::ringLane(int lane) const {
+  const auto& l = graph_.lanes[lane];
+  return l.junction < 0 && l.length() <= kThroughLane;
+}
+
+// Whether car `c` may go round the player's car standing on a roundabout's ring ahead of it, on
+// the ring's outside (`side` metres across its way): no other car passing, none going onto the
+// ring near it, and no car standing on the ring in front of it up to where the pass ends.
+bool Traffic::ringPassClear(const Car& c, float& side) const {
+  if (!playerBlocks_ || blockedLane_ < 0 || !ringLane(blockedLane_)) return false;
+  if (std::find(c.route.begin(), c.route.end(), blockedLane_) == c.route.end()) return false;
+  const Vec2 at = flat(Player.ptr()->position());
+  Plan plan{graph_, c};
+  float d = 0;
+  if (!plan.ahead(at, kReadAhead, kInLane + 1.5f, d) || d > kPassReach + 10) return false;
+  for (auto& o : pool_)
+    if (o.get() != &c && o->active && o->passing) return false;
+  // The ring turns one way: its outside is the other.
+  const auto& ring = graph_.lanes[blockedLane_];
+  const float sp = ring.project(at);
+  Vec2 before, after;
+  ring.at(sp - 3, &before);
+  ring.at(sp + 3, &after);
+  side = glm::dot(after, across(before)) > 0 ? -3.5f : 3.5f;
+  // No car going onto the ring beside the pass, nor on the ring ahead of the player's car.
+  for (auto& o : pool_) {
+    if (o.get() == &c || !o->active) continue;
+    if (o->holding >= 0 || (o->entryAt > 0 && o->mayEnter)) {
+      const int in = o->holding >= 0 ? o->holding : o->route[o->entryAt];
+      for (int n : graph_.lanes[in].next)
+        if (ringLane(n) && graph_.lanes[in].junction >= 0) return false;
+    }
+    float ahead = 0;
+    if (plan.ahead(o->pos, d + kPassBeyond + kClearance, kInLane + 0.5f, ahead) && ahead > d - 3) return false;
+  }
+  return true;
+}
+
 // ---- driving one car ----
 
 void Traffic::driveCar(Car& c, float dt) {
@@ -570,8 +822,25 @@ void Traffic::driveCar(Car& c, float dt) {
     }
   }
   Plan plan{graph_, c};
+  const Object* player = Player.ptr();
+  const Vec2 playerPos = player ? flat(player->position()) : Vec2(1e9f);
+  if (c.passing) {
+    // Back in its lane once well past the obstacle (or the pass takes too long), and done once
+    // there.
+    c.passClock += dt;
+    const InFrame at = inFrameOf(c.pos, c.fwd, playerPos);
+    if (!c.returning && (at.front < -kPassBeyond || c.passClock > kPassFor)) c.returning = true;
+    float off = 0;
+    graph_.lanes[c.route[0]].project(c.pos, &off);
+    if (c.returning && off < 0.6f) c.passing = false;
+  }
   DriverControls ctl;
-  ctl.steer = drive::steerTowards(c.pos, c.fwd, plan.at(drive::aimDistance(c.speed)), c.cc->maxSteerDegrees);
+  Vec2 aimDir;
+  Vec2 aim = plan.at(drive::aimDistance(c.speed), &aimDir);
+  // Out to the side while passing; round a ring, only once on the ring.
+  if (c.passing && !c.returning && (c.passLane >= 0 || ringLane(plan.laneAt(drive::aimDistance(c.speed)))))
+    aim += across(aimDir) * c.passSide;
+  ctl.steer = drive::steerTowards(c.pos, c.fwd, aim, c.cc->maxSteerDegrees);
 
   float target = kCruise;
   for (float d = 0; d <= kReadAhead; d += 2)
@@ -626,12 +895,35 @@ void Traffic::driveCar(Car& c, float dt) {
     if (at.front > 1 && at.front < kClearance + 2 && at.side < kCloseSide && glm::dot(o.fwd, c.fwd) > 0.7f)
       stopAt = std::min(stopAt, at.front - kClearance);
   };
+  // Out of its lane, any car close in front, whichever way it goes, is in the way.
+  auto inFrontWhilePassing = [&](Vec2 p) {
+    const InFrame at = inFrameOf(c.pos, c.fwd, p);
+    if (at.front > 1 && at.front < kClearance + 6 && at.side < kCloseSide) stopAt = std::min(stopAt, at.front - kClearance);
+  };
   for (auto& o : pool_)
     if (o.get() != &c && o->active) {
       keepBehind(o->pos, kClearance, kInLane);
       closeAhead(*o);
+      if (c.passing) inFrontWhilePassing(o->pos);
     }
-  if (const Object* player = Player.ptr()) keepBehind(flat(player->position()), kClearance + 1, kInLane + 1.5f);
+  if (player) {
+    if (c.passing) {
+      // Beside the obstacle: never closer to it than a car's width and a margin, judged in the
+      // car's own frame.
+      const InFrame at = inFrameOf(c.pos, c.fwd, playerPos);
+      if (at.front > -5 && at.front < kClearance + 2 && at.side < kPassSide) stopAt = std::min(stopAt, std::max(0.0f, at.front - 5.5f));
+      target = std::min(target, kPassSpeed);
+    } else {
+      const float before = stopAt;
+      // Further back from one standing, for room to pull out round it.
+      keepBehind(playerPos, kClearance + (playerStill_ > kStandsBehind ? 5.0f : 1.0f), kInLane + 1.5f);
+      float d = 0;
+      if (stopAt < before && plan.ahead(playerPos, kPassReach, kInLane + 1.5f, d) && mayPass(c, d)) {
+        stopAt = before;  // out past it, at a walking pace
+        target = std::min(target, kPassSpeed);
+      }
+    }
+  }
 
   target = std::min(target, drive::speedBefore(0, stopAt - 0.5f));
   if (stopAt <= 0.5f) target = 0;
@@ -692,6 +984,57 @@ void Traffic::fixedUpdate() {
     }
   }
   if (n < wanted_ && std::fmod(clock_, kSpawnEvery) < dt) spawnOne();
+  playerBlocks_ = false;
+  if (const Object* player = Player.ptr()) {
+    const Body* pb = player->get<Body>();
+    playerStill_ = pb && glm::length(pb->velocity) < kStandstill ? playerStill_ + dt : 0;
+    // Stood a while, and not waiting for traffic (a car close in front in its lane, or a red
+    // light at its line): an obstacle the cars behind go round.
+    if (playerStill_ > kPassAfter) {
+      const Vec2 at = flat(player->position());
+      Vec2 f = flat(player->rotation() * Vec3(0, 0, 1));
+      f = glm::length(f) > 0 ? glm::normalize(f) : Vec2(0, 1);
+      bool waits = false;
+      for (auto& o : pool_) {
+        const InFrame in = inFrameOf(at, f, o->pos);
+        if (o->active && in.front > 0 && in.front < 12 && in.side < kInLane) waits = true;
+      }
+      for (auto& l : graph_.lanes) {
+        if (l.control == RoadGraph::Control::None || l.control == RoadGraph::Control::Priority || waits) continue;
+        float off = 0;
+        Vec2 dir;
+        const float s = l.project(at, &off);
+        l.at(s, &dir);
+        if (off > kInLane || glm::dot(dir, f) < 0.7f || l.length() - s > 15) continue;
+        // At its line: a light not green is waited for; a sign's gap may take a while to come.
+        if (l.control == RoadGraph::Control::Light ? !lit(l.light, Green) : playerStill_ < 2 * kPassAfter) waits = true;
+      }
+      playerBlocks_ = !waits;
+    }
+    blockedLane_ = -1;
+    blockedLanes_.clear();
+    if (playerBlocks_) {
+      const Vec2 at = flat(player->position());
+      Vec2 f = flat(player->rotation() * Vec3(0, 0, 1));
+      float best = kInLane;
+      for (std::size_t i = 0; i < graph_.lanes.size(); ++i) {
+        float off = 0;
+        Vec2 dir;
+        const auto& l = graph_.lanes[i];
+        l.at(l.project(at, &off), &dir);
+        if (off < best && glm::dot(dir, f) > 0.7f * glm::length(f)) {
+          best = off;
+          blockedLane_ = int(i);
+        }
+        // Any lane whose path goes by it too close, as a roundabout's way on by its mouth.
+        const float s = l.project(at, &off);
+        if (off < kInLane + 1.5f && s > 0.5f && s < l.length() - 0.5f) blockedLanes_.push_back(int(i));
+      }
+      if (blockedLane_ >= 0 && !blocked(blockedLane_)) blockedLanes_.push_back(blockedLane_);
+      for (auto& c : pool_)
+        if (c->active) wayRound(*c);
+    }
+  }
   decideJunctions(dt);
   for (auto& c : pool_)
     if (c->active) driveCar(*c, dt);

@@ -3,7 +3,9 @@
 // same controls as the autopilot. They keep their lane and about two seconds behind the car
 // ahead, stop at red and at stop signs, give way where the graph says, take turns through each
 // junction (entering only when no car crossing their path is in it, nor the player's car, and
-// the road beyond has room), and brake for the player's car. They pick their way at each
+// the road beyond has room), and brake for the player's car. The player's car standing still a
+// while, not waiting for traffic, is an obstacle: cars pass it in the other lane when that is
+// clear (round a roundabout's ring on its outside), and those further back take other ways. They pick their way at each
 // junction, and are placed and taken away where the player cannot see, to keep the number the
 // "Traffic" setting asks for (0 none, 1 light, 2 busy: the default).
 //
@@ -89,17 +91,29 @@ class Traffic : public Script {
   void retire(Car& c);
   void advance(Car& c);
   void extendRoute(Car& c);
+  bool blocked(int lane) const;
+  bool leadsToBlocked(int lane) const;
+  void wayRound(Car& c);
   void decideJunctions(float dt);
   bool mergeClear(const Car& c, int lane, int ring) const;
   bool roomBeyond(const Car& c, const Vec2* playerPos, float playerSpeed) const;
   bool headedOnto(const Car& o, int road) const;
   bool clearBehind(const Car& c) const;
+  int otherLane(const Car& c, float& side) const;
+  bool mayPass(Car& c, float d);
+  void startPass(Car& c, int otherLane, float side);
+  bool ringLane(int lane) const;
+  bool ringPassClear(const Car& c, float& side) const;
   void driveCar(Car& c, float dt);
 
   RoadGraph graph_;
   std::vector<std::unique_ptr<Car>> pool_;
   int wanted_ = 0;
   float settingClock_ = 0, clock_ = 0;
+  float playerStill_ = 0;  // s the player's car has stood still
+  bool playerBlocks_ = false;  // it stands in its lane, not waiting for traffic: cars pass it
+  int blockedLane_ = -1;       // the lane it stands in then
+  std::vector<int> blockedLanes_;  // that and the lanes going by it too close: cars take other ways
   std::mt19937 rng_{20};
   std::vector<int> spawnLanes_;
   Counts counts_;

@@ -1,7 +1,10 @@
 // The autopilot's answers on a straight road with no physics: the car is placed, the answer
 // read. It sets off on an open road, steers back to its lane, stops at the route's end and at a
-// red light facing it, waits at a give-way point while a car moves near it, not for a parked
-// one, and waits short of a stop zone while a car standing ahead leaves no room to stop in it. (Whole levels on the real physics: tests/engine/AutopilotDriveTest.cpp.)
+// red light facing it and at a green it did not see come on (it may end at any moment), goes
+// at one it saw come on, waits at a give-way point while a car moves near it, not for a parked
+// one, waits short of a stop zone while a car standing ahead leaves no room to stop in it, and
+// standing beside its lane does not drive on into a cone. (Whole levels on the real physics:
+// tests/engine/AutopilotDriveTest.cpp.)
 #include <gtest/gtest.h>
 
 #include "StepsFixture.h"
@@ -13,8 +16,9 @@ namespace {
 using nlohmann::json;
 
 // A road along +Z from z = 0 to 100 with a stop zone from z = 17 to 23, a give-way point at 40,
-// a light at 70 facing the car (its lamps set by each case), another car beside the road at the
-// give-way point, and one standing in the lane where a case puts it.
+// a light at 70 facing the car (its lamps set by each case), a cone at 82.5 beside the lane's
+// middle, another car beside the road at the give-way point, and one standing in the lane where a
+// case puts it.
 const char* kRoad = R"({"objects": [
   {"name": "Levels", "children": [{"name": "Level0", "children": [
     {"name": "Route", "children": [
@@ -24,6 +28,8 @@ const char* kRoad = R"({"objects": [
     {"name": "StopZone", "tag": "Stop", "position": [0, 1.5, 20], "collider": {"size": [8, 3, 6], "trigger": true}},
     {"name": "Ahead", "position": [0, 0.6, 26], "shape": "car", "size": [1.8, 1.2, 4.2],
      "collider": {"size": [1.8, 1.2, 4.2]}},
+    {"name": "Cone", "tag": "healthdown", "position": [1.5, 0.4, 82.5], "shape": "cylinder",
+     "size": [0.45, 0.8, 0.45], "collider": {"size": [0.6, 0.8, 0.6], "trigger": true}},
     {"name": "Light", "position": [5, 2.3, 70], "rotation": [0, 180, 0],
      "children": [{"name": "Red"}, {"name": "Yellow"}, {"name": "Green"}],
      "scripts": [{"type": "lIGHTS", "fields": {"Red": "Levels/Level0/Light/Red",
@@ -40,6 +46,7 @@ struct Case {
   bool goes;         // throttle, no brake
   int steer;         // the sign of the steering: -1 left, 1 right, 0 straight
   float ahead = 0;   // z of the car standing in the lane; 0: none
+  const char* before = nullptr;  // the lamp lit in the first frames, before `lit`
 };
 
 TEST(Autopilot, AnswersWhatItSees) {
@@ -49,11 +56,13 @@ TEST(Autopilot, AnswersWhatItSees) {
       {"left of its lane", "Green", {-1.5, 0.6, 5}, 0, true, 1},
       {"at the route's end", "Green", {0, 0.6, 99.8}, 0, false, 0},
       {"a red light ahead", "Red", {0, 0.6, 66}, 0, false, 0},
-      {"a green light ahead", "Green", {0, 0.6, 66}, 0, true, 0},
+      {"a green seen coming on ahead", "Green", {0, 0.6, 66}, 0, true, 0, 0, "Yellow"},
+      {"a green not seen coming on ahead", "Green", {0, 0.6, 66}, 0, false, 0},
       {"a moving car at the give-way", "Green", {0, 0.6, 39.5}, 0.2f, false, 0},
       {"a parked car at the give-way", "Green", {0, 0.6, 39.5}, 0, true, 0},
       {"a car standing just past a stop zone", "Green", {0, 0.6, 13.5}, 0, false, 0, 26},
       {"a car standing well past a stop zone", "Green", {0, 0.6, 13.5}, 0, true, 0, 32},
+      {"standing beside its lane with a cone just ahead", "Green", {1.5, 0.6, 80}, 0, false, 0},
   };
   for (const Case& c : cases) {
     test::DrivingWorld w(1.0 / 60);
@@ -71,7 +80,7 @@ TEST(Autopilot, AnswersWhatItSees) {
       w.at("Levels/Level0/Light").get<Script>()->stopAllSequences();
       for (const char* lamp : {"Red", "Yellow", "Green"}) {
         Object& o = w.at(std::string("Levels/Level0/Light/") + lamp);
-        o.setShown(std::string(lamp) == c.lit);
+        o.setShown(std::string(lamp) == (c.before && frame < 5 ? c.before : c.lit));
       }
       other.setPosition(other.position() - Vec3(c.otherMoves, 0, 0));
       w.frames(1);

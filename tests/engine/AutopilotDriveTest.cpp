@@ -317,7 +317,9 @@ TEST_P(AutopilotRecovery, TakesTheCarBackAndFinishes) {
   AutopilotRun run(n, onTheLeft);
   ASSERT_TRUE(run.opened);
   const bool freeDrive = n == 20;
-  if (freeDrive) ASSERT_TRUE(run.command("set Traffic int 2"));
+  if (freeDrive) {
+    ASSERT_TRUE(run.command("set Traffic int 2"));
+  }
   ASSERT_NO_FATAL_FAILURE(startEngine(run, n));
   const double started = run.gameTime();
   // Some way into the level, clear of its first stop.

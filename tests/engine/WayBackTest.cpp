@@ -1,10 +1,12 @@
 // The way back to the road in the real window on the real physics, through SDL events: the car
-// driven some way along its route and then off the road with the keys stands there 5 s, then R,
+// driven some way along its route and then off the road with the keys (slowed to walking pace,
+// where they turn the wheel fully) stands there 5 s, then R,
 // a click on the button or the gamepad's Y puts it back at rest on its route, a little behind
 // where it left it (not at the start), facing along it, and free drive keeps its health.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <ostream>
 
 #include "RealGame.h"
@@ -52,41 +54,61 @@ TEST_P(WayBack, PutsTheCarBackOnTheRoadAtRest) {
   const RouteLine line(levelRoute(g.find("Levels/Level" + std::to_string(way.level))));
   ASSERT_FALSE(line.empty());
   auto flat = [](Vec3 p) { return Vec2{p.x, p.z}; };
-  // Full throttle along the road, then right lock until the car has left the road, then hands
-  // off; `left` is where along the route it was last on the road.
-  float left = 0;
-  test::RealGame::hold(SDLK_UP, true);
-  for (int i = 0; i < std::lround(way.straight * 10); ++i) {
+  // The keys as a person holds them, each pressed and let go as the car asks.
+  std::map<SDL_Keycode, bool> held;
+  auto press = [&](SDL_Keycode k, bool down) {
+    if (held[k] != down) test::RealGame::hold(k, down);
+    held[k] = down;
+  };
+  float left = 0;  // m along the route where the car was last on the road
+  auto speed = [&] { return glm::length(car.get<Body>()->velocity); };
+  auto step = [&] {
+    if (onRoad(road, car.position(), 0.5f)) left = followRoute(line, left, flat(car.position()));
     g.run(0.1);
-    left = followRoute(line, left, flat(car.position()));
-  }
+  };
+  // Full throttle along the road, then off it with the keys; `left` is where along the route
+  // it was last on the road. At speed the keys turn the wheel only as far as a gentle bend, so
+  // the driver keeps the car to walking pace, where the wheel turns fully.
+  press(SDLK_UP, true);
+  for (int i = 0; i < std::lround(way.straight * 10); ++i) step();
+  auto walkingPace = [&] {
+    press(SDLK_UP, speed() < 3);
+    press(SDLK_SPACE, speed() > 5);
+  };
   if (way.stuck) {
-    // Against the kerb with the power on for 7 s, then the pedal let go, as the driver reaches
-    // for R: the way back is still offered.
-    test::RealGame::hold(SDLK_LEFT, true);
-    for (int i = 0; i < 80; ++i) {
-      left = followRoute(line, left, flat(car.position()));
-      g.run(0.1);
+    // Left into the central reservation and against it with the power on until the way back
+    // is offered, then the pedal let go, as the driver reaches for R: it is still offered.
+    press(SDLK_LEFT, true);
+    for (int i = 0; i < 300 && !button.shown(); ++i) {
+      walkingPace();  // and, stopped by the kerb, the power kept on
+      step();
     }
-    test::RealGame::hold(SDLK_UP, false);
-    test::RealGame::hold(SDLK_LEFT, false);
+    press(SDLK_UP, false);
+    press(SDLK_SPACE, false);
+    press(SDLK_LEFT, false);
     g.run(0.5);
     ASSERT_TRUE(onRoad(road, car.position(), 0.5f)) << "not stuck on the road, at " << car.position().x << ", "
                                                     << car.position().z;
-    ASSERT_LT(glm::length(car.get<Body>()->velocity), 0.5f) << "not stuck";
+    ASSERT_LT(speed(), 0.5f) << "not stuck";
     ASSERT_TRUE(button.shown()) << "not offered once the pedal is let go";
   } else {
-    test::RealGame::hold(SDLK_RIGHT, true);
-    for (int i = 0; i < 60 && onRoad(road, car.position(), 0.5f); ++i) {
-      left = followRoute(line, left, flat(car.position()));
-      g.run(0.1);
+    // Right lock until the car has left the road, then the wheel let go and the car braked to
+    // a stop off the road.
+    press(SDLK_RIGHT, true);
+    for (int i = 0; i < 300 && onRoad(road, car.position(), 0.5f); ++i) {
+      walkingPace();
+      step();
     }
-    g.run(0.5);
-    test::RealGame::hold(SDLK_UP, false);
-    test::RealGame::hold(SDLK_RIGHT, false);
+    press(SDLK_UP, false);
+    press(SDLK_RIGHT, false);
+    press(SDLK_SPACE, true);
+    double offFor = 0;  // s off the road so far
+    for (int i = 0; i < 30 && speed() > 0.1f; ++i, offFor += 0.1) g.run(0.1);
+    press(SDLK_SPACE, false);
     ASSERT_FALSE(onRoad(road, car.position(), 0.5f)) << "the keys did not take the car off the road, at "
                                                       << car.position().x << ", " << car.position().z;
-    g.run(4);
+    ASSERT_LT(offFor, 3.5) << "not at rest off the road";
+    g.run(4 - offFor);
     ASSERT_FALSE(button.shown()) << "offered too soon";
     g.run(1.5);
     ASSERT_TRUE(button.shown()) << "not offered after 5.5 s off the road";
