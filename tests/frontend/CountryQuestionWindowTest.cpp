@@ -121,7 +121,7 @@ TEST_F(CountryQuestionWindow, JapansFlagByMouseAsksNoKeepsEnglishOnTheRightYesTa
   EXPECT_TRUE(drivesOnLeft(settings()));
 }
 
-TEST_F(CountryQuestionWindow, TheKeyboardAloneReachesTheFlagAndAnswersEscapeAndNoKeepYesTakes) {
+TEST_F(CountryQuestionWindow, TheKeyboardAloneReachesTheFlagAndAnswersEscapeBAndNoKeepYesTakes) {
   bool opened = openProfile("en", 0);
   if (!g.game) GTEST_SKIP() << g.skipReason;
   ASSERT_TRUE(opened);
@@ -139,6 +139,16 @@ TEST_F(CountryQuestionWindow, TheKeyboardAloneReachesTheFlagAndAnswersEscapeAndN
   EXPECT_EQ(focused(), kJapan) << "the focus back on the flag that asked";
   EXPECT_EQ(settings().getString("Language"), "en");
   EXPECT_FALSE(drivesOnLeft(settings()));
+
+  g.key(SDLK_RETURN);
+  ASSERT_TRUE(asked());
+  SDL_Event b{};  // the gamepad's B, as Escape
+  b.type = SDL_CONTROLLERBUTTONDOWN;
+  b.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+  SDL_PushEvent(&b);
+  g.frames(1);
+  EXPECT_FALSE(asked()) << "B is No";
+  EXPECT_EQ(settings().getString("Language"), "en");
 
   g.key(SDLK_RETURN);
   ASSERT_TRUE(asked());
