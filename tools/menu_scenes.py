@@ -411,7 +411,7 @@ def profile_panel():
              for i, (stored, pic) in enumerate(FLAGS)]
     area = centred(size=(840, 600))
     # A clear backdrop: the car the camera turns to stays in view beside the panel.
-    return modal("ProfileP", rect((0, 0.5), (24, -16), (840, 600)), BOX, backdrop=CLEAR, children=[
+    panel = modal("ProfileP", rect((0, 0.5), (24, -16), (840, 600)), BOX, backdrop=CLEAR, children=[
         text("Title", rect((0, 1), (40, -58), (400, 52)), "Your profile", 40),
         profile_display(),
         text("PicturesLabel", rect((0, 1), (320, -96), (300, 30)), "Picture", 24, GOLD),
@@ -428,6 +428,27 @@ def profile_panel():
                label="Save", colour=GREEN),
         button("Back", rect((0, 0), (670, 40), (130, 60)), call("Wiring/CloseProfile", "PanelSwitch.Press"),
                label="Back", colour=SLATE, cancel=True),
+    ])
+    panel["children"].append(country_question())
+    return panel
+
+
+COUNTRY_LINES = 3  # the language, the side of the road, the speed units
+
+
+def country_question():
+    """Asked when a flag is chosen whose country's language, side of the road or units differ from
+    the player's: the title and the lines are filled as it opens. No first: it has the focus when
+    the question opens, and Escape presses it. Over the middle of the profile panel."""
+    lines = [text("Line%d" % i, rect((0.5, 1), (0, -80 - 38 * i), (520, 34)), "", 24, GOLD)
+             for i in range(COUNTRY_LINES)]
+    return modal("CountryQuestion", rect((0, 0.5), (164, -16), (560, 316)), BOX, backdrop=[0, 0, 0, 0.45], children=[
+        text("Title", rect((0.5, 1), (0, -22), (520, 50)), "", 32),
+        *lines,
+        button("No", rect((0.5, 0), (120, 26), (200, 66)), call(PROFILE, "PlayerData.keepChoices"), label="No",
+               colour=SLATE, cancel=True),
+        button("Yes", rect((0.5, 0), (-120, 26), (200, 66)), call(PROFILE, "PlayerData.useCountry"), label="Yes",
+               colour=GREEN),
     ])
 
 
@@ -475,6 +496,9 @@ def menu_scripts():
         "picButtons": ["Canvas/ProfileP/Pictures/Image%d" % n for n in range(1, PICTURES + 1)],
         "flagButtons": ["Canvas/ProfileP/Flags/Flag%d" % i for i in range(len(FLAGS))],
         "cardPicture": "Canvas/Main/Card/Icon",
+        "countryQuestion": "Canvas/ProfileP/CountryQuestion",
+        "countryTitle": "Canvas/ProfileP/CountryQuestion/Title",
+        "countryLines": ["Canvas/ProfileP/CountryQuestion/Line%d" % i for i in range(COUNTRY_LINES)],
     }
     return [o(MENU, scripts=[{"type": "Mainmenu1", "fields": menu}]),
             o(PROFILE, scripts=[{"type": "PlayerData", "fields": profile}])]

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/Language.h"
-#include "platform/RoadSide.h"
 #include "platform/TypedText.h"
 #include "platform/World.h"
 
@@ -57,16 +56,38 @@ void PlayerData::SetProfile() {
 }
 
 void PlayerData::setfalgname(std::string flagname) {
-  // Another country: its language and units, and the side of the road follows its flag again
-  // until the settings change it.
   Settings& s = world().settings();
-  if (s.getString("flagname") != flagname) {
-    if (s.has(kDriveOnLeftKey)) s.remove(kDriveOnLeftKey);
-    applyCountryDefaults(s, flagname);
-  }
-  s.setString("flagname", flagname);
+  // What the country would change, weighed before the flag is stored, as the player sees it now.
+  CountryOffer offer = countryOffer(s, flagname);
+  storeFlagKeepingChoices(s, flagname);
   markFlag(flagname);
   showFlag();
+  if (offer.any() && countryQuestion) ask(offer);
+}
+
+void PlayerData::ask(const CountryOffer& offer) {
+  offered_ = offer;
+  // The title as its English words, translated as it is drawn; the lines filled in the player's
+  // language, which cannot change while the question is up.
+  if (countryTitle) countryTitle->setText(questionFor(offer.flag));
+  const std::vector<std::string> lines = offerLines(offer, storedLanguage(world().settings()));
+  for (std::size_t i = 0; i < countryLines.size(); ++i) {
+    Text& line = countryLines[static_cast<long long>(i)];
+    line.setText(i < lines.size() ? lines[i] : "");
+    line.object().setShown(i < lines.size());
+  }
+  countryQuestion->show();
+}
+
+void PlayerData::useCountry() {
+  if (offered_) acceptCountryOffer(world().settings(), *offered_);
+  offered_.reset();
+  if (countryQuestion) countryQuestion->hide();
+}
+
+void PlayerData::keepChoices() {
+  offered_.reset();
+  if (countryQuestion) countryQuestion->hide();
 }
 
 void PlayerData::setprofilepic(std::string picname) {

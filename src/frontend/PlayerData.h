@@ -2,8 +2,13 @@
 // The player profile: the stored name on both labels and the chosen picture on the main menu's
 // driver card every frame, saving a typed name, choosing a flag, a picture and a gender, and
 // `edit`, which puts the stored choices on screen. A chosen picture or flag is marked on its
-// button and shown in the large preview at once, before Save.
+// button and shown in the large preview at once, before Save. A flag chosen changes nothing else
+// by itself: where its country's language, side of the road or units differ from the player's,
+// one question over the profile offers them, and only Yes takes them.
+#include <optional>
 #include <string>
+
+#include "frontend/CountrySettings.h"
 
 #include "platform/Ref.h"
 #include "platform/Script.h"
@@ -31,11 +36,19 @@ class PlayerData : public Script {
   // The main menu's driver card picture: the chosen one ("avatar_N.png"), or this picture as the
   // scene has it while none is chosen. May be left empty.
   Ref<Image> cardPicture;
+  // The question a flag asks: its panel, the title and the lines listing what would change. May
+  // be left empty: a flag then keeps every other choice.
+  Ref<Object> countryQuestion;
+  Ref<Text> countryTitle;
+  RefList<Text> countryLines;
 
   void update() override;
 
   void SetProfile();
   void setfalgname(std::string flagname);
+  // The question's answers: Yes stores the country's language, units and side; No keeps them all.
+  void useCountry();
+  void keepChoices();
   void setprofilepic(std::string picname);
   // The gender buttons: store the choice in "male" and "fmale" as edit() reads them, and move
   // the tick at once.
@@ -52,6 +65,8 @@ class PlayerData : public Script {
   void showPicture();
   void showFlag();
   void showCardPicture();
+  void ask(const CountryOffer& offer);
+  std::optional<CountryOffer> offered_;  // the question's while it is up
   std::string cardDefault_;
   bool cardDefaultKept_ = false;
 };

@@ -168,12 +168,6 @@ CountryDefaults countryDefaults(std::string_view flag, std::string_view currentL
   return d;
 }
 
-void applyCountryDefaults(Settings& settings, std::string_view flag) {
-  CountryDefaults d = countryDefaults(flag, storedLanguage(settings));
-  settings.setString(kLanguageKey, d.language);
-  settings.setInt("SpeedUnits", d.mph ? 1 : 0);
-}
-
 void setCatalogueFolder(std::string folder) {
   Catalogues& c = catalogues();
   std::lock_guard lock(c.mutex);

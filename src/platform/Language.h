@@ -1,8 +1,8 @@
 #pragma once
 // The languages the game speaks, which one a player gets, and the catalogue of translations.
 // Stored setting "Language" (string): a code of kLanguages ("hi", "pt_BR", ...). Absent at the first
-// start, it is taken from the system locale (LC_ALL, LC_MESSAGES, LANG) and stored. Picking a new
-// flag in the profile sets the language and the speed units of that country.
+// start, it is taken from the system locale (LC_ALL, LC_MESSAGES, LANG) and stored. A flag picked
+// in the profile offers its country's language and speed units (frontend/CountrySettings.h).
 #include <array>
 #include <string>
 #include <string_view>
@@ -64,8 +64,6 @@ struct CountryDefaults {
   bool mph = false;
 };
 CountryDefaults countryDefaults(std::string_view flag, std::string_view currentLanguage);
-// A flag newly picked: the language and units of its country are stored.
-void applyCountryDefaults(Settings& settings, std::string_view flag);
 
 // Where the compiled catalogues are: <folder>/<code>/LC_MESSAGES/kovel.mo. Set once at start.
 void setCatalogueFolder(std::string folder);

@@ -1,8 +1,9 @@
 #pragma once
 // Which side of the road the lessons are driven on. Stored setting "DriveOnLeft" (int): 1 on the
 // left, 0 on the right; absent, it follows the profile's flag ("flagname"): the countries of the
-// flags that drive on the left get the left. Choosing another flag clears the key, so the side
-// follows the new flag until the player changes it in the settings.
+// flags that drive on the left get the left. Another flag chosen keeps the side the player drives
+// on unless the player takes its country's (frontend/CountrySettings.h), which clears the key, so
+// the side follows the new flag until the player changes it in the settings.
 #include <string>
 
 namespace kovel {

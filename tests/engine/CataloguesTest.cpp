@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/HouseAds.h"
+#include "frontend/CountrySettings.h"
 #include "engine/TextFit.h"
 #include "engine/TextShaper.h"
 #include "driving/FaultLog.h"
@@ -204,6 +205,23 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
   for (const Language& lang : kLanguages) {
     for (const Language& named : kLanguages) check(lang, language, fillIn(translate(lang.code, "Language: {}"), named.native));
     for (const char* unit : {"km/h", "mph"}) check(lang, speed, fillIn(translate(lang.code, "Speed: {}"), translate(lang.code, unit)));
+  }
+  // The question a flag asks, filled as it opens: each country's title, and each line it can list.
+  auto shownAt = [&](const std::string& end) {
+    auto it = std::find_if(shown.begin(), shown.end(), [&](const Shown& s) { return s.where.ends_with(end); });
+    EXPECT_NE(it, shown.end()) << end;
+    return it == shown.end() ? Shown{} : *it;
+  };
+  const Shown title = shownAt("CountryQuestion/Title"), line = shownAt("CountryQuestion/Line0");
+  for (const Language& lang : kLanguages) {
+    for (const char* flag : {"brazil", "india", "indonasia", "japan", "morocco", "pakistan", "rusia", "southafrica",
+                             "turkey", "USA"}) {
+      EXPECT_STRNE(questionFor(flag), "") << flag;
+      check(lang, title, translate(lang.code, questionFor(flag)));
+    }
+    for (const Language& named : kLanguages) check(lang, line, fillIn(translate(lang.code, "Language: {}"), named.native));
+    for (const char* side : {"Drive on the left", "Drive on the right"}) check(lang, line, translate(lang.code, side));
+    for (const char* unit : {"km/h", "mph"}) check(lang, line, fillIn(translate(lang.code, "Speed: {}"), translate(lang.code, unit)));
   }
   // The house tips, in each panel and on the full-screen card.
   const CanvasScale reference = canvasScale(kReferenceWidth, kReferenceHeight);

@@ -142,6 +142,7 @@ TEST_F(LanguageWindow, AFrenchSystemGetsFrenchKeptAcrossStartsAndMoroccoKeepsIt)
     click("Canvas/Main/Buttons/Profile");
     frames(80);
     click("Canvas/ProfileP/Flags/Flag4");  // Morocco
+    EXPECT_FALSE(at("Canvas/ProfileP/CountryQuestion").shown()) << "its choices are the player's: nothing to ask";
     EXPECT_EQ(settings().getString("flagname"), "morocco");
     EXPECT_EQ(settings().getString("Language"), "fr") << "a French reader in Morocco keeps French";
     EXPECT_EQ(settings().getInt("SpeedUnits"), 0);
@@ -154,15 +155,17 @@ TEST_F(LanguageWindow, AFrenchSystemGetsFrenchKeptAcrossStartsAndMoroccoKeepsIt)
   std::remove(db.c_str());
 }
 
-TEST_F(LanguageWindow, IndiasFlagGivesHindiInKilometresAndTheUsasGivesMiles) {
+TEST_F(LanguageWindow, IndiasFlagTakenGivesHindiInKilometresAndTheUsasGivesMiles) {
   if (!start(scenes::kMainMenu, "en")) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver";
   int english = shoot("flag-before", "Canvas/Main/Buttons/Play");
   click("Canvas/Main/Buttons/Profile");
   frames(80);
   click("Canvas/ProfileP/Flags/Flag9");  // USA
+  click("Canvas/ProfileP/CountryQuestion/Yes");
   EXPECT_EQ(settings().getString("Language"), "en");
   EXPECT_EQ(settings().getInt("SpeedUnits"), 1);
   click("Canvas/ProfileP/Flags/Flag1");  // India
+  click("Canvas/ProfileP/CountryQuestion/Yes");
   EXPECT_EQ(settings().getString("Language"), "hi");
   EXPECT_EQ(settings().getInt("SpeedUnits"), 0);
   click("Canvas/ProfileP/Back");

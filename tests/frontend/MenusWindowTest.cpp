@@ -282,6 +282,7 @@ TEST_F(MenusWindow, TheChosenPictureAndFlagShowInThePreviewAtOnceAndThePictureOn
   frames(80);
   click("Canvas/ProfileP/Pictures/Image4");
   click("Canvas/ProfileP/Flags/Flag3");  // Japan
+  click("Canvas/ProfileP/CountryQuestion/No");  // its language and side not taken
   EXPECT_TRUE(shown("Canvas/ProfileP/Display/Pic4"));
   EXPECT_TRUE(shown("Canvas/ProfileP/Display/Frame"));
   EXPECT_TRUE(shown("Canvas/ProfileP/Display/Flag3"));

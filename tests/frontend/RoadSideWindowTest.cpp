@@ -1,7 +1,7 @@
 // The side of the road chosen as a player chooses it, in the real window through SDL clicks: the
-// flag of a country that drives on the left sets the left, the settings change it and mark it,
-// another flag brings back that country's side; then the lesson opened from its tile is built
-// mirrored, with the car in the left-hand lane of its road.
+// flag of a country that drives on the left, its country's choices taken, sets the left, the
+// settings change it and mark it, another flag taken brings back that country's side; then the
+// lesson opened from its tile is built mirrored, with the car in the left-hand lane of its road.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +31,9 @@ struct RoadSideWindow : ::testing::Test {
     click("Canvas/Main/Buttons/Profile");
     g.frames(90);  // the camera swings aside
     click("Canvas/ProfileP/Flags/Flag" + std::to_string(index));
+    // Each flag here differs from the choices before it: its country's are taken.
+    EXPECT_TRUE(at("Canvas/ProfileP/CountryQuestion").shown()) << "flag " << index;
+    click("Canvas/ProfileP/CountryQuestion/Yes");
     click("Canvas/ProfileP/Back");
     g.frames(90);
   }

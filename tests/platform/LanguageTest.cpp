@@ -53,12 +53,9 @@ TEST(Language, AFlagGivesItsCountrysLanguageAndUnits) {
       {"rusia", "en", "ru", false},      {"turkey", "en", "tr", false},     {"atlantis", "tr", "tr", false},
   };
   for (const Case& c : cases) {
-    MemorySettings s;
-    s.setString("Language", c.before);
-    s.setInt("SpeedUnits", c.mph ? 0 : 1);
-    applyCountryDefaults(s, c.flag);
-    EXPECT_EQ(storedLanguage(s), c.language) << c.flag << " from " << c.before;
-    EXPECT_EQ(s.getInt("SpeedUnits"), c.mph ? 1 : 0) << c.flag;
+    CountryDefaults d = countryDefaults(c.flag, c.before);
+    EXPECT_EQ(d.language, c.language) << c.flag << " from " << c.before;
+    EXPECT_EQ(d.mph, c.mph) << c.flag;
   }
 }
 
