@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace kovel {
 namespace {
 
@@ -15,8 +17,11 @@ namespace fs = std::filesystem;
 // pages/ with a page, a text file, a folder and a link leading out; beside it a page that is
 // not the game's and a folder whose name starts like the pages folder's.
 struct PagesFolder : ::testing::Test {
-  fs::path root = fs::temp_directory_path() / ("kovel-pages-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                               "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  // Its own folder per process and test: ctest runs this fixture's tests side by side, each in a
+  // process of its own whose addresses may well be the same.
+  fs::path root = fs::temp_directory_path() /
+                  ("kovel-pages-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::path pages = root / "pages";
   void SetUp() override {
     fs::create_directories(pages / "sub.html");
