@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "driving/LevelState.h"
 #include "engine/Game.h"
 #include "engine/GameFixture.h"
@@ -28,7 +30,9 @@ namespace fs = std::filesystem;
 // A folder holding only an "xdg-open" that notes how many arguments it had and the first, then
 // exits with `status` (3: no browser found); made the whole PATH while it lives.
 struct StandInOpener {
-  fs::path dir = fs::temp_directory_path() / ("kovel-opener-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  // Its own per process: ctest runs the tests side by side.
+  fs::path dir = fs::temp_directory_path() / ("kovel-opener-" + std::to_string(::getpid()) + "-" +
+                                              std::to_string(reinterpret_cast<std::uintptr_t>(this)));
   std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   explicit StandInOpener(int status) {
     fs::create_directories(dir);

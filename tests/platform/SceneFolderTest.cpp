@@ -33,7 +33,9 @@ TEST(SceneFolder, FindsASceneByItsNameOrItsFilesAndListsThemOtherwise) {
     std::string scene, error;
     bool found = findScene(dir.string(), c.typed, scene, error);
     EXPECT_EQ(found, *c.scene != '\0') << c.typed << ": " << error;
-    if (found) EXPECT_EQ(scene, c.scene) << c.typed;
+    if (found) {
+      EXPECT_EQ(scene, c.scene) << c.typed;
+    }
   }
   std::string scene, error;
   ASSERT_FALSE(findScene(dir.string(), "gameplay", scene, error));
