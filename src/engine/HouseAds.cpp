@@ -187,15 +187,9 @@ void HouseAds::draw(UiPainter& painter, TextRenderer& text, const CanvasScale& c
     const float x = ctr.x - t->width / 2.0f, y = ctr.y - t->height / 2.0f;
     text.draw(painter, *t, x, y, col);
     // The letters' own extent, as drawn (y up), in reference pixels.
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, top = y + static_cast<float>(t->height);
-    for (const TextRenderer::GlyphQuad& g : t->quads) {
-      x0 = std::min(x0, x + g.rect.x);
-      x1 = std::max(x1, x + g.rect.x + g.rect.w);
-      y0 = std::min(y0, top - g.rect.y - g.rect.h);
-      y1 = std::max(y1, top - g.rect.y);
-    }
     if (t->quads.empty()) return {};
-    return {x0 / s, y0 / s, (x1 - x0) / s, (y1 - y0) / s};
+    const Rect ink = inkOf(*t, x, y);
+    return {ink.x / s, ink.y / s, ink.w / s, ink.h / s};
   };
   for (int i = 0; i < kSlots; ++i) {
     drawnTip_[i] = {};
