@@ -283,6 +283,11 @@ bool Game::Impl::start(std::string& error) {
   scenes = std::make_unique<LoadingScenes>(*lib, [this](const std::string& name) { drawLoading(name); });
   world = std::make_unique<World>(s, *scenes);
   world->setPagesFolder(o.assetsDir + "/pages");
+  if (world->hasSettings()) {
+    std::vector<std::string> problems;
+    world->bindings().load(world->settings(), &problems);
+    for (const auto& line : problems) log.line(true, line);
+  }
   // No card over the pause panel, and none in level selection, where every request comes just
   // before the next scene starts (a level, or the menu).
   ads.setMoment([this] {
@@ -436,6 +441,8 @@ void Game::Impl::handleEvents() {
       case SDL_KEYDOWN: {
         SDL_Keycode k = e.key.keysym.sym;
         bool repeat = e.key.repeat != 0;
+        if (!repeat) world->input().pressed = InputName{InputName::Key, SDL_GetScancodeName(e.key.keysym.scancode)};
+        if (world->input().capturing) break;
         bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
         if (k == SDLK_F11 && !repeat) window.toggleFullscreen();
         else if (k == SDLK_F12 && !repeat) pendingScreenshot = dataFolder + screenshotName();
@@ -463,6 +470,9 @@ void Game::Impl::handleEvents() {
     }
   }
   for (int b : input->takePadPresses()) {
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+    if (name) world->input().pressed = InputName{InputName::Button, name};
+    if (world->input().capturing) continue;
     switch (b) {
       case SDL_CONTROLLER_BUTTON_START:
       case SDL_CONTROLLER_BUTTON_BACK: escape(); break;

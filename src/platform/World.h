@@ -112,6 +112,9 @@ class World {
   PhysicsBackend& physics() { return *services_.physics; }
   Input& input() { return input_; }
   const Input& input() const { return input_; }
+  // Which inputs trigger which actions; the game loads the player's changes at start.
+  Bindings& bindings() { return bindings_; }
+  const Bindings& bindings() const { return bindings_; }
   void requestAd(AdOp op);
   void vibrate();
   // http and https, and file: addresses of the pages in pagesFolder(), handed over as one
@@ -176,6 +179,7 @@ class World {
   std::vector<Contact> injected_;
   std::vector<Contact> contacts_;
   Input input_;
+  Bindings bindings_;
   ControlScheme scheme_ = ControlScheme::TouchButtons;
 
   Ticks realTime_ = 0, gameTime_ = 0, scaledFrame_ = 0;
