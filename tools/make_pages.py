@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pages the game ships in assets/pages/, which its link buttons open in the system
 browser: a privacy note, the road rules of every lesson (from the lesson table of
-make_scenes.py, so a card and its page never disagree), a page about the game (and rating it),
+tools/scenegen/lessons, so a card and its page never disagree), a page about the game (and rating it),
 one on the studio's other games and one on its truck game.
 
     python3 tools/make_pages.py           # writes them
@@ -12,9 +12,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_scenes  # noqa: E402
+from scenegen import lessons as lesson_table  # noqa: E402
+from scenegen.base import ROOT  # noqa: E402
 
-PAGES = os.path.join(make_scenes.ROOT, "assets", "pages")
+PAGES = os.path.join(ROOT, "assets", "pages")
 STYLE = ("body{font-family:sans-serif;max-width:46em;margin:2em auto;padding:0 1em;line-height:1.5;color:#1a1d26}"
          "h1{color:#17306b}h2{color:#17306b;margin-top:1.6em}.rule{color:#8a3305}table{border-collapse:collapse}"
          "td,th{border:1px solid #c8ccd6;padding:.3em .6em;text-align:left;vertical-align:top}")
@@ -54,15 +55,15 @@ def privacy():
 
 
 def road_rules():
-    story = make_scenes.INSTRUCTIONS
-    lessons = make_scenes.LESSONS
+    story = lesson_table.INSTRUCTIONS
+    lessons = lesson_table.LESSONS
     body = para("What each lesson teaches: the task its card sets, and the rule of the road behind it.")
     body += "<h2>Lessons 1 to 10</h2>\n"
     for i, task in enumerate(story):
         body += "<h3>Lesson %d</h3>\n%s<p class=\"rule\">%s</p>\n" % (i + 1, para(task), html.escape(lessons[i][1]))
     body += "<h2>The second series, lessons 11 to 20</h2>\n"
     body += para("The same roads again, with something new on each.")
-    for k, new in enumerate(make_scenes.SECOND_SERIES):
+    for k, new in enumerate(lesson_table.SECOND_SERIES):
         body += "<h3>Lesson %d</h3>\n%s<p class=\"rule\">%s</p>\n" % (k + 11, para(new), html.escape(lessons[k][1]))
     return page("Road rules", body)
 
@@ -115,7 +116,7 @@ def main(argv):
         else:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
-            print("wrote", os.path.relpath(path, make_scenes.ROOT))
+            print("wrote", os.path.relpath(path, ROOT))
     if stale:
         print("out of date:", ", ".join(stale), "(run tools/make_pages.py)")
         return 1
