@@ -14,7 +14,9 @@ struct CheckpointStepRow {
   bool playsSound;   // CheckpSound
 };
 
-// The length of the level controller's Checkpoints list: spare entries, then every chain's.
+// The level controller's Checkpoints list: spare entries, never shown, then every chain's from
+// kFirstChainEntry, kCheckpointEntries in all.
+inline constexpr int kFirstChainEntry = 10;
 inline constexpr int kCheckpointEntries = 59;
 
 inline constexpr CheckpointStepRow kCheckpointSteps[] = {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driving/CheckpointChains.h"
 #include "driving/Healthbar.h"
 #include "driving/gameplay1.h"
 #include "platform/Physics.h"
@@ -47,58 +48,21 @@ struct TriggerRows {
     car.run((car.*Prompt)());
   }
   static void clap(Player1& car, Object&) { car.game->Clap->play(); }
+  static void checkpointSteps(Player1& car, const std::string& tag) {
+    for (const CheckpointStepRow& step : kCheckpointSteps)
+      if (*step.tag && tag == step.tag) car.run(car.checkpointStep(step));
+  }
 
-  // Every row is tested on every entry, in this order; a match does not end the dispatch.
-  // The five tags "CheckpointL8i".."CheckpointL8v" match two rows each. The level-10 chain's
-  // tags have a lower-case "l", its steps an upper-case one; the second L8 rows the reverse.
+  // Every row is tested on every entry, in this order; a match does not end the dispatch. The
+  // row with no tag stands for the checkpoint steps (CheckpointChains.h, from the lesson table),
+  // tested there in their own order: a tag may start two steps ("CheckpointL8i".."CheckpointL8v"
+  // do), and a step with no tag is started by none.
   static constexpr Row kRows[] = {
       {"healthdown", &damage, false},
       {"Enemy", &fail, false},
       {"CompleteL1", &reachEnd, false},
       {"ParkingCompleteL", &park, false},
-      {"CheckpointL5i", &start<&Player1::checkpointL5i>, false},
-      {"CheckpointL5ii", &start<&Player1::checkpointL5ii>, false},
-      {"CheckpointL5iii", &start<&Player1::checkpointL5iii>, false},
-      {"CheckpointL5iv", &start<&Player1::checkpointL5iv>, false},
-      {"CheckpointL5v", &start<&Player1::checkpointL5v>, false},
-      {"CheckpointL5vi", &start<&Player1::checkpointL5vi>, false},
-      {"CheckpointL6i", &start<&Player1::checkpointL6i>, false},
-      {"CheckpointL6ii", &start<&Player1::checkpointL6ii>, false},
-      {"CheckpointL6iii", &start<&Player1::checkpointL6iii>, false},
-      {"CheckpointL6iv", &start<&Player1::checkpointL6iv>, false},
-      {"CheckpointL6v", &start<&Player1::checkpointL6v>, false},
-      {"CheckpointL6vi", &start<&Player1::checkpointL6vi>, false},
-      {"CheckpointL7i", &start<&Player1::checkpointL7i>, false},
-      {"CheckpointL7ii", &start<&Player1::checkpointL7ii>, false},
-      {"CheckpointL7iii", &start<&Player1::checkpointL7iii>, false},
-      {"CheckpointL7iv", &start<&Player1::checkpointL7iv>, false},
-      {"CheckpointL7v", &start<&Player1::checkpointL7v>, false},
-      {"CheckpointL7vi", &start<&Player1::checkpointL7vi>, false},
-      {"CheckpointL7vii", &start<&Player1::checkpointL7vii>, false},
-      {"CheckpointL7viii", &start<&Player1::checkpointL7viii>, false},
-      {"CheckpointL8i", &start<&Player1::checkpointL8i>, false},
-      {"CheckpointL8ii", &start<&Player1::checkpointL8ii>, false},
-      {"CheckpointL8iii", &start<&Player1::checkpointL8iii>, false},
-      {"CheckpointL8iv", &start<&Player1::checkpointL8iv>, false},
-      {"CheckpointL8v", &start<&Player1::checkpointL8v>, false},
-      {"CheckpointL8vi", &start<&Player1::checkpointL8vi>, false},
-      {"CheckpointL8i", &start<&Player1::checkpointl8i>, false},
-      {"CheckpointL8ii", &start<&Player1::checkpointl8ii>, false},
-      {"CheckpointL8iii", &start<&Player1::checkpointl8iii>, false},
-      {"CheckpointL8iv", &start<&Player1::checkpointl8iv>, false},
-      {"CheckpointL8v", &start<&Player1::checkpointl8v>, false},
-      {"Checkpointl101", &start<&Player1::checkpointL101>, false},
-      {"Checkpointl102", &start<&Player1::checkpointL102>, false},
-      {"Checkpointl103", &start<&Player1::checkpointL103>, false},
-      {"Checkpointl104", &start<&Player1::checkpointL104>, false},
-      {"Checkpointl105", &start<&Player1::checkpointL105>, false},
-      {"Checkpointl106", &start<&Player1::checkpointL106>, false},
-      {"Checkpointl107", &start<&Player1::checkpointL107>, false},
-      {"Checkpointl108", &start<&Player1::checkpointL108>, false},
-      {"Checkpointl109", &start<&Player1::checkpointL109>, false},
-      {"Checkpointl1010", &start<&Player1::checkpointL1010>, false},
-      {"Checkpointl1011", &start<&Player1::checkpointL1011>, false},
-      {"Checkpointl1012", &start<&Player1::checkpointL1012>, false},
+      {nullptr, nullptr, false},  // the checkpoint steps
       {"Stop", &stopSign, false},
       {"healthbox", &healthBox, false},
       {"Player", &damage, false},
@@ -163,6 +127,10 @@ void Player1::onTriggerEnter(Object& touched) {
   // Copied: a reaction may change what the touched object is.
   const std::string tag = touched.tag();
   for (const TriggerRows::Row& row : TriggerRows::kRows) {
+    if (!row.tag) {
+      TriggerRows::checkpointSteps(*this, tag);
+      continue;
+    }
     if (tag != row.tag) continue;
     row.react(*this, touched);
     if (row.removesTouched) touched.remove();

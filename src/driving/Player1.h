@@ -14,6 +14,7 @@ class gameplay1;
 class Healthbar;
 class Body;
 class CarController;
+struct CheckpointStepRow;
 
 class Player1 : public Script {
  public:
@@ -50,56 +51,9 @@ class Player1 : public Script {
   Sequence completeL1();
   Sequence Parkingcomplete();
 
-  // Checkpoint steps: one routine, a table of (hidden index, shows next, plays sound).
-  Sequence checkpointL4i();
-  Sequence checkpointL4ii();
-  Sequence checkpointL4iii();
-  Sequence checkpointL4iv();
-  Sequence checkpointL4v();
-  Sequence checkpointL4vi();
-  Sequence checkpointL5i();
-  Sequence checkpointL5ii();
-  Sequence checkpointL5iii();
-  Sequence checkpointL5iv();
-  Sequence checkpointL5v();
-  Sequence checkpointL5vi();
-  Sequence checkpointL6i();
-  Sequence checkpointL6ii();
-  Sequence checkpointL6iii();
-  Sequence checkpointL6iv();
-  Sequence checkpointL6v();
-  Sequence checkpointL6vi();
-  Sequence checkpointL7i();
-  Sequence checkpointL7ii();
-  Sequence checkpointL7iii();
-  Sequence checkpointL7iv();
-  Sequence checkpointL7v();
-  Sequence checkpointL7vi();
-  Sequence checkpointL7vii();
-  Sequence checkpointL7viii();
-  Sequence checkpointL8i();
-  Sequence checkpointL8ii();
-  Sequence checkpointL8iii();
-  Sequence checkpointL8iv();
-  Sequence checkpointL8v();
-  Sequence checkpointL8vi();
-  Sequence checkpointl8i();
-  Sequence checkpointl8ii();
-  Sequence checkpointl8iii();
-  Sequence checkpointl8iv();
-  Sequence checkpointl8v();
-  Sequence checkpointL101();
-  Sequence checkpointL102();
-  Sequence checkpointL103();
-  Sequence checkpointL104();
-  Sequence checkpointL105();
-  Sequence checkpointL106();
-  Sequence checkpointL107();
-  Sequence checkpointL108();
-  Sequence checkpointL109();
-  Sequence checkpointL1010();
-  Sequence checkpointL1011();
-  Sequence checkpointL1012();
+  // Checkpoint steps: one routine for every row of the chains' table (CheckpointChains.h, written
+  // from the lesson table), registered as operations by the rows' names.
+  Sequence checkpointStep(const CheckpointStepRow& row);
 
   // Sign and signal prompts: one routine, a table of (sound, sound before or after the
   // pictures, pictures shown in order, wait, pictures hidden in order).

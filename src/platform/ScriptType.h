@@ -207,6 +207,12 @@ class ScriptType : public ScriptTypeBase {
                     [f](Script& s, const OpArg&) { s.run((static_cast<S&>(s).*f)()); }});
     return *this;
   }
+  // A timed sequence made by `make`: many operations of one routine, each with its own data.
+  ScriptType& sequenceOp(std::string name, std::function<Sequence(S&)> make) {
+    ops_.push_back({std::move(name), ArgKind::None, true,
+                    [make = std::move(make)](Script& s, const OpArg&) { s.run(make(static_cast<S&>(s))); }});
+    return *this;
+  }
 
  protected:
   std::unique_ptr<Script> create() const override { return std::make_unique<S>(); }

@@ -98,28 +98,19 @@ TEST_P(Dispatch, StartsTheStepsOfEveryMatchingRow) {
   EXPECT_EQ(count("play Sounds/CheckpSound"), c.sounds);
 }
 
-// Every checkpoint row of the dispatch, chain by chain: entering the k-th tag of a chain hides
-// the k-th entry and, but for the last, shows the next.
+// Every tag of the lesson table's checkpoint steps: it starts each step that names it, in the
+// table's order, each hiding its entry and perhaps showing the next.
 std::vector<DispatchCase> checkpointRows() {
-  const char* roman[] = {"i", "ii", "iii", "iv", "v", "vi", "vii", "viii"};
   std::vector<DispatchCase> rows;
-  auto chain = [&](const std::string& stem, int steps, int first, bool numbered) {
-    for (int i = 0; i < steps; ++i) {
-      const std::string tag = stem + (numbered ? std::to_string(i + 1) : std::string(roman[i]));
-      const bool last = i + 1 == steps;
-      rows.push_back({tag, {first + i}, last ? std::vector<int>{} : std::vector<int>{first + i + 1}, 1});
-    }
-  };
-  chain("CheckpointL5", 6, 16, false);
-  chain("CheckpointL6", 6, 22, false);
-  chain("CheckpointL7", 8, 28, false);
-  rows[6 + 6 + 2].sounds = 0;  // CheckpointL7iii is silent
-  // Rows 25 to 29, then 31 to 35: the upper-case step and then its silent lower-case partner.
-  for (int i = 0; i < 5; ++i) rows.push_back({std::string("CheckpointL8") + roman[i], {36 + i, 42 + i}, {}, 1});
-  rows.push_back({"CheckpointL8vi", {41}, {}, 1});  // row 30 alone
-  // Lower-case "l" in the tags, upper-case in the steps.
-  chain("Checkpointl10", 12, 47, true);
-  // Differs from row 36 only in letter case: no row.
+  for (const CheckpointStepRow& step : kCheckpointSteps) {
+    if (!*step.tag) continue;
+    auto same = std::find_if(rows.begin(), rows.end(), [&](const DispatchCase& c) { return c.tag == step.tag; });
+    DispatchCase& c = same != rows.end() ? *same : rows.emplace_back(DispatchCase{step.tag, {}, {}, 0});
+    c.hides.push_back(step.hides);
+    if (step.showsNext) c.shows.push_back(step.hides + 1);
+    c.sounds += step.playsSound;
+  }
+  // Differs from a tag only in letter case: no row.
   rows.push_back({"CheckpointL101", {}, {}, 0});
   return rows;
 }

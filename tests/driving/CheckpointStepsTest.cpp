@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "StepsFixture.h"
+#include "driving/CheckpointChains.h"
 #include "driving/Player1.h"
 
 namespace kovel {
@@ -9,51 +10,29 @@ namespace {
 
 using nlohmann::json;
 
-struct StepRow {
-  const char* step;
-  int hides;
-  bool showsNext;
-  bool sounds;
-};
-
-// One row per step; letter case is part of the name.
-const StepRow kSteps[] = {
-    {"checkpointL4i", 10, true, true},     {"checkpointL4ii", 11, true, true},
-    {"checkpointL4iii", 12, true, true},   {"checkpointL4iv", 13, true, true},
-    {"checkpointL4v", 14, true, true},     {"checkpointL4vi", 15, false, true},
-    {"checkpointL5i", 16, true, true},     {"checkpointL5ii", 17, true, true},
-    {"checkpointL5iii", 18, true, true},   {"checkpointL5iv", 19, true, true},
-    {"checkpointL5v", 20, true, true},     {"checkpointL5vi", 21, false, true},
-    {"checkpointL6i", 22, true, true},     {"checkpointL6ii", 23, true, true},
-    {"checkpointL6iii", 24, true, true},   {"checkpointL6iv", 25, true, true},
-    {"checkpointL6v", 26, true, true},     {"checkpointL6vi", 27, false, true},
-    {"checkpointL7i", 28, true, true},     {"checkpointL7ii", 29, true, true},
-    {"checkpointL7iii", 30, true, false},  {"checkpointL7iv", 31, true, true},
-    {"checkpointL7v", 32, true, true},     {"checkpointL7vi", 33, true, true},
-    {"checkpointL7vii", 34, true, true},   {"checkpointL7viii", 35, false, true},
-    {"checkpointL8i", 36, false, true},    {"checkpointL8ii", 37, false, true},
-    {"checkpointL8iii", 38, false, true},  {"checkpointL8iv", 39, false, true},
-    {"checkpointL8v", 40, false, true},    {"checkpointL8vi", 41, false, true},
-    {"checkpointl8i", 42, false, false},   {"checkpointl8ii", 43, false, false},
-    {"checkpointl8iii", 44, false, false}, {"checkpointl8iv", 45, false, false},
-    {"checkpointl8v", 46, false, false},   {"checkpointL101", 47, true, true},
-    {"checkpointL102", 48, true, true},    {"checkpointL103", 49, true, true},
-    {"checkpointL104", 50, true, true},    {"checkpointL105", 51, true, true},
-    {"checkpointL106", 52, true, true},    {"checkpointL107", 53, true, true},
-    {"checkpointL108", 54, true, true},    {"checkpointL109", 55, true, true},
-    {"checkpointL1010", 56, true, true},   {"checkpointL1011", 57, true, true},
-    {"checkpointL1012", 58, false, true},
-};
-
 std::string entry(int i) { return "Checkpoints/C" + std::to_string(i); }
+
+// The car's scene, with `extra` objects and a Checkpoints entry for each the lesson table numbers.
+json carScene(const json& extra = json::array()) {
+  json scene = test::stepsScene("car.json");
+  json& list = scene["objects"][0]["scripts"][0]["fields"]["Checkpoints"];
+  json& group = scene["objects"][1]["children"];
+  for (int i = static_cast<int>(list.size()); i < kCheckpointEntries; ++i) {
+    list.push_back(entry(i));
+    group.push_back({{"name", "C" + std::to_string(i)}});
+  }
+  for (const json& o : extra) scene["objects"].push_back(o);
+  return scene;
+}
 
 TEST(CheckpointSteps, EachStepActsAsItsRowSaysAfterOneZeroWait) {
   test::DrivingWorld w;
-  ASSERT_TRUE(w.open("car.json", json::array()));
+  ASSERT_TRUE(w.open(carScene()));
   w.frames(1);
   Player1& car = *w.at("Car").get<Player1>();
   w.take();
-  for (const StepRow& row : kSteps) {
+  // Every step the lesson table gives the car.
+  for (const CheckpointStepRow& row : kCheckpointSteps) {
     SCOPED_TRACE(row.step);
     const OpDesc* op = car.type()->op(row.step);
     ASSERT_NE(op, nullptr) << "not registered";
@@ -62,7 +41,7 @@ TEST(CheckpointSteps, EachStepActsAsItsRowSaysAfterOneZeroWait) {
     EXPECT_EQ(w.take(), std::vector<std::string>{}) << "acted inside its starter";
     w.frames(1);
     std::vector<std::string> want;
-    if (row.sounds) want.push_back("play Sounds/CheckpSound");
+    if (row.playsSound) want.push_back("play Sounds/CheckpSound");
     want.push_back("hide " + entry(row.hides));
     if (row.showsNext) want.push_back("show " + entry(row.hides + 1));
     EXPECT_EQ(w.take(), want);
@@ -88,7 +67,7 @@ TEST(CheckpointSteps, TriggerTagsStartTheirStepsAtTheNextResumption) {
   for (const TagRow& row : rows) {
     SCOPED_TRACE(row.tag);
     test::DrivingWorld w;
-    ASSERT_TRUE(w.open("car.json", json::array({{{"name", "Trigger"}, {"tag", row.tag}}})));
+    ASSERT_TRUE(w.open(carScene(json::array({{{"name", "Trigger"}, {"tag", row.tag}}}))));
     w.frames(1);
     w.take();
     w.enter("Car", "Trigger");
@@ -108,7 +87,7 @@ TEST(CheckpointSteps, AShortListStopsTheStepWithWhatItDidStanding) {
   w.frames(1);
   Player1& car = *w.at("Car").get<Player1>();
   w.take();
-  car.run(car.checkpointL5ii());
+  car.type()->op("checkpointL5ii")->call(car, {});
   w.frames(1);
   auto lines = w.take();
   ASSERT_EQ(lines.size(), 3u);

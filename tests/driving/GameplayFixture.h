@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/CheckpointChains.h"
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
 #include "driving/Register.h"
@@ -22,16 +23,12 @@ namespace kovel::test {
 
 using json = nlohmann::json;
 
-// Tags of the objects under "Props": every tag of the car's dispatch, and two that differ from
-// one only in letter case.
+// Tags of the objects under "Props": every tag of the car's dispatch (the checkpoint steps' from
+// the lesson table), and two that differ from one only in letter case.
 inline const std::vector<std::string> kPropTags = [] {
   std::vector<std::string> tags = {"healthdown", "Enemy", "CompleteL1", "ParkingCompleteL"};
-  const char* roman[] = {"i", "ii", "iii", "iv", "v", "vi", "vii", "viii"};
-  for (int i = 0; i < 6; ++i) tags.push_back(std::string("CheckpointL5") + roman[i]);
-  for (int i = 0; i < 6; ++i) tags.push_back(std::string("CheckpointL6") + roman[i]);
-  for (int i = 0; i < 8; ++i) tags.push_back(std::string("CheckpointL7") + roman[i]);
-  for (int i = 0; i < 6; ++i) tags.push_back(std::string("CheckpointL8") + roman[i]);
-  for (int i = 1; i <= 12; ++i) tags.push_back("Checkpointl10" + std::to_string(i));
+  for (const CheckpointStepRow& step : kCheckpointSteps)
+    if (*step.tag && std::find(tags.begin(), tags.end(), step.tag) == tags.end()) tags.push_back(step.tag);
   for (const char* t : {"Stop", "healthbox", "Player", "TLight1", "TLight2", "TLight3", "TLight4", "TLight5",
                         "Yieldpng", "DontEnter", "HitPng", "RedHitPng", "roadbndsignL", "roadbndsignR", "nouturn",
                         "Noright", "Noleft", "RoundChowk", "Clap", "HitRed", "CheckpointL101", "enemy"})
@@ -77,7 +74,7 @@ inline json gameplayScene() {
   list("Get_pos", 21);
   list("Instructionpanels", 20);
   list("ParkingArrow", 21, true);
-  list("Checkpoints", 59, true);
+  list("Checkpoints", kCheckpointEntries, true);
   list("TrafficLights", 5);
   list("EnginePanel", 2, true);
   list("LvlImg", 20);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driving/Autopilot.h"
+#include "driving/CheckpointChains.h"
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
 #include "driving/RoadGuide.h"
@@ -127,9 +128,9 @@ TEST(GameScene, CheckpointsLeadFromFirstToLast) {
     Object& level = d.level(n);
     if (n < 10) {
       auto& list = d.controller().Checkpoints;
-      ASSERT_EQ(list.size(), 59u);
+      ASSERT_EQ(list.size(), static_cast<std::size_t>(kCheckpointEntries));
       std::vector<Object*> mine;
-      for (long long i = 10; i < 59; ++i)
+      for (long long i = kFirstChainEntry; i < kCheckpointEntries; ++i)
         if (under(list[i], level)) mine.push_back(&list[i]);
       for (Object* cp : mine) {
         if (!isTrigger(*cp)) continue;  // a roundabout arrow, gone with its checkpoint
@@ -170,7 +171,7 @@ TEST(GameScene, GuidanceLeadsThroughTheCheckpointsToTheEndOnTheRoad) {
     std::vector<Object*> gates;
     if (n < 10) {
       auto& list = d.controller().Checkpoints;
-      for (long long i = 10; i < 59; ++i)
+      for (long long i = kFirstChainEntry; i < kCheckpointEntries; ++i)
         if (under(list[i], level) && isTrigger(list[i])) gates.push_back(&list[i]);
     }
     level.forEach([&](Object& o) {
@@ -297,7 +298,7 @@ TEST(GameScene, RoutesRunThroughTheCheckpointsToTheEnd) {
       continue;
     }
     std::vector<Object*> marks;
-    for (long long i = 10; i < 59; ++i)
+    for (long long i = kFirstChainEntry; i < kCheckpointEntries; ++i)
       if (under(chain[i], level) && isTrigger(chain[i])) marks.push_back(&chain[i]);
     level.forEach([&](Object& o) {
       if (hasScript(o, "Checkpoint1")) marks.push_back(&o);
@@ -320,6 +321,80 @@ TEST(GameScene, RoutesRunThroughTheCheckpointsToTheEnd) {
       EXPECT_GT(at, last) << "level " << n << ": the route does not cross the finish after the checkpoints";
       EXPECT_EQ(firstStepInside({route.back(), route.back()}, *end), -1) << "level " << n << ": the route ends on the finish";
     }
+  }
+}
+
+// The lesson table's checkpoint chains (CheckpointChains.h) as the shipped scene and the car use
+// them. Each step the table gives the car hides an entry of the controller's list that stands in
+// one story level: the checkpoint with the step's tag, the arrow beside it, or a marker that
+// ticks itself off. The level's route, the one the autopilot drives, meets the chain's
+// checkpoints in the table's order. And the car entering each starts the steps the table names
+// for its tag, and no others: they hide what the table says, show the next where it says, and
+// sound as it says.
+TEST(GameScene, EveryChainOfTheLessonTableIsTheScenesTheRoutesAndTheCars) {
+  for (int n = 0; n < 10; ++n) {
+    Drive d(n);
+    ASSERT_TRUE(d.opened) << "level " << n << ": " << d.faults();
+    Object& level = d.level(n);
+    auto& list = d.controller().Checkpoints;
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(kCheckpointEntries));
+    std::vector<const CheckpointStepRow*> rows;
+    for (const CheckpointStepRow& row : kCheckpointSteps) {
+      ASSERT_LT(row.hides, kCheckpointEntries) << row.step;
+      if (under(list[row.hides], level)) rows.push_back(&row);
+    }
+    // The checkpoints a driver passes, in the table's order, and what entering each must do.
+    struct Gate {
+      Object* o;
+      std::vector<std::string> lines;
+      int sounds = 0;
+    };
+    std::vector<Gate> gates;
+    for (const CheckpointStepRow* row : rows) {
+      SCOPED_TRACE(row->step);
+      Object& entry = list[row->hides];
+      EXPECT_NE(d.find("PlayerCar").get<Player1>()->type()->op(row->step), nullptr) << "not registered";
+      if (!*row->tag) {
+        EXPECT_TRUE(isTrigger(entry) && hasScript(entry, "Checkpoint")) << entry.path() << " does not tick itself off";
+        gates.push_back({&entry, {"hide " + entry.path()}, 1});
+        continue;
+      }
+      Object* gate = entry.tag() == row->tag ? &entry : nullptr;
+      level.forEach([&](Object& o) {
+        if (!gate && isTrigger(o) && o.tag() == row->tag) gate = &o;
+      });
+      ASSERT_NE(gate, nullptr) << "level " << n << ": nothing tagged " << row->tag;
+      EXPECT_TRUE(gate == &entry || !isTrigger(entry)) << entry.path() << " is neither its checkpoint nor an arrow";
+      auto at = std::find_if(gates.begin(), gates.end(), [&](const Gate& g) { return g.o == gate; });
+      Gate& g = at != gates.end() ? *at : gates.emplace_back(Gate{gate, {}, 0});
+      g.lines.push_back("hide " + entry.path());
+      if (row->showsNext) g.lines.push_back("show " + list[row->hides + 1].path());
+      g.sounds += row->playsSound;
+    }
+    const std::vector<Vec2> route = levelRoute(level);
+    long long last = -1;
+    for (const Gate& g : gates) {
+      long long at = firstStepInside(route, *g.o);
+      EXPECT_GT(at, last) << "level " << n << ": the route misses " << g.o->path() << " or meets it out of order";
+      last = std::max(last, at);
+    }
+    d.run(kLongestIntro + 0.5);
+    Object& car = d.find("PlayerCar");
+    for (const Gate& g : gates) {
+      d.trace.clear();
+      d.enter(car, *g.o);
+      d.run(0.1);
+      std::vector<std::string> lines;
+      int sounds = 0;
+      for (const std::string& l : d.trace) {
+        sounds += l.ends_with(" play Sounds/CheckpSound");
+        for (const char* kind : {" hide Levels/", " show Levels/"})
+          if (auto k = l.find(kind); k != std::string::npos) lines.push_back(l.substr(k + 1));
+      }
+      EXPECT_EQ(lines, g.lines) << "level " << n << ": entering " << g.o->path();
+      EXPECT_EQ(sounds, g.sounds) << "level " << n << ": entering " << g.o->path();
+    }
+    EXPECT_TRUE(d.errors.empty()) << "level " << n << ":\n" << d.faults();
   }
 }
 

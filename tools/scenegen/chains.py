@@ -1,7 +1,7 @@
 """The car's checkpoint steps for the C++ side, written from the lesson table as a header that
 the car's script registers and dispatches from (src/driving/CheckpointSteps.cpp)."""
 
-from .lessons import CHAIN_STEPS, CHECKPOINT_ENTRIES
+from .lessons import CHAIN_STEPS, CHECKPOINT_ENTRIES, SPARE_ENTRIES
 
 HEADER = "src/driving/CheckpointChains.h"
 
@@ -25,11 +25,13 @@ struct CheckpointStepRow {
   bool playsSound;   // CheckpSound
 };
 
-// The length of the level controller's Checkpoints list: spare entries, then every chain's.
+// The level controller's Checkpoints list: spare entries, never shown, then every chain's from
+// kFirstChainEntry, kCheckpointEntries in all.
+inline constexpr int kFirstChainEntry = %d;
 inline constexpr int kCheckpointEntries = %d;
 
 inline constexpr CheckpointStepRow kCheckpointSteps[] = {
 %s};
 
 }  // namespace kovel
-""" % (CHECKPOINT_ENTRIES, rows)
+""" % (SPARE_ENTRIES, CHECKPOINT_ENTRIES, rows)
