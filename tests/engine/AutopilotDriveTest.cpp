@@ -1,9 +1,9 @@
 // Every level driven from its set-up to its end by the autopilot on the window's physics, with
 // only a player's inputs: START ENGINE pressed where it is drawn, then the pedals, the wheel and
-// the on-screen BRAKE. Each must end with its key written, no failure and its starting health;
-// free drive is driven for five minutes in busy traffic. Every level is driven twice: on the right, and mirrored
-// for driving on the left. Each is a test case of its own, so they run in parallel. The game time
-// and the health left are printed as a table row.
+// the on-screen BRAKE. Each must end with its key written, every checkpoint passed, no failure
+// and its starting health; free drive is driven for five minutes in busy traffic. Every level is
+// driven twice: on the right, and mirrored for driving on the left. Each is a test case of its
+// own, so they run in parallel. The game time and the health left are printed as a table row.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "driving/Autopilot.h"
+#include "driving/CheckpointChains.h"
 #include "driving/FreeMode.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "driving/Player1.h"
+#include "driving/gameplay1.h"
 #include "engine/BulletPhysics.h"
 #include "engine/FreeDriveRun.h"
 #include "platform/Physics.h"
@@ -241,6 +243,17 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
       EXPECT_TRUE(std::abs(l.x) < kBayWidth / 2 && std::abs(l.y) < kBayLength / 2)
           << "level " << n << ": wheel " << w << " is outside the bay, at (" << l.x << ", " << l.y << ") in its frame";
     }
+  }
+  // Every checkpoint the lesson table puts in the level passed on the way: the story chain's
+  // entries all hidden, each second-series marker ticked.
+  if (!freeDrive) {
+    auto& list = run.find("Controller")->get<gameplay1>()->Checkpoints;
+    for (const CheckpointStepRow& row : kCheckpointSteps)
+      for (const Object* p = &list[row.hides]; p; p = p->parent())
+        if (p == &level) EXPECT_FALSE(list[row.hides].shown()) << "level " << n << ": " << row.step << " not reached";
+    level.forEach([&](Object& o) {
+      if (hasScript(o, "Checkpoint1")) EXPECT_TRUE(o.child(1).shown()) << "level " << n << ": " << o.path() << " not passed";
+    });
   }
   if (freeDrive) {
     EXPECT_GE(run.gameTime() - started, 300) << run.where();
