@@ -384,7 +384,7 @@ def level_badge(n, signs, rim=WHITE):
     p.circle(66, 59, 44, (255, 255, 255, 235))
     p.paste(hint.resize((72, 72), Image.LANCZOS), 30, 23)
     # The plate the words go on: the game writes "LEVEL N" over it from the catalogue of the
-    # player's language (the HUD's badge in make_scenes.py), so the picture carries no words.
+    # player's language (the HUD's badge in scenegen/screens.py), so the picture carries no words.
     p.rect(118, 18, 238, 102, darker(c, 0.62), radius=12)
     return p.done()
 
@@ -622,7 +622,7 @@ def logo():
         p.circle(x, 178, 14, (30, 30, 30))
         p.circle(x, 178, 6, (190, 190, 190))
     # The words ("Kovel", "Driving School") are written over it by the game in the player's
-    # language (logo() in menu_scenes.py): the picture leaves them room left of the car.
+    # language (logo() in scenegen/menus.py): the picture leaves them room left of the car.
     return p.done()
 
 

@@ -21,7 +21,7 @@ calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 
 # ---------------------------------------------------------------- spoken prompts
 
-# Each prompt's file and its English words (the captions in VOICE_CAPTIONS of make_scenes.py).
+# Each prompt's file and its English words (the captions in VOICE_CAPTIONS of scenegen/screens.py).
 PROMPTS="voice_stop	Stop!
 voice_lets_go	Let's go!
 voice_no_u_turn	No U-turn.

@@ -1,4 +1,4 @@
-"""The front-end scenes: the splash, the main menu and level selection. make_scenes.py writes them.
+"""The front-end scenes: the splash, the main menu and level selection.
 
 UI rects are reference pixels on the 1280x720 canvas, anchor and pivot 0..1 with (0, 0) the
 bottom-left corner and offsets growing right and up. Keys are written in the order given, so the
