@@ -295,8 +295,8 @@ def town_traffic(L, grid):
     assert not off, "lanes off the road: %s" % off[:5]
     graph = L.path("RoadGraph")
     kids = []
-    for name, pts, nexts, control, light, junction in lanes:
-        fields = {"next": [graph + "/" + x for x in nexts], "control": control, "junction": junction}
+    for name, pts, nexts, control, light, tile in lanes:
+        fields = {"next": [graph + "/" + x for x in nexts], "control": control, "junction": tile}
         if light:
             fields["light"] = next(L.path(o["name"]) for o in L.objects
                                    if o.get("shape") == "traffic-light" and o["position"] == light)
