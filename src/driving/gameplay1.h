@@ -23,7 +23,7 @@ class gameplay1 : public Script {
   RefList<Object> Get_pos;
   RefList<Object> Instructionpanels;  // index = LevelNO, 0 to 19; the second series' stand over EngineButton
   RefList<Object> ParkingArrow;
-  RefList<Object> Checkpoints;        // entries 10 to 58 are the checkpoint chains
+  RefList<Object> Checkpoints;        // spare entries, then the checkpoint chains (CheckpointChains.h)
   RefList<Object> TrafficLights;      // five, shown by the "TLight1".."TLight5" triggers
   RefList<Object> EnginePanel;        // two engine-start panels
   RefList<Object> LvlImg;             // the level's badge, index = LevelNO, 0 to 19
