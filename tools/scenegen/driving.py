@@ -1,5 +1,13 @@
-"""The driving scene, "Kovel gamePlay 1": every level, the player's car, the screens over it and
-the level controller that wires them."""
+"""The driving scene, "Kovel gamePlay 1": every level number 0 to 20, the player's car, the
+screens over it and the level controller that wires them.
+
+Every level is a root object under "Levels", hidden until the level controller shows the one of
+the running level number. All levels are laid out on the same ground around the origin, so only
+the shown one is ever seen. Story levels 0..9 carry the checkpoint chains, hidden traffic lights
+and intro cars; the second series 10..19 rebuilds the same roads with checkpoint markers that
+work on their own and traffic lights that are always on; 20 is a town to drive around freely
+among traffic.
+"""
 
 from .base import CAR_REST_Y, CP_RING, ROAD_Y, look_rotation, mat, obj
 from .lessons import CHECKPOINT_ENTRIES, SPARE_ENTRIES, TABLE
@@ -8,18 +16,6 @@ from .roadkit import drive_cam, environment, ground, player_car
 from .screens import (AMBIENCE_CLIP, PROMPTS, RADAR_SIZE, SOUNDS, caption_voices, captions, drive_canvas,
                       end_screen, hud, lesson_fields, panels, pause_screen, prompts, report_pieces)
 from .town import layout_free_drive
-
-
-# ---------------------------------------------------------------------------------------------
-# "Kovel gamePlay 1": one driving scene for every level number 0 to 20.
-#
-# Every level is a root object under "Levels", hidden until the level controller shows the one
-# of the running level number. All levels are laid out on the same ground around the origin, so
-# only the shown one is ever seen. Story levels 0..9 carry the checkpoint chains, hidden traffic
-# lights and intro cars; the second series 10..19 rebuilds the same roads with checkpoint
-# markers that work on their own and traffic lights that are always on; 20 is a town to drive
-# around freely among parked traffic.
-# ---------------------------------------------------------------------------------------------
 
 
 def build_levels():
