@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "driving/RoadGuide.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/Script.h"
@@ -504,7 +504,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   // stop zone not yet done is its stop, behind another car too; GO shown while the car was in
   // it counts.
   const Object* controller = world.objectById(controller_);
-  const auto* game = controller ? controller->get<gameplay1>() : nullptr;
+  const auto* game = controller ? controller->get<LevelController>() : nullptr;
   const bool go = game && game->GOpng && game->GOpng->shown();
   Zone* in = stopZoneAt(s, go);
   float toStop = stopAt - s;

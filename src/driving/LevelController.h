@@ -13,7 +13,7 @@ namespace kovel {
 
 class CarController;
 
-class gameplay1 : public Script {
+class LevelController : public Script {
  public:
   static constexpr const char* kTypeName = "gameplay1";
 

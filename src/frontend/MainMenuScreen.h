@@ -13,7 +13,7 @@ namespace kovel {
 
 class LinkNote;
 
-class Mainmenu1 : public Script {
+class MainMenuScreen : public Script {
  public:
   static constexpr const char* kTypeName = "Mainmenu1";
 
