@@ -590,7 +590,7 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   drawn = 0;
   if (cam) {
     world.forEachRoot([&](Object& root) { collect(root, eye); });
-    batches.endFrame();
+    batches.endFrame(world);
     batches.forEach([&](const StaticBatches::Batch& b) {
       Item it{};
       it.mesh = &b.mesh;

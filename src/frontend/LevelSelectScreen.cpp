@@ -32,7 +32,7 @@ constexpr double kShakeHertz = 5;   // two whole swings in 0.4 s, so it ends whe
 void LevelSelectScreen::update() {
   const Ticks now = world().gameTime();
   for (auto it = shakes_.begin(); it != shakes_.end();) {
-    Object* tile = Object::alive(it->tile) ? world().objectById(it->tile) : nullptr;
+    Object* tile = world().objectById(it->tile);
     Button* button = tile ? tile->get<Button>() : nullptr;
     if (!button) {
       it = shakes_.erase(it);
