@@ -29,7 +29,7 @@ constexpr IntroRow kIntroRows[] = {
     {2, 3.5, &LevelController::STOPpng, &LevelController::Stop, 0.5, 1, false, 0, 0, false, false},
     {3, 3.5, &LevelController::YieldSignPng, &LevelController::Slowdown, 0.5, 3, false, 0, 0, false, false},
     {4, 1.5, &LevelController::TrafficImg, &LevelController::Lightahd, 1, 2, false, 0, 0, true, false},
-    {5, 3, &LevelController::RbendSignR, &LevelController::LaneChage, 1, 3, false, 0, 0, false, false},
+    {5, 3, &LevelController::RbendSignR, &LevelController::LaneChange, 1, 3, false, 0, 0, false, false},
     {6, 0.5, &LevelController::NoRightpng, &LevelController::DontRightTrn, 0.5, 5, true, 0.5, 2.5, false, false},
     {7, 0.5, &LevelController::NoUTurnSign, &LevelController::DontUTURN, 0.5, 3.5, true, 0.5, 2, false, true},
     {8, 0.3, &LevelController::RoundAboutPng, &LevelController::Roundabout, 0.5, 3.5, false, 0, 0, false, false},

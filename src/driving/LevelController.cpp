@@ -121,7 +121,7 @@ void LevelController::Resume() {
   world().setListenerVolume(1);
 }
 
-void LevelController::Rstart() {
+void LevelController::Restart() {
   world().loadScene(scenes::kGameplay);
   world().requestAd(AdOp::HideTopLeft);
   world().requestAd(AdOp::HideBottomLeft);

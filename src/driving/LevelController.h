@@ -77,7 +77,7 @@ class LevelController : public Script {
   Ref<Sound> wrngsid;
   Ref<Sound> Slowdown;
   Ref<Sound> Clap;
-  Ref<Sound> LaneChage;
+  Ref<Sound> LaneChange;
   Ref<Sound> DontRightTrn;
   Ref<Sound> Roundabout;
   Ref<Sound> TurnLeft;   // wired, unused
@@ -88,7 +88,7 @@ class LevelController : public Script {
   // Buttons.
   void Next();
   void Resume();
-  void Rstart();
+  void Restart();
   void Home();
   void pause();
   void EngineStart();

@@ -78,7 +78,7 @@ void registerLevelController(ScriptRegistry& r) {
       .field("wrngsid", &G::wrngsid)
       .field("Slowdown", &G::Slowdown)
       .field("Clap", &G::Clap)
-      .field("LaneChage", &G::LaneChage)
+      .field("LaneChage", &G::LaneChange)
       .field("DontRightTrn", &G::DontRightTrn)
       .field("Roundabout", &G::Roundabout)
       .field("TurnLeft", &G::TurnLeft)
@@ -86,7 +86,7 @@ void registerLevelController(ScriptRegistry& r) {
       // Buttons.
       .op("Next", &G::Next)
       .op("Resume", &G::Resume)
-      .op("Rstart", &G::Rstart)
+      .op("Rstart", &G::Restart)
       .op("Home", &G::Home)
       .op("pause", &G::pause)
       .op("EngineStart", &G::EngineStart)

@@ -50,8 +50,8 @@ constexpr Prompt kDontenter{&G::DntEntr, kFirst, {&G::Dontenterpng, &G::Hitpng},
 constexpr Prompt kHitpng{&G::wrngsid, kFirst, {&G::Hitpng, &G::DbleLanepng}, 1.0, {&G::DbleLanepng, &G::Hitpng}};
 constexpr Prompt kRedHitpng{&G::wrngsid, kFirst, {&G::Hitpng}, 1.0, {&G::Hitpng}};
 constexpr Prompt khitred{nullptr, kFirst, {&G::Hitpng}, 1.0, {&G::Hitpng}};
-constexpr Prompt kRoadBendSignL{&G::LaneChage, kAfter, {&G::RbendSignL}, 1.0, {&G::RbendSignL}};
-constexpr Prompt kRoadBendSignR{&G::LaneChage, kAfter, {&G::RbendSignR}, 1.0, {&G::RbendSignR}};
+constexpr Prompt kRoadBendSignL{&G::LaneChange, kAfter, {&G::RbendSignL}, 1.0, {&G::RbendSignL}};
+constexpr Prompt kRoadBendSignR{&G::LaneChange, kAfter, {&G::RbendSignR}, 1.0, {&G::RbendSignR}};
 constexpr Prompt kNOuTurnSign{&G::DontUTURN, kFirst, {&G::NoUTurnSign}, 1.0, {&G::NoUTurnSign}};
 constexpr Prompt kNoLeft{&G::DontLftTrn, kFirst, {&G::NoLeftpng}, 1.0, {&G::NoLeftpng}};
 constexpr Prompt kNoRight{&G::DontRightTrn, kFirst, {&G::NoRightpng}, 1.0, {&G::NoRightpng}};

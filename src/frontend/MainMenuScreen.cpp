@@ -77,7 +77,7 @@ void MainMenuScreen::settingfalse() {
   SettingP->hide();
 }
 
-void MainMenuScreen::closettings() { BackP->hide(); }
+void MainMenuScreen::closeSettings() { BackP->hide(); }
 
 // The stored code is the game's own: 0 touch buttons, 1 steering wheel, 2 tilt.
 void MainMenuScreen::Touch() {

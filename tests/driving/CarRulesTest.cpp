@@ -331,7 +331,7 @@ TEST_F(GameplayTest, FlagsOutliveTheSceneAndManagerFollowsTheNewCar) {
   open(kDrivingLevel);
   EXPECT_EQ(CarRules::manager, &car());
   car().BreakDown();
-  game().Rstart();
+  game().Restart();
   step();
   EXPECT_TRUE(CarRules::braked);
   EXPECT_EQ(CarRules::manager, &car());

@@ -178,7 +178,7 @@ TEST_F(GameplayTest, RestartDuringAnIntroPlaysItAgainFromItsFirstStep) {
   open(2);
   until(2.0);
   game().pause();
-  game().Rstart();
+  game().Restart();
   EXPECT_EQ(count("load Kovel gamePlay 1"), 1);
   step();  // the new scene: set-up runs again, running and audible
   mark();

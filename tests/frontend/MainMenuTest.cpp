@@ -121,7 +121,7 @@ TEST_F(MainMenu, TheBottomBannerIsUpExactlyWhileTheSettingsOrExitPanelIsOpen) {
 }
 
 TEST_F(MainMenu, ClosettingsHidesBackPAndTouchesNoBanner) {
-  menu->closettings();
+  menu->closeSettings();
   EXPECT_FALSE(w.at("BackP").shown());
   EXPECT_EQ(ads().size(), 2u);  // only the two of the start
 }
