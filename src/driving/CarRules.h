@@ -23,9 +23,9 @@ class CarRules : public Script {
   int currentHealth = 0;
   Ref<Healthbar> healthbar;
   // Class-wide: live for the whole run, never reset by a scene load.
-  static inline bool atStopSign = false;       // stop flag
-  static inline bool braked = false;       // brake flag
-  static inline bool inHealthBox = false;  // health-box flag
+  static inline bool atStopSign = false;   // in a stop volume's 2 s, waiting to brake for GO
+  static inline bool braked = false;       // BRAKE pressed, held until 5 s after a health box
+  static inline bool inHealthBox = false;  // a health box's 1 s penalty window
   Ref<LevelController> game;
   Ref<Object> Stopcube;  // the last "Stop" volume entered; written, never read
   static inline CarRules* manager = nullptr;  // the car script of the running scene
