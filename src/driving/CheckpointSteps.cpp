@@ -2,17 +2,17 @@
 // Checkpoints list; a step hides its entry and may show the next one (CheckpointChains.h, written
 // from the lesson table, says which). The steps keep no record of progress: which entries are
 // shown is the chain's whole state.
+#include "driving/CarRules.h"
 #include "driving/CheckpointChains.h"
-#include "driving/Player1.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 
 namespace kovel {
 
 // The 0 s wait puts the actions after the trigger report that started the step, at the next
 // resumption of sequences.
-Sequence Player1::checkpointStep(const CheckpointStepRow& row) {
+Sequence CarRules::checkpointStep(const CheckpointStepRow& row) {
   co_await wait(0);
-  gameplay1& game = *this->game;
+  LevelController& game = *this->game;
   if (row.playsSound) game.CheckpSound->play();
   game.Checkpoints[row.hides].hide();
   if (row.showsNext) game.Checkpoints[row.hides + 1].show();

@@ -3,53 +3,53 @@
 #include "driving/FreeMode.h"
 #include "driving/PlayerSteps.h"
 #include "driving/RoadGuide.h"
-#include "driving/gameplay1.h"
-#include "driving/detectvehicle.h"
-#include "driving/lIGHTS.h"
+#include "driving/LevelController.h"
+#include "driving/ParkingBay.h"
+#include "driving/TrafficLight.h"
 
 namespace kovel {
 
-void registerPlayer1Steps(ScriptType<Player1>& t) {
+void registerCarRulesSteps(ScriptType<CarRules>& t) {
   // Checkpoint steps, by the names the lesson table gives them: the letter case is part of the
   // name (checkpointL8i and checkpointl8i are two steps).
   for (const CheckpointStepRow& row : kCheckpointSteps)
-    t.sequenceOp(row.step, [&row](Player1& car) { return car.checkpointStep(row); });
+    t.sequenceOp(row.step, [&row](CarRules& car) { return car.checkpointStep(row); });
   // Sign and signal prompts.
-  t.op("YeieldSign", &Player1::YeieldSign);
-  t.op("Dontenter", &Player1::Dontenter);
-  t.op("Hitpng", &Player1::Hitpng);
-  t.op("RedHitpng", &Player1::RedHitpng);
-  t.op("hitred", &Player1::hitred);
-  t.op("RoadBendSignL", &Player1::RoadBendSignL);
-  t.op("RoadBendSignR", &Player1::RoadBendSignR);
-  t.op("NOuTurnSign", &Player1::NOuTurnSign);
-  t.op("NoLeft", &Player1::NoLeft);
-  t.op("NoRight", &Player1::NoRight);
-  t.op("roundchowk", &Player1::roundchowk);
-  t.op("Trafic1L3", &Player1::Trafic1L3);
-  t.op("Trafic2L3", &Player1::Trafic2L3);
-  t.op("Trafic3L3", &Player1::Trafic3L3);
-  t.op("Trafic1L10", &Player1::Trafic1L10);
-  t.op("Trafic2L10", &Player1::Trafic2L10);
+  t.op("YeieldSign", &CarRules::YieldSign);
+  t.op("Dontenter", &CarRules::Dontenter);
+  t.op("Hitpng", &CarRules::Hitpng);
+  t.op("RedHitpng", &CarRules::RedHitpng);
+  t.op("hitred", &CarRules::hitred);
+  t.op("RoadBendSignL", &CarRules::RoadBendSignL);
+  t.op("RoadBendSignR", &CarRules::RoadBendSignR);
+  t.op("NOuTurnSign", &CarRules::NOuTurnSign);
+  t.op("NoLeft", &CarRules::NoLeft);
+  t.op("NoRight", &CarRules::NoRight);
+  t.op("roundchowk", &CarRules::roundchowk);
+  t.op("Trafic1L3", &CarRules::Trafic1L3);
+  t.op("Trafic2L3", &CarRules::Trafic2L3);
+  t.op("Trafic3L3", &CarRules::Trafic3L3);
+  t.op("Trafic1L10", &CarRules::Trafic1L10);
+  t.op("Trafic2L10", &CarRules::Trafic2L10);
 }
 
 void registerDrivingExtras(ScriptRegistry& r) {
-  r.add<lIGHTS>("lIGHTS")
-      .field("Red", &lIGHTS::Red)
-      .field("Green", &lIGHTS::Green)
-      .field("Yellow", &lIGHTS::Yellow)
-      .field("Rims", &lIGHTS::Rims)
-      .op("LightingSettings", &lIGHTS::LightingSettings);
-  r.add<detectvehicle>("detectvehicle")
-      .field("collisionCount", &detectvehicle::collisionCount)
-      .field("panel", &detectvehicle::panel)
-      .op("parkings", &detectvehicle::parkings);
+  r.add<TrafficLight>("lIGHTS")
+      .field("Red", &TrafficLight::Red)
+      .field("Green", &TrafficLight::Green)
+      .field("Yellow", &TrafficLight::Yellow)
+      .field("Rims", &TrafficLight::Rims)
+      .op("LightingSettings", &TrafficLight::LightingSettings);
+  r.add<ParkingBay>("detectvehicle")
+      .field("collisionCount", &ParkingBay::collisionCount)
+      .field("panel", &ParkingBay::panel)
+      .op("parkings", &ParkingBay::parkings);
   r.add<Checkpoint>("Checkpoint")
       .field("checkpoints", &Checkpoint::checkpoints)
       .field("CheckPointsnd", &Checkpoint::CheckPointsnd);
-  r.add<Checkpoint1>("Checkpoint1")
-      .field("checkpoints", &Checkpoint1::checkpoints)
-      .field("CheckPointsnd", &Checkpoint1::CheckPointsnd);
+  r.add<SwappingCheckpoint>("Checkpoint1")
+      .field("checkpoints", &SwappingCheckpoint::checkpoints)
+      .field("CheckPointsnd", &SwappingCheckpoint::CheckPointsnd);
   r.add<FreeMode>("FreeMode")
       .field("FailPanel", &FreeMode::FailPanel)
       .field("helthImage", &FreeMode::helthImage)

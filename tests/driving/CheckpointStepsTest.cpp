@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "StepsFixture.h"
+#include "driving/CarRules.h"
 #include "driving/CheckpointChains.h"
-#include "driving/Player1.h"
 
 namespace kovel {
 namespace {
@@ -29,7 +29,7 @@ TEST(CheckpointSteps, EachStepActsAsItsRowSaysAfterOneZeroWait) {
   test::DrivingWorld w;
   ASSERT_TRUE(w.open(carScene()));
   w.frames(1);
-  Player1& car = *w.at("Car").get<Player1>();
+  CarRules& car = *w.at("Car").get<CarRules>();
   w.take();
   // Every step the lesson table gives the car.
   for (const CheckpointStepRow& row : kCheckpointSteps) {
@@ -85,7 +85,7 @@ TEST(CheckpointSteps, AShortListStopsTheStepWithWhatItDidStanding) {
   list.erase(list.begin() + 18, list.end());  // entries 0 to 17
   ASSERT_TRUE(w.open(scene));
   w.frames(1);
-  Player1& car = *w.at("Car").get<Player1>();
+  CarRules& car = *w.at("Car").get<CarRules>();
   w.take();
   car.type()->op("checkpointL5ii")->call(car, {});
   w.frames(1);

@@ -17,8 +17,8 @@
 #include "driving/FreeMode.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
-#include "driving/Player1.h"
-#include "driving/gameplay1.h"
+#include "driving/CarRules.h"
+#include "driving/LevelController.h"
 #include "engine/BulletPhysics.h"
 #include "engine/FreeDriveRun.h"
 #include "platform/Physics.h"
@@ -70,7 +70,7 @@ struct AutopilotRun : PhysicsRun {
   double health() {
     Object* car = find("PlayerCar");
     if (LevelNO == 20) return car->get<FreeMode>()->helthImage->fill();
-    return car->get<Player1>()->currentHealth;
+    return car->get<CarRules>()->currentHealth;
   }
   CarController& car() { return *find("PlayerCar")->get<CarController>(); }
 
@@ -247,7 +247,7 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
   // Every checkpoint the lesson table puts in the level passed on the way: the story chain's
   // entries all hidden, each second-series marker ticked.
   if (!freeDrive) {
-    auto& list = run.find("Controller")->get<gameplay1>()->Checkpoints;
+    auto& list = run.find("Controller")->get<LevelController>()->Checkpoints;
     for (const CheckpointStepRow& row : kCheckpointSteps)
       for (const Object* p = &list[row.hides]; p; p = p->parent())
         if (p == &level) EXPECT_FALSE(list[row.hides].shown()) << "level " << n << ": " << row.step << " not reached";

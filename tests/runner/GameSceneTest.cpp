@@ -10,9 +10,9 @@
 #include "driving/Autopilot.h"
 #include "driving/CheckpointChains.h"
 #include "driving/LevelState.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "driving/RoadGuide.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/Physics.h"
 #include "platform/Script.h"
 #include "platform/Widgets.h"
@@ -60,7 +60,7 @@ struct Drive {
     if (!o) ADD_FAILURE() << "no object at " << path;
     return *o;
   }
-  gameplay1& controller() { return *find("Controller").get<gameplay1>(); }
+  LevelController& controller() { return *find("Controller").get<LevelController>(); }
   Object& level(int n) { return find("Levels/Level" + std::to_string(n)); }
 };
 
@@ -249,7 +249,7 @@ TEST(GameScene, TheWayBackPutsTheCarOnItsRouteBehindWhereItLeftIt) {
     line.at(at, &dir);
     EXPECT_GT(glm::dot(flat(car.rotation() * Vec3(0, 0, 1)), dir), 0.999f) << "level " << n << ": not along the route";
     EXPECT_EQ(car.get<RoadGuide>()->passed(), passed) << "level " << n;
-    EXPECT_EQ(car.get<Player1>()->currentHealth, 100) << "level " << n;
+    EXPECT_EQ(car.get<CarRules>()->currentHealth, 100) << "level " << n;
     EXPECT_EQ(d.find("HUD/Healthbar2").get<Image>()->fill(), fill) << "level " << n;
     EXPECT_TRUE(d.errors.empty()) << "level " << n << ":\n" << d.faults();
   }
@@ -353,7 +353,7 @@ TEST(GameScene, EveryChainOfTheLessonTableIsTheScenesTheRoutesAndTheCars) {
     for (const CheckpointStepRow* row : rows) {
       SCOPED_TRACE(row->step);
       Object& entry = list[row->hides];
-      EXPECT_NE(d.find("PlayerCar").get<Player1>()->type()->op(row->step), nullptr) << "not registered";
+      EXPECT_NE(d.find("PlayerCar").get<CarRules>()->type()->op(row->step), nullptr) << "not registered";
       if (!*row->tag) {
         EXPECT_TRUE(isTrigger(entry) && hasScript(entry, "Checkpoint")) << entry.path() << " does not tick itself off";
         gates.push_back({&entry, {"hide " + entry.path()}, 1});

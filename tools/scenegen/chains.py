@@ -15,7 +15,7 @@ def header():
 
 namespace kovel {
 
-// One step of the car (Player1) through a checkpoint chain. Rows are in the order the car's
+// One step of the car (CarRules) through a checkpoint chain. Rows are in the order the car's
 // trigger dispatch tests their tags; a tag may start two steps.
 struct CheckpointStepRow {
   const char* step;  // the car's operation, by name (letter case included)

@@ -32,10 +32,11 @@ def numbered(prefix, count):
 
 class Chain:
     """A story level's checkpoint chain as the car knows it: per checkpoint, the step of the car
-    that ticks it off (an operation of Player1, by that name) and the trigger tag that starts the
-    step. `silent` are the steps (by position) that play no sound; `arrows` name the steps of an
-    arrow on the road beside each checkpoint but the last, gone with it (started by the same tag).
-    Names are as the scene files and the car's scripts spell them, letter case included."""
+    that ticks it off (an operation of its script, "Player1" in the scenes, by that name) and the
+    trigger tag that starts the step. `silent` are the steps (by position) that play no sound;
+    `arrows` name the steps of an arrow on the road beside each checkpoint but the last, gone with
+    it (started by the same tag). Names are as the scene files and the car's scripts spell them,
+    letter case included."""
 
     def __init__(self, steps, tags=None, order=ONE_BY_ONE, silent=(), arrows=()):
         assert tags is None or len(tags) == len(steps)

@@ -1,11 +1,11 @@
 // The car's start-up, damage, collision rule and trigger dispatch table.
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 
 #include <string>
 
 #include "driving/CheckpointChains.h"
 #include "driving/Healthbar.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/Physics.h"
 #include "platform/SceneFault.h"
 #include "platform/World.h"
@@ -19,36 +19,36 @@ constexpr float kStoppingDrag = 15;  // the car coasts to a halt in the end or p
 
 // The reactions of the dispatch table. Each takes the car script and the touched object.
 struct TriggerRows {
-  using Reaction = void (*)(Player1& car, Object& touched);
+  using Reaction = void (*)(CarRules& car, Object& touched);
   struct Row {
     const char* tag;  // compared exactly, letter case included
     Reaction react;
     bool removesTouched;  // after the reaction has started its sequence
   };
 
-  template <Sequence (Player1::*Step)()>
-  static void start(Player1& car, Object&) {
+  template <Sequence (CarRules::*Step)()>
+  static void start(CarRules& car, Object&) {
     car.run((car.*Step)());
   }
-  static void damage(Player1& car, Object&) { car.TakeDamage(kHitDamage); }
-  static void fail(Player1& car, Object&) { car.failLevel(FailReason::ForbiddenEntry); }
-  static void reachEnd(Player1& car, Object&) {
+  static void damage(CarRules& car, Object&) { car.TakeDamage(kHitDamage); }
+  static void fail(CarRules& car, Object&) { car.failLevel(FailReason::ForbiddenEntry); }
+  static void reachEnd(CarRules& car, Object&) {
     car.body().setDrag(kStoppingDrag);
     car.run(car.completeL1());
   }
-  static void park(Player1& car, Object&) {
+  static void park(CarRules& car, Object&) {
     car.body().setDrag(kStoppingDrag);
     car.run(car.Parkingcomplete());
   }
-  static void stopSign(Player1& car, Object& touched) { car.stopSignEntered(touched); }
-  static void healthBox(Player1& car, Object&) { car.healthBoxEntered(); }
-  template <int Light, Sequence (Player1::*Prompt)()>
-  static void trafficLight(Player1& car, Object&) {
+  static void stopSign(CarRules& car, Object& touched) { car.stopSignEntered(touched); }
+  static void healthBox(CarRules& car, Object&) { car.healthBoxEntered(); }
+  template <int Light, Sequence (CarRules::*Prompt)()>
+  static void trafficLight(CarRules& car, Object&) {
     car.game->TrafficLights[Light].show();
     car.run((car.*Prompt)());
   }
-  static void clap(Player1& car, Object&) { car.game->Clap->play(); }
-  static void checkpointSteps(Player1& car, const std::string& tag) {
+  static void clap(CarRules& car, Object&) { car.game->Clap->play(); }
+  static void checkpointSteps(CarRules& car, const std::string& tag) {
     for (const CheckpointStepRow& step : kCheckpointSteps)
       if (*step.tag && tag == step.tag) car.run(car.checkpointStep(step));
   }
@@ -66,55 +66,55 @@ struct TriggerRows {
       {"Stop", &stopSign, false},
       {"healthbox", &healthBox, false},
       {"Player", &damage, false},
-      {"TLight1", &trafficLight<0, &Player1::Trafic1L3>, false},
-      {"TLight2", &trafficLight<1, &Player1::Trafic2L3>, false},
-      {"TLight3", &trafficLight<2, &Player1::Trafic3L3>, false},
-      {"TLight4", &trafficLight<3, &Player1::Trafic1L10>, false},
-      {"TLight5", &trafficLight<4, &Player1::Trafic2L10>, false},
-      {"Yieldpng", &start<&Player1::YeieldSign>, true},
-      {"DontEnter", &start<&Player1::Dontenter>, true},
-      {"HitPng", &start<&Player1::Hitpng>, true},
-      {"RedHitPng", &start<&Player1::RedHitpng>, true},
-      {"roadbndsignL", &start<&Player1::RoadBendSignL>, true},
-      {"roadbndsignR", &start<&Player1::RoadBendSignR>, true},
-      {"nouturn", &start<&Player1::NOuTurnSign>, true},
-      {"Noright", &start<&Player1::NoRight>, true},
-      {"Noleft", &start<&Player1::NoLeft>, true},
-      {"RoundChowk", &start<&Player1::roundchowk>, true},
+      {"TLight1", &trafficLight<0, &CarRules::Trafic1L3>, false},
+      {"TLight2", &trafficLight<1, &CarRules::Trafic2L3>, false},
+      {"TLight3", &trafficLight<2, &CarRules::Trafic3L3>, false},
+      {"TLight4", &trafficLight<3, &CarRules::Trafic1L10>, false},
+      {"TLight5", &trafficLight<4, &CarRules::Trafic2L10>, false},
+      {"Yieldpng", &start<&CarRules::YieldSign>, true},
+      {"DontEnter", &start<&CarRules::Dontenter>, true},
+      {"HitPng", &start<&CarRules::Hitpng>, true},
+      {"RedHitPng", &start<&CarRules::RedHitpng>, true},
+      {"roadbndsignL", &start<&CarRules::RoadBendSignL>, true},
+      {"roadbndsignR", &start<&CarRules::RoadBendSignR>, true},
+      {"nouturn", &start<&CarRules::NOuTurnSign>, true},
+      {"Noright", &start<&CarRules::NoRight>, true},
+      {"Noleft", &start<&CarRules::NoLeft>, true},
+      {"RoundChowk", &start<&CarRules::roundchowk>, true},
       {"Clap", &clap, true},
-      {"HitRed", &start<&Player1::hitred>, true},
+      {"HitRed", &start<&CarRules::hitred>, true},
   };
 };
 
-Player1::~Player1() {
+CarRules::~CarRules() {
   if (manager == this) manager = nullptr;  // no later scene may reach a car that is gone
 }
 
-Body& Player1::body() const {
+Body& CarRules::body() const {
   if (Body* b = object().get<Body>()) return *b;
   throw SceneFault("Player1 on " + object().path() + ": the car carries no Body");
 }
 
-void Player1::start() {
+void CarRules::start() {
   manager = this;
   currentHealth = maxhealth;
   healthbar->setMaxHealth(maxhealth);
 }
 
-void Player1::TakeDamage(int damage) {
+void CarRules::TakeDamage(int damage) {
   currentHealth -= damage;
   healthbar->Sethealth(currentHealth);
   // Every hit at or below zero fails the level again; nothing keeps health from going lower.
   if (currentHealth <= 0) failLevel(FailReason::HealthEmpty);
 }
 
-void Player1::failLevel(FailReason why) {
+void CarRules::failLevel(FailReason why) {
   if (why == FailReason::HealthEmpty) world().debug("gamefail");
   if (game->failedBecause == FailReason::Unsaid) game->failedBecause = why;  // the first says why
   run(game->levelFailed());
 }
 
-void Player1::onCollision(Object& other) {
+void CarRules::onCollision(Object& other) {
   const std::string& tag = other.tag();
   if (tag == "healthdown") {
     TakeDamage(kHitDamage);
@@ -123,7 +123,7 @@ void Player1::onCollision(Object& other) {
   if (tag == "Enemy") failLevel(FailReason::OncomingCar);
 }
 
-void Player1::onTriggerEnter(Object& touched) {
+void CarRules::onTriggerEnter(Object& touched) {
   // Copied: a reaction may change what the touched object is.
   const std::string tag = touched.tag();
   for (const TriggerRows::Row& row : TriggerRows::kRows) {
@@ -137,8 +137,8 @@ void Player1::onTriggerEnter(Object& touched) {
   }
 }
 
-void Player1::onTriggerExit(Object& other) {
-  if (other.tag() == "Stop") Bool1 = false;
+void CarRules::onTriggerExit(Object& other) {
+  if (other.tag() == "Stop") atStopSign = false;
 }
 
 }  // namespace kovel
