@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/InputMapping.h"
+#include "platform/InputMapping.h"
 #include "platform/UiLayout.h"
 
 namespace kovel {

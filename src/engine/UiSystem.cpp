@@ -1,7 +1,5 @@
 #include "engine/UiSystem.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -25,31 +23,19 @@ float luminance(Colour c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 bool slicedPicture(const std::string& name) { return name.rfind("panel", 0) == 0 || name.rfind("button", 0) == 0; }
 }  // namespace
 
-UiSystem::UiSystem(UiPainter& p, TextRenderer& t, GlTextures& x, UiDriveControls& c)
-    : painter_(p), text_(t), textures_(x), controls_(c) {}
+UiSystem::UiSystem(UiPainter& p, TextRenderer& t, GlTextures& x, UiDriveControls& c, const UiScreen& screen,
+                   const UiPointer& pointer)
+    : painter_(p), text_(t), textures_(x), controls_(c), screen_(screen), pointer_(pointer) {}
 
-void UiSystem::reset() {
-  pointer_.reset();
-  syncTextInput();
-  focusRing_ = 0;
-}
-
-void UiSystem::syncTextInput() {
-  if (pointer_.editing() == textInputOn_) return;
-  textInputOn_ = pointer_.editing();
-  if (textInputOn_) {
-    caretBlink_ = 0;
-    SDL_StartTextInput();
-  } else {
-    SDL_StopTextInput();
-  }
-}
+void UiSystem::reset() { focusRing_ = 0; }
 
 void UiSystem::layout(World& world, int w, int h) {
   windowW_ = w;
   windowH_ = h;
-  screen_.layout(world, w, h);
   drawnTexts_.clear();
+  // The caret starts shown each time a field begins taking text.
+  if (pointer_.editing() && !editing_) caretBlink_ = 0;
+  editing_ = pointer_.editing();
   caretBlink_ += 1.0f / 60.0f;
   controls_.place(screen_.driveControlsLive(), world.controlScheme(), screen_.canvas());
 }
@@ -72,34 +58,6 @@ void UiSystem::draw(World& world, bool cameraCanvases, bool tiltAvailable) {
     if (Object* o = world.objectById(b.id)) drawObject(*o, b.parent);
   }
   if (!cameraCanvases && screen_.driveControlsLive() && !controlsDrawn) drawControls();
-}
-
-bool UiSystem::pointerDown(World& world, long long id, Vec2 p) {
-  bool taken = pointer_.down(world, screen_, id, p);
-  syncTextInput();
-  return taken;
-}
-
-void UiSystem::pointerMove(World& world, long long id, Vec2 p) { pointer_.move(world, screen_, id, p); }
-
-void UiSystem::pointerUp(World& world, long long id, Vec2 p) {
-  pointer_.up(world, screen_, id, p);
-  syncTextInput();
-}
-
-void UiSystem::commitEdit(World& world) {
-  pointer_.commitEdit(world);
-  syncTextInput();
-}
-
-void UiSystem::beginEdit(World& world, ObjectId field) {
-  pointer_.beginEdit(world, field);
-  syncTextInput();
-}
-
-void UiSystem::cancelEdit() {
-  pointer_.cancelEdit();
-  syncTextInput();
 }
 
 void UiSystem::drawFocusRing(const Rect& r) {

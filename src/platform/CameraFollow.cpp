@@ -1,4 +1,4 @@
-#include "engine/CameraFollow.h"
+#include "platform/CameraFollow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "runner/Options.h"
+#include "game/Options.h"
 
 #include <cstdlib>
 #include <string_view>
