@@ -372,10 +372,12 @@ void GameSession::layout() {
 }
 
 void GameSession::frame(double dt) {
-  const float capped = static_cast<float>(std::max(dt, 0.0));
+  // In whole ticks first, so that every driver's frame of the same length is the same frame.
+  const Ticks ticks = secondsToTicks(std::max(dt, 0.0));
+  const float seconds = static_cast<float>(ticksToSeconds(ticks));
   applyInput();                               // 1 and 2
-  drive(capped);                              // 3
-  world_->frame(secondsToTicks(capped));      // 4
+  drive(seconds);                             // 3
+  world_->frame(ticks);                       // 4
   if (world_->scene() != lastScene_) {        // 5
     lastScene_ = world_->scene();
     pointer_.reset();
@@ -385,7 +387,7 @@ void GameSession::frame(double dt) {
     owners_.clear();
     if (host_.sceneChanged) host_.sceneChanged();
   }
-  if (host_.afterWorld) host_.afterWorld(capped);
+  if (host_.afterWorld) host_.afterWorld(seconds);
   const float gameDt = static_cast<float>(world_->frameTime());
   followCars(*world_, gameDt, host_.clearWay);  // 6
   easeAnimators(*world_, gameDt);
