@@ -253,11 +253,6 @@ bool Game::Impl::start(std::string& error) {
   world = &session->world();
   ui = std::make_unique<UiSystem>(painter, text, *textures, controls, session->screen(), session->pointer());
   world->setPagesFolder(o.assetsDir + "/pages");
-  if (world->hasSettings()) {
-    std::vector<std::string> problems;
-    world->bindings().load(world->settings(), &problems);
-    for (const auto& line : problems) log.line(true, line);
-  }
   // No card over the pause panel, and none in level selection, where every request comes just
   // before the next scene starts (a level, or the menu).
   ads.setMoment([this] {

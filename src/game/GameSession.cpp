@@ -48,6 +48,12 @@ GameSession::GameSession(Services services, SceneLibrary* scenes, const std::str
   }
   loadingScenes_ = std::make_unique<LoadingScenes>(*scenes, host_);
   world_ = std::make_unique<World>(services, *loadingScenes_);
+  // The player's own keys and buttons, as stored; a damaged entry keeps its action's defaults.
+  if (world_->hasSettings()) {
+    std::vector<std::string> problems;
+    world_->bindings().load(world_->settings(), &problems);
+    for (const auto& line : problems) world_->error(line);
+  }
 }
 
 GameSession::~GameSession() {
@@ -354,6 +360,7 @@ void GameSession::drive(float dt) {
     if (a.pressBrakeButton) shortcut("brake");
     if (a.pressWayBack) shortcut("road");
   }
+  pedals_ = d;
   host_.vehicle(d);
 }
 

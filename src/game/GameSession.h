@@ -111,6 +111,8 @@ class GameSession {
   // The autopilot drives the car, pressing the level's BRAKE and BACK TO THE ROAD as a player does.
   void setAutopilot(bool on);
   bool autopilot() const { return autopilot_ != nullptr; }
+  // The pedals and wheel the vehicle was last given.
+  const DriveInput& pedals() const { return pedals_; }
 
   // The screen as last laid out (what a press meets) and the pointer's hold on its widgets.
   const UiScreen& screen() const { return screen_; }
@@ -168,6 +170,7 @@ class GameSession {
   const Scene* lastScene_ = nullptr;
   float keySteer_ = 0;
   std::optional<DriveInput> scripted_;
+  DriveInput pedals_;
   std::unique_ptr<Autopilot> autopilot_;
 };
 
