@@ -1,14 +1,11 @@
 #pragma once
-// What the driver asks of the car this frame, gathered from the keyboard, gamepads and the
-// on-screen controls and handed to the physics.
+// What the driver asks of the car this frame: the one pedal struct (Pedals, platform/Vehicle.h)
+// that every driver writes (keys, pad, touch, wheel, tilt, the autopilot, a script, a replay,
+// traffic) and only the vehicle reads.
+#include "platform/Vehicle.h"
 
 namespace kovel {
 
-struct DriveInput {
-  float throttle = 0;  // -1..1, negative reverses once the car has stopped
-  float brake = 0;     // 0..1
-  float steer = 0;     // -1..1, positive right
-  bool handbrake = false;
-};
+using DriveInput = Pedals;
 
 }  // namespace kovel

@@ -29,7 +29,7 @@ Session::Session(std::string scenesDir, std::unique_ptr<Settings> settings, doub
   if (physics_.backend) s.physics = physics_.backend;
   SessionHost host;
   if (physics_.drive)
-    host.vehicle = [this](const DriveInput& d) { physics_.drive(DriverControls{d.throttle, d.brake, d.steer}); };
+    host.vehicle = [this](const DriveInput& d) { physics_.drive(d); };
   host.car = physics_.car;
   host.clearWay = physics_.clearWay;
   game_ = std::make_unique<GameSession>(s, &scenes_, "", std::move(host));
