@@ -63,7 +63,7 @@ class TimedPhysics : public PhysicsBackend {
   PhysicsBackend& inner_;
 };
 
-// The house panels and the on-screen drive controls as layers of the session's one hit test.
+// The house panels as the top layer of the session's one hit test.
 class AdsLayer : public ScreenLayer {
  public:
   explicit AdsLayer(HouseAds& ads) : ads_(ads) {}
@@ -74,17 +74,6 @@ class AdsLayer : public ScreenLayer {
 
  private:
   HouseAds& ads_;
-};
-
-class ControlsLayer : public ScreenLayer {
- public:
-  explicit ControlsLayer(UiDriveControls& controls) : controls_(controls) {}
-  bool pointerDown(long long id, Vec2 p, const CanvasScale&) override { return controls_.pointerDown(id, p); }
-  void pointerMove(long long id, Vec2 p) override { controls_.pointerMove(id, p); }
-  void pointerUp(long long id, Vec2, const CanvasScale&) override { controls_.pointerUp(id); }
-
- private:
-  UiDriveControls& controls_;
 };
 
 constexpr double kErrorSeconds = 6;
@@ -130,9 +119,7 @@ struct Game::Impl {
   TextRenderer text;
   bool textReady = false;
   std::string toldLanguage;  // the chosen language last looked at for a missing font
-  UiDriveControls controls;
   AdsLayer adsLayer{ads};
-  ControlsLayer controlsLayer{controls};
 
   // A language chosen whose font is not installed (the CJK font is only recommended): the game
   // speaks English, and says why once for each such choice, on screen and on standard error.
@@ -251,7 +238,7 @@ bool Game::Impl::start(std::string& error) {
   s.log = &log;
   session = std::make_unique<GameSession>(s, setup.scenes, o.scenesDir, host());
   world = &session->world();
-  ui = std::make_unique<UiSystem>(painter, text, *textures, controls, session->screen(), session->pointer());
+  ui = std::make_unique<UiSystem>(painter, text, *textures, session->controls(), session->screen(), session->pointer());
   world->setPagesFolder(o.assetsDir + "/pages");
   // No card over the pause panel, and none in level selection, where every request comes just
   // before the next scene starts (a level, or the menu).
@@ -296,11 +283,8 @@ void Game::Impl::drawLoading(const std::string&) {
 
 SessionHost Game::Impl::host() {
   SessionHost h;
-  h.layers = {&adsLayer, &controlsLayer};
-  h.touch = [this](float dt) {
-    float tilt = input->hasAccelerometer() ? tiltSteer(input->sidewaysAcceleration()) : 0.0f;
-    return controls.state(dt, tilt);
-  };
+  h.layers = {&adsLayer};
+  h.tilt = [this] { return input->hasAccelerometer() ? tiltSteer(input->sidewaysAcceleration()) : 0.0f; };
   h.car = [this] {
     const BulletPhysics::CarState car = physics.carState();
     return CarReading{car.speed, car.lock, car.wheelbase};
@@ -409,6 +393,7 @@ void Game::Impl::draw() {
   ui->draw(*world, false, tilt);
   // The house panels keep clear of the controls and readouts as laid out for this frame.
   session->screen().keepClear(*world, keepClear);
+  const UiDriveControls& controls = session->controls();
   if (controls.shown())
     for (int c = 0; c < UiDriveControls::kControls; ++c)
       if (const Rect& r = controls.rect(static_cast<UiDriveControls::Control>(c)); r.w > 0) keepClear.push_back(r);

@@ -23,7 +23,7 @@ float luminance(Colour c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 bool slicedPicture(const std::string& name) { return name.rfind("panel", 0) == 0 || name.rfind("button", 0) == 0; }
 }  // namespace
 
-UiSystem::UiSystem(UiPainter& p, TextRenderer& t, GlTextures& x, UiDriveControls& c, const UiScreen& screen,
+UiSystem::UiSystem(UiPainter& p, TextRenderer& t, GlTextures& x, const UiDriveControls& c, const UiScreen& screen,
                    const UiPointer& pointer)
     : painter_(p), text_(t), textures_(x), controls_(c), screen_(screen), pointer_(pointer) {}
 
@@ -37,7 +37,6 @@ void UiSystem::layout(World& world, int w, int h) {
   if (pointer_.editing() && !editing_) caretBlink_ = 0;
   editing_ = pointer_.editing();
   caretBlink_ += 1.0f / 60.0f;
-  controls_.place(screen_.driveControlsLive(), world.controlScheme(), screen_.canvas());
 }
 
 void UiSystem::draw(World& world, bool cameraCanvases, bool tiltAvailable) {
@@ -47,7 +46,7 @@ void UiSystem::draw(World& world, bool cameraCanvases, bool tiltAvailable) {
   textures_.setLanguage(language);  // gathered before the world is drawn: its pictures too
   bool inControls = false, controlsDrawn = false;
   auto drawControls = [&] {
-    controls_.draw(painter_, textures_, text_, tiltAvailable);
+    drawDriveControls(controls_, painter_, textures_, text_, tiltAvailable);
     controlsDrawn = true;
   };
   for (auto& b : screen_.boxes()) {

@@ -20,12 +20,12 @@ class UiDriveControls;
 
 class UiSystem {
  public:
-  UiSystem(UiPainter& painter, TextRenderer& text, GlTextures& textures, UiDriveControls& controls,
+  UiSystem(UiPainter& painter, TextRenderer& text, GlTextures& textures, const UiDriveControls& controls,
            const UiScreen& screen, const UiPointer& pointer);
 
   // Takes this frame's layout of the canvases, for a window of w x h pixels (the first call of a
   // frame, before any drawing; the pointer meets what was laid out last, which is what the player
-  // sees), and places the drive controls on it.
+  // sees).
   void layout(World& world, int w, int h);
   // Draws one kind of canvas (camera-mode or overlay) as last laid out.
   void draw(World& world, bool cameraCanvases, bool tiltAvailable);
@@ -51,7 +51,7 @@ class UiSystem {
   UiPainter& painter_;
   TextRenderer& text_;
   GlTextures& textures_;
-  UiDriveControls& controls_;
+  const UiDriveControls& controls_;
   const UiScreen& screen_;
   const UiPointer& pointer_;
   int windowW_ = 1, windowH_ = 1;

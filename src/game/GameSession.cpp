@@ -35,6 +35,18 @@ class LoadingScenes : public SceneLibrary {
   bool slow_ = true;
 };
 
+// The on-screen drive controls in the hit test, under the host's layers.
+class ControlsLayer : public ScreenLayer {
+ public:
+  explicit ControlsLayer(UiDriveControls& controls) : controls_(controls) {}
+  bool pointerDown(long long id, Vec2 p, const CanvasScale&) override { return controls_.pointerDown(id, p); }
+  void pointerMove(long long id, Vec2 p) override { controls_.pointerMove(id, p); }
+  void pointerUp(long long id, Vec2, const CanvasScale&) override { controls_.pointerUp(id); }
+
+ private:
+  UiDriveControls& controls_;
+};
+
 bool isEnter(const InputName& in) { return in.kind == InputName::Key && (in.name == "Return" || in.name == "Keypad Enter"); }
 bool isBackspace(const InputName& in) { return in.kind == InputName::Key && in.name == "Backspace"; }
 
@@ -42,6 +54,9 @@ bool isBackspace(const InputName& in) { return in.kind == InputName::Key && in.n
 
 GameSession::GameSession(Services services, SceneLibrary* scenes, const std::string& scenesDir, SessionHost host)
     : host_(std::move(host)) {
+  controlsLayer_ = std::make_unique<ControlsLayer>(controls_);
+  layers_ = host_.layers;
+  layers_.push_back(controlsLayer_.get());
   if (!scenes) {
     folder_ = std::make_unique<FolderSceneLibrary>(scenesDir, gameScripts());
     scenes = folder_.get();
@@ -138,8 +153,8 @@ void GameSession::route(const PointerEvent& e) {
       }
       // The one hit test: the layers over the widgets, top first, then the widgets.
       int taker = -2;
-      for (std::size_t i = 0; i < host_.layers.size() && taker == -2; ++i)
-        if (host_.layers[i]->pointerDown(e.id, p, c)) taker = static_cast<int>(i);
+      for (std::size_t i = 0; i < layers_.size() && taker == -2; ++i)
+        if (layers_[i]->pointerDown(e.id, p, c)) taker = static_cast<int>(i);
       if (taker == -2 && pointer_.down(*world_, screen_, e.id, p)) taker = -1;
       if (owner != owners_.end()) owner->second = taker;
       else owners_.emplace_back(e.id, taker);
@@ -153,7 +168,7 @@ void GameSession::route(const PointerEvent& e) {
     }
     case PointerEvent::Move: {
       if (owner != owners_.end()) {
-        if (owner->second >= 0) host_.layers[owner->second]->pointerMove(e.id, p);
+        if (owner->second >= 0) layers_[owner->second]->pointerMove(e.id, p);
         else if (owner->second == -1) pointer_.move(*world_, screen_, e.id, p);
       }
       // The mouse reports its movement whether or not its button is down, as a desktop does.
@@ -162,7 +177,7 @@ void GameSession::route(const PointerEvent& e) {
     }
     case PointerEvent::Up: {
       if (owner != owners_.end()) {
-        if (owner->second >= 0) host_.layers[owner->second]->pointerUp(e.id, p, c);
+        if (owner->second >= 0) layers_[owner->second]->pointerUp(e.id, p, c);
         else if (owner->second == -1) pointer_.up(*world_, screen_, e.id, p);
         owners_.erase(owner);
         syncTyping();
@@ -237,13 +252,13 @@ void GameSession::text(const std::string& utf8) {
 }
 
 bool GameSession::modalOpen() const {
-  for (ScreenLayer* l : host_.layers)
+  for (ScreenLayer* l : layers_)
     if (l->modalOpen()) return true;
   return false;
 }
 
 bool GameSession::closeModal() {
-  for (ScreenLayer* l : host_.layers)
+  for (ScreenLayer* l : layers_)
     if (l->closeModal()) return true;
   return false;
 }
@@ -343,7 +358,7 @@ void GameSession::drive(float dt) {
     if (b.triggers(in, "drive.steer") && std::abs(value) > std::abs(pad.stickX)) pad.stickX = value;
   }
   if (pointer_.editing()) keys = {};  // typing a name does not drive the car
-  TouchDrive touch = host_.touch ? host_.touch(dt) : TouchDrive{};
+  TouchDrive touch = controls_.state(dt, host_.tilt ? host_.tilt() : 0.0f);
   // The keys and the on-screen arrows wind the wheel in and out as a hand does.
   const bool arrows = world_->controlScheme() == ControlScheme::TouchButtons;
   const bool right = keys.right || (arrows && touch.right), left = keys.left || (arrows && touch.left);
@@ -368,6 +383,7 @@ void GameSession::drive(float dt) {
 
 void GameSession::layout() {
   screen_.layout(*world_, w_, h_);
+  controls_.place(screen_.driveControlsLive(), world_->controlScheme(), screen_.canvas());
   focus_.update(*world_, screen_);
   followFocus();
   ObjectId shown = focusedWidget();

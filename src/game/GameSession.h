@@ -36,6 +36,7 @@
 #include "platform/DriveInput.h"
 #include "platform/InputMapping.h"
 #include "platform/ScreenLayer.h"
+#include "platform/UiDriveControls.h"
 #include "platform/UiFocus.h"
 #include "platform/UiPointer.h"
 #include "platform/UiScreen.h"
@@ -54,8 +55,8 @@ struct CarReading {
 
 // What the driver of the session lends it; every part may be left empty.
 struct SessionHost {
-  std::vector<ScreenLayer*> layers;                   // over the widgets, top first
-  std::function<TouchDrive(float dt)> touch;          // the on-screen drive controls and tilt
+  std::vector<ScreenLayer*> layers;                   // over the drive controls and widgets, top first
+  std::function<float()> tilt;                        // -1..1 from the accelerometer, where there is one
   std::function<CarReading()> car;
   std::function<void(const DriveInput&)> vehicle;     // null: no car to drive (no physics)
   ClearWay clearWay;                                  // for the cameras
@@ -117,6 +118,8 @@ class GameSession {
   // The screen as last laid out (what a press meets) and the pointer's hold on its widgets.
   const UiScreen& screen() const { return screen_; }
   const UiPointer& pointer() const { return pointer_; }
+  // The on-screen drive controls, placed on the screen as laid out.
+  const UiDriveControls& controls() const { return controls_; }
   // Whether the keys and the pad work the focus (off while the car is driven with no panel over
   // the drive, when they drive it), and the widget they are on (0: none).
   bool navigating() const;
@@ -158,6 +161,9 @@ class GameSession {
   UiScreen screen_;
   UiPointer pointer_;
   UiFocus focus_;
+  UiDriveControls controls_;
+  std::unique_ptr<ScreenLayer> controlsLayer_;
+  std::vector<ScreenLayer*> layers_;  // the host's, then the drive controls
   int w_ = 1280, h_ = 720;
   std::vector<Queued> queue_;
   // Pointers: which part of the screen took each one (-1 the widgets, else a layer's index).

@@ -130,10 +130,9 @@ const Journey kJourneys[] = {
     {"a failure: off the lane into the car coming the other way", 0,
      KOVEL_START "autopilot on\nrun 22\nautopilot off\ndrive 0.6 0 -0.15\nrun 0.6\ndrive 0.6 0 0.04\nrun 8\n",
      " show EndScreen/Failpanel"},
-    {"free drive in traffic, the pedals under a finger", 20,
-     "run 2\nkey Return tap\nrun 1\nautopilot on\nrun 12\nautopilot off\ndrive 0 0 0\n"
-     "touch 1180 620 down\nrun 1\ntouch 1180 620 up\nrun 1\n",
-     " press DriveCanvas/ControllerButtons/Brake"},
+    {"free drive in traffic: the gas pedal under a finger, then the autopilot", 20,
+     "run 2\nkey Return tap\nrun 1\ntouch 1154 594 down\nrun 3\ntouch 1154 594 up\nautopilot on\nrun 10\n",
+     " text HUD/Speedometer/Value 10 km/h"},
 };
 
 class SameTrace : public ::testing::TestWithParam<Journey> {};
