@@ -326,7 +326,7 @@ void Game::Impl::handleEvents() {
       for (auto& b : buttons) session->pushButton(b.input, b.down, b.repeat);
       continue;
     }
-    if (focusLost) session->releaseAll();
+    if (focusLost) session->releaseKeys();
     switch (e.type) {
       case SDL_QUIT: quit = true; break;
       case SDL_TEXTINPUT: session->pushText(e.text.text); break;

@@ -122,7 +122,9 @@ void GameSession::setAxis(const std::string& name, float value) {
   axes_.emplace_back(name, value);
 }
 
-void GameSession::releaseAll() { held_.clear(); }
+void GameSession::releaseKeys() {
+  std::erase_if(held_, [](const InputName& in) { return in.kind == InputName::Key; });
+}
 
 void GameSession::applyInput() {
   // Taken out first: a press's script may queue nothing here, but the queue stays whole.

@@ -95,8 +95,8 @@ class GameSession {
   void pushText(const std::string& utf8);
   // An axis reading (-1..1, triggers 0..1), held until the next.
   void setAxis(const std::string& name, float value);
-  // Everything held is let go (the window lost the keyboard).
-  void releaseAll();
+  // Every key held is let go (the window lost the keyboard; the pads still report theirs).
+  void releaseKeys();
   // Runs what is queued now, outside a frame (the runner's lines between frames).
   void applyInput();
   // A pointer held with no place on the screen (the runner's `pointer down`).
