@@ -127,7 +127,7 @@ void GameSession::releaseKeys() {
 }
 
 void GameSession::applyInput() {
-  // Taken out first: a press's script may queue nothing here, but the queue stays whole.
+  // Swapped out first: whatever is queued while it runs waits for the next frame.
   std::vector<Queued> now;
   now.swap(queue_);
   for (const Queued& q : now) {
