@@ -22,6 +22,7 @@
 #include "engine/HouseAds.h"
 #include "engine/InputDevices.h"
 #include "engine/OpenAlAudio.h"
+#include "engine/PadMappingFile.h"
 #include "engine/QuitGuard.h"
 #include "engine/Renderer.h"
 #include "engine/Screenshot.h"
@@ -123,6 +124,7 @@ struct Game::Impl {
   std::vector<Rect> keepClear;  // what the house panels leave uncovered, refilled each frame
   std::unique_ptr<LocalAnalytics> analytics;
   std::unique_ptr<InputDevices> input;
+  std::unique_ptr<PadMappingFile> padMappings;
   std::unique_ptr<SdlDevice> device;
   std::unique_ptr<NoLinks> noLinks;
   std::unique_ptr<FolderSceneLibrary> folder;
@@ -253,7 +255,14 @@ bool Game::Impl::start(std::string& error) {
     if (audio) audio->setLog(&log);
     if (!problem.empty()) log.line(true, problem);
   }
+  // The pads the player mapped, beside the settings (none kept with an in-memory store), known to
+  // SDL before any pad is opened.
+  const std::string::size_type slash = settingsPath.find_last_of('/');
+  padMappings = std::make_unique<PadMappingFile>(
+      settingsPath == ":memory:" ? "" : (slash == std::string::npos ? "" : settingsPath.substr(0, slash + 1)) + "gamepads.txt", log);
+  padMappings->load();
   input = std::make_unique<InputDevices>();
+  padMappings->setDevices(input.get());
   device = std::make_unique<SdlDevice>(*input);
 
   textures = std::make_unique<GlTextures>(o.assetsDir + "/images", &log);
@@ -283,6 +292,7 @@ bool Game::Impl::start(std::string& error) {
   scenes = std::make_unique<LoadingScenes>(*lib, [this](const std::string& name) { drawLoading(name); });
   world = std::make_unique<World>(s, *scenes);
   world->setPagesFolder(o.assetsDir + "/pages");
+  world->setPadMappings(padMappings.get());
   if (world->hasSettings()) {
     std::vector<std::string> problems;
     world->bindings().load(world->settings(), &problems);
@@ -492,7 +502,12 @@ void Game::Impl::handleEvents() {
       default: break;
     }
   }
+  for (int a : input->takeAxisPushes())
+    if (const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a)))
+      world->input().pressed = InputName{InputName::Axis, name};
   world->input().pointerHeld = primary.has_value();
+  world->input().unknownPad = input->unknownPad();
+  for (const RawPadInput& raw : input->takeRawPresses()) world->input().rawPad = raw;
 }
 
 void Game::Impl::drive(float dt) {

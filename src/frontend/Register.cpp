@@ -3,6 +3,7 @@
 
 #include "frontend/AnalyticsStartup.h"
 #include "frontend/Animationtexture.h"
+#include "frontend/ControlsPanel.h"
 #include "frontend/DoNotDestroyMusic.h"
 #include "frontend/GameLinks.h"
 #include "frontend/LanguageChoice.h"
@@ -149,6 +150,26 @@ void registerFrontendScripts(ScriptRegistry& registry) {
       .field("rightButton", &RoadSideChoice::rightButton)
       .op("left", &RoadSideChoice::left)
       .op("right", &RoadSideChoice::right);
+  using C = ControlsPanel;
+  registry.add<C>("ControlsPanel")
+      .field("panel", &C::panel)
+      .field("names", &C::names)
+      .field("cells", &C::cells)
+      .field("note", &C::note)
+      .field("page", &C::page)
+      .field("mapButton", &C::mapButton)
+      .field("mapper", &C::mapper)
+      .field("mapperName", &C::mapperName)
+      .field("mapperPrompt", &C::mapperPrompt)
+      .op("Open", &C::Open)
+      .op("Close", &C::Close)
+      .op("Choose", &C::Choose)
+      .op("PreviousPage", &C::PreviousPage)
+      .op("NextPage", &C::NextPage)
+      .op("Reset", &C::Reset)
+      .op("MapPad", &C::MapPad)
+      .op("SkipPadButton", &C::SkipPadButton)
+      .op("CancelMapping", &C::CancelMapping);
   registry.add<LanguageChoice>("LanguageChoice")
       .field("languageButton", &LanguageChoice::languageButton)
       .field("unitsButton", &LanguageChoice::unitsButton)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Bindings.h"
+#include "platform/PadMapping.h"
 
 namespace kovel {
 
@@ -19,6 +20,10 @@ struct Input {
   // names it: what the Controls panel waits for. While `capturing`, a press triggers no action.
   std::optional<InputName> pressed;
   bool capturing = false;
+  // A joystick connected that SDL has no gamepad mapping for (the first, while it stays), and the
+  // element of it moved this frame: what the gamepad mapper asks for.
+  std::optional<UnknownPad> unknownPad;
+  std::optional<RawPadInput> rawPad;
 
   float axis(const std::string& name) const { return name == "Mouse X" ? mouseX : 0.0f; }
   // Called after each frame: what lasts one frame ends.
@@ -26,6 +31,7 @@ struct Input {
     pointerWentDown = pointerWentUp = false;
     mouseX = 0;
     pressed.reset();
+    rawPad.reset();
   }
 };
 
