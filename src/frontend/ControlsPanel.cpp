@@ -63,7 +63,13 @@ std::string ControlsPanel::padLabel(std::string_view sdlName) {
 }
 
 std::string ControlsPanel::inputLabel(const InputName& input) const {
-  if (input.kind == InputName::Key) return input.name;
+  // The arrow keys as arrows: their names would be taken for the words "Left" and "Right".
+  static constexpr PadName kArrows[] = {{"Up", "\u2191"}, {"Down", "\u2193"}, {"Left", "\u2190"}, {"Right", "\u2192"}};
+  if (input.kind == InputName::Key) {
+    for (const auto& a : kArrows)
+      if (a.sdl == input.name) return std::string(a.shown);
+    return input.name;
+  }
   // The stick pushed right is what the mapper asks for; in the list the axis is named whole.
   return fillIn(trp(world().settings(), "gamepad button", "Pad {}"), padLabel(input.name));
 }
@@ -171,7 +177,8 @@ void ControlsPanel::fill() {
       cell.label = cell.selected ? "..." : at < inputs.size() ? inputLabel(inputs[at]) : "+";
     }
   }
-  page->setText(std::to_string(page_ + 1) + " / " + std::to_string(pages()));
+  // No spaces: "2/3" stays one number run, read left to right in a right-to-left line too.
+  page->setText(std::to_string(page_ + 1) + "/" + std::to_string(pages()));
 }
 
 void ControlsPanel::update() {

@@ -31,7 +31,7 @@ class ControlsPanel : public Script {
   RefList<Text> names;     // a row's action
   RefList<Button> cells;   // row by row, kCells a row
   Ref<Text> note;          // what a press waits for, or why it was refused
-  Ref<Text> page;          // "1 / 3"
+  Ref<Text> page;          // "1/3"
   Ref<Button> mapButton;   // opens the mapper; pressable while an unknown pad is connected
   Ref<Object> mapper;      // the gamepad mapper's panel
   Ref<Text> mapperName;    // the pad's own name
@@ -51,7 +51,8 @@ class ControlsPanel : public Script {
 
   // The action's name as the panel shows it, in English (the catalogue's message id).
   static const char* actionLabel(std::string_view action);
-  // An input as the panel shows it: a key by SDL's name, a pad button or axis after "Pad".
+  // An input as the panel shows it: a key by SDL's name (the arrow keys as arrows), a pad button
+  // or axis after "Pad".
   std::string inputLabel(const InputName& input) const;
   // A pad button or axis by the name printed on pads ("A", "Start", "LB", "↑", "LT").
   static std::string padLabel(std::string_view sdlName);

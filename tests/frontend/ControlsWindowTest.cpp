@@ -56,7 +56,7 @@ struct ControlsWindow : ::testing::Test {
   // The page that has the action's row, by the Next button.
   int showRowOf(std::size_t action) {
     const int page = static_cast<int>(action) / ControlsPanel::kRows;
-    const std::string want = std::to_string(page + 1) + " / ";
+    const std::string want = std::to_string(page + 1) + "/";
     for (int i = 0; i < 4 && g.find(kPanel + "/Page").get<Text>()->text().rfind(want, 0) != 0; ++i)
       g.click(kPanel + "/Next");
     return static_cast<int>(action) % ControlsPanel::kRows;
@@ -170,6 +170,7 @@ TEST_F(ControlsWindow, AClashIsRefusedWithItsLineEscapeGivesUpAndResetBringsBack
   EXPECT_EQ(note(), "");
   EXPECT_TRUE(g.find(kPanel).shown());
   EXPECT_EQ(label(4, 0), "Return");
+  EXPECT_EQ(label(0, 0), "\u2191") << "the Up key, as an arrow";
   // The "+" cell adds: Menus: up gets W as well as Up (W steers too, but only while driving).
   EXPECT_EQ(label(0, 2), "+");
   g.click(kPanel + "/Cell02");
@@ -187,7 +188,7 @@ TEST_F(ControlsWindow, AClashIsRefusedWithItsLineEscapeGivesUpAndResetBringsBack
   EXPECT_TRUE(world().input().capturing);
   g.run(7);
   EXPECT_FALSE(world().input().capturing);
-  EXPECT_EQ(label(0, 0), "Up");
+  EXPECT_EQ(label(0, 0), "\u2191");
 }
 
 // The keyboard alone and the pad alone: the focus moved to a cell, Enter or A chooses it, and the
