@@ -227,7 +227,7 @@ TEST_F(ControlsWindow, TheKeyboardAloneAndThePadAloneRebind) {
 // A joystick SDL has no mapping for, with a hat and axes that rest in the middle.
 class OddStick {
  public:
-  OddStick() {
+  explicit OddStick(Uint16 product = 0x0301) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
@@ -235,7 +235,7 @@ class OddStick {
     desc.nbuttons = 12;
     desc.nhats = 1;
     desc.vendor_id = 0x1d79;
-    desc.product_id = 0x0301;
+    desc.product_id = product;
     desc.name = "Odd stick";
     int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index >= 0) stick_ = SDL_JoystickOpen(index);
@@ -249,6 +249,11 @@ class OddStick {
   }
   explicit operator bool() const { return stick_ != nullptr; }
   SDL_Joystick* stick() const { return stick_; }
+  std::string guid() const {
+    char text[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick_), text, sizeof text);
+    return text;
+  }
 
  private:
   SDL_Joystick* stick_ = nullptr;
@@ -312,9 +317,7 @@ TEST_F(ControlsWindow, AnUnknownPadIsMappedButtonByButtonAndThenWorksAsAGamepad)
   std::ifstream in(folder / "gamepads.txt");
   std::stringstream file;
   file << in.rdbuf();
-  char guid[33];
-  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(j), guid, sizeof guid);
-  EXPECT_EQ(file.str(), std::string(guid) +
+  EXPECT_EQ(file.str(), odd.guid() +
                             ",Odd stick,a:b2,b:b1,x:b3,y:b0,start:b9,leftshoulder:b4,dpup:h0.1,dpdown:h0.4,"
                             "dpleft:h0.8,dpright:h0.2,leftx:a0,lefttrigger:+a2,righttrigger:+a3,platform:" +
                             SDL_GetPlatform() + ",\n");
@@ -325,6 +328,31 @@ TEST_F(ControlsWindow, AnUnknownPadIsMappedButtonByButtonAndThenWorksAsAGamepad)
   ASSERT_EQ(g.game->focusedWidget(), g.find("Canvas/Main/Buttons/Play").id());
   button(2);
   EXPECT_TRUE(g.traced(from, "press Canvas/Main/Buttons/Play")) << "the mapped A pressed nothing";
+}
+
+// A pad mapped in an earlier game is a gamepad from the start: the mapping file beside the
+// settings is read before any pad is opened, so the mapper does not ask and its A works at once.
+TEST_F(ControlsWindow, TheMappingFileIsReadAtStart) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  {
+    OddStick odd(0x0302);  // not the pad the test above maps, which SDL keeps for the process
+    ASSERT_TRUE(odd) << SDL_GetError();
+    std::ofstream(folder / "gamepads.txt") << "# mapped in the game\n"
+                                           << odd.guid() << ",Odd stick,a:b2,b:b1,platform:" << SDL_GetPlatform() << ",\n";
+    OPEN_OR_SKIP(kWidth, kHeight, settingsFile);
+    g.frames(3);
+    EXPECT_FALSE(g.find("Canvas/PadMapP").shown()) << "a mapped pad is not asked for";
+    EXPECT_FALSE(world().input().unknownPad);
+    const std::size_t from = g.trace.size();
+    ASSERT_EQ(g.game->focusedWidget(), g.find("Canvas/Main/Buttons/Play").id());
+    SDL_JoystickSetVirtualButton(odd.stick(), 2, 1);
+    g.frames(2);
+    SDL_JoystickSetVirtualButton(odd.stick(), 2, 0);
+    g.frames(2);
+    EXPECT_TRUE(g.traced(from, "press Canvas/Main/Buttons/Play"));
+    g.game.reset();
+  }
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 }  // namespace
