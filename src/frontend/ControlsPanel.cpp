@@ -145,6 +145,7 @@ void ControlsPanel::take(const InputName& input) {
   std::optional<InputName> replacing;
   if (at < list.size()) replacing = list[at];
   Bindings::Result r = b.bind(action.name, input, replacing, &world().settings());
+  if (!r.ok && r.clashWith.empty()) return;  // no input this action can take: still waiting
   Settings& s = world().settings();
   note->setText(r.ok ? "" : fillIn(tr(s, "Already used by {}"), tr(s, actionLabel(r.clashWith))));
   endCapture();
