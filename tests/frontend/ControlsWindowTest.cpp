@@ -225,43 +225,22 @@ TEST_F(ControlsWindow, TheKeyboardAloneAndThePadAloneRebind) {
 }
 
 // A joystick SDL has no mapping for, with a hat and axes that rest in the middle.
-class OddStick {
- public:
-  explicit OddStick(Uint16 product = 0x0301) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-    desc.naxes = 4;
-    desc.nbuttons = 12;
-    desc.nhats = 1;
-    desc.vendor_id = 0x1d79;
-    desc.product_id = product;
-    desc.name = "Odd stick";
-    int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index >= 0) stick_ = SDL_JoystickOpen(index);
-  }
-  ~OddStick() {
-    if (!stick_) return;
-    SDL_JoystickID id = SDL_JoystickInstanceID(stick_);
-    SDL_JoystickClose(stick_);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-  }
-  explicit operator bool() const { return stick_ != nullptr; }
-  SDL_Joystick* stick() const { return stick_; }
-  std::string guid() const {
-    char text[33];
-    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick_), text, sizeof text);
-    return text;
-  }
-
- private:
-  SDL_Joystick* stick_ = nullptr;
-};
+SDL_VirtualJoystickDesc oddStick(Uint16 product) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.naxes = 4;
+  desc.nbuttons = 12;
+  desc.nhats = 1;
+  desc.vendor_id = 0x1d79;
+  desc.product_id = product;
+  desc.name = "Odd stick";
+  return desc;
+}
 
 TEST_F(ControlsWindow, AnUnknownPadIsMappedButtonByButtonAndThenWorksAsAGamepad) {
   OPEN_OR_SKIP(kWidth, kHeight, settingsFile);
-  OddStick odd;
+  test::VirtualStick odd(oddStick(0x0301));
   ASSERT_TRUE(odd) << SDL_GetError();
   SDL_Joystick* j = odd.stick();
   g.frames(3);
@@ -335,7 +314,7 @@ TEST_F(ControlsWindow, AnUnknownPadIsMappedButtonByButtonAndThenWorksAsAGamepad)
 TEST_F(ControlsWindow, TheMappingFileIsReadAtStart) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
   {
-    OddStick odd(0x0302);  // not the pad the test above maps, which SDL keeps for the process
+    test::VirtualStick odd(oddStick(0x0302));  // not the pad the test above maps, which SDL keeps for the process
     ASSERT_TRUE(odd) << SDL_GetError();
     std::ofstream(folder / "gamepads.txt") << "# mapped in the game\n"
                                            << odd.guid() << ",Odd stick,a:b2,b:b1,platform:" << SDL_GetPlatform() << ",\n";
