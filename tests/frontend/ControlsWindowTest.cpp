@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -302,9 +303,13 @@ TEST_F(ControlsWindow, AnUnknownPadIsMappedButtonByButtonAndThenWorksAsAGamepad)
                             SDL_GetPlatform() + ",\n");
   EXPECT_FALSE(world().input().unknownPad) << "no longer unknown";
 
-  // Its A (button 2) presses the focused button, as a known pad's A does: the main menu's Play.
+  // Its hat moves the focus and its A (button 2) presses the focused button, as a known pad's
+  // d-pad and A do: down to Settings and back up to Play, then Play.
   const std::size_t from = g.trace.size();
   ASSERT_EQ(g.game->focusedWidget(), g.find("Canvas/Main/Buttons/Play").id());
+  hat(SDL_HAT_DOWN);
+  EXPECT_EQ(g.game->focusedWidget(), g.find("Canvas/Main/Buttons/Settings").id());
+  hat(SDL_HAT_UP);
   button(2);
   EXPECT_TRUE(g.traced(from, "press Canvas/Main/Buttons/Play")) << "the mapped A pressed nothing";
 }
@@ -332,6 +337,36 @@ TEST_F(ControlsWindow, TheMappingFileIsReadAtStart) {
     g.game.reset();
   }
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+// Escape stops the mapper with nothing written; the Controls panel opens it again from the
+// start; unplugging the pad closes it.
+TEST_F(ControlsWindow, TheMapperStopsOnEscapeAndWhenItsPadIsUnplugged) {
+  OPEN_OR_SKIP(kWidth, kHeight, settingsFile);
+  const std::string mapper = "Canvas/PadMapP";
+  auto odd = std::make_unique<test::VirtualStick>(oddStick(0x0303));
+  ASSERT_TRUE(*odd) << SDL_GetError();
+  g.frames(3);
+  ASSERT_TRUE(g.find(mapper).shown());
+  SDL_JoystickSetVirtualButton(odd->stick(), 2, 1);
+  g.frames(2);
+  EXPECT_EQ(g.find(mapper + "/Prompt").get<Text>()->text(), "Press B");
+  tap(SDLK_ESCAPE);
+  EXPECT_FALSE(g.find(mapper).shown());
+  EXPECT_FALSE(fs::exists(folder / "gamepads.txt"));
+  EXPECT_TRUE(world().input().unknownPad) << "still unknown";
+  g.frames(3);
+  EXPECT_FALSE(g.find(mapper).shown()) << "not asked again by itself";
+
+  openControls();
+  EXPECT_TRUE(g.find(kPanel + "/MapPad").get<Button>()->pressable());
+  g.click(kPanel + "/MapPad");
+  ASSERT_TRUE(g.find(mapper).shown());
+  EXPECT_EQ(g.find(mapper + "/Prompt").get<Text>()->text(), "Press A") << "from the first button again";
+  odd.reset();
+  g.frames(3);
+  EXPECT_FALSE(g.find(mapper).shown());
+  EXPECT_FALSE(g.find(kPanel + "/MapPad").get<Button>()->pressable()) << "no unknown pad to set up";
 }
 
 }  // namespace
