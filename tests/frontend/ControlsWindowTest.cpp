@@ -165,8 +165,11 @@ TEST_F(ControlsWindow, AClashIsRefusedWithItsLineEscapeGivesUpAndResetBringsBack
   EXPECT_EQ(label(4, 0), "Return");
   EXPECT_EQ(formatInput(bindings().inputsOf("ui.accept")[0]), "key:Return");
   EXPECT_FALSE(world().input().capturing);
-  // Escape gives up waiting: nothing changes, and the panel stays open.
+  // Escape gives up waiting: nothing changes, and the panel stays open. A key whose name the
+  // stored list could not read back is passed over first.
   g.click(kPanel + "/Cell40");
+  tap(SDLK_KP_COLON);
+  EXPECT_TRUE(world().input().capturing) << "\"Keypad :\" would be stored unreadable";
   tap(SDLK_ESCAPE);
   EXPECT_EQ(note(), "");
   EXPECT_TRUE(g.find(kPanel).shown());
