@@ -258,8 +258,8 @@ bool Game::Impl::start(std::string& error) {
   // The pads the player mapped, beside the settings (none kept with an in-memory store), known to
   // SDL before any pad is opened.
   const std::string::size_type slash = settingsPath.find_last_of('/');
-  padMappings = std::make_unique<PadMappingFile>(
-      settingsPath == ":memory:" ? "" : (slash == std::string::npos ? "" : settingsPath.substr(0, slash + 1)) + "gamepads.txt", log);
+  const std::string settingsFolder = slash == std::string::npos ? "" : settingsPath.substr(0, slash + 1);
+  padMappings = std::make_unique<PadMappingFile>(settingsPath == ":memory:" ? "" : settingsFolder + "gamepads.txt", log);
   padMappings->load();
   input = std::make_unique<InputDevices>();
   padMappings->setDevices(input.get());
