@@ -153,6 +153,14 @@ TEST_F(ControlsWindow, EveryActionIsReboundByClickAndPressAndKeptAfterARestart) 
     int row = showRowOf(static_cast<std::size_t>(findAction(r.action) - actionTable().data()));
     EXPECT_EQ(label(row, 0), r.shown);
   }
+  // And the game goes by them: K, not Down, moves the focus down the panel's cells.
+  g.click(kPanel + "/Next");
+  const ObjectId first = g.game->focusedWidget();
+  ASSERT_EQ(first, g.find(kPanel + "/Cell00").id());
+  tap(SDLK_DOWN);
+  EXPECT_EQ(g.game->focusedWidget(), first) << "Down is no longer Menus: down's";
+  tap(SDLK_k);
+  EXPECT_EQ(g.game->focusedWidget(), g.find(kPanel + "/Cell10").id());
 }
 
 TEST_F(ControlsWindow, AClashIsRefusedWithItsLineEscapeGivesUpAndResetBringsBackTheDefaults) {
