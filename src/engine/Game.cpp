@@ -17,6 +17,7 @@
 #include "engine/HouseAds.h"
 #include "engine/InputDevices.h"
 #include "engine/OpenAlAudio.h"
+#include "engine/PadMappingFile.h"
 #include "engine/QuitGuard.h"
 #include "engine/Renderer.h"
 #include "engine/Screenshot.h"
@@ -108,6 +109,7 @@ struct Game::Impl {
   std::vector<Rect> keepClear;  // what the house panels leave uncovered, refilled each frame
   std::unique_ptr<LocalAnalytics> analytics;
   std::unique_ptr<InputDevices> input;
+  std::unique_ptr<PadMappingFile> padMappings;
   std::unique_ptr<SdlDevice> device;
   std::unique_ptr<NoLinks> noLinks;
   std::unique_ptr<GameSession> session;
@@ -224,7 +226,14 @@ bool Game::Impl::start(std::string& error) {
     if (audio) audio->setLog(&log);
     if (!problem.empty()) log.line(true, problem);
   }
+  // The pads the player mapped, beside the settings (none kept with an in-memory store), known to
+  // SDL before any pad is opened.
+  const std::string::size_type slash = settingsPath.find_last_of('/');
+  const std::string settingsFolder = slash == std::string::npos ? "" : settingsPath.substr(0, slash + 1);
+  padMappings = std::make_unique<PadMappingFile>(settingsPath == ":memory:" ? "" : settingsFolder + "gamepads.txt", log);
+  padMappings->load();
   input = std::make_unique<InputDevices>();
+  padMappings->setDevices(input.get());
   device = std::make_unique<SdlDevice>(*input);
 
   textures = std::make_unique<GlTextures>(o.assetsDir + "/images", &log);
@@ -249,6 +258,7 @@ bool Game::Impl::start(std::string& error) {
   world = &session->world();
   ui = std::make_unique<UiSystem>(painter, text, *textures, session->controls(), session->screen(), session->pointer());
   world->setPagesFolder(o.assetsDir + "/pages");
+  world->setPadMappings(padMappings.get());
   // No card over the pause panel, and none in level selection, where every request comes just
   // before the next scene starts (a level, or the menu).
   ads.setMoment([this] {
@@ -343,6 +353,13 @@ void Game::Impl::handleEvents() {
     }
   }
   for (const auto& [name, value] : input->axes()) session->setAxis(name, value);
+  // What the Controls panel and the gamepad mapper wait for: a stick or trigger pushed, an
+  // unknown pad and its raw presses.
+  for (int a : input->takeAxisPushes())
+    if (const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a)))
+      world->input().pressed = InputName{InputName::Axis, name};
+  world->input().unknownPad = input->unknownPad();
+  for (const RawPadInput& raw : input->takeRawPresses()) world->input().rawPad = raw;
 }
 
 void Game::Impl::sound() {

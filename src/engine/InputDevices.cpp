@@ -11,7 +11,10 @@ InputDevices::InputDevices() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+      openPad(i);
+      openUnknown(i);
+    }
   if (SDL_WasInit(SDL_INIT_SENSOR))
     for (int i = 0; i < SDL_NumSensors(); ++i)
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
@@ -29,6 +32,7 @@ InputDevices::InputDevices() {
 
 InputDevices::~InputDevices() {
   for (auto& [id, p] : pads_) SDL_GameControllerClose(p);
+  for (auto& u : unknown_) SDL_JoystickClose(u.stick);
   if (accel_) SDL_SensorClose(accel_);
   if (haptic_) SDL_HapticClose(haptic_);
 }
@@ -44,6 +48,81 @@ void InputDevices::openPad(int index) {
   }
   pads_[id] = c;
   lastPad_ = id;
+}
+
+void InputDevices::openUnknown(int index) {
+  if (SDL_IsGameController(index)) return;
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+  for (auto& u : unknown_)
+    if (SDL_JoystickInstanceID(u.stick) == id) return;
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  if (!stick) return;
+  Unknown u;
+  u.stick = stick;
+  char guid[33];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick), guid, sizeof guid);
+  const char* name = SDL_JoystickName(stick);
+  u.pad = {guid, name ? name : ""};
+  const int axes = std::max(0, SDL_JoystickNumAxes(stick));
+  for (int a = 0; a < axes; ++a) {
+    Sint16 rest = 0;
+    if (!SDL_JoystickGetAxisInitialState(stick, a, &rest)) rest = SDL_JoystickGetAxis(stick, a);
+    u.rest.push_back(rest);
+  }
+  u.armed.assign(u.rest.size(), true);
+  unknown_.push_back(std::move(u));
+}
+
+// An axis counts as moved once it is more than half its travel from rest, and again only after it
+// has come back near rest: one press per push.
+void InputDevices::rawAxis(const SDL_JoyAxisEvent& e) {
+  for (auto& u : unknown_) {
+    if (SDL_JoystickInstanceID(u.stick) != e.which || e.axis >= u.rest.size()) continue;
+    const int rest = u.rest[e.axis], moved = int(e.value) - rest;
+    const bool atEnd = std::abs(rest) > 24000;
+    if (std::abs(moved) < 8000) u.armed[e.axis] = true;
+    else if (std::abs(moved) > 16384 && u.armed[e.axis]) {
+      u.armed[e.axis] = false;
+      rawPresses_.push_back({RawPadInput::Axis, e.axis, moved > 0 ? 1 : -1, atEnd});
+    }
+  }
+}
+
+bool InputDevices::isUnknown(SDL_JoystickID id) const {
+  return std::any_of(unknown_.begin(), unknown_.end(), [id](const Unknown& u) { return SDL_JoystickInstanceID(u.stick) == id; });
+}
+
+std::optional<UnknownPad> InputDevices::unknownPad() const {
+  if (unknown_.empty()) return std::nullopt;
+  return unknown_.front().pad;
+}
+
+std::vector<int> InputDevices::takeAxisPushes() {
+  std::vector<int> out;
+  out.swap(axisPushes_);
+  return out;
+}
+
+std::vector<RawPadInput> InputDevices::takeRawPresses() {
+  std::vector<RawPadInput> out;
+  out.swap(rawPresses_);
+  return out;
+}
+
+void InputDevices::mappingAdded() {
+  for (auto it = unknown_.begin(); it != unknown_.end();) {
+    const SDL_JoystickID id = SDL_JoystickInstanceID(it->stick);
+    int index = -1;
+    for (int i = 0; i < SDL_NumJoysticks() && index < 0; ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) index = i;
+    if (index >= 0 && SDL_IsGameController(index)) {
+      openPad(index);
+      SDL_JoystickClose(it->stick);
+      it = unknown_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool InputDevices::handle(const SDL_Event& e, int w, int h, Vec2 unit, std::vector<PointerEvent>& out,
@@ -109,7 +188,40 @@ bool InputDevices::handle(const SDL_Event& e, int w, int h, Vec2 unit, std::vect
       if (name) buttons.push_back({InputName{InputName::Button, name}, e.type == SDL_CONTROLLERBUTTONDOWN, false});
       return true;
     }
-    case SDL_CONTROLLERAXISMOTION: lastPad_ = e.caxis.which; return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      lastPad_ = e.caxis.which;
+      bool& pushed = axisOut_[{e.caxis.which, e.caxis.axis}];
+      const int v = std::abs(int(e.caxis.value));
+      if (v < 8000) pushed = false;
+      else if (v > 16384 && !pushed) {
+        pushed = true;
+        axisPushes_.push_back(e.caxis.axis);
+      }
+      return true;
+    }
+    // Joysticks: a gamepad's come again as controller events above; the unknown ones' are read here.
+    case SDL_JOYDEVICEADDED: openUnknown(e.jdevice.which); return true;
+    case SDL_JOYDEVICEREMOVED:
+      for (auto it = unknown_.begin(); it != unknown_.end(); ++it)
+        if (SDL_JoystickInstanceID(it->stick) == e.jdevice.which) {
+          SDL_JoystickClose(it->stick);
+          unknown_.erase(it);
+          break;
+        }
+      return true;
+    case SDL_JOYBUTTONDOWN:
+      if (isUnknown(e.jbutton.which)) rawPresses_.push_back({RawPadInput::Button, e.jbutton.button, 1, false});
+      return true;
+    case SDL_JOYHATMOTION: {
+      const int v = e.jhat.value;
+      // One direction at a time: a diagonal is no answer.
+      if (isUnknown(e.jhat.which) && (v == SDL_HAT_UP || v == SDL_HAT_RIGHT || v == SDL_HAT_DOWN || v == SDL_HAT_LEFT))
+        rawPresses_.push_back({RawPadInput::Hat, e.jhat.hat, v, false});
+      return true;
+    }
+    case SDL_JOYAXISMOTION: rawAxis(e.jaxis); return true;
+    case SDL_JOYBUTTONUP:
+    case SDL_JOYBALLMOTION: return true;
     default: return false;
   }
 }

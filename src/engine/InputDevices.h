@@ -6,10 +6,12 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/Bindings.h"
 #include "platform/InputMapping.h"
+#include "platform/PadMapping.h"
 #include "platform/ScreenLayer.h"
 
 namespace kovel {
@@ -44,16 +46,38 @@ class InputDevices {
   // Sideways acceleration of the device (m/s^2), when it has an accelerometer.
   bool hasAccelerometer() const { return accel_ != nullptr; }
   float sidewaysAcceleration() const;
+  // The gamepad axes (SDL_GameControllerAxis) pushed past half their travel since the last call,
+  // each once per push: what the Controls panel takes for a stick or trigger.
+  std::vector<int> takeAxisPushes();
+  // Joysticks SDL has no gamepad mapping for, opened as plain joysticks so that the gamepad
+  // mapper can read them: the first connected, and the elements moved since the last call.
+  std::optional<UnknownPad> unknownPad() const;
+  std::vector<RawPadInput> takeRawPresses();
+  // A mapping was added: the joysticks it covers are opened as gamepads.
+  void mappingAdded();
   // A short buzz: the device's haptics, else the gamepad used last. False if neither exists.
   bool rumble(int milliseconds);
 
  private:
   void openPad(int deviceIndex);
+  void openUnknown(int deviceIndex);
+  void rawAxis(const SDL_JoyAxisEvent& e);
+  bool isUnknown(SDL_JoystickID id) const;
+  struct Unknown {
+    SDL_Joystick* stick = nullptr;
+    UnknownPad pad;
+    std::vector<Sint16> rest;   // each axis's resting value
+    std::vector<bool> armed;    // back near rest since it last counted as moved
+  };
+  std::vector<Unknown> unknown_;  // in the order connected
+  std::vector<RawPadInput> rawPresses_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   SDL_JoystickID lastPad_ = -1;
   SDL_Sensor* accel_ = nullptr;
   SDL_Haptic* haptic_ = nullptr;
   bool mouseDown_ = false;
+  std::vector<int> axisPushes_;
+  std::map<std::pair<SDL_JoystickID, int>, bool> axisOut_;  // past half travel, not yet back near rest
 };
 
 }  // namespace kovel

@@ -2,6 +2,7 @@
 #include "frontend/Register.h"
 
 #include "frontend/AnalyticsStartup.h"
+#include "frontend/ControlsPanel.h"
 #include "frontend/ScrollingTexture.h"
 #include "frontend/PersistentMusic.h"
 #include "frontend/GameLinks.h"
@@ -113,6 +114,29 @@ void registerLevelSelectScreen(ScriptRegistry& r) {
       .op("BackbtnDelay", &L::BackbtnDelay);
 }
 
+void registerControlsPanel(ScriptRegistry& r) {
+  using C = ControlsPanel;
+  r.add<C>("ControlsPanel")
+      .field("panel", &C::panel)
+      .field("names", &C::names)
+      .field("cells", &C::cells)
+      .field("note", &C::note)
+      .field("page", &C::page)
+      .field("mapButton", &C::mapButton)
+      .field("mapper", &C::mapper)
+      .field("mapperName", &C::mapperName)
+      .field("mapperPrompt", &C::mapperPrompt)
+      .op("Open", &C::Open)
+      .op("Close", &C::Close)
+      .op("Choose", &C::Choose)
+      .op("PreviousPage", &C::PreviousPage)
+      .op("NextPage", &C::NextPage)
+      .op("Reset", &C::Reset)
+      .op("MapPad", &C::MapPad)
+      .op("SkipPadButton", &C::SkipPadButton)
+      .op("CancelMapping", &C::CancelMapping);
+}
+
 void registerViews(ScriptRegistry& r) {
   r.add<DragRotator>("camerascript")
       .field("f_lastX", &DragRotator::f_lastX)
@@ -153,6 +177,7 @@ void registerFrontendScripts(ScriptRegistry& registry) {
       .field("rightButton", &RoadSideChoice::rightButton)
       .op("left", &RoadSideChoice::left)
       .op("right", &RoadSideChoice::right);
+  registerControlsPanel(registry);
   registry.add<LanguageChoice>("LanguageChoice")
       .field("languageButton", &LanguageChoice::languageButton)
       .field("unitsButton", &LanguageChoice::unitsButton)

@@ -144,6 +144,9 @@ Bindings::Result Bindings::bind(std::string_view action, const InputName& input,
   const auto& t = actionTable();
   if (i >= t.size()) return {false, ""};
   if (input.kind == InputName::Axis && !t[i].analog) return {false, ""};
+  // A name the stored list could not read back ("Keypad :", an empty one) would cost the action
+  // every stored change at the next start.
+  if (parseOne(formatInput(input)) != input) return {false, ""};
   for (size_t j = 0; j < t.size(); ++j) {
     if (j == i || !contextsOverlap(t[i].context, t[j].context)) continue;
     if (std::find(inputs_[j].begin(), inputs_[j].end(), input) != inputs_[j].end())

@@ -64,7 +64,8 @@ class Bindings {
     std::string clashWith;  // the action that holds the input, when refused
   };
   // Puts `input` in the place of `replacing` among the action's inputs (appends when `replacing`
-  // is empty or not among them). Refused when an action whose context overlaps holds `input`.
+  // is empty or not among them). Refused when an action whose context overlaps holds `input`
+  // (named in clashWith), and for an input the action cannot take or the store cannot keep.
   // Stored at once when `store` is given.
   Result bind(std::string_view action, const InputName& input, const std::optional<InputName>& replacing,
               Settings* store);

@@ -229,6 +229,7 @@ void World::installScene(std::unique_ptr<Scene> next) {
     scene_.reset();  // removals pending in it are void: their ids are gone
   }
   scene_ = std::move(next);
+  input_.capturing = false;  // a panel that waited for a press went with its scene
   if (services_.physics) services_.physics->sceneChanged(*this);
   // Awake every shown object of the new scene before any start-up.
   for (std::size_t i = 0; i < scene_->roots.size(); ++i) awaken(*scene_->roots[i]);

@@ -119,6 +119,9 @@ class World {
   // Which inputs trigger which actions; the game loads the player's changes at start.
   Bindings& bindings() { return bindings_; }
   const Bindings& bindings() const { return bindings_; }
+  // Where a mapped gamepad's line goes (the window's: SDL and the mapping file); null headless.
+  PadMappings* padMappings() const { return padMappings_; }
+  void setPadMappings(PadMappings* m) { padMappings_ = m; }
   void requestAd(AdOp op);
   void vibrate();
   // http and https, and file: addresses of the pages in pagesFolder(), handed over as one
@@ -186,6 +189,7 @@ class World {
   std::vector<Contact> contacts_;
   Input input_;
   Bindings bindings_;
+  PadMappings* padMappings_ = nullptr;
   ControlScheme scheme_ = ControlScheme::TouchButtons;
 
   Ticks realTime_ = 0, gameTime_ = 0, scaledFrame_ = 0;

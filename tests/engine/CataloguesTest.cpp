@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/HouseAds.h"
+#include "frontend/ControlsPanel.h"
 #include "frontend/CountrySettings.h"
 #include "engine/TextFit.h"
 #include "engine/TextShaper.h"
@@ -18,7 +19,9 @@
 #include "driving/FailReason.h"
 #include "driving/FaultRules.h"
 #include "driving/Report.h"
+#include "platform/Bindings.h"
 #include "platform/Language.h"
+#include "platform/PadMapping.h"
 #include "platform/SceneFolder.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneMirror.h"
@@ -222,6 +225,26 @@ TEST_F(Catalogues, EveryMessageStaysInsideItsWidget) {
     for (const Language& named : kLanguages) check(lang, line, fillIn(translate(lang.code, "Language: {}"), named.native));
     for (const char* side : {"Drive on the left", "Drive on the right"}) check(lang, line, translate(lang.code, side));
     for (const char* unit : {"km/h", "mph"}) check(lang, line, fillIn(translate(lang.code, "Speed: {}"), translate(lang.code, unit)));
+  }
+  // The Controls panel's rows, cells and line, and the gamepad mapper's question, filled as they
+  // show: every action's name, every pad button and axis, each clash's line.
+  const Shown name = shownAt("ControlsP/Name0"), note = shownAt("ControlsP/Note"), prompt = shownAt("PadMapP/Prompt");
+  const Shown cell{"controls:Cell00", "", {0, 0, 150, 50}, true, 0, {}, ""};  // blank in the scene, so not listed
+  std::vector<std::string> padNames;
+  for (const char* b : {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
+                        "rightshoulder", "dpup", "dpdown", "dpleft", "dpright", "leftx", "lefty", "rightx", "righty",
+                        "lefttrigger", "righttrigger"})
+    padNames.push_back(ControlsPanel::padLabel(b));
+  for (const Language& lang : kLanguages) {
+    check(lang, note, translate(lang.code, "Press a key or button..."));
+    for (const ActionInfo& a : actionTable()) {
+      const std::string action = translate(lang.code, ControlsPanel::actionLabel(a.name));
+      check(lang, name, action);
+      check(lang, note, fillIn(translate(lang.code, "Already used by {}"), action));
+    }
+    for (const std::string& pad : padNames) check(lang, cell, fillIn(pgettext(lang.code, "gamepad button", "Pad {}"), pad));
+    for (std::string_view target : padMappingTargets())
+      check(lang, prompt, fillIn(translate(lang.code, "Press {}"), ControlsPanel::padLabel(target)));
   }
   // The house tips, in each panel and on the full-screen card.
   const CanvasScale reference = canvasScale(kReferenceWidth, kReferenceHeight);

@@ -30,32 +30,42 @@ inline GameSetup shippedGame(int width, int height) {
   return s;
 }
 
-// A gamepad plugged in for the test, through SDL's virtual joystick.
-class TestPad {
+// A joystick plugged in for the test, through SDL's virtual joystick, unplugged at the end.
+class VirtualStick {
  public:
-  TestPad() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test pad";
+  explicit VirtualStick(const SDL_VirtualJoystickDesc& desc) {
     int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index >= 0) stick_ = SDL_JoystickOpen(index);
-    if (!stick_) return;
-    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
-    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
   }
-  ~TestPad() {
+  ~VirtualStick() {
     if (!stick_) return;
     SDL_JoystickID id = SDL_JoystickInstanceID(stick_);
     SDL_JoystickClose(stick_);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
       if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
   }
+  VirtualStick(const VirtualStick&) = delete;
+  VirtualStick& operator=(const VirtualStick&) = delete;
   explicit operator bool() const { return stick_ != nullptr; }
-  TestPad(const TestPad&) = delete;
-  TestPad& operator=(const TestPad&) = delete;
+  SDL_Joystick* stick() const { return stick_; }
+  std::string guid() const {
+    char text[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick_), text, sizeof text);
+    return text;
+  }
+
+ protected:
+  SDL_Joystick* stick_ = nullptr;
+};
+
+// A gamepad SDL knows, with every button and axis of one.
+class TestPad : public VirtualStick {
+ public:
+  TestPad() : VirtualStick(describe()) {
+    if (!stick_) return;
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+  }
   void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(stick_, b, down); }
   void axis(SDL_GameControllerAxis a, Sint16 value) { SDL_JoystickSetVirtualAxis(stick_, a, value); }
   // A trigger's axis runs over the whole range: released is its lowest value, not 0.
@@ -64,7 +74,15 @@ class TestPad {
   }
 
  private:
-  SDL_Joystick* stick_ = nullptr;
+  static SDL_VirtualJoystickDesc describe() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    return desc;
+  }
 };
 
 struct GameFixture {

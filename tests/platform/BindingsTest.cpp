@@ -53,6 +53,13 @@ TEST(Bindings, ABindingIsStoredAndAClashRefusedWithItsHolder) {
   EXPECT_EQ(r.clashWith, "fullscreen");
   EXPECT_TRUE(b.bind("ui.accept", in("key:I"), std::nullopt, &store).ok);  // menus never drive
   EXPECT_FALSE(b.bind("drive.brake", in("axis:leftx"), std::nullopt, &store).ok);  // a button, no axis
+  // Names SDL gives that a stored list could not read back: the store keeps what it had.
+  for (const char* name : {"Keypad :", ""}) {
+    r = b.bind("drive.brake", InputName{InputName::Key, name}, std::nullopt, &store);
+    EXPECT_FALSE(r.ok) << name;
+    EXPECT_EQ(r.clashWith, "") << name;
+  }
+  EXPECT_FALSE(store.has("controls.drive.brake"));
 
   Bindings again;
   again.load(store);

@@ -323,13 +323,80 @@ def settings_panel():
         text("MusicLabel", rect((0.5, 0), (-200, 134), (160, 34)), "Music", 26),
         o("Music", slider=keys(rect=rect((0.5, 0), (60, 134), (340, 36)), min=0, max=1, value=0.6,
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
-        button("Close", rect((0.5, 0), (0, 56), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
+        button("ControlsButton", rect((0.5, 0), (-125, 56), (220, 64)), call(CONTROLS, "ControlsPanel.Open"),
+               label="Controls", colour=BLUE),
+        button("Close", rect((0.5, 0), (125, 56), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
                colour=GREEN, cancel=True),
         *light_faces_row(),
         road_side_scripts(road_side_row()),
     ] + language_rows() + [
+        controls_panel(),
         scheme_help(),
     ])
+
+
+CONTROLS = "Controls"            # the object carrying ControlsPanel
+CONTROLS_P = "Canvas/SettingP/ControlsP"
+PAD_MAPPER = "Canvas/PadMapP"
+CONTROL_ROWS, CONTROL_CELLS = 6, 5  # actions a page; inputs shown an action, its "+" among them
+
+
+def controls_panel():
+    """Each action on a row, its name and a cell per input (filled by ControlsPanel), a page at a
+    time; the line under them says what a press waits for or why it was refused."""
+    rows = []
+    for r in range(CONTROL_ROWS):
+        y = -84 - 62 * r
+        rows.append(text("Name%d" % r, rect((0, 1), (30, y), (300, 50)), "", 24))
+        rows += [button("Cell%d%d" % (r, c), rect((0, 1), (340 + 160 * c, y), (150, 50)),
+                        call(CONTROLS, "ControlsPanel.Choose", r * CONTROL_CELLS + c), label=" ", colour=BLUE)
+                 for c in range(CONTROL_CELLS)]
+    return modal("ControlsP", centred(size=(1160, 660)), BOX, children=[
+        text("Title", rect((0.5, 1), (0, -18), (600, 56)), "Controls", 38),
+        *rows,
+        text("Note", rect((0.5, 0), (0, 154), (1000, 40)), "", 24, GOLD),
+        button("Previous", rect((0.5, 0), (-190, 100), (200, 46)), call(CONTROLS, "ControlsPanel.PreviousPage"),
+               label="Previous", colour=SLATE),
+        text("Page", rect((0.5, 0), (0, 100), (140, 46)), "", 24),
+        button("Next", rect((0.5, 0), (190, 100), (200, 46)), call(CONTROLS, "ControlsPanel.NextPage"),
+               label="Next", colour=SLATE),
+        button("Reset", rect((0.5, 0), (-370, 24), (320, 60)), call(CONTROLS, "ControlsPanel.Reset"),
+               label="Reset to defaults", colour=RED),
+        button("MapPad", rect((0.5, 0), (0, 24), (320, 60)), call(CONTROLS, "ControlsPanel.MapPad"),
+               label="Set up a gamepad", colour=BLUE),
+        button("Done", rect((0.5, 0), (370, 24), (220, 60)), call(CONTROLS, "ControlsPanel.Close"), label="Done",
+               colour=GREEN, cancel=True),
+    ])
+
+
+def pad_mapper():
+    """Asks for each of a known pad's buttons in turn on a pad SDL does not know; over every other
+    panel of the menu."""
+    return modal("PadMapP", centred(size=(720, 380)), BOX, children=[
+        text("Title", rect((0.5, 1), (0, -20), (660, 52)), "Set up a gamepad", 34),
+        text("Name", rect((0.5, 1), (0, -76), (660, 34)), "", 22, PALE),
+        text("Prompt", centred((0, 20), (660, 70)), "", 44, GOLD),
+        text("Hint", rect((0.5, 0), (0, 104), (660, 40)), "A button already set skips this one", 22, PALE),
+        button("Skip", rect((0.5, 0), (-130, 24), (220, 60)), call(CONTROLS, "ControlsPanel.SkipPadButton"),
+               label="Skip", colour=SLATE),
+        button("Cancel", rect((0.5, 0), (130, 24), (220, 60)), call(CONTROLS, "ControlsPanel.CancelMapping"),
+               label="Cancel", colour=RED, cancel=True),
+    ])
+
+
+def controls_script():
+    fields = {
+        "panel": CONTROLS_P,
+        "names": [CONTROLS_P + "/Name%d" % r for r in range(CONTROL_ROWS)],
+        "cells": [CONTROLS_P + "/Cell%d%d" % (r, c) for r in range(CONTROL_ROWS) for c in range(CONTROL_CELLS)],
+        "note": CONTROLS_P + "/Note",
+        "page": CONTROLS_P + "/Page",
+        "mapButton": CONTROLS_P + "/MapPad",
+        "mapper": PAD_MAPPER,
+        "mapperName": PAD_MAPPER + "/Name",
+        "mapperPrompt": PAD_MAPPER + "/Prompt",
+    }
+    return o(CONTROLS, scripts=[{"type": "ControlsPanel", "fields": fields}])
 
 
 LIGHT_FACES = "Canvas/SettingP/LightFaces"  # the object carrying LightFaces
@@ -525,10 +592,11 @@ def main_menu():
           sound={"clip": "music_menu.ogg", "volume": 0.6, "loop": True, "playOnStart": True, "streamed": True},
           scripts=[{"type": "DoNotDestroyMusic"}],
           note="kept across scene loads; opened again, the menu's own copy leaves at the end of its first frame"),
-    ] + menu_scripts() + [language_choice()] + [
+    ] + menu_scripts() + [language_choice(), controls_script()] + [
         wiring(),
         o("Canvas", canvas={"mode": "overlay"}, children=[
-            main_panel(), settings_panel(), exit_panel(), about_panel(), profile_panel(), loading(), link_card()]),
+            main_panel(), settings_panel(), exit_panel(), about_panel(), profile_panel(), pad_mapper(), loading(),
+            link_card()]),
     ]
     return {"scene": "Kovel mainmenu 1",
             "about": "The main menu: a car on a turntable in front of the road, the menu buttons, settings, profile, "
