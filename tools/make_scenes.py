@@ -21,6 +21,7 @@ import sys
 import wave
 
 import menu_scenes
+import signal_scenes
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -1900,6 +1901,7 @@ def gameplay():
         assert v is not None and (not isinstance(v, list) or None not in v), k
     objs.insert(1, obj("Controller", scripts=[{"type": "gameplay1", "fields": fields}]))
     report_pieces(objs)
+    signal_scenes.indicator_pieces(objs)
     return {"scene": "Kovel gamePlay 1",
             "about": "The driving scene of every level. Levels/LevelN is level number N (0-9 story levels, "
                      "10-19 the second series on the same roads, 20 free drive); only the running one is shown.",

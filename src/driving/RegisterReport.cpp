@@ -13,6 +13,7 @@ void registerReportScripts(ScriptRegistry& r) {
   r.add<FaultLog>("FaultLog").field("game", &FaultLog::game);
   r.add<RunRecorder>("RunRecorder");
   r.add<HitSound>("HitSound").field("hit", &HitSound::hit).field("gap", &HitSound::gap);
+  r.add<IndicatorTick>("IndicatorTick").field("tick", &IndicatorTick::tick);
   r.add<FaultNote>("FaultNote")
       .field("log", &FaultNote::log)
       .field("line", &FaultNote::line)

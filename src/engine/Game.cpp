@@ -213,6 +213,11 @@ struct Game::Impl {
   // The button the scene gives this shortcut (see Button::shortcut), unless a card is open.
   void shortcut(const std::string& name);
   void drive(float dt);
+  // The player's car's controller, while it is in the scene.
+  CarController* playerCar() const;
+  // An indicator key or pad button, named as the binding table names it: works the player's
+  // stalk while the car is driven. False when it is not an indicator's input.
+  bool indicate(const InputName& input);
   void sound();
   void draw();
   void drawLoading(const std::string& scene);
@@ -443,6 +448,7 @@ void Game::Impl::handleEvents() {
         bool repeat = e.key.repeat != 0;
         if (!repeat) world->input().pressed = InputName{InputName::Key, SDL_GetScancodeName(e.key.keysym.scancode)};
         if (world->input().capturing) break;
+        if (!repeat && !ui->editing() && indicate(*world->input().pressed)) break;
         bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
         if (k == SDLK_F11 && !repeat) window.toggleFullscreen();
         else if (k == SDLK_F12 && !repeat) pendingScreenshot = dataFolder + screenshotName();
@@ -473,6 +479,7 @@ void Game::Impl::handleEvents() {
     const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
     if (name) world->input().pressed = InputName{InputName::Button, name};
     if (world->input().capturing) continue;
+    if (name && indicate(InputName{InputName::Button, name})) continue;
     switch (b) {
       case SDL_CONTROLLER_BUTTON_START:
       case SDL_CONTROLLER_BUTTON_BACK: escape(); break;
@@ -495,7 +502,30 @@ void Game::Impl::handleEvents() {
   world->input().pointerHeld = primary.has_value();
 }
 
+CarController* Game::Impl::playerCar() const {
+  Object* car = physics.carId() ? world->objectById(physics.carId()) : nullptr;
+  return car ? car->get<CarController>() : nullptr;
+}
+
+bool Game::Impl::indicate(const InputName& input) {
+  const auto action = world->bindings().actionIn(input, ActionContext::Drive);
+  if (!action || (*action != "drive.indicate-left" && *action != "drive.indicate-right")) return false;
+  CarController* car = playerCar();
+  // Over a panel (the pause panel, a card, a result) the stalk stays as it is.
+  if (!car || car->over() || navigating()) return true;
+  car->indicators.toggle(*action == "drive.indicate-left" ? Signal::Left : Signal::Right);
+  return true;
+}
+
 void Game::Impl::drive(float dt) {
+  if (CarController* car = playerCar()) {
+    if (Signal tapped = controls.takeSignalPress(); tapped != Signal::Off && !car->over())
+      car->indicators.toggle(tapped);
+    controls.showSignal(car->indicators.signal(), car->indicators.lit());
+  } else {
+    controls.takeSignalPress();
+    controls.showSignal(Signal::Off, false);
+  }
   KeyDrive keys = input->keys();
   if (ui->editing()) keys = {};  // typing a name does not drive the car
   float tilt = input->hasAccelerometer() ? tiltSteer(input->sidewaysAcceleration()) : 0.0f;

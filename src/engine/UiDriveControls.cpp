@@ -23,6 +23,10 @@ void UiDriveControls::layout(ControlScheme scheme, const CanvasScale& c, Rect ou
   } else if (scheme == ControlScheme::SteeringWheel) {
     out[Wheel] = {m, m, 270, 270};
   }
+  // Left of the speed readout (170 wide, 116 from the right edge and 24 from the top, 76 high).
+  const float H = c.height, arrow = 64, speedLeft = W - 116 - 170;
+  out[SignalRight] = {speedLeft - 14 - arrow, H - 24 - 76 + (76 - arrow) / 2, arrow, arrow};
+  out[SignalLeft] = {out[SignalRight].x - 10 - arrow, out[SignalRight].y, arrow, arrow};
 }
 
 void UiDriveControls::place(bool shown, ControlScheme scheme, const CanvasScale& canvas) {
@@ -53,6 +57,11 @@ bool UiDriveControls::pointerDown(long long id, Vec2 p) {
   if (!shown_) return false;
   int c = controlAt(p);
   if (c < 0) return false;
+  if (c == SignalLeft || c == SignalRight) {
+    // A tap works the stalk; the button holds nothing.
+    signalPressed_ = c == SignalLeft ? Signal::Left : Signal::Right;
+    return true;
+  }
   held_[id] = c;
   if (c == Wheel) wheelFinger_[id] = p;
   if (id == InputDevices::kMouse) {
@@ -78,6 +87,7 @@ void UiDriveControls::pointerMove(long long id, Vec2 p) {
   }
   // A finger sliding from one pedal or arrow onto another moves with it.
   int c = controlAt(p);
+  if (c == SignalLeft || c == SignalRight) c = -1;
   if (c >= 0 && c != Wheel) it->second = c;
   else if (c < 0 && !rects_[it->second].contains(p)) it->second = -1;
 }
@@ -125,6 +135,18 @@ TouchDrive UiDriveControls::state(float dt, float tilt) {
   return t;
 }
 
+// An indicator's arrow on a dark plate: bright green while its lamps are alight, a darker
+// green between the flashes, grey while it is off.
+void UiDriveControls::drawSignal(UiPainter& painter, const GlTexture& tex, const Rect& r, Signal side) const {
+  painter.rect(r, {0.05f, 0.08f, 0.15f, 0.55f}, r.w * 0.18f);
+  const bool on = signalOn_ == side;
+  const Colour colour = !on ? Colour{0.55f, 0.58f, 0.62f, 0.8f}
+                        : signalLit_ ? Colour{0.2f, 1.0f, 0.3f, 1.0f}
+                                     : Colour{0.1f, 0.35f, 0.12f, 0.9f};
+  const float inset = r.w * 0.12f;
+  painter.image({r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset}, tex.id, colour);
+}
+
 void UiDriveControls::draw(UiPainter& painter, GlTextures& textures, TextRenderer& text, bool tiltAvailable) {
   if (!shown_) return;
   const float s = canvas_.scale;
@@ -134,9 +156,13 @@ void UiDriveControls::draw(UiPainter& painter, GlTextures& textures, TextRendere
     return false;
   };
   const char* pictures[kControls] = {"pedal_gas.png", "pedal_brake.png", "arrow_left.png", "arrow_right.png",
-                                     "steering_wheel.png"};
+                                     "steering_wheel.png", "arrow_left.png", "arrow_right.png"};
   for (int i = 0; i < kControls; ++i) {
     if (rects_[i].w <= 0) continue;
+    if (i == SignalLeft || i == SignalRight) {
+      drawSignal(painter, textures.get(pictures[i]), scaled(rects_[i], s), i == SignalLeft ? Signal::Left : Signal::Right);
+      continue;
+    }
     Rect r = scaled(rects_[i], s);
     bool held = heldControl(i);
     const GlTexture& tex = textures.get(pictures[i]);

@@ -7,17 +7,21 @@
 #include <string>
 
 #include "engine/InputMapping.h"
+#include "platform/Indicators.h"
 #include "platform/UiLayout.h"
 
 namespace kovel {
 
 class UiPainter;
 class GlTextures;
+struct GlTexture;
 class TextRenderer;
 
 class UiDriveControls {
  public:
-  enum Control { Gas, Brake, Left, Right, Wheel, kControls };
+  // The indicators' two buttons stand left of the speed readout at the top, where the HUD's
+  // arrows blink: the button is the arrow.
+  enum Control { Gas, Brake, Left, Right, Wheel, SignalLeft, SignalRight, kControls };
   static constexpr float kWheelLockDegrees = 135;
   // The mouse is one pointer for everything: a pedal it presses stays held wherever it moves
   // until the button comes up; moved sideways from where it pressed it steers (full lock this
@@ -43,10 +47,22 @@ class UiDriveControls {
   // What the controls hold; the wheel springs back to the centre once let go.
   TouchDrive state(float dt, float tilt);
   float wheelDegrees() const { return wheelDegrees_; }
+  // The indicator button tapped since the last call (Off for none).
+  Signal takeSignalPress() {
+    Signal s = signalPressed_;
+    signalPressed_ = Signal::Off;
+    return s;
+  }
+  // What the car's indicators show this frame, for the arrows.
+  void showSignal(Signal on, bool lit) {
+    signalOn_ = on;
+    signalLit_ = lit;
+  }
 
   void draw(UiPainter& painter, GlTextures& textures, TextRenderer& text, bool tiltAvailable);
 
  private:
+  void drawSignal(UiPainter& painter, const GlTexture& tex, const Rect& r, Signal side) const;
   int controlAt(Vec2 p) const;
   float mouseSteer() const;  // -1..1
   float mousePress() const;  // 0..1
@@ -60,6 +76,8 @@ class UiDriveControls {
   bool mouseOnPedal_ = false;
   Vec2 mouseFrom_{0.0f}, mouseAt_{0.0f};
   float wheelDegrees_ = 0;
+  Signal signalPressed_ = Signal::Off, signalOn_ = Signal::Off;
+  bool signalLit_ = false;
 };
 
 }  // namespace kovel

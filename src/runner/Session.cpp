@@ -10,6 +10,7 @@
 #include "driving/LevelState.h"
 #include "driving/Traffic.h"
 #include "platform/ScriptType.h"
+#include "platform/Vehicle.h"
 #include "platform/Widgets.h"
 #include "runner/GameScripts.h"
 #include "runner/Options.h"
@@ -207,6 +208,17 @@ bool Session::command(const std::string& raw, std::string& error) {
         return error = "drive takes throttle -1..1, brake 0..1 and steer -1..1, not \"" + rest(line, 1) + "\"", false;
     if (!physics_.drive) return error = "drive needs the car's physics (--physics bullet)", false;
     held_ = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+  } else if (cmd == "indicate") {
+    if (w.size() != 2 || (w[1] != "left" && w[1] != "right")) return error = "usage: indicate left|right", false;
+    // The player's car, as the physics takes it: the one tagged Player.
+    CarController* car = nullptr;
+    world_->forEachRoot([&](Object& root) {
+      root.forEach([&](Object& o) {
+        if (!car && o.tag() == "Player") car = o.get<CarController>();
+      });
+    });
+    if (!car) return error = "indicate: no player's car in the scene", false;
+    if (!car->over()) car->indicators.toggle(w[1] == "left" ? Signal::Left : Signal::Right);
   } else if (cmd == "autopilot") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return error = "usage: autopilot on|off", false;
     if (!physics_.drive) return error = "autopilot needs the car's physics (--physics bullet)", false;
