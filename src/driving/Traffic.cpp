@@ -15,6 +15,7 @@ namespace kovel {
 namespace {
 
 constexpr float kCruise = 9;          // m/s, a town's pace
+constexpr float kSignalBefore = 30;    // m before a junction where a car turning puts its indicators on
 constexpr float kRestY = 0.63f;       // m: a car's origin once its suspension has its weight
 constexpr float kClearance = 7.0f;    // m between the centres of a car and the one it stands behind
 constexpr float kTimeGap = 2.0f;      // s behind the car ahead, beyond the clearance
@@ -113,6 +114,7 @@ struct Traffic::Car {
   int stops = 0;
   Vec2 pos{0}, fwd{0, 1}, last{0};
   float speed = 0;
+  int signalled = -1;  // the junction lane ahead it has put its indicators on for
 };
 
 void TrafficCar::onCollision(Object& other) {
@@ -219,6 +221,8 @@ void Traffic::putOn(Car& c, std::vector<int> route, float s) {
   c.active = c.used = true;
   c.placed = false;
   c.holding = -1;
+  c.signalled = -1;
+  c.cc->indicators.set(Signal::Off);
   c.arrival = -1;
   c.stood = c.waited = 0;
   c.stopCounted = c.jammed = c.unresolvedCounted = c.backing = false;
@@ -847,6 +851,18 @@ void Traffic::driveCar(Car& c, float dt) {
     target = std::min(target, drive::speedBefore(drive::bendSpeed(drive::curvature(plan, d), kCruise), d));
   float stopAt = 1e9f;  // metres ahead the car's centre must stop by
   bool forRed = false;
+
+  // Indicators on for a junction lane that turns, from a little before it; the car's own turn
+  // cancels them.
+  if (c.entryAt > 0 && c.toEntry < kSignalBefore) {
+    const int lane = c.route[c.entryAt];
+    const Signal way = graph_.lanes[lane].turn();
+    if (way == Signal::Off) c.signalled = -1;
+    else if (c.signalled != lane) {
+      c.signalled = lane;
+      c.cc->indicators.set(way);
+    }
+  }
 
   // The junction ahead, if it may not go in yet; crossing its line is the point of no return.
   if (c.entryAt > 0) {

@@ -473,7 +473,7 @@ struct BulletPhysics::Impl {
       const Body* body = o->get<Body>();
       e->vehicle->drive(in, *cc, dt, body ? body->drag() : 0.0f);
       const Vec3 forward = o->rotation() * Vec3(0, 0, 1);
-      cc->indicators.step(std::atan2(forward.x, forward.z), dt);
+      cc->indicators.step(std::atan2(forward.x, forward.z), in.steer, dt);
     }
   }
 

@@ -11,7 +11,7 @@ void Indicators::set(Signal s) {
   straight_ = 0;
 }
 
-void Indicators::step(float heading, float dt) {
+void Indicators::step(float heading, float wheel, float dt) {
   if (signal_ == Signal::Off || dt <= 0) return;
   on_ += dt;
   if (!haveHeading_) {
@@ -23,7 +23,7 @@ void Indicators::step(float heading, float dt) {
   lastHeading_ = heading;
   turned_ += signal_ == Signal::Right ? turn : -turn;
   if (turned_ >= kCancelTurn) turnMade_ = true;
-  straight_ = std::abs(turn) / dt < kStraightRate ? straight_ + dt : 0.0f;
+  straight_ = std::abs(wheel) < kStraightWheel ? straight_ + dt : 0.0f;
   if (turnMade_ && straight_ >= kStraightFor) set(Signal::Off);
 }
 

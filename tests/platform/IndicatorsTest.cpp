@@ -30,7 +30,7 @@ TEST(Indicators, FlashFromTheMomentTheyComeOn) {
   EXPECT_TRUE(i.lit()) << "the first flash comes at once";
   std::vector<int> phases;
   for (int s = 0; s < 100; ++s) {  // 1.67 s: four changes of the lamps
-    i.step(0, kStep);
+    i.step(0, 0, kStep);
     if (phases.empty() || phases.back() != i.phase()) phases.push_back(i.phase());
   }
   EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3, 4}));
@@ -40,9 +40,11 @@ TEST(Indicators, FlashFromTheMomentTheyComeOn) {
   EXPECT_EQ(i.onFor(), 0.0f);
 }
 
-// Heading in degrees over time: the car turning at `rate` degrees a second for `seconds`.
+// Heading in degrees over time: the car turning at `rate` degrees a second for `seconds`, its
+// wheel at `wheel`; by default turned the way it turns.
 struct Leg {
   float rate, seconds;
+  float wheel = rate > 0 ? 0.5f : rate < 0 ? -0.5f : 0.0f;
 };
 struct Drive {
   const char* what;
@@ -57,6 +59,7 @@ TEST(Indicators, CancelOnlyOnceTheTurnTheyWereOnForIsOver) {
       {"a left turn, then straight on", Signal::Left, {{0, 1}, {-30, 3}, {0, 1}}, true},
       {"still turning: round a roundabout", Signal::Left, {{-30, 6}}, false},
       {"the turn made, barely straight yet", Signal::Right, {{30, 3}, {0, 0.2f}}, false},
+      {"standing mid-turn, the wheel still turned", Signal::Right, {{30, 2}, {0, 3, 0.5f}}, false},
       {"a lane change to the right", Signal::Right, {{15, 1}, {-15, 1}, {0, 2}}, false},
       {"a gentle bend their way", Signal::Right, {{8, 3}, {0, 2}}, false},
       {"a turn the other way", Signal::Right, {{-30, 3}, {0, 2}}, false},
@@ -70,7 +73,7 @@ TEST(Indicators, CancelOnlyOnceTheTurnTheyWereOnForIsOver) {
     for (const Leg& l : d.legs)
       for (int s = 0; s < std::lround(l.seconds / kStep); ++s) {
         heading = std::remainder(heading + l.rate * kDegree * kStep, 2 * 3.14159265f);
-        i.step(heading, kStep);
+        i.step(heading, l.wheel, kStep);
       }
     EXPECT_EQ(i.signal() == Signal::Off, d.cancelled);
   }
