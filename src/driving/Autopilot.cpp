@@ -16,6 +16,8 @@ namespace kovel {
 namespace {
 
 constexpr float kCruise = 10;          // m/s on a straight
+constexpr float kSignalBefore = 30;     // m before a turn of the route that the indicators go on
+constexpr float kSignalPast = 2;        // m into a turn still signalled for, if not yet
 // Where the car waits at a light: its centre this far before the light (its nose 1.4 m short of
 // the light, the stop line 0.4 m past it); once its centre is kNoseToLight from the light, its
 // nose is over the line and it goes on.
@@ -179,6 +181,8 @@ bool Autopilot::findTrack(World& world) {
         along_.push_back(along_.back() + glm::length(route_[i] - route_[i - 1]));
       line_ = RouteLine(route_);
       roads_ = roadPieces(*level_);
+      routeTurns_ = routeTurns(route_);
+      signalled_ = -1;
       if (along_.back() > 0) gather(world);
     }
   }
@@ -549,6 +553,20 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
 
   target = std::min(target, std::sqrt(2 * kComfortBrake * std::max(0.0f, toStop - kStopMargin)));
   if (toStop <= kStopMargin) target = 0;
+
+  if (recover_ == Recover::None) {
+    // The next turn: signalled once, from a little before it (again on a new lap).
+    for (std::size_t i = 0; i < routeTurns_.size(); ++i) {
+      const float before = routeTurns_[i].from - s;
+      if (before < -kSignalPast) continue;
+      if (static_cast<int>(i) < signalled_) signalled_ = -1;
+      if (before < kSignalBefore && static_cast<int>(i) != signalled_) {
+        out.indicate = routeTurns_[i].way;
+        signalled_ = static_cast<int>(i);
+      }
+      break;
+    }
+  }
 
   if (recover_ != Recover::None) {
     // The stops ahead are kept while the car finds its lane; the BRAKE they ask for is pressed.

@@ -136,4 +136,30 @@ std::string speedReadout(float metresPerSecond, bool mph) {
   return std::to_string(static_cast<int>(std::lround(v))) + (mph ? " mph" : " km/h");
 }
 
+std::vector<RouteTurn> routeTurns(const std::vector<Vec2>& route) {
+  constexpr float kPointTurn = 0.05f;  // rad at a point that counts towards a turn
+  constexpr float kJoin = 8.0f;        // m between turning points of one turn
+  constexpr float kTurn = 0.6f;        // rad in all that make a turn
+  std::vector<RouteTurn> out;
+  float s = 0, sum = 0, from = 0, last = -1e9f;
+  auto close = [&] {
+    if (std::abs(sum) > kTurn) out.push_back({from, last, sum > 0 ? Signal::Right : Signal::Left});
+    sum = 0;
+  };
+  for (std::size_t i = 1; i + 1 < route.size(); ++i) {
+    s += glm::length(route[i] - route[i - 1]);
+    const Vec2 a = route[i] - route[i - 1], b = route[i + 1] - route[i];
+    if (glm::length(a) <= 0 || glm::length(b) <= 0) continue;
+    // Headings grow turning right (+Z forward, +X to the right).
+    const float t = std::remainder(std::atan2(b.x, b.y) - std::atan2(a.x, a.y), 2.0f * 3.14159265f);
+    if (std::abs(t) < kPointTurn) continue;
+    if (sum != 0 && (s - last > kJoin || (t > 0) != (sum > 0))) close();
+    if (sum == 0) from = s;
+    sum += t;
+    last = s;
+  }
+  close();
+  return out;
+}
+
 }  // namespace kovel

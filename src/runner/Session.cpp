@@ -19,6 +19,19 @@
 
 namespace kovel {
 
+namespace {
+// The player's car, as the physics takes it: the one tagged Player.
+CarController* playersCar(World& world) {
+  CarController* car = nullptr;
+  world.forEachRoot([&](Object& root) {
+    root.forEach([&](Object& o) {
+      if (!car && o.tag() == "Player") car = o.get<CarController>();
+    });
+  });
+  return car;
+}
+}  // namespace
+
 Session::Session(std::string scenesDir, std::unique_ptr<Settings> settings, double step, const ScriptRegistry& scripts,
                  bool echoLog, SessionPhysics physics)
     : services_(settings ? std::move(settings) : std::make_unique<MemorySettings>(), "", echoLog),
@@ -53,6 +66,10 @@ void Session::driveCar() {
   if (!autopilot_) return physics_.drive(held_);
   auto answer = autopilot_->drive(*world_, static_cast<float>(ticksToSeconds(step_) * world_->timeScale()));
   physics_.drive(answer.controls);
+  // The stalk, as the player's key works it.
+  if (answer.indicate != Signal::Off)
+    if (CarController* car = playersCar(*world_); car && car->indicators.signal() != answer.indicate)
+      car->indicators.set(answer.indicate);
   // The on-screen BRAKE, clicked where it is drawn, as a touch player presses it.
   Object* brake = world_->find(kBrakeButton);
   std::string notThere;
@@ -210,13 +227,7 @@ bool Session::command(const std::string& raw, std::string& error) {
     held_ = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
   } else if (cmd == "indicate") {
     if (w.size() != 2 || (w[1] != "left" && w[1] != "right")) return error = "usage: indicate left|right", false;
-    // The player's car, as the physics takes it: the one tagged Player.
-    CarController* car = nullptr;
-    world_->forEachRoot([&](Object& root) {
-      root.forEach([&](Object& o) {
-        if (!car && o.tag() == "Player") car = o.get<CarController>();
-      });
-    });
+    CarController* car = playersCar(*world_);
     if (!car) return error = "indicate: no player's car in the scene", false;
     if (!car->over()) car->indicators.toggle(w[1] == "left" ? Signal::Left : Signal::Right);
   } else if (cmd == "autopilot") {
