@@ -143,7 +143,7 @@ std::vector<RouteTurn> routeTurns(const std::vector<Vec2>& route) {
   std::vector<RouteTurn> out;
   float s = 0, sum = 0, from = 0, last = -1e9f;
   auto close = [&] {
-    if (std::abs(sum) > kTurn) out.push_back({from, last, sum > 0 ? Signal::Right : Signal::Left});
+    if (std::abs(sum) > kTurn) out.push_back({from, last, sum > 0 ? Signal::Right : Signal::Left, sum});
     sum = 0;
   };
   for (std::size_t i = 1; i + 1 < route.size(); ++i) {

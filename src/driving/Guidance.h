@@ -86,6 +86,7 @@ float followRoute(const RouteLine& route, float was, Vec2 car);
 struct RouteTurn {
   float from = 0, to = 0;
   Signal way = Signal::Off;
+  float angle = 0;  // radians turned in all, positive to the right
 };
 std::vector<RouteTurn> routeTurns(const std::vector<Vec2>& route);
 

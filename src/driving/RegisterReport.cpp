@@ -10,7 +10,7 @@
 namespace kovel {
 
 void registerReportScripts(ScriptRegistry& r) {
-  r.add<FaultLog>("FaultLog").field("game", &FaultLog::game);
+  r.add<FaultLog>("FaultLog").field("game", &FaultLog::game).field("signalRules", &FaultLog::signalRules);
   r.add<RunRecorder>("RunRecorder");
   r.add<HitSound>("HitSound").field("hit", &HitSound::hit).field("gap", &HitSound::gap);
   r.add<IndicatorTick>("IndicatorTick").field("tick", &IndicatorTick::tick);

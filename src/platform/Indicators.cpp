@@ -1,5 +1,7 @@
 #include "platform/Indicators.h"
 
+#include <algorithm>
+
 namespace kovel {
 
 void Indicators::set(Signal s) {
@@ -21,7 +23,8 @@ void Indicators::step(float heading, float wheel, float dt) {
   }
   const float turn = std::remainder(heading - lastHeading_, 2.0f * 3.14159265f);
   lastHeading_ = heading;
-  turned_ += signal_ == Signal::Right ? turn : -turn;
+  // Turning the other way first (round a roundabout before its exit) takes nothing off the turn.
+  turned_ = std::max(0.0f, turned_ + (signal_ == Signal::Right ? turn : -turn));
   if (turned_ >= kCancelTurn) turnMade_ = true;
   straight_ = std::abs(wheel) < kStraightWheel ? straight_ + dt : 0.0f;
   if (turnMade_ && straight_ >= kStraightFor) set(Signal::Off);

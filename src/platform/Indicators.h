@@ -31,7 +31,7 @@ class Indicators {
   bool lit() const { return signal_ != Signal::Off && std::fmod(on_, kPeriod) < kPeriod / 2; }
   // The flashes begun since they came on (a tick sounds at each change of the lamps).
   int phase() const { return signal_ == Signal::Off ? -1 : static_cast<int>(on_ / (kPeriod / 2)); }
-  // Radians turned their way since they came on (negative: the other way).
+  // Radians turned their way since they came on; turning the other way takes it down to 0 at most.
   float turned() const { return turned_; }
 
  private:

@@ -63,6 +63,7 @@ TEST(Indicators, CancelOnlyOnceTheTurnTheyWereOnForIsOver) {
       {"a lane change to the right", Signal::Right, {{15, 1}, {-15, 1}, {0, 2}}, false},
       {"a gentle bend their way", Signal::Right, {{8, 3}, {0, 2}}, false},
       {"a turn the other way", Signal::Right, {{-30, 3}, {0, 2}}, false},
+      {"round a ring the other way, then off it their way", Signal::Right, {{-30, 3}, {30, 2}, {0, 1}}, true},
       {"through a full circle and straight (the heading wraps)", Signal::Right, {{60, 6.5f}, {0, 1}}, true},
   };
   for (const Drive& d : drives) {
