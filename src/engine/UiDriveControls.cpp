@@ -11,7 +11,7 @@
 
 namespace kovel {
 
-void UiDriveControls::layout(ControlScheme scheme, const CanvasScale& c, Rect out[kControls]) {
+void UiDriveControls::layout(ControlScheme scheme, const CanvasScale& c, Rect out[kControls], bool rightToLeft) {
   for (int i = 0; i < kControls; ++i) out[i] = {};
   const float W = c.width, m = 36;
   // The pictures are square; the pedal inside each is drawn upright.
@@ -27,9 +27,14 @@ void UiDriveControls::layout(ControlScheme scheme, const CanvasScale& c, Rect ou
   const float H = c.height, arrow = 64, speedLeft = W - 116 - 170;
   out[SignalRight] = {speedLeft - 14 - arrow, H - 24 - 76 + (76 - arrow) / 2, arrow, arrow};
   out[SignalLeft] = {out[SignalRight].x - 10 - arrow, out[SignalRight].y, arrow, arrow};
+  if (rightToLeft) {
+    const float leftX = W - out[SignalRight].x - arrow;
+    out[SignalRight].x = W - out[SignalLeft].x - arrow;
+    out[SignalLeft].x = leftX;
+  }
 }
 
-void UiDriveControls::place(bool shown, ControlScheme scheme, const CanvasScale& canvas) {
+void UiDriveControls::place(bool shown, ControlScheme scheme, const CanvasScale& canvas, bool rightToLeft) {
   if (!shown || scheme != scheme_) {
     held_.clear();
     wheelFinger_.clear();
@@ -38,7 +43,7 @@ void UiDriveControls::place(bool shown, ControlScheme scheme, const CanvasScale&
   shown_ = shown;
   scheme_ = scheme;
   canvas_ = canvas;
-  layout(scheme, canvas, rects_);
+  layout(scheme, canvas, rects_, rightToLeft);
 }
 
 int UiDriveControls::controlAt(Vec2 p) const {

@@ -30,11 +30,13 @@ class UiDriveControls {
   static constexpr float kDragDeadZone = 12, kDragFullSteer = 160, kDragEaseOff = 120;
 
   // Where each control sits on a canvas of `canvas` reference pixels, for the scheme (empty
-  // rects for controls the scheme does not use).
-  static void layout(ControlScheme scheme, const CanvasScale& canvas, Rect out[kControls]);
+  // rects for controls the scheme does not use). The driving controls stay under the hands; on
+  // a screen mirrored for a language read right to left, the indicators' buttons go with the
+  // speed readout to the other side (the left one still on the left).
+  static void layout(ControlScheme scheme, const CanvasScale& canvas, Rect out[kControls], bool rightToLeft = false);
 
   // The control canvas this frame: shown or not, and its scheme. Hiding it lets go of everything.
-  void place(bool shown, ControlScheme scheme, const CanvasScale& canvas);
+  void place(bool shown, ControlScheme scheme, const CanvasScale& canvas, bool rightToLeft = false);
   bool shown() const { return shown_; }
   // Where a control sits as last placed (empty for one the scheme does not use).
   const Rect& rect(Control c) const { return rects_[c]; }

@@ -51,7 +51,8 @@ void UiSystem::layout(World& world, int w, int h) {
   screen_.layout(world, w, h);
   drawnTexts_.clear();
   caretBlink_ += 1.0f / 60.0f;
-  controls_.place(screen_.driveControlsLive(), world.controlScheme(), screen_.canvas());
+  controls_.place(screen_.driveControlsLive(), world.controlScheme(), screen_.canvas(),
+                  languageOf(storedLanguage(world.settings())).rightToLeft);
 }
 
 void UiSystem::draw(World& world, bool cameraCanvases, bool tiltAvailable) {

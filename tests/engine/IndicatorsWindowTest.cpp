@@ -10,6 +10,7 @@
 #include "engine/BulletPhysics.h"
 #include "engine/UiDriveControls.h"
 #include "driving/LevelRun.h"
+#include "platform/Language.h"
 #include "platform/Vehicle.h"
 
 namespace kovel {
@@ -24,7 +25,9 @@ void press(test::RealGame& g, SDL_Keycode k) {
 
 Rect signalButton(const test::RealGame& g, UiDriveControls::Control c) {
   Rect r[UiDriveControls::kControls];
-  UiDriveControls::layout(g.game->world().controlScheme(), g.game->screen().canvas(), r);
+  World& world = g.game->world();
+  UiDriveControls::layout(world.controlScheme(), g.game->screen().canvas(), r,
+                          languageOf(storedLanguage(world.settings())).rightToLeft);
   return r[c];
 }
 
@@ -112,6 +115,41 @@ TEST(IndicatorsWindow, KeysPadAndButtonsWorkTheStalkAndItsArrowBlinksAndTicks) {
   press(g, SDLK_ESCAPE);
   press(g, SDLK_q);
   EXPECT_EQ(stalk.signal(), Signal::Left);
+}
+
+// The two buttons stand beside the speed readout, the left one on the left, clear of the HUD's
+// other readouts and buttons, on a screen mirrored for Arabic and Urdu too.
+TEST(IndicatorsWindow, TheButtonsStandBesideTheSpeedReadoutInEveryDirectionOfWriting) {
+  Driving d;
+  bool started = d.start();
+  if (!d.g.game) GTEST_SKIP() << d.g.skipReason;
+  ASSERT_TRUE(started) << "lesson 1 did not start driving";
+  test::RealGame& g = d.g;
+  for (const char* language : {"en", "ar", "ur"}) {
+    SCOPED_TRACE(language);
+    g.game->world().settings().setString("Language", language);
+    g.frames(2);
+    auto boxOf = [&](const std::string& path) {
+      const UiScreen::Box* b = g.game->screen().boxOf(g.find(path).id());
+      return b ? b->rect : Rect{};
+    };
+    const Rect left = signalButton(g, UiDriveControls::SignalLeft), right = signalButton(g, UiDriveControls::SignalRight);
+    EXPECT_LT(left.x, right.x);
+    const Rect speed = boxOf("HUD/Speedometer");
+    const float gap = std::max(speed.x - (right.x + right.w), left.x - (speed.x + speed.w));
+    EXPECT_TRUE(gap > 0 && gap < 40) << "beside the speed readout: " << gap << " reference pixels from it";
+    for (const char* other : {"HUD/Speedometer", "HUD/Healthbar", "HUD/LevelImage1", "DriveCanvas/ControllerButtons/Pause"})
+      for (const Rect& button : {left, right}) {
+        const Rect o = boxOf(other);
+        const bool apart = button.x >= o.x + o.w || o.x >= button.x + button.w || button.y >= o.y + o.h || o.y >= button.y + button.h;
+        EXPECT_TRUE(apart) << "over " << other;
+      }
+    // Where they are computed is where they are placed: a tap there works them.
+    g.clickAt(left.centre());
+    EXPECT_EQ(d.car->indicators.signal(), Signal::Left);
+    g.clickAt(left.centre());
+    EXPECT_EQ(d.car->indicators.signal(), Signal::Off);
+  }
 }
 
 // Signal right, take a right turn with the keys and straighten up: the stalk goes off by itself.
