@@ -18,6 +18,7 @@ namespace {
 constexpr float kCruise = 10;          // m/s on a straight
 constexpr float kSignalBefore = 30;     // m before a turn of the route that the indicators go on
 constexpr float kSignalPast = 2;        // m into a turn still signalled for, if not yet
+constexpr float kCancelPast = 10;       // m past a turn where a signal still on is put off
 // Where the car waits at a light: its centre this far before the light (its nose 1.4 m short of
 // the light, the stop line 0.4 m past it); once its centre is kNoseToLight from the light, its
 // nose is over the line and it goes on.
@@ -181,8 +182,9 @@ bool Autopilot::findTrack(World& world) {
         along_.push_back(along_.back() + glm::length(route_[i] - route_[i - 1]));
       line_ = RouteLine(route_);
       roads_ = roadPieces(*level_);
-      routeTurns_ = routeTurns(route_);
+      routeTurns_ = signalledTurns(route_);
       signalled_ = -1;
+      cancelled_ = false;
       if (along_.back() > 0) gather(world);
     }
   }
@@ -556,15 +558,23 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
 
   if (recover_ == Recover::None) {
     // The next turn: signalled once, from a little before it (again on a new lap).
+    bool signalling = false;
     for (std::size_t i = 0; i < routeTurns_.size(); ++i) {
-      const float before = routeTurns_[i].from - s;
+      const float before = routeTurns_[i].turn.from - s;
       if (before < -kSignalPast) continue;
       if (static_cast<int>(i) < signalled_) signalled_ = -1;
-      if (before < kSignalBefore && static_cast<int>(i) != signalled_) {
-        out.indicate = routeTurns_[i].way;
+      signalling = before < kSignalBefore;
+      if (signalling && static_cast<int>(i) != signalled_) {
+        out.indicate = routeTurns_[i].turn.way;
         signalled_ = static_cast<int>(i);
+        cancelled_ = false;
       }
       break;
+    }
+    // Past a turn too gentle for the car to cancel the signal (off a roundabout), off by hand.
+    if (!signalling && signalled_ >= 0 && !cancelled_ && s > routeTurns_[signalled_].turn.to + kCancelPast) {
+      out.indicate = Signal::Off;
+      cancelled_ = true;
     }
   }
 

@@ -36,8 +36,6 @@ constexpr float kBendCalmFor = 1.0f;    // s
 constexpr float kTurning = 0.02f;       // rad/s of heading change under which a car goes straight
 constexpr float kBendTurn = 0.07f;      // rad the route turns at a point of a bend (about 4 degrees)
 constexpr float kBendReach = 10.0f;     // m along the route either side of a bend's point still in it
-constexpr float kRingTurn = 2.6f;       // rad (about 150 degrees): a turn this long goes round a roundabout
-constexpr float kRingNear = 10.0f;      // m between a roundabout's ring and the turns onto and off it
 constexpr float kPullAwayKmh = 5;       // km/h at which the car has pulled away
 constexpr float kSignalMovingKmh = 7;   // km/h above which the car is driving on, not waiting to turn
 constexpr float kSignalLeftOn = 10;     // s driven with the indicators on and no turn
@@ -104,17 +102,7 @@ void FaultLog::start() {
   L.forEach([&](Object& o) {
     if (o.get<lIGHTS>()) lights_.push_back({&o, 1e9f});
   });
-  // A roundabout's ring is no turn to signal, nor the turn onto it; the turn off it is.
-  turns_.clear();
-  const std::vector<RouteTurn> turns = routeTurns(route_);
-  std::vector<bool> isRing(turns.size(), false);
-  for (std::size_t i = 0; i < turns.size(); ++i) isRing[i] = std::abs(turns[i].angle) > kRingTurn;
-  for (std::size_t i = 0; i < turns.size(); ++i) {
-    if (isRing[i]) continue;
-    const bool onto = i + 1 < turns.size() && isRing[i + 1] && turns[i + 1].from - turns[i].to < kRingNear;
-    const bool off = i > 0 && isRing[i - 1] && turns[i].from - turns[i - 1].to < kRingNear;
-    if (!onto) turns_.push_back({turns[i], off});
-  }
+  turns_ = signalledTurns(route_);
   lastAlong_ = -1;
   pulledAway_ = false;
   signalMoving_ = signalLastOn_ = 0;
@@ -280,7 +268,7 @@ void FaultLog::watchSignals(float dt) {
   // Each turn, as the car comes to where it begins.
   const float along = metresAlong(route_, flat(object().position()));
   if (lastAlong_ >= 0 && along > lastAlong_ && along - lastAlong_ < kAlongJump)
-    for (const Turn& t : turns_)
+    for (const SignalledTurn& t : turns_)
       if (lastAlong_ < t.turn.from && along >= t.turn.from && stalk.signal() != t.turn.way)
         record(t.exit ? "no-signal-exit" : "no-signal", {{"speed", kmh}});
   lastAlong_ = along;

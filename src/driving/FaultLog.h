@@ -99,12 +99,7 @@ class FaultLog : public Script {
   bool haveHeading_ = false;
   bool bendRecorded_ = false;
   float calmFor_ = 0;
-  // The route's turns that ask for a signal, and whether each leaves a roundabout.
-  struct Turn {
-    RouteTurn turn;
-    bool exit = false;
-  };
-  std::vector<Turn> turns_;
+  std::vector<SignalledTurn> turns_;  // the route's turns that ask for a signal
   float lastAlong_ = -1;         // metres along the route in the last frame (-1: not yet)
   bool pulledAway_ = false;      // the car has moved off from where it started
   float signalMoving_ = 0;       // s driven with the indicators on since they came on

@@ -162,4 +162,19 @@ std::vector<RouteTurn> routeTurns(const std::vector<Vec2>& route) {
   return out;
 }
 
+std::vector<SignalledTurn> signalledTurns(const std::vector<Vec2>& route) {
+  constexpr float kRingTurn = 2.6f;  // rad (about 150 degrees): a turn this long goes round a roundabout
+  constexpr float kRingNear = 10.0f;  // m between a ring and the turns onto and off it
+  const std::vector<RouteTurn> turns = routeTurns(route);
+  auto ring = [&](std::size_t i) { return i < turns.size() && std::abs(turns[i].angle) > kRingTurn; };
+  std::vector<SignalledTurn> out;
+  for (std::size_t i = 0; i < turns.size(); ++i) {
+    if (ring(i)) continue;
+    const bool onto = ring(i + 1) && turns[i + 1].from - turns[i].to < kRingNear;
+    const bool off = i > 0 && ring(i - 1) && turns[i].from - turns[i - 1].to < kRingNear;
+    if (!onto) out.push_back({turns[i], off});
+  }
+  return out;
+}
+
 }  // namespace kovel

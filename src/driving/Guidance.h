@@ -89,6 +89,13 @@ struct RouteTurn {
   float angle = 0;  // radians turned in all, positive to the right
 };
 std::vector<RouteTurn> routeTurns(const std::vector<Vec2>& route);
+// The turns a driver signals for: every turn but a roundabout's ring (one of more than about
+// 150 degrees) and the turn onto it; `exit` marks the turn off a ring.
+struct SignalledTurn {
+  RouteTurn turn;
+  bool exit = false;
+};
+std::vector<SignalledTurn> signalledTurns(const std::vector<Vec2>& route);
 
 // Whether a car moving at `speed` (m/s) with the driver asking for `throttle` (-1..1) is stuck.
 bool stuck(float speed, float throttle);

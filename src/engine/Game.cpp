@@ -544,8 +544,8 @@ void Game::Impl::drive(float dt) {
     // The rules' BRAKE, pressed as the keyboard's Space presses it.
     if (a.pressBrakeButton) shortcut("brake");
     if (a.pressWayBack) shortcut("road");
-    if (CarController* car = playerCar(); car && a.indicate != Signal::Off && car->indicators.signal() != a.indicate)
-      car->indicators.set(a.indicate);
+    if (CarController* car = playerCar(); car && a.indicate && car->indicators.signal() != *a.indicate)
+      car->indicators.set(*a.indicate);
   }
   physics.setDriveInput(d);
 }

@@ -67,9 +67,9 @@ void Session::driveCar() {
   auto answer = autopilot_->drive(*world_, static_cast<float>(ticksToSeconds(step_) * world_->timeScale()));
   physics_.drive(answer.controls);
   // The stalk, as the player's key works it.
-  if (answer.indicate != Signal::Off)
-    if (CarController* car = playersCar(*world_); car && car->indicators.signal() != answer.indicate)
-      car->indicators.set(answer.indicate);
+  if (answer.indicate)
+    if (CarController* car = playersCar(*world_); car && car->indicators.signal() != *answer.indicate)
+      car->indicators.set(*answer.indicate);
   // The on-screen BRAKE, clicked where it is drawn, as a touch player presses it.
   Object* brake = world_->find(kBrakeButton);
   std::string notThere;
