@@ -216,7 +216,8 @@ struct Game::Impl {
   // The player's car's controller, while it is in the scene.
   CarController* playerCar() const;
   // An indicator key or pad button, named as the binding table names it: works the player's
-  // stalk while the car is driven. False when it is not an indicator's input.
+  // stalk until the drive is over, unless a panel has the focus. False when it is not an
+  // indicator's input.
   bool indicate(const InputName& input);
   void sound();
   void draw();
