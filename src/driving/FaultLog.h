@@ -28,7 +28,7 @@
 
 namespace kovel {
 
-class gameplay1;
+class LevelController;
 
 struct Fault {
   std::string kind;
@@ -51,7 +51,7 @@ class FaultLog : public Script {
  public:
   static constexpr const char* kTypeName = "FaultLog";
 
-  Ref<gameplay1> game;
+  Ref<LevelController> game;
   bool signalRules = false;
 
   void start() override;
