@@ -106,6 +106,11 @@ done
 "${SOX[@]}" -n "${WAV[@]}" "$TMP/snap.wav" synth 0.03 whitenoise highpass 3000 fade l 0 0.008 0.007 pad 0 0.022
 "${SOX[@]}" -m "$TMP/tick.wav" "$TMP/snap.wav" "${WAV[@]}" "$OUT/click.wav" norm -3
 
+# indicator: the relay's tick as the lamps come on and go out, lower and drier than the click
+"${SOX[@]}" -n "${WAV[@]}" "$TMP/relay.wav" synth 0.025 square 1100 lowpass 3500 fade l 0 0.025 0.022
+"${SOX[@]}" -n "${WAV[@]}" "$TMP/relay_snap.wav" synth 0.02 whitenoise bandpass 2500 800 fade l 0 0.006 0.005 pad 0 0.005
+"${SOX[@]}" -m -v 0.7 "$TMP/relay.wav" -v 1.0 "$TMP/relay_snap.wav" "${WAV[@]}" "$OUT/indicator.wav" norm -6
+
 # hit: a short dull knock for the car touching something while driven, under a third of a second
 "${SOX[@]}" -n "${WAV[@]}" "$TMP/knock.wav" synth 0.22 sine 180-60 fade l 0 0.22 0.2
 "${SOX[@]}" -n "${WAV[@]}" "$TMP/thud.wav" synth 0.12 brownnoise lowpass 900 fade l 0 0.12 0.11 pad 0 0.1

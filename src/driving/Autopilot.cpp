@@ -11,8 +11,9 @@
 // route; take the cruise speed down for the bends ahead; collect the nearest stop point ahead
 // (the car in front, a give-way with traffic, a stop zone, a light it cannot pass in time, the
 // route's end) and brake to stop there; stand at a stop zone until GO, at a give-way until no
-// car moves near; and press the pedals for the speed that leaves. Distances are metres, speeds
-// metres per second, times seconds.
+// car moves near; put the indicators on before the next turn of the route (signalTurns); and
+// press the pedals for the speed that leaves. Distances are metres, speeds metres per second,
+// times seconds.
 #include "driving/Autopilot.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ namespace kovel {
 namespace {
 
 constexpr float kCruise = 10;          // m/s on a straight
+constexpr float kSignalBefore = 30;     // m before a turn of the route that the indicators go on
+constexpr float kSignalPast = 2;        // m into a turn still signalled for, if not yet
+constexpr float kCancelPast = 10;       // m past a turn where a signal still on is put off
 // Where the car waits at a light: its centre this far before the light (its nose 1.4 m short of
 // the light, the stop line 0.4 m past it); once its centre is kNoseToLight from the light, its
 // nose is over the line and it goes on.
@@ -216,6 +220,9 @@ bool Autopilot::findTrack(World& world) {
         along_.push_back(along_.back() + glm::length(route_[i] - route_[i - 1]));
       line_ = RouteLine(route_);
       roads_ = roadPieces(*level_);
+      routeTurns_ = signalledTurns(route_);
+      signalled_ = -1;
+      cancelled_ = false;
       if (along_.back() > 0) gather(world);
     }
   }
@@ -594,6 +601,29 @@ void Autopilot::holdAtStops(World& world, const Frame& f, float dt, Answer& out)
   }
 }
 
+// The next turn of the route signalled once, from a little before it (again on a new lap); a
+// signal left on past a turn too gentle for the car to cancel it (off a roundabout) put off by
+// hand.
+void Autopilot::signalTurns(const Frame& f, Answer& out) {
+  bool signalling = false;
+  for (std::size_t i = 0; i < routeTurns_.size(); ++i) {
+    const float before = routeTurns_[i].turn.from - f.s;
+    if (before < -kSignalPast) continue;
+    if (static_cast<int>(i) < signalled_) signalled_ = -1;
+    signalling = before < kSignalBefore;
+    if (signalling && static_cast<int>(i) != signalled_) {
+      out.indicate = routeTurns_[i].turn.way;
+      signalled_ = static_cast<int>(i);
+      cancelled_ = false;
+    }
+    break;
+  }
+  if (!signalling && signalled_ >= 0 && !cancelled_ && f.s > routeTurns_[signalled_].turn.to + kCancelPast) {
+    out.indicate = Signal::Off;
+    cancelled_ = true;
+  }
+}
+
 Autopilot::Answer Autopilot::drive(World& world, float dt) {
   Answer out;
   if (!findTrack(world)) return out;
@@ -633,6 +663,8 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   const float toStop = f.stopAt - f.s;
   f.target = std::min(f.target, std::sqrt(2 * kComfortBrake * std::max(0.0f, toStop - kStopMargin)));
   if (toStop <= kStopMargin) f.target = 0;
+
+  if (recover_ == Recover::None) signalTurns(f, out);
 
   if (recover_ != Recover::None) {
     // The stops ahead are kept while the car finds its lane; the BRAKE they ask for is pressed.

@@ -5,7 +5,9 @@
 // level's route in its lane at a speed suited to the bends ahead, stops inside a stop zone and
 // waits for GO, stops at a red light, gives way where it must, keeps its distance to the car
 // ahead (and, queued before a stop zone, waits short of it until there is room to stop inside),
-// and stops at the route's end (past the finish, or in the bay).
+// and stops at the route's end (past the finish, or in the bay). It puts the indicators on a
+// little before each turn of its route (round a roundabout, before its way off), and puts them
+// off by hand past a turn too gentle for the car to cancel them.
 //
 // Taking over a car that has left its route (crashed into the scenery, on a detour, reversed,
 // askew on the verge) it recovers as a person does: off the road it waits for BACK TO THE ROAD
@@ -18,6 +20,7 @@
 // the cars); each frame reads only what may have changed: the lamps, what is shown, and where
 // the cars are.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "driving/DriveControl.h"
@@ -42,6 +45,7 @@ class Autopilot {
     DriverControls controls;
     bool pressBrakeButton = false;  // the on-screen BRAKE, which the stop and give-way rules ask for
     bool pressWayBack = false;      // BACK TO THE ROAD
+    std::optional<Signal> indicate;  // the stalk moved now (none: left as it is)
   };
   // This frame's answer; `dt` is the frame's game time in seconds.
   Answer drive(World& world, float dt);
@@ -104,6 +108,7 @@ class Autopilot {
   void watchZones(World& world, Frame& f);
   void watchLights(World& world, Frame& f, float dt);
   void holdAtStops(World& world, const Frame& f, float dt, Answer& out);
+  void signalTurns(const Frame& f, Answer& out);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
   // Whether a cone stands in the way of the car at `pos` driving towards `way` (unit), within a
@@ -146,6 +151,9 @@ class Autopilot {
   float stuckFor_ = 0;    // s asking for power without moving
   float lostFor_ = 0;     // s away from the route
   int turns_ = 0;         // changes between forwards and reverse
+  std::vector<SignalledTurn> routeTurns_;  // where the route turns, to signal before
+  int signalled_ = -1;                 // the last of them signalled
+  bool cancelled_ = false;             // and its signal put off by hand after it
 };
 
 }  // namespace kovel

@@ -34,6 +34,13 @@ void HitSound::knock() {
   hit->play();
 }
 
+void IndicatorTick::update() {
+  const auto* car = object().get<CarController>();
+  const int phase = car ? car->indicators.phase() : -1;
+  if (phase != phase_ && phase >= 0 && tick) tick->play();
+  phase_ = phase;
+}
+
 void FaultNote::update() {
   const auto& faults = log->faults();
   if (faults.size() < seen_) seen_ = 0;  // a new run's log

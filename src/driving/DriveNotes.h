@@ -1,7 +1,8 @@
 #pragma once
 // What the driver hears and reads of a mishap as it happens. HitSound, on the player's car:
 // a short knock each time the car, while it is driven, comes into contact with anything but the
-// ground (a house, a wall, a cone, another car) or enters a hazard. FaultNote: the newest fault
+// ground (a house, a wall, a cone, another car) or enters a hazard. IndicatorTick: the
+// indicators' tick. FaultNote: the newest fault
 // of the fault log on a small line of the HUD, in the words the driving report will use, for a
 // few seconds.
 #include <cstddef>
@@ -34,6 +35,19 @@ class HitSound : public Script {
   void knock();
   bool drivenThisStep_ = false;  // a contact that ends the drive still sounds
   Ticks last_ = -1;
+};
+
+// The indicators' relay, on a car: a tick each time their lamps come on or go out.
+class IndicatorTick : public Script {
+ public:
+  static constexpr const char* kTypeName = "IndicatorTick";
+
+  Ref<Sound> tick;
+
+  void update() override;
+
+ private:
+  int phase_ = -1;  // the lamps' phase last heard
 };
 
 class FaultNote : public Script {

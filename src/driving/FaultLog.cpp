@@ -13,6 +13,8 @@
 #include "driving/TrafficLight.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/RoadSide.h"
+#include "platform/Settings.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
 
@@ -34,6 +36,10 @@ constexpr float kBendCalmFor = 1.0f;    // s
 constexpr float kTurning = 0.02f;       // rad/s of heading change under which a car goes straight
 constexpr float kBendTurn = 0.07f;      // rad the route turns at a point of a bend (about 4 degrees)
 constexpr float kBendReach = 10.0f;     // m along the route either side of a bend's point still in it
+constexpr float kPullAwayKmh = 5;       // km/h at which the car has pulled away
+constexpr float kSignalMovingKmh = 7;   // km/h above which the car is driving on, not waiting to turn
+constexpr float kSignalLeftOn = 10;     // s driven with the indicators on and no turn
+constexpr float kAlongJump = 10;        // m: a larger step along the route is a jump, not driving
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
@@ -96,6 +102,11 @@ void FaultLog::start() {
   L.forEach([&](Object& o) {
     if (o.get<TrafficLight>()) lights_.push_back({&o, 1e9f});
   });
+  turns_ = signalledTurns(route_);
+  lastAlong_ = -1;
+  pulledAway_ = false;
+  signalMoving_ = signalLastOn_ = 0;
+  signalRecorded_ = false;
 }
 
 bool FaultLog::driving() const {
@@ -139,6 +150,7 @@ void FaultLog::update() {
   watchLights();
   watchWheels(dt);
   watchBends(dt);
+  if (signalRules) watchSignals(dt);
 }
 
 void FaultLog::onTriggerEnter(Object& other) {
@@ -238,6 +250,40 @@ void FaultLog::watchBends(float dt) {
   }
   calmFor_ = sideways < kBendCalm ? calmFor_ + dt : 0.0f;
   if (calmFor_ >= kBendCalmFor) bendRecorded_ = false;
+}
+
+void FaultLog::watchSignals(float dt) {
+  const auto* car = object().get<CarController>();
+  if (!car) return;
+  const Indicators& stalk = car->indicators;
+  const float kmh = speedKmh();
+
+  // Pulling away from the kerb: out into the road, towards its middle.
+  if (!pulledAway_ && kmh > kPullAwayKmh) {
+    pulledAway_ = true;
+    const Signal out = drivesOnLeft(world().settings()) ? Signal::Right : Signal::Left;
+    if (stalk.signal() != out) record("pull-away", {{"speed", kmh}});
+  }
+
+  // Each turn, as the car comes to where it begins.
+  const float along = metresAlong(route_, flat(object().position()));
+  if (lastAlong_ >= 0 && along > lastAlong_ && along - lastAlong_ < kAlongJump)
+    for (const SignalledTurn& t : turns_)
+      if (lastAlong_ < t.turn.from && along >= t.turn.from && stalk.signal() != t.turn.way)
+        record(t.exit ? "no-signal-exit" : "no-signal", {{"speed", kmh}});
+  lastAlong_ = along;
+
+  // Left on: driven for a while with them on, and no turn has cancelled them.
+  if (stalk.signal() == Signal::Off || stalk.onFor() < signalLastOn_) {
+    signalMoving_ = 0;
+    signalRecorded_ = false;
+  }
+  signalLastOn_ = stalk.onFor();
+  if (stalk.signal() != Signal::Off && kmh > kSignalMovingKmh) signalMoving_ += dt;
+  if (signalMoving_ >= kSignalLeftOn && !signalRecorded_) {
+    signalRecorded_ = true;
+    record("signal-on", {{"seconds", stalk.onFor()}, {"speed", kmh}});
+  }
 }
 
 }  // namespace kovel

@@ -9,6 +9,11 @@
 // (`red-light`), the wrong side of the road (`wrong-side`), a no-entry place or car (`no-entry`),
 // wheels off the road (`off-road`), a scrape against a house or a wall (`scrape`) or another car
 // (`scrape-car`), a bend taken too fast (`bend-speed`).
+//
+// With `signalRules` (the lessons that teach signalling): a turn of the route taken without its
+// way's indicator on as the turn begins (`no-signal`; off a roundabout, `no-signal-exit`), pulling
+// away from the kerb at the start without signalling out into the road (`pull-away`), and the
+// indicators left on for 10 s of driving with no turn to cancel them (`signal-on`).
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,6 +52,7 @@ class FaultLog : public Script {
   static constexpr const char* kTypeName = "FaultLog";
 
   Ref<LevelController> game;
+  bool signalRules = false;
 
   void start() override;
   void fixedUpdate() override;
@@ -67,6 +73,7 @@ class FaultLog : public Script {
   void watchLights();
   void watchWheels(float dt);
   void watchBends(float dt);
+  void watchSignals(float dt);
 
   std::vector<Fault> faults_;
   std::vector<Vec2> route_;
@@ -92,6 +99,12 @@ class FaultLog : public Script {
   bool haveHeading_ = false;
   bool bendRecorded_ = false;
   float calmFor_ = 0;
+  std::vector<SignalledTurn> turns_;  // the route's turns that ask for a signal
+  float lastAlong_ = -1;         // metres along the route in the last frame (-1: not yet)
+  bool pulledAway_ = false;      // the car has moved off from where it started
+  float signalMoving_ = 0;       // s driven with the indicators on since they came on
+  float signalLastOn_ = 0;       // their time on in the last frame, to see them put on again
+  bool signalRecorded_ = false;  // this time on was recorded as left on
 };
 
 }  // namespace kovel

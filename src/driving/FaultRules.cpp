@@ -48,6 +48,18 @@ constexpr FaultRule kRules[] = {
     {"bend-speed", N_("Took a bend at {speed}, {sideways.1} m/s\u00b2 sideways, at {time}"),
      N_("Take a bend at a speed that keeps the car steady in its lane."),
      N_("slows down before the bend, then drives through it on a little power.")},
+    {"no-signal", N_("Turned at a junction at {speed} without signalling, at {time}"),
+     N_("Signal before every turn, in good time, the way you are going."),
+     N_("signals well before the junction, then slows down and turns.")},
+    {"no-signal-exit", N_("Left the roundabout at {speed} without signalling, at {time}"),
+     N_("Signal your way off a roundabout as you pass the exit before yours."),
+     N_("signals as it passes the exit before its own and keeps it on until it is off the ring.")},
+    {"pull-away", N_("Pulled away without signalling, at {time}"),
+     N_("Before pulling away, look round and signal that you are moving off."),
+     N_("looks over its shoulder, signals, and pulls away when the road is clear.")},
+    {"signal-on", N_("Left the indicator on for {seconds} s with no turn, at {time}"),
+     N_("Cancel a signal you no longer need: it misleads other road users."),
+     N_("signals only for what it is about to do and checks the indicator is off after the turn.")},
 };
 
 std::string number(float v, int decimals) {

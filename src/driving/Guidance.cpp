@@ -136,4 +136,45 @@ std::string speedReadout(float metresPerSecond, bool mph) {
   return std::to_string(static_cast<int>(std::lround(v))) + (mph ? " mph" : " km/h");
 }
 
+std::vector<RouteTurn> routeTurns(const std::vector<Vec2>& route) {
+  constexpr float kPointTurn = 0.05f;  // rad at a point that counts towards a turn
+  constexpr float kJoin = 8.0f;        // m between turning points of one turn
+  constexpr float kTurn = 0.6f;        // rad in all that make a turn
+  std::vector<RouteTurn> out;
+  float s = 0, sum = 0, from = 0, last = -1e9f;
+  auto close = [&] {
+    if (std::abs(sum) > kTurn) out.push_back({from, last, sum > 0 ? Signal::Right : Signal::Left, sum});
+    sum = 0;
+  };
+  for (std::size_t i = 1; i + 1 < route.size(); ++i) {
+    s += glm::length(route[i] - route[i - 1]);
+    const Vec2 a = route[i] - route[i - 1], b = route[i + 1] - route[i];
+    if (glm::length(a) <= 0 || glm::length(b) <= 0) continue;
+    // Headings grow turning right (+Z forward, +X to the right).
+    const float t = std::remainder(std::atan2(b.x, b.y) - std::atan2(a.x, a.y), 2.0f * 3.14159265f);
+    if (std::abs(t) < kPointTurn) continue;
+    if (sum != 0 && (s - last > kJoin || (t > 0) != (sum > 0))) close();
+    if (sum == 0) from = s;
+    sum += t;
+    last = s;
+  }
+  close();
+  return out;
+}
+
+std::vector<SignalledTurn> signalledTurns(const std::vector<Vec2>& route) {
+  constexpr float kRingTurn = 2.6f;  // rad (about 150 degrees): a turn this long goes round a roundabout
+  constexpr float kRingNear = 10.0f;  // m between a ring and the turns onto and off it
+  const std::vector<RouteTurn> turns = routeTurns(route);
+  auto ring = [&](std::size_t i) { return i < turns.size() && std::abs(turns[i].angle) > kRingTurn; };
+  std::vector<SignalledTurn> out;
+  for (std::size_t i = 0; i < turns.size(); ++i) {
+    if (ring(i)) continue;
+    const bool onto = ring(i + 1) && turns[i + 1].from - turns[i].to < kRingNear;
+    const bool off = i > 0 && ring(i - 1) && turns[i].from - turns[i - 1].to < kRingNear;
+    if (!onto) out.push_back({turns[i], off});
+  }
+  return out;
+}
+
 }  // namespace kovel

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Indicators.h"
 #include "platform/Math.h"
 
 namespace kovel {
@@ -78,6 +79,23 @@ class RouteLine {
 // back over itself does not make it jump), or the nearest point anywhere ahead once it comes
 // back onto the route after leaving it; `was` while it is away from the route.
 float followRoute(const RouteLine& route, float was, Vec2 car);
+
+// Where a route turns (a corner into another road, not the gentle curve of a bend): metres along
+// it where the turn begins and ends, and its way. Points closer than a few metres that turn the
+// same way make one turn; a turn is one of more than about 35 degrees in all.
+struct RouteTurn {
+  float from = 0, to = 0;
+  Signal way = Signal::Off;
+  float angle = 0;  // radians turned in all, positive to the right
+};
+std::vector<RouteTurn> routeTurns(const std::vector<Vec2>& route);
+// The turns a driver signals for: every turn but a roundabout's ring (one of more than about
+// 150 degrees) and the turn onto it; `exit` marks the turn off a ring.
+struct SignalledTurn {
+  RouteTurn turn;
+  bool exit = false;
+};
+std::vector<SignalledTurn> signalledTurns(const std::vector<Vec2>& route);
 
 // Whether a car moving at `speed` (m/s) with the driver asking for `throttle` (-1..1) is stuck.
 bool stuck(float speed, float throttle);

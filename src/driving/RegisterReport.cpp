@@ -10,9 +10,10 @@
 namespace kovel {
 
 void registerReportScripts(ScriptRegistry& r) {
-  r.add<FaultLog>("FaultLog").field("game", &FaultLog::game);
+  r.add<FaultLog>("FaultLog").field("game", &FaultLog::game).field("signalRules", &FaultLog::signalRules);
   r.add<RunRecorder>("RunRecorder");
   r.add<HitSound>("HitSound").field("hit", &HitSound::hit).field("gap", &HitSound::gap);
+  r.add<IndicatorTick>("IndicatorTick").field("tick", &IndicatorTick::tick);
   r.add<FaultNote>("FaultNote")
       .field("log", &FaultNote::log)
       .field("line", &FaultNote::line)

@@ -1,6 +1,7 @@
 #include "driving/RoadGraph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace kovel {
@@ -117,6 +118,15 @@ RoadGraph RoadGraph::read(const Object& root) {
       }
     }
   return g;
+}
+
+Signal RoadGraph::Lane::turn() const {
+  constexpr float kTurn = 0.6f;  // rad
+  if (points.size() < 2) return Signal::Off;
+  const Vec2 a = points[1] - points[0], b = points.back() - points[points.size() - 2];
+  // Headings grow turning right (+Z forward, +X to the right).
+  const float t = std::remainder(std::atan2(b.x, b.y) - std::atan2(a.x, a.y), 2.0f * 3.14159265f);
+  return t > kTurn ? Signal::Right : t < -kTurn ? Signal::Left : Signal::Off;
 }
 
 }  // namespace kovel

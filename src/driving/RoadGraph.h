@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Indicators.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
@@ -45,6 +46,9 @@ class RoadGraph {
     Vec2 at(float s, Vec2* dir = nullptr) const;
     // Metres along to the point nearest `p`, and how far `p` is from it.
     float project(Vec2 p, float* off = nullptr) const;
+    // The way the lane turns from its start to its end (more than about 35 degrees), or Off
+    // for one that goes on straight: what a driver taking it signals.
+    Signal turn() const;
   };
   struct Junction {
     std::string name;

@@ -11,8 +11,8 @@
 // no car with the way is coming across its path, no lane it crosses is held, the player's car
 // is not in or coming into the junction, and there is room past it. Then each car drives: it
 // follows its lane at the speed the bends, the car ahead, a red light or a junction it was not
-// let into leave it; it passes a standing obstacle when the other lane is clear; new cars are
-// put on out of the player's sight. Distances are metres, speeds metres per second, times
+// let into leave it, its indicators on a little before a junction lane that turns; it passes a
+// standing obstacle when the other lane is clear; new cars are put on out of the player's sight. Distances are metres, speeds metres per second, times
 // seconds.
 #include "driving/Traffic.h"
 
@@ -31,6 +31,7 @@ namespace kovel {
 namespace {
 
 constexpr float kCruise = 9;          // m/s, a town's pace
+constexpr float kSignalBefore = 30;    // m before a junction where a car turning puts its indicators on
 constexpr float kRestY = 0.63f;       // m: a car's origin once its suspension has its weight
 constexpr float kClearance = 7.0f;    // m between the centres of a car and the one it stands behind
 constexpr float kTimeGap = 2.0f;      // s behind the car ahead, beyond the clearance
@@ -142,6 +143,7 @@ struct Traffic::Car {
   int stops = 0;
   Vec2 pos{0}, fwd{0, 1}, last{0};
   float speed = 0;
+  int signalled = -1;  // the junction lane ahead it has put its indicators on for
 };
 
 void TrafficCar::onCollision(Object& other) {
@@ -248,6 +250,8 @@ void Traffic::putOn(Car& c, std::vector<int> route, float s) {
   c.active = c.used = true;
   c.placed = false;
   c.holding = -1;
+  c.signalled = -1;
+  c.cc->indicators.set(Signal::Off);
   c.arrival = -1;
   c.stood = c.waited = 0;
   c.stopCounted = c.jammed = c.unresolvedCounted = c.backing = false;
@@ -909,6 +913,18 @@ void Traffic::driveCar(Car& c, float dt) {
     target = std::min(target, drive::speedBefore(drive::bendSpeed(drive::curvature(plan, d), kCruise), d));
   float stopAt = 1e9f;  // metres ahead the car's centre must stop by
   bool forRed = false;
+
+  // Indicators on for a junction lane that turns, from a little before it; the car's own turn
+  // cancels them.
+  if (c.entryAt > 0 && c.toEntry < kSignalBefore) {
+    const int lane = c.route[c.entryAt];
+    const Signal way = graph_.lanes[lane].turn();
+    if (way == Signal::Off) c.signalled = -1;
+    else if (c.signalled != lane) {
+      c.signalled = lane;
+      c.cc->indicators.set(way);
+    }
+  }
 
   // The junction ahead, if it may not go in yet; crossing its line is the point of no return.
   if (c.entryAt > 0) {

@@ -472,6 +472,8 @@ struct BulletPhysics::Impl {
       cc->setTaken({in.throttle, in.brake, in.steer, in.handbrake});
       const Body* body = o->get<Body>();
       e->vehicle->drive(in, *cc, dt, body ? body->drag() : 0.0f);
+      const Vec3 forward = o->rotation() * Vec3(0, 0, 1);
+      cc->indicators.step(std::atan2(forward.x, forward.z), in.steer, dt);
     }
   }
 

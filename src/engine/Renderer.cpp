@@ -14,6 +14,7 @@
 #include "engine/Shapes.h"
 #include "engine/StaticBatches.h"
 #include "platform/Rendering.h"
+#include "platform/Vehicle.h"
 #include "platform/World.h"
 
 namespace kovel {
@@ -363,6 +364,7 @@ struct Renderer::Impl {
   const GlMesh* meshFor(const MeshRenderer& m, bool textured);
   void upload(GlMesh& mesh, MeshData data);
   void collect(const Object& o, Vec3 eye);
+  void indicatorLamps(const Item& car, Signal side, Vec3 size);
   void draw(const World& world, int w, int h, std::span<const Rect> covered);
   void cover(std::span<const Rect> covered, int w, int h);
   void drawShadows(const glm::mat4& light);
@@ -460,6 +462,28 @@ void Renderer::Impl::upload(GlMesh& mesh, MeshData data) {
   shapes[&mesh] = {std::move(data), flatFaced};
 }
 
+// A car's indicators alight: amber lamps at the corners of its side, front and back, drawn unlit
+// so that they glow in the shade too.
+void Renderer::Impl::indicatorLamps(const Item& car, Signal side, Vec3 s) {
+  const float x = (side == Signal::Right ? 1.0f : -1.0f) * s.x * 0.45f, y = 0.05f * s.y - 0.14f;
+  for (float end : {1.0f, -1.0f}) {
+    Item lamp = car;
+    lamp.mesh = &box;
+    lamp.model = glm::scale(glm::translate(car.model, {x, y, end * (s.z / 2 + 0.035f)}), {s.x * 0.14f, 0.13f, 0.05f});
+    lamp.colour = {1.0f, 0.62f, 0.05f, 1.0f};
+    lamp.unlit = true;
+    lamp.castsShadow = false;
+    lamp.texture = &textures.get("");
+    lamp.translucent = lamp.cut = false;
+    lamp.flat = false;
+    lamp.faceted = shapes.at(&box).faceted;
+    lamp.centre = Vec3(lamp.model[3]);
+    lamp.radius = 0.2f;
+    lamp.order = static_cast<int>(items.size());
+    items.push_back(lamp);
+  }
+}
+
 // Gathers every shown object with a renderer; a hidden object's children are not visited.
 void Renderer::Impl::collect(const Object& o, Vec3 eye) {
   if (!o.shownSelf()) return;
@@ -501,6 +525,8 @@ void Renderer::Impl::collect(const Object& o, Vec3 eye) {
       batched = batches.offer(o.id(), b);
     }
     if (!batched) items.push_back(it);
+    if (m->shape == ShapeKind::Car)
+      if (const auto* cc = o.get<CarController>(); cc && cc->indicators.lit()) indicatorLamps(it, cc->indicators.signal(), m->size);
   }
   for (auto& c : o.children()) collect(*c, eye);
 }

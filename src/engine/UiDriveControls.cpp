@@ -10,16 +10,35 @@
 
 namespace kovel {
 
+namespace {
+// An indicator's arrow on a dark plate: bright green while its lamps are alight, a darker
+// green between the flashes, grey while it is off.
+void drawSignal(const UiDriveControls& controls, UiPainter& painter, const GlTexture& tex, const Rect& r, Signal side) {
+  painter.rect(r, {0.05f, 0.08f, 0.15f, 0.55f}, r.w * 0.18f);
+  const bool on = controls.signalOn() == side;
+  const Colour colour = !on ? Colour{0.55f, 0.58f, 0.62f, 0.8f}
+                        : controls.signalLit() ? Colour{0.2f, 1.0f, 0.3f, 1.0f}
+                                               : Colour{0.1f, 0.35f, 0.12f, 0.9f};
+  const float inset = r.w * 0.12f;
+  painter.image({r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset}, tex.id, colour);
+}
+}  // namespace
+
 void drawDriveControls(const UiDriveControls& controls, UiPainter& painter, GlTextures& textures, TextRenderer& text,
                        bool tiltAvailable) {
   using C = UiDriveControls;
   if (!controls.shown()) return;
   const float s = controls.canvas().scale;
   const char* pictures[C::kControls] = {"pedal_gas.png", "pedal_brake.png", "arrow_left.png", "arrow_right.png",
-                                     "steering_wheel.png"};
+                                     "steering_wheel.png", "arrow_left.png", "arrow_right.png"};
   for (int i = 0; i < C::kControls; ++i) {
     const auto control = static_cast<C::Control>(i);
     if (controls.rect(control).w <= 0) continue;
+    if (i == C::SignalLeft || i == C::SignalRight) {
+      drawSignal(controls, painter, textures.get(pictures[i]), scaled(controls.rect(control), s),
+                 i == C::SignalLeft ? Signal::Left : Signal::Right);
+      continue;
+    }
     Rect r = scaled(controls.rect(control), s);
     bool held = controls.held(control);
     const GlTexture& tex = textures.get(pictures[i]);

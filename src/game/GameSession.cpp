@@ -7,7 +7,9 @@
 #include "driving/Autopilot.h"
 #include "driving/LevelState.h"
 #include "game/GameScripts.h"
+#include "platform/Language.h"
 #include "platform/SceneLoader.h"
+#include "platform/Vehicle.h"
 #include "platform/Widgets.h"
 
 namespace kovel {
@@ -240,7 +242,11 @@ void GameSession::act(std::string_view action) {
   else if (action == "ui.back" || action == "pause") escape();
   else if (action == "drive.brake") shortcut("brake");
   else if (action == "back-to-road") shortcut("road");
-  else if (action == "screenshot" || action == "fullscreen") {
+  else if (action == "drive.indicate-left" || action == "drive.indicate-right") {
+    CarController* car = playerCar();
+    if (!car || car->over()) return;
+    car->indicators.toggle(action == "drive.indicate-left" ? Signal::Left : Signal::Right);
+  } else if (action == "screenshot" || action == "fullscreen") {
     if (host_.hostAction) host_.hostAction(action);
   } else {
     return;
@@ -333,7 +339,29 @@ void GameSession::syncTyping() {
 
 // ---- 3. The drivers write the pedals ---------------------------------------------------------
 
+CarController* GameSession::playerCar() {
+  if (world_->scene() != carScene_) {
+    carScene_ = world_->scene();
+    carId_ = 0;
+    world_->forEachRoot([&](Object& root) {
+      root.forEach([&](Object& o) {
+        if (!carId_ && o.tag() == "Player" && o.get<CarController>()) carId_ = o.id();
+      });
+    });
+  }
+  Object* car = carId_ ? world_->objectById(carId_) : nullptr;
+  return car ? car->get<CarController>() : nullptr;
+}
+
 void GameSession::drive(float dt) {
+  // The indicators' buttons work the stalk; their arrows show it.
+  if (CarController* car = playerCar()) {
+    if (Signal tapped = controls_.takeSignalPress(); tapped != Signal::Off && !car->over()) car->indicators.toggle(tapped);
+    controls_.showSignal(car->indicators.signal(), car->indicators.lit());
+  } else {
+    controls_.takeSignalPress();
+    controls_.showSignal(Signal::Off, false);
+  }
   if (!host_.vehicle) return;
   const Bindings& b = world_->bindings();
   KeyDrive keys;
@@ -376,6 +404,8 @@ void GameSession::drive(float dt) {
     // The rules' BRAKE and BACK TO THE ROAD, pressed as the keyboard's Space and R press them.
     if (a.pressBrakeButton) shortcut("brake");
     if (a.pressWayBack) shortcut("road");
+    if (CarController* car = playerCar(); car && a.indicate && car->indicators.signal() != *a.indicate)
+      car->indicators.set(*a.indicate);
   }
   pedals_ = d;
   host_.vehicle(d);
@@ -385,7 +415,8 @@ void GameSession::drive(float dt) {
 
 void GameSession::layout() {
   screen_.layout(*world_, w_, h_);
-  controls_.place(screen_.driveControlsLive(), world_->controlScheme(), screen_.canvas());
+  controls_.place(screen_.driveControlsLive(), world_->controlScheme(), screen_.canvas(),
+                  languageOf(storedLanguage(world_->settings())).rightToLeft);
   focus_.update(*world_, screen_);
   followFocus();
   ObjectId shown = focusedWidget();

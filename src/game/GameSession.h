@@ -45,6 +45,7 @@
 namespace kovel {
 
 class Autopilot;
+class CarController;
 
 // What the vehicle reports back for the keys' steering (how far a held key turns the wheel).
 struct CarReading {
@@ -140,6 +141,10 @@ class GameSession {
   void button(const InputName& input, bool down, bool repeat);
   void text(const std::string& utf8);
   void act(std::string_view action);
+  // The player's car's controller (the car tagged Player), looked for once per scene.
+  CarController* playerCar();
+  const void* carScene_ = nullptr;
+  ObjectId carId_ = 0;
   bool modalOpen() const;
   bool closeModal();
   void escape();

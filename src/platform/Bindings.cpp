@@ -21,6 +21,8 @@ const std::vector<ActionInfo>& actionTable() {
       {"drive.steer", ActionContext::Drive, "axis:leftx", true},
       {"drive.brake", ActionContext::Drive, "key:Space pad:b pad:x"},
       {"drive.handbrake", ActionContext::Drive, "pad:a"},
+      {"drive.indicate-left", ActionContext::Drive, "key:Q pad:leftshoulder"},
+      {"drive.indicate-right", ActionContext::Drive, "key:E pad:rightshoulder"},
       {"pause", ActionContext::Drive, "key:Escape key:Backspace pad:start pad:back"},
       {"back-to-road", ActionContext::Drive, "key:R pad:y"},
       {"screenshot", ActionContext::Always, "key:F12"},

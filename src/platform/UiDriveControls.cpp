@@ -5,7 +5,7 @@
 
 namespace kovel {
 
-void UiDriveControls::layout(ControlScheme scheme, const CanvasScale& c, Rect out[kControls]) {
+void UiDriveControls::layout(ControlScheme scheme, const CanvasScale& c, Rect out[kControls], bool rightToLeft) {
   for (int i = 0; i < kControls; ++i) out[i] = {};
   const float W = c.width, m = 36;
   // The pictures are square; the pedal inside each is drawn upright.
@@ -17,9 +17,18 @@ void UiDriveControls::layout(ControlScheme scheme, const CanvasScale& c, Rect ou
   } else if (scheme == ControlScheme::SteeringWheel) {
     out[Wheel] = {m, m, 270, 270};
   }
+  // Left of the speed readout (170 wide, 116 from the right edge and 24 from the top, 76 high).
+  const float H = c.height, arrow = 64, speedLeft = W - 116 - 170;
+  out[SignalRight] = {speedLeft - 14 - arrow, H - 24 - 76 + (76 - arrow) / 2, arrow, arrow};
+  out[SignalLeft] = {out[SignalRight].x - 10 - arrow, out[SignalRight].y, arrow, arrow};
+  if (rightToLeft) {
+    const float leftX = W - out[SignalRight].x - arrow;
+    out[SignalRight].x = W - out[SignalLeft].x - arrow;
+    out[SignalLeft].x = leftX;
+  }
 }
 
-void UiDriveControls::place(bool shown, ControlScheme scheme, const CanvasScale& canvas) {
+void UiDriveControls::place(bool shown, ControlScheme scheme, const CanvasScale& canvas, bool rightToLeft) {
   if (!shown || scheme != scheme_) {
     held_.clear();
     wheelFinger_.clear();
@@ -28,7 +37,7 @@ void UiDriveControls::place(bool shown, ControlScheme scheme, const CanvasScale&
   shown_ = shown;
   scheme_ = scheme;
   canvas_ = canvas;
-  layout(scheme, canvas, rects_);
+  layout(scheme, canvas, rects_, rightToLeft);
 }
 
 int UiDriveControls::controlAt(Vec2 p) const {
@@ -47,6 +56,11 @@ bool UiDriveControls::pointerDown(long long id, Vec2 p) {
   if (!shown_) return false;
   int c = controlAt(p);
   if (c < 0) return false;
+  if (c == SignalLeft || c == SignalRight) {
+    // A tap works the stalk; the button holds nothing.
+    signalPressed_ = c == SignalLeft ? Signal::Left : Signal::Right;
+    return true;
+  }
   held_[id] = c;
   if (c == Wheel) wheelFinger_[id] = p;
   if (id == kMousePointer) {
@@ -72,6 +86,7 @@ void UiDriveControls::pointerMove(long long id, Vec2 p) {
   }
   // A finger sliding from one pedal or arrow onto another moves with it.
   int c = controlAt(p);
+  if (c == SignalLeft || c == SignalRight) c = -1;
   if (c >= 0 && c != Wheel) it->second = c;
   else if (c < 0 && !rects_[it->second].contains(p)) it->second = -1;
 }

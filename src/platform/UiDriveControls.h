@@ -6,6 +6,7 @@
 // window draws them (engine/UiDriveControls.h).
 #include <map>
 
+#include "platform/Indicators.h"
 #include "platform/InputMapping.h"
 #include "platform/ScreenLayer.h"
 #include "platform/UiLayout.h"
@@ -14,7 +15,9 @@ namespace kovel {
 
 class UiDriveControls {
  public:
-  enum Control { Gas, Brake, Left, Right, Wheel, kControls };
+  // The indicators' two buttons stand left of the speed readout at the top, where the HUD's
+  // arrows blink: the button is the arrow.
+  enum Control { Gas, Brake, Left, Right, Wheel, SignalLeft, SignalRight, kControls };
   static constexpr float kWheelLockDegrees = 135;
   // The mouse is one pointer for everything: a pedal it presses stays held wherever it moves
   // until the button comes up; moved sideways from where it pressed it steers (full lock this
@@ -23,11 +26,13 @@ class UiDriveControls {
   static constexpr float kDragDeadZone = 12, kDragFullSteer = 160, kDragEaseOff = 120;
 
   // Where each control sits on a canvas of `canvas` reference pixels, for the scheme (empty
-  // rects for controls the scheme does not use).
-  static void layout(ControlScheme scheme, const CanvasScale& canvas, Rect out[kControls]);
+  // rects for controls the scheme does not use). The driving controls stay under the hands; on
+  // a screen mirrored for a language read right to left, the indicators' buttons go with the
+  // speed readout to the other side (the left one still on the left).
+  static void layout(ControlScheme scheme, const CanvasScale& canvas, Rect out[kControls], bool rightToLeft = false);
 
   // The control canvas this frame: shown or not, and its scheme. Hiding it lets go of everything.
-  void place(bool shown, ControlScheme scheme, const CanvasScale& canvas);
+  void place(bool shown, ControlScheme scheme, const CanvasScale& canvas, bool rightToLeft = false);
   bool shown() const { return shown_; }
   // Where a control sits as last placed (empty for one the scheme does not use).
   const Rect& rect(Control c) const { return rects_[c]; }
@@ -40,6 +45,19 @@ class UiDriveControls {
   // What the controls hold; the wheel springs back to the centre once let go.
   TouchDrive state(float dt, float tilt);
   float wheelDegrees() const { return wheelDegrees_; }
+  // The indicator button tapped since the last call (Off for none).
+  Signal takeSignalPress() {
+    Signal s = signalPressed_;
+    signalPressed_ = Signal::Off;
+    return s;
+  }
+  // What the car's indicators show this frame, for the arrows.
+  void showSignal(Signal on, bool lit) {
+    signalOn_ = on;
+    signalLit_ = lit;
+  }
+  Signal signalOn() const { return signalOn_; }
+  bool signalLit() const { return signalLit_; }
 
   // What the drawing shows: the scheme and canvas placed, whether a pointer holds a control, and
   // the mouse holding this pedal with where it pressed (canvas pixels).
@@ -63,6 +81,8 @@ class UiDriveControls {
   bool mouseOnPedal_ = false;
   Vec2 mouseFrom_{0.0f}, mouseAt_{0.0f};
   float wheelDegrees_ = 0;
+  Signal signalPressed_ = Signal::Off, signalOn_ = Signal::Off;
+  bool signalLit_ = false;
 };
 
 }  // namespace kovel

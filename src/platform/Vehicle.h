@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Indicators.h"
 #include "platform/Math.h"
 
 namespace kovel {
@@ -73,6 +74,10 @@ class CarController : public Component {
   // set them for the next physics steps; the player's car never reads them.
   bool selfDriven = false;
   Pedals pedals;
+
+  // The indicators: worked by the player's keys and buttons, or by the car's own driver; the
+  // physics steps them with the car, which cancels them after the turn.
+  Indicators indicators;
 
   // Tuning, from the scene.
   float enginePower = 4000;    // N of drive force at full throttle

@@ -11,6 +11,7 @@
 #include "driving/LevelState.h"
 #include "driving/Traffic.h"
 #include "platform/ScriptType.h"
+#include "platform/Vehicle.h"
 #include "platform/Widgets.h"
 #include "game/GameScripts.h"
 #include "game/Options.h"
@@ -96,6 +97,19 @@ bool Session::command(const std::string& raw, std::string& error) {
   if (cmd == "pointer") return pointer(w, error);
   if (cmd == "drive") return drive(w, line, error);
   if (cmd == "autopilot") return autopilot(w, error);
+  if (cmd == "indicate") {
+    if (w.size() != 2 || (w[1] != "left" && w[1] != "right")) return error = "usage: indicate left|right", false;
+    // The player's car, as the physics takes it: the one tagged Player.
+    CarController* car = nullptr;
+    world().forEachRoot([&](Object& root) {
+      root.forEach([&](Object& o) {
+        if (!car && o.tag() == "Player") car = o.get<CarController>();
+      });
+    });
+    if (!car) return error = "indicate: no player's car in the scene", false;
+    if (!car->over()) car->indicators.toggle(w[1] == "left" ? Signal::Left : Signal::Right);
+    return true;
+  }
   if (cmd == "set") return set(w, line, error);
   if (cmd == "key" || cmd == "pad") return button(w, error);
   if (cmd == "axis") return axis(w, error);

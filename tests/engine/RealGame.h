@@ -222,7 +222,9 @@ struct RealGame {
   }
   // The on-screen driving controls while they are live, where the window puts them.
   std::vector<std::pair<std::string, Rect>> driveControls() const {
-    static const char* const names[] = {"gas pedal", "brake pedal", "left arrow", "right arrow", "steering wheel"};
+    static const char* const names[] = {"gas pedal",      "brake pedal",    "left arrow",         "right arrow",
+                                        "steering wheel", "left indicator", "right indicator"};
+    static_assert(std::size(names) == UiDriveControls::kControls);
     std::vector<std::pair<std::string, Rect>> out;
     if (!game->screen().driveControlsLive()) return out;
     Rect r[UiDriveControls::kControls];

@@ -106,6 +106,8 @@ TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
       {"autopilot without physics", "--scene crossing", "autopilot on\n", 2,
        "line 1: autopilot needs the car's physics"},
       {"autopilot misspelt", "--scene crossing --physics bullet", "autopilot yes\n", 2, "line 1: usage: autopilot on|off"},
+      {"indicate misspelt", "--scene crossing", "indicate up\n", 2, "line 1: usage: indicate left|right"},
+      {"indicate with no car", "--scene crossing", "indicate left\n", 2, "line 1: indicate: no player's car in the scene"},
       {"drive out of range", "--scene crossing --physics bullet", "drive 1 -1 0\n", 2,
        "line 1: drive takes throttle -1..1, brake 0..1 and steer -1..1, not \"1 -1 0\""},
       // The devices' lines name inputs as the binding table does.
@@ -220,6 +222,20 @@ TEST(HeadlessRunner, DriveLinesDriveTheCarOnTheRealPhysics) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find(warned) != std::string::npos, c.warned) << "steer " << c.steer << ":\n" << r.out;
   }
+}
+
+// `indicate` works the stalk as Q and E do: the lamps tick as they come on and go out, twice a
+// flash, until the same side again puts them off.
+TEST(HeadlessRunner, IndicateLinesWorkTheStalkAndItTicks) {
+  const std::string start = "run 6\npress Panels/EngineLayer/Instruction1/Ok\n";
+  Result r = runKovel("--scene kovel-gameplay-1 --level 0 --physics bullet --settings :memory: --script - --trace -",
+                      start + "indicate left\nrun 1.9\nindicate left\nrun 2\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  int ticks = 0;
+  for (std::size_t at = r.out.find(" play Sounds/Indicator\n"); at != std::string::npos;
+       at = r.out.find(" play Sounds/Indicator\n", at + 1))
+    ++ticks;
+  EXPECT_EQ(ticks, 5) << "on for 1.9 s: five changes of the lamps, and none once off\n" << r.out;
 }
 
 // The timedemo in a small window on the software renderer: the autopilot drives the shortest

@@ -15,6 +15,7 @@ from .level import Level
 from .roadkit import drive_cam, environment, ground, player_car
 from .screens import (AMBIENCE_CLIP, PROMPTS, RADAR_SIZE, SOUNDS, caption_voices, captions, drive_canvas,
                       end_screen, hud, lesson_fields, panels, pause_screen, prompts, report_pieces)
+from .signals import indicator_pieces
 from .town import layout_free_drive
 
 
@@ -137,6 +138,7 @@ def gameplay():
         assert v is not None and (not isinstance(v, list) or None not in v), k
     objs.insert(1, obj("Controller", scripts=[{"type": "gameplay1", "fields": fields}]))
     report_pieces(objs)
+    indicator_pieces(objs)
     return {"scene": "Kovel gamePlay 1",
             "about": "The driving scene of every level. Levels/LevelN is level number N (0-9 story levels, "
                      "10-19 the second series on the same roads, 20 free drive); only the running one is shown.",
