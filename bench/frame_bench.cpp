@@ -8,11 +8,12 @@
 // and the UI ("allocs dr/ui"); then the first frame and peak memory.
 // The last column is the processor time per frame summed over all threads, the rasteriser's
 // included: on a shared machine it shows the work done when the wall-clock figures are bent by
-// other loads.
+// other loads. "scale" is the mean resolution scale the world was drawn at (the UI is always at
+// the window's), as the game chooses it each frame to hold its budget unless --world-scale fixes it.
 //
 //   SDL_VIDEODRIVER=offscreen build/release/frame_bench [--frames 90] [--levels 0-20]
-//       [--drive SECONDS] [--free SECONDS] [--threads N] [--size WxH] [--scale N] [--only NAME]
-//       [--shots DIR]
+//       [--drive SECONDS] [--free SECONDS] [--threads N] [--size WxH] [--world-scale S] [--scale N]
+//       [--only NAME] [--shots DIR]
 //
 // --frames    frames measured on each screen that waits for the player (menus, intros, panels)
 // --levels    the levels run, "A-B" or one number
@@ -21,6 +22,8 @@
 // --free      game time of free drive's drive (default 300 s, as --timedemo 20)
 // --threads   the software renderer's threads (LP_NUM_THREADS; default: the renderer's own choice)
 // --size      the window's size in pixels (default 1280x720)
+// --world-scale  the world's resolution scale fixed (0.6 to 1; default 0: chosen each frame by
+//             the game, as a player has it)
 // --scale N   free drive with its roads, scenery, lights and traffic cars copied N times in all,
 //             placed 200 m apart around the map: the frame should grow with what is on screen,
 //             not with what is loaded
@@ -92,7 +95,7 @@ kovel::DriveInput scriptAt(double t) {
 struct Row {
   std::string name;
   std::vector<double> frames;
-  kovel::FrameCost sum;
+  kovel::FrameCost sum{.worldScale = 0};
   double load = 0;  // s from asking for the scene to its first frame finished
   double cpu = 0;   // s of processor time over all the process's threads (the rasteriser's too)
 };
@@ -127,6 +130,7 @@ class Bench {
       row->sum.triangles += c.triangles;
       row->sum.drawAllocations += c.drawAllocations;
       row->sum.uiAllocations += c.uiAllocations;
+      row->sum.worldScale += c.worldScale;
     }
     return going;
   }
@@ -167,12 +171,12 @@ class Bench {
 };
 
 void printHeader() {
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s\n", "scene", "frames", "median", "p99", "calls",
-              "tris", "phys", "script", "ui", "draw", "allocs", "load", "cpu");
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s\n", "", "", "", "", "", "", "", "", "", "",
-              "dr/ui", "", "");
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s\n", "", "", "ms", "ms", "/frame", "/frame",
-              "ms", "ms", "ms", "ms", "/frame", "ms", "ms");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s\n", "scene", "frames", "median", "p99",
+              "calls", "tris", "phys", "script", "ui", "draw", "allocs", "load", "cpu", "scale");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s\n", "", "", "", "", "", "", "", "", "", "",
+              "dr/ui", "", "", "");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s\n", "", "", "ms", "ms", "/frame", "/frame",
+              "ms", "ms", "ms", "ms", "/frame", "ms", "ms", "");
 }
 
 void printRow(const Row& r) {
@@ -180,10 +184,11 @@ void printRow(const Row& r) {
   const double n = static_cast<double>(r.frames.size());
   char allocs[32];
   std::snprintf(allocs, sizeof allocs, "%.0f/%.0f", r.sum.drawAllocations / n, r.sum.uiAllocations / n);
-  std::printf("%-22s %7zu %7.2f %7.2f %6.0f %8.0f %7.2f %7.2f %7.2f %7.2f %7s %8.0f %7.2f\n", r.name.c_str(),
+  std::printf("%-22s %7zu %7.2f %7.2f %6.0f %8.0f %7.2f %7.2f %7.2f %7.2f %7s %8.0f %7.2f %6.2f\n", r.name.c_str(),
               r.frames.size(), percentile(r.frames, 0.5) * 1e3, percentile(r.frames, 0.99) * 1e3,
               r.sum.drawCalls / n, r.sum.triangles / n, r.sum.physics / n * 1e3, r.sum.scripts / n * 1e3,
-              r.sum.ui / n * 1e3, r.sum.drawing / n * 1e3, allocs, r.load * 1e3, r.cpu / n * 1e3);
+              r.sum.ui / n * 1e3, r.sum.drawing / n * 1e3, allocs, r.load * 1e3, r.cpu / n * 1e3,
+              r.sum.worldScale / n);
   std::fflush(stdout);
 }
 
@@ -249,17 +254,18 @@ int main(int argc, char** argv) {
   const bench::Options args(
       argc, argv,
       "usage: frame_bench [--frames 90] [--levels A-B] [--drive S] [--free S] [--threads N] [--size WxH]\n"
-      "                   [--scale N] [--only NAME] [--shots DIR]\n"
+      "                   [--world-scale S] [--scale N] [--only NAME] [--shots DIR]\n"
       "  --frames   frames measured on each screen that waits for the player\n"
       "  --levels   the levels run, A-B or one number (0-20)\n"
       "  --drive    at most S s of game time of each lesson's drive (default: to its completion panel)\n"
       "  --free     S s of game time of free drive's drive (default 300)\n"
       "  --threads  the software renderer's threads (LP_NUM_THREADS)\n"
       "  --size     the window's size in pixels (default 1280x720)\n"
+      "  --world-scale  the world's resolution scale fixed, 0.6-1 (default 0: chosen each frame)\n"
       "  --scale    free drive with its scenery and traffic copied N times (1-25)\n"
       "  --only     only the screens whose name starts with NAME\n"
       "  --shots    each screen's last measured frame to DIR/NAME.png\n",
-      {"frames", "levels", "drive", "free", "threads", "size", "scale", "only", "shots"});
+      {"frames", "levels", "drive", "free", "threads", "size", "world-scale", "scale", "only", "shots"});
   int frames = std::max(1, int(args.number("frames", 90))), firstLevel = 0, lastLevel = 20;
   int scale = std::clamp(int(args.number("scale", 1)), 1, 25);
   const double driveLimit = args.number("drive", 0), freeDrive = std::max(1.0, args.number("free", 300));
@@ -301,6 +307,12 @@ int main(int argc, char** argv) {
   setup.waitForDisplay = false;
   setup.finishEachPart = true;
   setup.allocationCount = kovel::counted::count;
+  const double worldScale = args.number("world-scale", 0);
+  if (worldScale != 0 && (worldScale < 0.6 || worldScale > 1)) {
+    std::fprintf(stderr, "frame_bench: --world-scale wants 0.6 to 1, or 0\n");
+    return 2;
+  }
+  setup.worldScale = static_cast<float>(worldScale);
   std::string error;
   auto game = kovel::Game::create(setup, error);
   if (!game) {

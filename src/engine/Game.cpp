@@ -24,6 +24,7 @@
 #include "engine/OpenAlAudio.h"
 #include "engine/QuitGuard.h"
 #include "engine/Renderer.h"
+#include "engine/ResolutionScale.h"
 #include "engine/Screenshot.h"
 #include "engine/SdlDevice.h"
 #include "engine/TextRenderer.h"
@@ -181,6 +182,7 @@ struct Game::Impl {
   int capturedW = 0, capturedH = 0;
   std::string pendingScreenshot;  // F12
   FrameCost cost;
+  ResolutionScale worldScale;
 
   // Pointers: which part of the screen took each one.
   enum class Owner { None, Ads, Controls, Ui };
@@ -587,7 +589,9 @@ void Game::Impl::draw() {
   else if (log.recentError(kErrorSeconds, errorLine)) overlayLine(errorLine, false);
   auto t1 = Clock::now();
   const long long allocUi = setup.allocationCount ? setup.allocationCount() : 0;
+  renderer->setResolutionScale(worldScale.scale());
   renderer->drawWorld(*world, w, h, painter.covered());
+  cost.worldScale = renderer->resolutionScale();
   if (setup.finishEachPart) glFinish();
   auto t2 = Clock::now();
   const long long allocWorld = setup.allocationCount ? setup.allocationCount() : 0;
@@ -635,6 +639,8 @@ Game::~Game() {
 std::unique_ptr<Game> Game::create(const GameSetup& setup, std::string& error) {
   auto impl = std::make_unique<Impl>();
   impl->setup = setup;
+  impl->worldScale = ResolutionScale(setup.frameBudget);
+  impl->worldScale.fix(setup.worldScale);
   impl->log.setEcho(setup.echoLog);
   if (impl->setup.options.assetsDir.empty()) impl->setup.options.assetsDir = "assets";
   if (!impl->start(error)) {
@@ -657,6 +663,7 @@ bool Game::openFirstScene() {
 
 bool Game::frame(double dt) {
   Impl& g = *impl_;
+  const auto started = Clock::now();
   float capped = static_cast<float>(std::clamp(dt, 0.0, 0.1));
   g.window.drawableSize(g.w, g.h);
   int unitsW = 0, unitsH = 0;
@@ -685,6 +692,8 @@ bool Game::frame(double dt) {
   g.cost.physics = g.timed.seconds - physicsBefore;
   g.cost.scripts = std::chrono::duration<double>(Clock::now() - t0).count() - g.cost.physics;
   g.draw();
+  // The next frame's world is drawn at the scale that keeps the frame's work within its budget.
+  g.worldScale.frameTook(std::chrono::duration<double>(Clock::now() - started).count());
   return !g.quit && !g.world->quitRequested() && !g.device->quitRequested();
 }
 
@@ -756,6 +765,7 @@ std::unique_ptr<Game> startGame(const GameSetup& setup, TraceOutput& trace, Quit
 int runGame(const Options& options) {
   GameSetup setup;
   setup.options = options;
+  setup.worldScale = 0;  // the world's resolution follows the frame's budget
   // The watchdog also bounds the shutdown after the loop (the GL driver can take a second to
   // wind down): the trace is flushed line by line and settings are written on closing, within a bound.
   QuitGuard guard;
@@ -831,6 +841,7 @@ int runTimedemo(const Options& options) {
   const int level = *options.timedemo;
   GameSetup setup;
   setup.options = options;
+  setup.worldScale = 0;  // the world's resolution follows the frame's budget
   setup.options.firstScene = scenes::kGameplay;
   setup.options.level = level;
   // The player's progress is not touched unless a store is named.

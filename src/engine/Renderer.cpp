@@ -356,13 +356,45 @@ struct Renderer::Impl {
   std::vector<Item> items;
   std::vector<const Item*> opaque, clear, stillCasters, movingCasters;
   int drawn = 0;
+  const Lit* current = nullptr;  // the lit program in use
+  // The world at a scale under one is drawn into sceneFbo's corner of targetW x targetH pixels;
+  // at one, straight into the window (target 0).
+  float scale = 1;
+  GLuint sceneFbo = 0, sceneBuffers[2] = {0, 0};
+  int sceneW = 0, sceneH = 0;
+  GLuint target = 0;
+  int targetW = 1, targetH = 1;
+  // Things narrower on screen than this many window pixels are not drawn.
+  static constexpr float kLeastPixels = 1.0f;
+
+  // The camera's view of this frame and the sun's.
+  struct View {
+    Object* camera = nullptr;
+    Vec3 eye{0, 1.6f, 0};
+    Quat rot{1, 0, 0, 0};
+    glm::mat4 viewProj{1.0f}, light{1.0f};
+    Vec3 sunDir{0, -1, 0};
+    float pixelsPerMetre = 1;  // window pixels across a metre seen from a metre away
+  };
 
   bool init(std::string& error);
   const GlMesh* meshFor(const MeshRenderer& m, bool textured);
   void upload(GlMesh& mesh, MeshData data);
   void collect(const Object& o, Vec3 eye);
+  // The frame's steps, in order.
   void draw(const World& world, int w, int h, std::span<const Rect> covered);
-  void cover(std::span<const Rect> covered, int w, int h);
+  void beginTarget(const Environment& env, int w, int h);
+  View viewOf(const World& world, const Environment& env, int w, int h) const;
+  void gather(const World& world, Vec3 eye);
+  void cull(const View& v);
+  void cover(std::span<const Rect> covered, int w, int h, float inset);
+  void setLitUniforms(const View& v, const Environment& env);
+  void drawOpaque();
+  void drawSky(const View& v, const Environment& env);
+  void drawTranslucent();
+  void finishTarget(int w, int h);
+  bool scaledTarget(int w, int h);
+  void drawItem(const Item& it, const Lit& l);
   void drawShadows(const glm::mat4& light);
   void drawCasters(std::vector<const Item*>& casters, const glm::mat4& light);
 };
@@ -373,6 +405,10 @@ Renderer::~Renderer() {
   if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
   if (impl_->coverVao) glDeleteVertexArrays(1, &impl_->coverVao);
   if (impl_->coverVbo) glDeleteBuffers(1, &impl_->coverVbo);
+  if (impl_->sceneFbo) {
+    glDeleteFramebuffers(1, &impl_->sceneFbo);
+    glDeleteRenderbuffers(2, impl_->sceneBuffers);
+  }
 }
 
 bool Renderer::init(std::string& error) { return impl_->init(error); }
@@ -380,6 +416,8 @@ void Renderer::drawWorld(const World& world, int width, int height, std::span<co
   impl_->draw(world, width, height, covered);
 }
 int Renderer::drawnObjects() const { return impl_->drawn; }
+void Renderer::setResolutionScale(float scale) { impl_->scale = std::clamp(scale, 0.25f, 1.0f); }
+float Renderer::resolutionScale() const { return impl_->target ? impl_->scale : 1.0f; }
 
 bool Renderer::Impl::init(std::string& error) {
   for (int k = 0; k < kLitKinds; ++k)
@@ -510,7 +548,6 @@ void Renderer::Impl::drawShadows(const glm::mat4& light) {
   shadows.beginMoving();
   for (const Item* it : movingCasters) shadows.markMoving(it->centre, it->radius);
   drawCasters(movingCasters, light);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Impl::drawCasters(std::vector<const Item*>& casters, const glm::mat4& light) {
@@ -534,13 +571,17 @@ void Renderer::Impl::drawCasters(std::vector<const Item*>& casters, const glm::m
   }
 }
 
-void Renderer::Impl::cover(std::span<const Rect> covered, int w, int h) {
+// `inset`: window pixels each rectangle is shrunk by on every side first.
+void Renderer::Impl::cover(std::span<const Rect> covered, int w, int h, float inset) {
   if (covered.empty()) return;
   coverCorners.clear();
   for (const Rect& r : covered) {
-    const float x0 = 2 * r.x / w - 1, x1 = 2 * (r.x + r.w) / w - 1, y0 = 2 * r.y / h - 1, y1 = 2 * (r.y + r.h) / h - 1;
+    if (r.w <= 2 * inset || r.h <= 2 * inset) continue;
+    const float x = r.x + inset, y = r.y + inset, rw = r.w - 2 * inset, rh = r.h - 2 * inset;
+    const float x0 = 2 * x / w - 1, x1 = 2 * (x + rw) / w - 1, y0 = 2 * y / h - 1, y1 = 2 * (y + rh) / h - 1;
     for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1}) coverCorners.push_back(v);
   }
+  if (coverCorners.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
@@ -557,97 +598,142 @@ void Renderer::Impl::cover(std::span<const Rect> covered, int w, int h) {
   glBindVertexArray(0);
 }
 
-void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect> covered) {
-  if (shadowed) shadows.resize(shadowSizeFor(w, h));
+// The world's own framebuffer when it is drawn at less than the window's size, made as large as
+// the window so that a change of scale needs no new one; the picture is drawn into its corner
+// and stretched over the window.
+bool Renderer::Impl::scaledTarget(int w, int h) {
+  if (sceneFbo && sceneW == w && sceneH == h) return true;
+  if (!sceneFbo) {
+    glGenFramebuffers(1, &sceneFbo);
+    glGenRenderbuffers(2, sceneBuffers);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneBuffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneBuffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneBuffers[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneBuffers[1]);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  sceneW = complete ? w : 0;
+  sceneH = complete ? h : 0;
+  return complete;
+}
+
+// Where this frame's world goes: the window itself at full scale, else the corner of the scaled
+// target; cleared to the sky's colour.
+void Renderer::Impl::beginTarget(const Environment& env, int w, int h) {
+  target = 0;
+  targetW = w;
+  targetH = h;
+  if (scale < 0.999f && scaledTarget(w, h)) {
+    target = sceneFbo;
+    targetW = std::max(1, static_cast<int>(std::lround(w * scale)));
+    targetH = std::max(1, static_cast<int>(std::lround(h * scale)));
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, targetW, targetH);
+  glDepthMask(GL_TRUE);
+  glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The scaled picture stretched over the window, filtered, for the UI to be drawn over sharp.
+void Renderer::Impl::finishTarget(int w, int h) {
+  if (target) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetW, targetH, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
-  const Scene* scene = world.scene();
-  Environment env = scene ? scene->environment : Environment{};
+}
+
+Renderer::Impl::View Renderer::Impl::viewOf(const World& world, const Environment& env, int w, int h) const {
+  View v;
   Object* cam = activeCamera(world);
-  Vec3 eye(0, 1.6f, 0);
-  Quat rot(1, 0, 0, 0);
+  v.camera = cam;
   float fov = 60, nearP = 0.1f, farP = 500;
   if (cam) {
-    eye = cam->position();
-    rot = cam->rotation();
+    v.eye = cam->position();
+    v.rot = cam->rotation();
     auto* c = cam->get<Camera>();
     fov = std::clamp(c->fovDegrees, 1.0f, 170.0f);
     nearP = std::max(0.01f, c->nearPlane);
     farP = std::max(nearP * 2, c->farPlane);
   }
-  glm::mat4 view = cameraView(eye, rot);
+  glm::mat4 view = cameraView(v.eye, v.rot);
   glm::mat4 proj = glm::perspective(glm::radians(fov), static_cast<float>(w) / std::max(1, h), nearP, farP);
-  glm::mat4 viewProj = proj * view;
+  v.viewProj = proj * view;
+  // The sun's shadow map covers the ground around the point the camera looks at.
+  v.sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
+  // It moves in steps of 64 texels (4.5 m at 1024), so that the still scenery's part is redrawn
+  // only every so often as the car drives on.
+  const int shadowSize = shadowed ? shadows.size() : 1024;
+  v.light = sunView(shadowFocus(v.eye, v.rot, 18.0f), v.sunDir, shadowSize, 36.0f, 240.0f, 64);
+  v.pixelsPerMetre = static_cast<float>(h) / (2 * std::tan(glm::radians(fov) / 2));
+  return v;
+}
 
-  glDepthMask(GL_TRUE);
-  glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+// Every shown thing with a renderer, and the static batches, into this frame's items.
+void Renderer::Impl::gather(const World& world, Vec3 eye) {
   items.clear();
+  world.forEachRoot([&](Object& root) { collect(root, eye); });
+  batches.endFrame();
+  batches.forEach([&](const StaticBatches::Batch& b) {
+    Item it{};
+    it.mesh = &b.mesh;
+    it.model = glm::mat4(1.0f);
+    it.colour = Colour{};
+    it.uvScale = Vec2(1.0f);
+    it.uvOffset = Vec2(0.0f);
+    it.unlit = b.look.unlit;
+    it.castsShadow = b.look.castsShadow;
+    it.texture = b.look.texture;
+    it.cut = b.look.cut;
+    it.centre = b.centre;
+    it.radius = b.radius;
+    it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
+    it.order = static_cast<int>(items.size());
+    it.still = true;
+    it.faceted = b.faceted;
+    items.push_back(it);
+  });
+}
+
+// What the camera and the sun see; the rest costs nothing in either pass. A small thing far off,
+// under a pixel across in the window, is left out of the picture (it would be shaded as a
+// flicker of a pixel here and there) but still casts its shadow.
+void Renderer::Impl::cull(const View& v) {
   opaque.clear();
   clear.clear();
   stillCasters.clear();
   movingCasters.clear();
-  drawn = 0;
-  if (cam) {
-    world.forEachRoot([&](Object& root) { collect(root, eye); });
-    batches.endFrame();
-    batches.forEach([&](const StaticBatches::Batch& b) {
-      Item it{};
-      it.mesh = &b.mesh;
-      it.model = glm::mat4(1.0f);
-      it.colour = Colour{};
-      it.uvScale = Vec2(1.0f);
-      it.uvOffset = Vec2(0.0f);
-      it.unlit = b.look.unlit;
-      it.castsShadow = b.look.castsShadow;
-      it.texture = b.look.texture;
-      it.cut = b.look.cut;
-      it.centre = b.centre;
-      it.radius = b.radius;
-      it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
-      it.order = static_cast<int>(items.size());
-      it.still = true;
-      it.faceted = b.faceted;
-      items.push_back(it);
-    });
-  }
-
-  // The sun's shadow map covers the ground around the point the camera looks at.
-  Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
-  // It moves in steps of 64 texels (4.5 m at 1024), so that the still scenery's part is redrawn
-  // only every so often as the car drives on.
-  const int shadowSize = shadowed ? shadows.size() : 1024;
-  glm::mat4 light = sunView(shadowFocus(eye, rot, 18.0f), sunDir, shadowSize, 36.0f, 240.0f, 64);
-
-  // What the camera and the sun see; the rest costs nothing in either pass.
-  const Frustum seen(viewProj), lit(light);
+  const Frustum seen(v.viewProj), lit(v.light);
   for (const Item& it : items) {
     // Planes and road surfaces lie flat on what they would shade: they cast nothing.
     if (!it.translucent && it.castsShadow && !it.flat && lit.touches(it.centre, it.radius))
       (it.still ? stillCasters : movingCasters).push_back(&it);
     if (!seen.touches(it.centre, it.radius)) continue;
+    if (!it.still && 2 * it.radius * v.pixelsPerMetre < kLeastPixels * std::max(it.depth, 1e-3f)) continue;
     (it.translucent ? clear : opaque).push_back(&it);
   }
   drawn = static_cast<int>(opaque.size() + clear.size());
-  if (shadowed) drawShadows(light);
-  glViewport(0, 0, w, h);
-  cover(covered, w, h);
+}
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the view mirrors X
+void Renderer::Impl::setLitUniforms(const View& v, const Environment& env) {
   for (Lit* l = lits; l != lits + kLitKinds; ++l) {
     l->p.use();
-    glUniformMatrix4fv(l->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(l->light, 1, GL_FALSE, glm::value_ptr(light));
-    glUniform3fv(l->sunDir, 1, glm::value_ptr(sunDir));
+    glUniformMatrix4fv(l->viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniformMatrix4fv(l->light, 1, GL_FALSE, glm::value_ptr(v.light));
+    glUniform3fv(l->sunDir, 1, glm::value_ptr(v.sunDir));
     glUniform3fv(l->sunColour, 1, glm::value_ptr(toVec(env.sunColour)));
     glUniform1f(l->ambient, std::clamp(env.ambient, 0.0f, 1.0f));
     glUniform3fv(l->fogColour, 1, glm::value_ptr(toVec(env.fog)));
     glUniform2f(l->fog, env.fogStart, 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f));
-    glUniform3fv(l->eye, 1, glm::value_ptr(eye));
+    glUniform3fv(l->eye, 1, glm::value_ptr(v.eye));
     glUniform1f(l->useShadow, shadowed ? 1.0f : 0.0f);
     glUniform1i(l->tex, 0);
     glUniform1i(l->shadow, 1);
@@ -656,26 +742,34 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowed ? shadows.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
+  current = nullptr;
+}
 
-  const Lit* current = nullptr;
-  auto drawItem = [&](const Item& it, const Lit& l) {
-    if (current != &l) {
-      current = &l;
-      l.p.use();
-    }
-    glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(l.normal, 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4f(l.uv, it.uvScale.x, it.uvScale.y, it.uvOffset.x, it.uvOffset.y);
-    glUniform4f(l.colour, it.colour.r, it.colour.g, it.colour.b, it.colour.a);
-    glUniform1f(l.unlit, it.unlit ? 1.0f : 0.0f);
-    glBindTexture(GL_TEXTURE_2D, it.texture->id);
-    it.mesh->draw();
-  };
-  // Solid things near to far, so that what is hidden behind them is not shaded; then the flat
-  // ones (the ground, roads, markings on them) last in the scene first, with a strict depth
-  // test: a later one still wins where they touch, as drawn in scene order with a test that
-  // passes equals, but the ground under a road is not shaded.
+void Renderer::Impl::drawItem(const Item& it, const Lit& l) {
+  if (current != &l) {
+    current = &l;
+    l.p.use();
+  }
+  glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
+  glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+  glUniformMatrix3fv(l.normal, 1, GL_FALSE, glm::value_ptr(nm));
+  glUniform4f(l.uv, it.uvScale.x, it.uvScale.y, it.uvOffset.x, it.uvOffset.y);
+  glUniform4f(l.colour, it.colour.r, it.colour.g, it.colour.b, it.colour.a);
+  glUniform1f(l.unlit, it.unlit ? 1.0f : 0.0f);
+  glBindTexture(GL_TEXTURE_2D, it.texture->id);
+  it.mesh->draw();
+}
+
+// Solid things near to far, so that what is hidden behind them is not shaded; then the flat
+// ones (the ground, roads, markings on them) last in the scene first, with a strict depth
+// test: a later one still wins where they touch, as drawn in scene order with a test that
+// passes equals, but the ground under a road is not shaded.
+void Renderer::Impl::drawOpaque() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view mirrors X
   std::sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
     if (a->flat != b->flat) return b->flat;
     return a->flat ? a->order > b->order : a->depth < b->depth;
@@ -687,13 +781,15 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
     drawItem(*it, lits[it->cut ? kCut : (it->faceted ? kFlatPlain : kPlain) + (textured ? 1 : 0)]);
   }
   glDepthFunc(GL_LEQUAL);
+}
 
-  // The sky where nothing was drawn.
+// The sky where nothing was drawn.
+void Renderer::Impl::drawSky(const View& v, const Environment& env) {
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   skyProg.use();
   current = nullptr;
-  glm::mat4 inv = glm::inverse(viewProj);
+  glm::mat4 inv = glm::inverse(v.viewProj);
   glUniformMatrix4fv(skyInv, 1, GL_FALSE, glm::value_ptr(inv));
   glUniform3fv(skySky, 1, glm::value_ptr(toVec(env.sky)));
   glUniform3fv(skyGround, 1, glm::value_ptr(toVec(env.ground)));
@@ -701,21 +797,49 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   countDraw(1);
+}
 
-  // Translucent things last, far to near, without writing depth.
-  // (Equal depths keep scene order; std::sort, unlike a stable sort, needs no buffer.)
+// Translucent things last, far to near, without writing depth.
+// (Equal depths keep scene order; std::sort, unlike a stable sort, needs no buffer.)
+void Renderer::Impl::drawTranslucent() {
   std::sort(clear.begin(), clear.end(),
             [](const Item* a, const Item* b) { return a->depth != b->depth ? a->depth > b->depth : a->order < b->order; });
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   lits[kCut].p.use();
+  current = &lits[kCut];
   glUniform1f(lits[kCut].alphaCut, 0.003f);
   for (const Item* it : clear) drawItem(*it, lits[kCut]);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
+}
+
+void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect> covered) {
+  if (shadowed) shadows.resize(shadowSizeFor(w, h));
+  const Scene* scene = world.scene();
+  const Environment env = scene ? scene->environment : Environment{};
+  beginTarget(env, w, h);
+  const View v = viewOf(world, env, w, h);
+  items.clear();
+  drawn = 0;
+  if (v.camera) gather(world, v.eye);
+  cull(v);
+  if (shadowed) {
+    drawShadows(v.light);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+  }
+  glViewport(0, 0, targetW, targetH);
+  // At a scale under one, a scaled pixel's filtered colour reaches a little past its edge: the
+  // world is kept two of them further from the UI's opaque parts.
+  cover(covered, w, h, target ? 2.0f / scale : 0.0f);
+  setLitUniforms(v, env);
+  drawOpaque();
+  drawSky(v, env);
+  drawTranslucent();
+  finishTarget(w, h);
 }
 
 }  // namespace kovel
