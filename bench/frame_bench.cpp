@@ -12,7 +12,7 @@
 // the window's), as the game chooses it each frame to hold its budget unless --world-scale fixes it.
 //
 //   SDL_VIDEODRIVER=offscreen build/release/frame_bench [--frames 90] [--levels 0-20]
-//       [--drive SECONDS] [--free SECONDS] [--threads N] [--size WxH] [--world-scale S] [--scale N]
+//       [--drive SECONDS] [--free SECONDS] [--threads N] [--size WxH] [--world-scale S] [--prepass 1] [--scale N]
 //       [--only NAME] [--shots DIR]
 //
 // --frames    frames measured on each screen that waits for the player (menus, intros, panels)
@@ -24,6 +24,7 @@
 // --size      the window's size in pixels (default 1280x720)
 // --world-scale  the world's resolution scale fixed (0.6 to 1; default 0: chosen each frame by
 //             the game, as a player has it)
+// --prepass 1 the renderer's depth pre-pass on (measured against its absence)
 // --scale N   free drive with its roads, scenery, lights and traffic cars copied N times in all,
 //             placed 200 m apart around the map: the frame should grow with what is on screen,
 //             not with what is loaded
@@ -254,7 +255,7 @@ int main(int argc, char** argv) {
   const bench::Options args(
       argc, argv,
       "usage: frame_bench [--frames 90] [--levels A-B] [--drive S] [--free S] [--threads N] [--size WxH]\n"
-      "                   [--world-scale S] [--scale N] [--only NAME] [--shots DIR]\n"
+      "                   [--world-scale S] [--prepass 1] [--scale N] [--only NAME] [--shots DIR]\n"
       "  --frames   frames measured on each screen that waits for the player\n"
       "  --levels   the levels run, A-B or one number (0-20)\n"
       "  --drive    at most S s of game time of each lesson's drive (default: to its completion panel)\n"
@@ -262,10 +263,11 @@ int main(int argc, char** argv) {
       "  --threads  the software renderer's threads (LP_NUM_THREADS)\n"
       "  --size     the window's size in pixels (default 1280x720)\n"
       "  --world-scale  the world's resolution scale fixed, 0.6-1 (default 0: chosen each frame)\n"
+      "  --prepass  1: the renderer's depth pre-pass on\n"
       "  --scale    free drive with its scenery and traffic copied N times (1-25)\n"
       "  --only     only the screens whose name starts with NAME\n"
       "  --shots    each screen's last measured frame to DIR/NAME.png\n",
-      {"frames", "levels", "drive", "free", "threads", "size", "world-scale", "scale", "only", "shots"});
+      {"frames", "levels", "drive", "free", "threads", "size", "world-scale", "prepass", "scale", "only", "shots"});
   int frames = std::max(1, int(args.number("frames", 90))), firstLevel = 0, lastLevel = 20;
   int scale = std::clamp(int(args.number("scale", 1)), 1, 25);
   const double driveLimit = args.number("drive", 0), freeDrive = std::max(1.0, args.number("free", 300));
@@ -313,6 +315,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   setup.worldScale = static_cast<float>(worldScale);
+  setup.depthPrepass = args.number("prepass", 0) != 0;
   std::string error;
   auto game = kovel::Game::create(setup, error);
   if (!game) {

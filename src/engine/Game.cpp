@@ -590,6 +590,7 @@ void Game::Impl::draw() {
   auto t1 = Clock::now();
   const long long allocUi = setup.allocationCount ? setup.allocationCount() : 0;
   renderer->setResolutionScale(worldScale.scale());
+  renderer->setDepthPrepass(setup.depthPrepass);
   renderer->drawWorld(*world, w, h, painter.covered());
   cost.worldScale = renderer->resolutionScale();
   if (setup.finishEachPart) glFinish();

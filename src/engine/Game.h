@@ -42,6 +42,7 @@ struct GameSetup {
   // each frame to keep the frame's work within `frameBudget` seconds, as the game does.
   float worldScale = 1;
   double frameBudget = 0.013;
+  bool depthPrepass = false;  // measurements: the renderer's depth pre-pass
 };
 
 // Where one frame's time went, in seconds, and what its drawing submitted.

@@ -39,6 +39,7 @@ uniform vec4 uUv;  // scale xy, offset zw
 uniform vec3 uSunDir;
 uniform vec4 uColour;
 uniform float uAmbient;
+invariant gl_Position;  // the depth pre-pass must land on the same depths
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -197,6 +198,18 @@ void main() {
 }
 )";
 
+// The depth pre-pass: the lit shader's place of each vertex, computed the same way, and no colour.
+const char* kDepthVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * w;
+}
+)";
+
 // The parts of the window the UI covers, into the depth buffer at the near plane before the
 // world is drawn, so that the world's fragments there fail the depth test before they are shaded.
 const char* kCoverVs = R"(#version 300 es
@@ -347,7 +360,8 @@ struct Renderer::Impl {
   std::map<const GlMesh*, Shape> shapes;
   StaticBatches batches;
   GLuint skyVao = 0;
-  GlProgram coverProg;
+  GlProgram coverProg, depthProg;
+  GLint depthModel = -1, depthViewProj = -1;
   GLuint coverVao = 0, coverVbo = 0;
   std::vector<float> coverCorners;  // kept between frames
   ShadowMaps shadows;
@@ -360,6 +374,7 @@ struct Renderer::Impl {
   // The world at a scale under one is drawn into sceneFbo's corner of targetW x targetH pixels;
   // at one, straight into the window (target 0).
   float scale = 1;
+  bool prepass = false;
   GLuint sceneFbo = 0, sceneBuffers[2] = {0, 0};
   int sceneW = 0, sceneH = 0;
   GLuint target = 0;
@@ -389,7 +404,8 @@ struct Renderer::Impl {
   void cull(const View& v);
   void cover(std::span<const Rect> covered, int w, int h, float inset);
   void setLitUniforms(const View& v, const Environment& env);
-  void drawOpaque();
+  void drawOpaque(const View& v);
+  void depthPrepass(const View& v);
   void drawSky(const View& v, const Environment& env);
   void drawTranslucent();
   void finishTarget(int w, int h);
@@ -417,6 +433,7 @@ void Renderer::drawWorld(const World& world, int width, int height, std::span<co
 }
 int Renderer::drawnObjects() const { return impl_->drawn; }
 void Renderer::setResolutionScale(float scale) { impl_->scale = std::clamp(scale, 0.25f, 1.0f); }
+void Renderer::setDepthPrepass(bool on) { impl_->prepass = on; }
 float Renderer::resolutionScale() const { return impl_->target ? impl_->scale : 1.0f; }
 
 bool Renderer::Impl::init(std::string& error) {
@@ -435,6 +452,9 @@ bool Renderer::Impl::init(std::string& error) {
   upload(plane, unitPlaneMesh());
   glGenVertexArrays(1, &skyVao);
   if (!coverProg.build("cover", kCoverVs, kCoverFs, error)) return false;
+  if (!depthProg.build("depth", kDepthVs, kCoverFs, error)) return false;
+  depthModel = depthProg.uniform("uModel");
+  depthViewProj = depthProg.uniform("uViewProj");
   glGenVertexArrays(1, &coverVao);
   glGenBuffers(1, &coverVbo);
   glBindVertexArray(coverVao);
@@ -764,7 +784,7 @@ void Renderer::Impl::drawItem(const Item& it, const Lit& l) {
 // ones (the ground, roads, markings on them) last in the scene first, with a strict depth
 // test: a later one still wins where they touch, as drawn in scene order with a test that
 // passes equals, but the ground under a road is not shaded.
-void Renderer::Impl::drawOpaque() {
+void Renderer::Impl::drawOpaque(const View& v) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -775,12 +795,31 @@ void Renderer::Impl::drawOpaque() {
     return a->flat ? a->order > b->order : a->depth < b->depth;
   });
   glDisable(GL_BLEND);
+  if (prepass) depthPrepass(v);
   for (const Item* it : opaque) {
     if (it->flat) glDepthFunc(GL_LESS);
     const bool textured = it->texture != &textures.white();
     drawItem(*it, lits[it->cut ? kCut : (it->faceted ? kFlatPlain : kPlain) + (textured ? 1 : 0)]);
   }
   glDepthFunc(GL_LEQUAL);
+}
+
+// The solid things' depth alone first (no colour), so that the lit
+// pass shades only the nearest surface of each pixel. Flat things are left to their own order.
+// Off unless asked for: drawn near to far, the solid things hide little of each other, and on
+// the software renderer the second pass over their vertices and pixels costs more than the
+// shading it saves (see the README's figures).
+void Renderer::Impl::depthPrepass(const View& v) {
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  depthProg.use();
+  current = nullptr;
+  glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  for (const Item* it : opaque) {
+    if (it->flat || it->cut) continue;
+    glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it->model));
+    it->mesh->draw();
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 // The sky where nothing was drawn.
@@ -836,7 +875,7 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   // world is kept two of them further from the UI's opaque parts.
   cover(covered, w, h, target ? 2.0f / scale : 0.0f);
   setLitUniforms(v, env);
-  drawOpaque();
+  drawOpaque(v);
   drawSky(v, env);
   drawTranslucent();
   finishTarget(w, h);

@@ -52,6 +52,8 @@ class Renderer {
   // the world is drawn into a smaller picture stretched over the window, filtered; what is
   // drawn over it afterwards (the UI) keeps the window's full resolution.
   void setResolutionScale(float scale);
+  // Solid things' depth drawn first, alone, so that only their nearest surface is shaded.
+  void setDepthPrepass(bool on);
   // The scale the last drawWorld drew at.
   float resolutionScale() const;
 
