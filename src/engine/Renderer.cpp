@@ -400,7 +400,7 @@ struct Renderer::Impl {
   void draw(const World& world, int w, int h, std::span<const Rect> covered);
   void beginTarget(const Environment& env, int w, int h);
   View viewOf(const World& world, const Environment& env, int w, int h) const;
-  void gather(const World& world, Vec3 eye);
+  void gather(const World& world, const View& v);
   void cull(const View& v);
   void cover(std::span<const Rect> covered, int w, int h, float inset);
   void setLitUniforms(const View& v, const Environment& env);
@@ -697,14 +697,17 @@ Renderer::Impl::View Renderer::Impl::viewOf(const World& world, const Environmen
   return v;
 }
 
-// Every shown thing with a renderer, and the static batches, into this frame's items.
-void Renderer::Impl::gather(const World& world, Vec3 eye) {
+// Every shown thing with a renderer, and the static batches, into this frame's items; a batch
+// far enough away that its small members would be a pixel or so across is drawn without them.
+void Renderer::Impl::gather(const World& world, const View& v) {
+  const Vec3 eye = v.eye;
   items.clear();
   world.forEachRoot([&](Object& root) { collect(root, eye); });
   batches.endFrame();
   batches.forEach([&](const StaticBatches::Batch& b) {
     Item it{};
-    it.mesh = &b.mesh;
+    it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
+    it.mesh = &b.meshAt(it.depth, v.pixelsPerMetre);
     it.model = glm::mat4(1.0f);
     it.colour = Colour{};
     it.uvScale = Vec2(1.0f);
@@ -715,7 +718,6 @@ void Renderer::Impl::gather(const World& world, Vec3 eye) {
     it.cut = b.look.cut;
     it.centre = b.centre;
     it.radius = b.radius;
-    it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
     it.order = static_cast<int>(items.size());
     it.still = true;
     it.faceted = b.faceted;
@@ -864,7 +866,7 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   const View v = viewOf(world, env, w, h);
   items.clear();
   drawn = 0;
-  if (v.camera) gather(world, v.eye);
+  if (v.camera) gather(world, v);
   cull(v);
   if (shadowed) {
     drawShadows(v.light);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -353,6 +354,40 @@ TEST(Render, WorldScaleFollowsTheFrameBudget) {
     EXPECT_FLOAT_EQ(last, highest) << "budget " << budget;
     EXPECT_GE(least, lowest) << "budget " << budget;
   }
+}
+
+// Still scenery 300 m ahead: a house-sized box and a small one (under 0.25 m about) before it.
+std::string farScenery(int fov) {
+  return R"({
+  "environment": {"sky": [0.2, 0.4, 0.9], "fog": [0.2, 0.4, 0.9], "fogStart": 900, "fogEnd": 1000},
+  "objects": [
+    {"name": "Cam", "position": [0, 0, 0], "camera": {"fov": )" + std::to_string(fov) + R"(, "far": 1000}},
+    {"name": "House", "position": [0, 0, 302], "shape": "box", "size": [4, 4, 1], "material": {"colour": [1, 0, 0], "unlit": true}},
+    {"name": "Small", "position": [0, 0, 300], "shape": "box", "size": [0.3, 0.3, 0.1], "material": {"colour": [0, 1, 0], "unlit": true}}
+  ]})";
+}
+
+// Seen from afar, still scenery is drawn without the members that would be under two pixels
+// across; through a long lens the same distance shows them, and they are drawn.
+TEST(Render, FarSceneryLeavesOutOnlyWhatWouldBeUnderTwoPixels) {
+  long long triangles[2] = {0, 0};
+  int i = 0;
+  for (int fov : {60, 1}) {
+    ScriptRegistry reg;
+    test::GameFixture f(reg);
+    KOVEL_OPEN_OR_SKIP(f, farScenery(fov), 320, 180);
+    f.frames(2);  // the batches are made on the first
+    f.capture();
+    triangles[i++] = f.game->lastFrameCost().triangles;
+    if (fov == 1) {
+      auto small = f.pixel(160, 90), house = f.pixel(160, 40);
+      EXPECT_GT(small.g, 240) << "the small box through the long lens";
+      EXPECT_LT(small.r, 15);
+      EXPECT_GT(house.r, 240) << "the house behind it";
+    }
+  }
+  // A box is 12 triangles: at 60 degrees only the house's are drawn.
+  EXPECT_EQ(triangles[1] - triangles[0], 12) << triangles[0] << " against " << triangles[1];
 }
 
 // The UI draws a large picture without blending where the picture is opaque: a part that
