@@ -198,6 +198,24 @@ void main() {
 }
 )";
 
+// The world's picture, drawn smaller, stretched over the window.
+const char* kStretchVs = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColour;
+void main() { fragColour = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
 // The depth pre-pass: the lit shader's place of each vertex, computed the same way, and no colour.
 const char* kDepthVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -371,14 +389,15 @@ struct Renderer::Impl {
   std::vector<const Item*> opaque, clear, stillCasters, movingCasters;
   int drawn = 0;
   const Lit* current = nullptr;  // the lit program in use
-  // The world at a scale under one is drawn into sceneFbo's corner of targetW x targetH pixels;
-  // at one, straight into the window (target 0).
+  // The world at a scale under one is drawn into the window's corner of targetW x targetH pixels,
+  // then copied into sceneTex (sceneW x sceneH) and stretched over the window.
   float scale = 1;
-  bool prepass = false;
-  GLuint sceneFbo = 0, sceneBuffers[2] = {0, 0};
-  int sceneW = 0, sceneH = 0;
-  GLuint target = 0;
+  bool scaled = false, prepass = false;
   int targetW = 1, targetH = 1;
+  GLuint sceneTex = 0;
+  int sceneW = 0, sceneH = 0;
+  GlProgram stretchProg;
+  GLint stretchTex = -1;
   // Things narrower on screen than this many window pixels are not drawn.
   static constexpr float kLeastPixels = 1.0f;
 
@@ -409,7 +428,6 @@ struct Renderer::Impl {
   void drawSky(const View& v, const Environment& env);
   void drawTranslucent();
   void finishTarget(int w, int h);
-  bool scaledTarget(int w, int h);
   void drawItem(const Item& it, const Lit& l);
   void drawShadows(const glm::mat4& light);
   void drawCasters(std::vector<const Item*>& casters, const glm::mat4& light);
@@ -421,10 +439,7 @@ Renderer::~Renderer() {
   if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
   if (impl_->coverVao) glDeleteVertexArrays(1, &impl_->coverVao);
   if (impl_->coverVbo) glDeleteBuffers(1, &impl_->coverVbo);
-  if (impl_->sceneFbo) {
-    glDeleteFramebuffers(1, &impl_->sceneFbo);
-    glDeleteRenderbuffers(2, impl_->sceneBuffers);
-  }
+  if (impl_->sceneTex) glDeleteTextures(1, &impl_->sceneTex);
 }
 
 bool Renderer::init(std::string& error) { return impl_->init(error); }
@@ -434,7 +449,7 @@ void Renderer::drawWorld(const World& world, int width, int height, std::span<co
 int Renderer::drawnObjects() const { return impl_->drawn; }
 void Renderer::setResolutionScale(float scale) { impl_->scale = std::clamp(scale, 0.25f, 1.0f); }
 void Renderer::setDepthPrepass(bool on) { impl_->prepass = on; }
-float Renderer::resolutionScale() const { return impl_->target ? impl_->scale : 1.0f; }
+float Renderer::resolutionScale() const { return impl_->scaled ? impl_->scale : 1.0f; }
 
 bool Renderer::Impl::init(std::string& error) {
   for (int k = 0; k < kLitKinds; ++k)
@@ -453,6 +468,8 @@ bool Renderer::Impl::init(std::string& error) {
   glGenVertexArrays(1, &skyVao);
   if (!coverProg.build("cover", kCoverVs, kCoverFs, error)) return false;
   if (!depthProg.build("depth", kDepthVs, kCoverFs, error)) return false;
+  if (!stretchProg.build("stretch", kStretchVs, kStretchFs, error)) return false;
+  stretchTex = stretchProg.uniform("uTex");
   depthModel = depthProg.uniform("uModel");
   depthViewProj = depthProg.uniform("uViewProj");
   glGenVertexArrays(1, &coverVao);
@@ -618,57 +635,50 @@ void Renderer::Impl::cover(std::span<const Rect> covered, int w, int h, float in
   glBindVertexArray(0);
 }
 
-// The world's own framebuffer when it is drawn at less than the window's size, made as large as
-// the window so that a change of scale needs no new one; the picture is drawn into its corner
-// and stretched over the window.
-bool Renderer::Impl::scaledTarget(int w, int h) {
-  if (sceneFbo && sceneW == w && sceneH == h) return true;
-  if (!sceneFbo) {
-    glGenFramebuffers(1, &sceneFbo);
-    glGenRenderbuffers(2, sceneBuffers);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneBuffers[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneBuffers[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneBuffers[0]);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneBuffers[1]);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  sceneW = complete ? w : 0;
-  sceneH = complete ? h : 0;
-  return complete;
-}
-
-// Where this frame's world goes: the window itself at full scale, else the corner of the scaled
-// target; cleared to the sky's colour.
+// Where this frame's world goes: the whole window at full scale, else its bottom left corner of
+// targetW x targetH pixels (the window's depth buffer serves both); cleared to the sky's colour.
 void Renderer::Impl::beginTarget(const Environment& env, int w, int h) {
-  target = 0;
-  targetW = w;
-  targetH = h;
-  if (scale < 0.999f && scaledTarget(w, h)) {
-    target = sceneFbo;
-    targetW = std::max(1, static_cast<int>(std::lround(w * scale)));
-    targetH = std::max(1, static_cast<int>(std::lround(h * scale)));
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  scaled = scale < 0.999f;
+  targetW = scaled ? std::max(1, static_cast<int>(std::lround(w * scale))) : w;
+  targetH = scaled ? std::max(1, static_cast<int>(std::lround(h * scale))) : h;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, targetW, targetH);
   glDepthMask(GL_TRUE);
   glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// The scaled picture stretched over the window, filtered, for the UI to be drawn over sharp.
+// The scaled picture, copied out of the corner, stretched over the whole window, filtered, for
+// the UI to be drawn over it sharp. The copy is a texture of the picture's own size, so that it
+// holds only what is drawn (and a filtered edge reads no texel from outside it).
 void Renderer::Impl::finishTarget(int w, int h) {
-  if (target) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetW, targetH, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
+  if (!scaled) return;
+  glActiveTexture(GL_TEXTURE0);
+  if (!sceneTex) {
+    glGenTextures(1, &sceneTex);
+    glBindTexture(GL_TEXTURE_2D, sceneTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glBindTexture(GL_TEXTURE_2D, sceneTex);
+  if (sceneW != targetW || sceneH != targetH) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, targetW, targetH, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    sceneW = targetW;
+    sceneH = targetH;
+  }
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, targetW, targetH);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  stretchProg.use();
+  glUniform1i(stretchTex, 0);
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  countDraw(1);
+  glBindVertexArray(0);
 }
 
 Renderer::Impl::View Renderer::Impl::viewOf(const World& world, const Environment& env, int w, int h) const {
@@ -809,8 +819,8 @@ void Renderer::Impl::drawOpaque(const View& v) {
 // The solid things' depth alone first (no colour), so that the lit
 // pass shades only the nearest surface of each pixel. Flat things are left to their own order.
 // Off unless asked for: drawn near to far, the solid things hide little of each other, and on
-// the software renderer the second pass over their vertices and pixels costs more than the
-// shading it saves (see the README's figures).
+// the software renderer the second pass over their vertices (60 to 80 % more triangles) was
+// measured to save nothing (the README's figures).
 void Renderer::Impl::depthPrepass(const View& v) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   depthProg.use();
@@ -870,12 +880,12 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   cull(v);
   if (shadowed) {
     drawShadows(v.light);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, targetW, targetH);
   // At a scale under one, a scaled pixel's filtered colour reaches a little past its edge: the
   // world is kept two of them further from the UI's opaque parts.
-  cover(covered, w, h, target ? 2.0f / scale : 0.0f);
+  cover(covered, w, h, scaled ? 2.0f / scale : 0.0f);
   setLitUniforms(v, env);
   drawOpaque(v);
   drawSky(v, env);

@@ -49,7 +49,7 @@ class Renderer {
   // Objects drawn by the last drawWorld.
   int drawnObjects() const;
   // The world's pixels per window pixel across (0.25 to 1) from the next drawWorld on: under one,
-  // the world is drawn into a smaller picture stretched over the window, filtered; what is
+  // the world is drawn as a smaller picture, then stretched over the window, filtered; what is
   // drawn over it afterwards (the UI) keeps the window's full resolution.
   void setResolutionScale(float scale);
   // Solid things' depth drawn first, alone, so that only their nearest surface is shaded.
