@@ -410,6 +410,8 @@ struct Renderer::Impl {
     Vec3 sunDir{0, -1, 0};
     float pixelsPerMetre = 1;  // window pixels across a metre seen from a metre away
   };
+  DrawCounts counts;  // since the renderer was made
+  void countDraw(long long triangles) { counts.add(triangles); }
 
   bool init(std::string& error);
   const GlMesh* meshFor(const MeshRenderer& m, bool textured);
@@ -450,6 +452,7 @@ int Renderer::drawnObjects() const { return impl_->drawn; }
 void Renderer::setResolutionScale(float scale) { impl_->scale = std::clamp(scale, 0.25f, 1.0f); }
 void Renderer::setDepthPrepass(bool on) { impl_->prepass = on; }
 float Renderer::resolutionScale() const { return impl_->scaled ? impl_->scale : 1.0f; }
+const DrawCounts& Renderer::drawCounts() const { return impl_->counts; }
 
 bool Renderer::Impl::init(std::string& error) {
   for (int k = 0; k < kLitKinds; ++k)
@@ -604,7 +607,7 @@ void Renderer::Impl::drawCasters(std::vector<const Item*>& casters, const glm::m
       glUniform4f(prog.uv, it->uvScale.x, it->uvScale.y, it->uvOffset.x, it->uvOffset.y);
       glBindTexture(GL_TEXTURE_2D, it->texture->id);
     }
-    it->mesh->draw();
+    it->mesh->draw(counts);
   }
 }
 
@@ -713,7 +716,7 @@ void Renderer::Impl::gather(const World& world, const View& v) {
   const Vec3 eye = v.eye;
   items.clear();
   world.forEachRoot([&](Object& root) { collect(root, eye); });
-  batches.endFrame();
+  batches.endFrame(world);
   batches.forEach([&](const StaticBatches::Batch& b) {
     Item it{};
     it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
@@ -789,7 +792,7 @@ void Renderer::Impl::drawItem(const Item& it, const Lit& l) {
   glUniform4f(l.colour, it.colour.r, it.colour.g, it.colour.b, it.colour.a);
   glUniform1f(l.unlit, it.unlit ? 1.0f : 0.0f);
   glBindTexture(GL_TEXTURE_2D, it.texture->id);
-  it.mesh->draw();
+  it.mesh->draw(counts);
 }
 
 // Solid things near to far, so that what is hidden behind them is not shaded; then the flat
@@ -829,7 +832,7 @@ void Renderer::Impl::depthPrepass(const View& v) {
   for (const Item* it : opaque) {
     if (it->flat || it->cut) continue;
     glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it->model));
-    it->mesh->draw();
+    it->mesh->draw(counts);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }

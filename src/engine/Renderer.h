@@ -11,6 +11,8 @@
 
 namespace kovel {
 
+struct DrawCounts;
+
 class World;
 class Object;
 class GlTextures;
@@ -56,6 +58,8 @@ class Renderer {
   void setDepthPrepass(bool on);
   // The scale the last drawWorld drew at.
   float resolutionScale() const;
+  // Draw calls and triangles submitted since it was made.
+  const DrawCounts& drawCounts() const;
 
  private:
   struct Impl;
