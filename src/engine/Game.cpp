@@ -192,6 +192,7 @@ struct Game::Impl {
   std::string pendingScreenshot;  // F12
   FrameCost cost;
   ResolutionScale worldScale;
+  int settling = 0;  // frames of a new scene still to pass before the scale follows the frames
 
   // Pointers: which part of the screen took each one.
   enum class Owner { None, Ads, Controls, Ui };
@@ -688,6 +689,7 @@ bool Game::frame(double dt) {
   if (g.world->timeScale() > 0) g.ads.played(capped);
   if (g.world->scene() != g.lastScene) {
     g.lastScene = g.world->scene();
+    g.settling = 3;
     g.ui->reset();
     g.focus.reset();
     g.followedFocus = 0;
@@ -702,8 +704,10 @@ bool Game::frame(double dt) {
   g.cost.physics = g.timed.seconds - physicsBefore;
   g.cost.scripts = std::chrono::duration<double>(Clock::now() - t0).count() - g.cost.physics;
   g.draw();
-  // The next frame's world is drawn at the scale that keeps the frame's work within its budget.
-  g.worldScale.frameTook(std::chrono::duration<double>(Clock::now() - started).count());
+  // The next frame's world is drawn at the scale that keeps the frame's work within its budget;
+  // a new scene's first frames (its loading, its pictures' first use) do not count.
+  if (g.settling > 0) --g.settling;
+  else g.worldScale.frameTook(std::chrono::duration<double>(Clock::now() - started).count());
   return !g.quit && !g.world->quitRequested() && !g.device->quitRequested();
 }
 

@@ -17,11 +17,14 @@ void ResolutionScale::fix(float scale) {
   scale_ = fixed_ ? std::clamp(scale, lowest_, 1.0f) : 1.0f;
   smoothed_ = 0;
   calm_ = 0;
+  over_ = 0;
 }
 
 void ResolutionScale::frameTook(double seconds) {
   if (fixed_ || !(seconds >= 0)) return;
   // A slow frame counts at once; a fast one only pulls the average down slowly.
+  over_ = seconds > budget_ ? over_ + 1 : 0;
+  if (over_ > 0 && over_ < kPatience) return;
   smoothed_ = seconds > smoothed_ ? seconds : 0.9 * smoothed_ + 0.1 * seconds;
   if (smoothed_ > budget_) {
     // The world's pixels go with the scale squared; the rest of the frame does not shrink, so

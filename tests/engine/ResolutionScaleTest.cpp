@@ -19,8 +19,12 @@ float after(ResolutionScale& s, int frames, double seconds) {
 TEST(ResolutionScale, FallsUnderLoadToItsFloorAndClimbsBackInSteps) {
   ResolutionScale s(kBudget);
   EXPECT_FLOAT_EQ(s.scale(), 1);
-  // One frame 30 % over: down at once, by about what its pixels would need, in whole steps.
-  s.frameTook(1.3 * kBudget);
+  // A lone slow frame (a scene loaded, a picture's first use) leaves the scale alone.
+  s.frameTook(20 * kBudget);
+  s.frameTook(0.5 * kBudget);
+  EXPECT_FLOAT_EQ(s.scale(), 1);
+  // Frames 30 % over, a few in a row: down, by about what their pixels would need, in whole steps.
+  after(s, ResolutionScale::kPatience, 1.3 * kBudget);
   EXPECT_LT(s.scale(), 1);
   EXPECT_GE(s.scale(), 0.85f);
   const float steps = s.scale() / ResolutionScale::kStep;
