@@ -48,6 +48,7 @@ std::unique_ptr<Game> startGame(const GameSetup& setup, TraceOutput& trace, Quit
 int runGame(const Options& options) {
   GameSetup setup;
   setup.options = options;
+  setup.worldScale = 0;  // the world's resolution follows the frame's budget
   // The watchdog also bounds the shutdown after the loop (the GL driver can take a second to
   // wind down): the trace is flushed line by line and settings are written on closing, within a bound.
   QuitGuard guard;
@@ -124,6 +125,7 @@ int runTimedemo(const Options& options) {
   const int level = *options.timedemo;
   GameSetup setup;
   setup.options = options;
+  setup.worldScale = 0;  // the world's resolution follows the frame's budget
   setup.options.firstScene = scenes::kGameplay;
   setup.options.level = level;
   // The player's progress is not touched unless a store is named.

@@ -20,6 +20,7 @@
 #include "engine/PadMappingFile.h"
 #include "engine/QuitGuard.h"
 #include "engine/Renderer.h"
+#include "engine/ResolutionScale.h"
 #include "engine/Screenshot.h"
 #include "engine/SdlDevice.h"
 #include "engine/TextRenderer.h"
@@ -171,6 +172,8 @@ struct Game::Impl {
   int capturedW = 0, capturedH = 0;
   std::string pendingScreenshot;  // F12
   FrameCost cost;
+  ResolutionScale worldScale;
+  int settling = 0;  // frames of a new scene still to pass before the scale follows the frames
 
   ~Impl() {
     if (analytics) analytics->join();
@@ -317,6 +320,7 @@ SessionHost Game::Impl::host() {
   };
   h.audio = [this] { sound(); };
   h.sceneChanged = [this] {
+    settling = 3;
     ui->reset();
     findResultPanels();
   };
@@ -430,7 +434,10 @@ void Game::Impl::draw() {
   else if (log.recentError(kErrorSeconds, errorLine)) overlayLine(errorLine, false);
   auto t1 = Clock::now();
   const long long allocUi = setup.allocationCount ? setup.allocationCount() : 0;
+  renderer->setResolutionScale(worldScale.scale());
+  renderer->setDepthPrepass(setup.depthPrepass);
   renderer->drawWorld(*world, w, h, painter.covered());
+  cost.worldScale = renderer->resolutionScale();
   if (setup.finishEachPart) glFinish();
   auto t2 = Clock::now();
   const long long allocWorld = setup.allocationCount ? setup.allocationCount() : 0;
@@ -478,6 +485,8 @@ Game::~Game() {
 std::unique_ptr<Game> Game::create(const GameSetup& setup, std::string& error) {
   auto impl = std::make_unique<Impl>();
   impl->setup = setup;
+  impl->worldScale = ResolutionScale(setup.frameBudget);
+  impl->worldScale.fix(setup.worldScale);
   impl->log.setEcho(setup.echoLog);
   if (impl->setup.options.assetsDir.empty()) impl->setup.options.assetsDir = "assets";
   if (!impl->start(error)) {
@@ -499,6 +508,7 @@ bool Game::openFirstScene() {
 
 bool Game::frame(double dt) {
   Impl& g = *impl_;
+  const auto started = Clock::now();
   g.window.drawableSize(g.w, g.h);
   int unitsW = 0, unitsH = 0;
   g.window.windowSize(unitsW, unitsH);
@@ -511,6 +521,10 @@ bool Game::frame(double dt) {
   g.cost.physics = g.timed.seconds - physicsBefore;
   g.cost.scripts = std::chrono::duration<double>(Clock::now() - t0).count() - g.cost.physics;
   g.draw();
+  // The next frame's world is drawn at the scale that keeps the frame's work within its budget;
+  // a new scene's first frames (its loading, its pictures' first use) do not count.
+  if (g.settling > 0) --g.settling;
+  else g.worldScale.frameTook(std::chrono::duration<double>(Clock::now() - started).count());
   return !g.quit && !g.world->quitRequested() && !g.device->quitRequested();
 }
 

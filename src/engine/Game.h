@@ -40,6 +40,11 @@ struct GameSetup {
   // counted with this (the benchmark's own operator new count).
   bool finishEachPart = false;
   long long (*allocationCount)() = nullptr;
+  // The world's resolution scale (0.6 to 1; the UI is always drawn at the window's): 0 chooses it
+  // each frame to keep the frame's work within `frameBudget` seconds, as the game does.
+  float worldScale = 1;
+  double frameBudget = 0.013;
+  bool depthPrepass = false;  // measurements: the renderer's depth pre-pass
 };
 
 // Where one frame's time went, in seconds, and what its drawing submitted.
@@ -48,6 +53,7 @@ struct FrameCost {
   long long drawCalls = 0, triangles = 0;
   // Allocations while drawing the world and the UI (counted only with GameSetup::allocationCount).
   long long drawAllocations = 0, uiAllocations = 0;
+  float worldScale = 1;  // the world's resolution scale it was drawn at
 };
 
 class Game {

@@ -40,6 +40,7 @@ uniform vec4 uUv;  // scale xy, offset zw
 uniform vec3 uSunDir;
 uniform vec4 uColour;
 uniform float uAmbient;
+invariant gl_Position;  // the depth pre-pass must land on the same depths
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -198,6 +199,36 @@ void main() {
 }
 )";
 
+// The world's picture, drawn smaller, stretched over the window.
+const char* kStretchVs = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColour;
+void main() { fragColour = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
+// The depth pre-pass: the lit shader's place of each vertex, computed the same way, and no colour.
+const char* kDepthVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * w;
+}
+)";
+
 // The parts of the window the UI covers, into the depth buffer at the near plane before the
 // world is drawn, so that the world's fragments there fail the depth test before they are shaded.
 const char* kCoverVs = R"(#version 300 es
@@ -348,7 +379,8 @@ struct Renderer::Impl {
   std::map<const GlMesh*, Shape> shapes;
   StaticBatches batches;
   GLuint skyVao = 0;
-  GlProgram coverProg;
+  GlProgram coverProg, depthProg;
+  GLint depthModel = -1, depthViewProj = -1;
   GLuint coverVao = 0, coverVbo = 0;
   std::vector<float> coverCorners;  // kept between frames
   ShadowMaps shadows;
@@ -357,6 +389,28 @@ struct Renderer::Impl {
   std::vector<Item> items;
   std::vector<const Item*> opaque, clear, stillCasters, movingCasters;
   int drawn = 0;
+  const Lit* current = nullptr;  // the lit program in use
+  // The world at a scale under one is drawn into the window's corner of targetW x targetH pixels,
+  // then copied into sceneTex (sceneW x sceneH) and stretched over the window.
+  float scale = 1;
+  bool scaled = false, prepass = false;
+  int targetW = 1, targetH = 1;
+  GLuint sceneTex = 0;
+  int sceneW = 0, sceneH = 0;
+  GlProgram stretchProg;
+  GLint stretchTex = -1;
+  // Things narrower on screen than this many window pixels are not drawn.
+  static constexpr float kLeastPixels = 1.0f;
+
+  // The camera's view of this frame and the sun's.
+  struct View {
+    Object* camera = nullptr;
+    Vec3 eye{0, 1.6f, 0};
+    Quat rot{1, 0, 0, 0};
+    glm::mat4 viewProj{1.0f}, light{1.0f};
+    Vec3 sunDir{0, -1, 0};
+    float pixelsPerMetre = 1;  // window pixels across a metre seen from a metre away
+  };
   DrawCounts counts;  // since the renderer was made
   void countDraw(long long triangles) { counts.add(triangles); }
 
@@ -365,8 +419,20 @@ struct Renderer::Impl {
   void upload(GlMesh& mesh, MeshData data);
   void collect(const Object& o, Vec3 eye);
   void indicatorLamps(const Item& car, Signal side, Vec3 size);
+  // The frame's steps, in order.
   void draw(const World& world, int w, int h, std::span<const Rect> covered);
-  void cover(std::span<const Rect> covered, int w, int h);
+  void beginTarget(const Environment& env, int w, int h);
+  View viewOf(const World& world, const Environment& env, int w, int h) const;
+  void gather(const World& world, const View& v);
+  void cull(const View& v);
+  void cover(std::span<const Rect> covered, int w, int h, float inset);
+  void setLitUniforms(const View& v, const Environment& env);
+  void drawOpaque(const View& v);
+  void depthPrepass(const View& v);
+  void drawSky(const View& v, const Environment& env);
+  void drawTranslucent();
+  void finishTarget(int w, int h);
+  void drawItem(const Item& it, const Lit& l);
   void drawShadows(const glm::mat4& light);
   void drawCasters(std::vector<const Item*>& casters, const glm::mat4& light);
 };
@@ -377,6 +443,7 @@ Renderer::~Renderer() {
   if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
   if (impl_->coverVao) glDeleteVertexArrays(1, &impl_->coverVao);
   if (impl_->coverVbo) glDeleteBuffers(1, &impl_->coverVbo);
+  if (impl_->sceneTex) glDeleteTextures(1, &impl_->sceneTex);
 }
 
 bool Renderer::init(std::string& error) { return impl_->init(error); }
@@ -384,6 +451,9 @@ void Renderer::drawWorld(const World& world, int width, int height, std::span<co
   impl_->draw(world, width, height, covered);
 }
 int Renderer::drawnObjects() const { return impl_->drawn; }
+void Renderer::setResolutionScale(float scale) { impl_->scale = std::clamp(scale, 0.25f, 1.0f); }
+void Renderer::setDepthPrepass(bool on) { impl_->prepass = on; }
+float Renderer::resolutionScale() const { return impl_->scaled ? impl_->scale : 1.0f; }
 const DrawCounts& Renderer::drawCounts() const { return impl_->counts; }
 
 bool Renderer::Impl::init(std::string& error) {
@@ -402,6 +472,11 @@ bool Renderer::Impl::init(std::string& error) {
   upload(plane, unitPlaneMesh());
   glGenVertexArrays(1, &skyVao);
   if (!coverProg.build("cover", kCoverVs, kCoverFs, error)) return false;
+  if (!depthProg.build("depth", kDepthVs, kCoverFs, error)) return false;
+  if (!stretchProg.build("stretch", kStretchVs, kStretchFs, error)) return false;
+  stretchTex = stretchProg.uniform("uTex");
+  depthModel = depthProg.uniform("uModel");
+  depthViewProj = depthProg.uniform("uViewProj");
   glGenVertexArrays(1, &coverVao);
   glGenBuffers(1, &coverVbo);
   glBindVertexArray(coverVao);
@@ -539,7 +614,6 @@ void Renderer::Impl::drawShadows(const glm::mat4& light) {
   shadows.beginMoving();
   for (const Item* it : movingCasters) shadows.markMoving(it->centre, it->radius);
   drawCasters(movingCasters, light);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Impl::drawCasters(std::vector<const Item*>& casters, const glm::mat4& light) {
@@ -563,13 +637,17 @@ void Renderer::Impl::drawCasters(std::vector<const Item*>& casters, const glm::m
   }
 }
 
-void Renderer::Impl::cover(std::span<const Rect> covered, int w, int h) {
+// `inset`: window pixels each rectangle is shrunk by on every side first.
+void Renderer::Impl::cover(std::span<const Rect> covered, int w, int h, float inset) {
   if (covered.empty()) return;
   coverCorners.clear();
   for (const Rect& r : covered) {
-    const float x0 = 2 * r.x / w - 1, x1 = 2 * (r.x + r.w) / w - 1, y0 = 2 * r.y / h - 1, y1 = 2 * (r.y + r.h) / h - 1;
+    if (r.w <= 2 * inset || r.h <= 2 * inset) continue;
+    const float x = r.x + inset, y = r.y + inset, rw = r.w - 2 * inset, rh = r.h - 2 * inset;
+    const float x0 = 2 * x / w - 1, x1 = 2 * (x + rw) / w - 1, y0 = 2 * y / h - 1, y1 = 2 * (y + rh) / h - 1;
     for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1}) coverCorners.push_back(v);
   }
+  if (coverCorners.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
@@ -586,97 +664,137 @@ void Renderer::Impl::cover(std::span<const Rect> covered, int w, int h) {
   glBindVertexArray(0);
 }
 
-void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect> covered) {
-  if (shadowed) shadows.resize(shadowSizeFor(w, h));
+// Where this frame's world goes: the whole window at full scale, else its bottom left corner of
+// targetW x targetH pixels (the window's depth buffer serves both); cleared to the sky's colour.
+void Renderer::Impl::beginTarget(const Environment& env, int w, int h) {
+  scaled = scale < 0.999f;
+  targetW = scaled ? std::max(1, static_cast<int>(std::lround(w * scale))) : w;
+  targetH = scaled ? std::max(1, static_cast<int>(std::lround(h * scale))) : h;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, targetW, targetH);
+  glDepthMask(GL_TRUE);
+  glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The scaled picture, copied out of the corner, stretched over the whole window, filtered, for
+// the UI to be drawn over it sharp. The copy is a texture of the picture's own size, so that it
+// holds only what is drawn (and a filtered edge reads no texel from outside it).
+void Renderer::Impl::finishTarget(int w, int h) {
   glViewport(0, 0, w, h);
-  const Scene* scene = world.scene();
-  Environment env = scene ? scene->environment : Environment{};
+  if (!scaled) return;
+  glActiveTexture(GL_TEXTURE0);
+  if (!sceneTex) {
+    glGenTextures(1, &sceneTex);
+    glBindTexture(GL_TEXTURE_2D, sceneTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glBindTexture(GL_TEXTURE_2D, sceneTex);
+  if (sceneW != targetW || sceneH != targetH) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, targetW, targetH, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    sceneW = targetW;
+    sceneH = targetH;
+  }
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, targetW, targetH);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  stretchProg.use();
+  glUniform1i(stretchTex, 0);
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  countDraw(1);
+  glBindVertexArray(0);
+}
+
+Renderer::Impl::View Renderer::Impl::viewOf(const World& world, const Environment& env, int w, int h) const {
+  View v;
   Object* cam = activeCamera(world);
-  Vec3 eye(0, 1.6f, 0);
-  Quat rot(1, 0, 0, 0);
+  v.camera = cam;
   float fov = 60, nearP = 0.1f, farP = 500;
   if (cam) {
-    eye = cam->position();
-    rot = cam->rotation();
+    v.eye = cam->position();
+    v.rot = cam->rotation();
     auto* c = cam->get<Camera>();
     fov = std::clamp(c->fovDegrees, 1.0f, 170.0f);
     nearP = std::max(0.01f, c->nearPlane);
     farP = std::max(nearP * 2, c->farPlane);
   }
-  glm::mat4 view = cameraView(eye, rot);
+  glm::mat4 view = cameraView(v.eye, v.rot);
   glm::mat4 proj = glm::perspective(glm::radians(fov), static_cast<float>(w) / std::max(1, h), nearP, farP);
-  glm::mat4 viewProj = proj * view;
+  v.viewProj = proj * view;
+  // The sun's shadow map covers the ground around the point the camera looks at.
+  v.sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
+  // It moves in steps of 64 texels (4.5 m at 1024), so that the still scenery's part is redrawn
+  // only every so often as the car drives on.
+  const int shadowSize = shadowed ? shadows.size() : 1024;
+  v.light = sunView(shadowFocus(v.eye, v.rot, 18.0f), v.sunDir, shadowSize, 36.0f, 240.0f, 64);
+  v.pixelsPerMetre = static_cast<float>(h) / (2 * std::tan(glm::radians(fov) / 2));
+  return v;
+}
 
-  glDepthMask(GL_TRUE);
-  glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+// Every shown thing with a renderer, and the static batches, into this frame's items; a batch
+// far enough away that its small members would be a pixel or so across is drawn without them.
+void Renderer::Impl::gather(const World& world, const View& v) {
+  const Vec3 eye = v.eye;
   items.clear();
+  world.forEachRoot([&](Object& root) { collect(root, eye); });
+  batches.endFrame(world);
+  batches.forEach([&](const StaticBatches::Batch& b) {
+    Item it{};
+    it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
+    it.mesh = &b.meshAt(it.depth, v.pixelsPerMetre);
+    it.model = glm::mat4(1.0f);
+    it.colour = Colour{};
+    it.uvScale = Vec2(1.0f);
+    it.uvOffset = Vec2(0.0f);
+    it.unlit = b.look.unlit;
+    it.castsShadow = b.look.castsShadow;
+    it.texture = b.look.texture;
+    it.cut = b.look.cut;
+    it.centre = b.centre;
+    it.radius = b.radius;
+    it.order = static_cast<int>(items.size());
+    it.still = true;
+    it.faceted = b.faceted;
+    items.push_back(it);
+  });
+}
+
+// What the camera and the sun see; the rest costs nothing in either pass. A small thing far off,
+// under a pixel across in the window, is left out of the picture (it would be shaded as a
+// flicker of a pixel here and there) but still casts its shadow.
+void Renderer::Impl::cull(const View& v) {
   opaque.clear();
   clear.clear();
   stillCasters.clear();
   movingCasters.clear();
-  drawn = 0;
-  if (cam) {
-    world.forEachRoot([&](Object& root) { collect(root, eye); });
-    batches.endFrame(world);
-    batches.forEach([&](const StaticBatches::Batch& b) {
-      Item it{};
-      it.mesh = &b.mesh;
-      it.model = glm::mat4(1.0f);
-      it.colour = Colour{};
-      it.uvScale = Vec2(1.0f);
-      it.uvOffset = Vec2(0.0f);
-      it.unlit = b.look.unlit;
-      it.castsShadow = b.look.castsShadow;
-      it.texture = b.look.texture;
-      it.cut = b.look.cut;
-      it.centre = b.centre;
-      it.radius = b.radius;
-      it.depth = std::max(0.0f, glm::distance(b.centre, eye) - b.radius);
-      it.order = static_cast<int>(items.size());
-      it.still = true;
-      it.faceted = b.faceted;
-      items.push_back(it);
-    });
-  }
-
-  // The sun's shadow map covers the ground around the point the camera looks at.
-  Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
-  // It moves in steps of 64 texels (4.5 m at 1024), so that the still scenery's part is redrawn
-  // only every so often as the car drives on.
-  const int shadowSize = shadowed ? shadows.size() : 1024;
-  glm::mat4 light = sunView(shadowFocus(eye, rot, 18.0f), sunDir, shadowSize, 36.0f, 240.0f, 64);
-
-  // What the camera and the sun see; the rest costs nothing in either pass.
-  const Frustum seen(viewProj), lit(light);
+  const Frustum seen(v.viewProj), lit(v.light);
   for (const Item& it : items) {
     // Planes and road surfaces lie flat on what they would shade: they cast nothing.
     if (!it.translucent && it.castsShadow && !it.flat && lit.touches(it.centre, it.radius))
       (it.still ? stillCasters : movingCasters).push_back(&it);
     if (!seen.touches(it.centre, it.radius)) continue;
+    if (!it.still && 2 * it.radius * v.pixelsPerMetre < kLeastPixels * std::max(it.depth, 1e-3f)) continue;
     (it.translucent ? clear : opaque).push_back(&it);
   }
   drawn = static_cast<int>(opaque.size() + clear.size());
-  if (shadowed) drawShadows(light);
-  glViewport(0, 0, w, h);
-  cover(covered, w, h);
+}
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the view mirrors X
+void Renderer::Impl::setLitUniforms(const View& v, const Environment& env) {
   for (Lit* l = lits; l != lits + kLitKinds; ++l) {
     l->p.use();
-    glUniformMatrix4fv(l->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(l->light, 1, GL_FALSE, glm::value_ptr(light));
-    glUniform3fv(l->sunDir, 1, glm::value_ptr(sunDir));
+    glUniformMatrix4fv(l->viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniformMatrix4fv(l->light, 1, GL_FALSE, glm::value_ptr(v.light));
+    glUniform3fv(l->sunDir, 1, glm::value_ptr(v.sunDir));
     glUniform3fv(l->sunColour, 1, glm::value_ptr(toVec(env.sunColour)));
     glUniform1f(l->ambient, std::clamp(env.ambient, 0.0f, 1.0f));
     glUniform3fv(l->fogColour, 1, glm::value_ptr(toVec(env.fog)));
     glUniform2f(l->fog, env.fogStart, 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f));
-    glUniform3fv(l->eye, 1, glm::value_ptr(eye));
+    glUniform3fv(l->eye, 1, glm::value_ptr(v.eye));
     glUniform1f(l->useShadow, shadowed ? 1.0f : 0.0f);
     glUniform1i(l->tex, 0);
     glUniform1i(l->shadow, 1);
@@ -685,44 +803,73 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowed ? shadows.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
+  current = nullptr;
+}
 
-  const Lit* current = nullptr;
-  auto drawItem = [&](const Item& it, const Lit& l) {
-    if (current != &l) {
-      current = &l;
-      l.p.use();
-    }
-    glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(l.normal, 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4f(l.uv, it.uvScale.x, it.uvScale.y, it.uvOffset.x, it.uvOffset.y);
-    glUniform4f(l.colour, it.colour.r, it.colour.g, it.colour.b, it.colour.a);
-    glUniform1f(l.unlit, it.unlit ? 1.0f : 0.0f);
-    glBindTexture(GL_TEXTURE_2D, it.texture->id);
-    it.mesh->draw(counts);
-  };
-  // Solid things near to far, so that what is hidden behind them is not shaded; then the flat
-  // ones (the ground, roads, markings on them) last in the scene first, with a strict depth
-  // test: a later one still wins where they touch, as drawn in scene order with a test that
-  // passes equals, but the ground under a road is not shaded.
+void Renderer::Impl::drawItem(const Item& it, const Lit& l) {
+  if (current != &l) {
+    current = &l;
+    l.p.use();
+  }
+  glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
+  glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+  glUniformMatrix3fv(l.normal, 1, GL_FALSE, glm::value_ptr(nm));
+  glUniform4f(l.uv, it.uvScale.x, it.uvScale.y, it.uvOffset.x, it.uvOffset.y);
+  glUniform4f(l.colour, it.colour.r, it.colour.g, it.colour.b, it.colour.a);
+  glUniform1f(l.unlit, it.unlit ? 1.0f : 0.0f);
+  glBindTexture(GL_TEXTURE_2D, it.texture->id);
+  it.mesh->draw(counts);
+}
+
+// Solid things near to far, so that what is hidden behind them is not shaded; then the flat
+// ones (the ground, roads, markings on them) last in the scene first, with a strict depth
+// test: a later one still wins where they touch, as drawn in scene order with a test that
+// passes equals, but the ground under a road is not shaded.
+void Renderer::Impl::drawOpaque(const View& v) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view mirrors X
   std::sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
     if (a->flat != b->flat) return b->flat;
     return a->flat ? a->order > b->order : a->depth < b->depth;
   });
   glDisable(GL_BLEND);
+  if (prepass) depthPrepass(v);
   for (const Item* it : opaque) {
     if (it->flat) glDepthFunc(GL_LESS);
     const bool textured = it->texture != &textures.white();
     drawItem(*it, lits[it->cut ? kCut : (it->faceted ? kFlatPlain : kPlain) + (textured ? 1 : 0)]);
   }
   glDepthFunc(GL_LEQUAL);
+}
 
-  // The sky where nothing was drawn.
+// The solid things' depth alone first (no colour), so that the lit
+// pass shades only the nearest surface of each pixel. Flat things are left to their own order.
+// Off unless asked for: drawn near to far, the solid things hide little of each other, and on
+// the software renderer the second pass over their vertices (60 to 80 % more triangles) was
+// measured to save nothing (the README's figures).
+void Renderer::Impl::depthPrepass(const View& v) {
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  depthProg.use();
+  current = nullptr;
+  glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  for (const Item* it : opaque) {
+    if (it->flat || it->cut) continue;
+    glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it->model));
+    it->mesh->draw(counts);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// The sky where nothing was drawn.
+void Renderer::Impl::drawSky(const View& v, const Environment& env) {
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   skyProg.use();
   current = nullptr;
-  glm::mat4 inv = glm::inverse(viewProj);
+  glm::mat4 inv = glm::inverse(v.viewProj);
   glUniformMatrix4fv(skyInv, 1, GL_FALSE, glm::value_ptr(inv));
   glUniform3fv(skySky, 1, glm::value_ptr(toVec(env.sky)));
   glUniform3fv(skyGround, 1, glm::value_ptr(toVec(env.ground)));
@@ -730,21 +877,49 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   countDraw(1);
+}
 
-  // Translucent things last, far to near, without writing depth.
-  // (Equal depths keep scene order; std::sort, unlike a stable sort, needs no buffer.)
+// Translucent things last, far to near, without writing depth.
+// (Equal depths keep scene order; std::sort, unlike a stable sort, needs no buffer.)
+void Renderer::Impl::drawTranslucent() {
   std::sort(clear.begin(), clear.end(),
             [](const Item* a, const Item* b) { return a->depth != b->depth ? a->depth > b->depth : a->order < b->order; });
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   lits[kCut].p.use();
+  current = &lits[kCut];
   glUniform1f(lits[kCut].alphaCut, 0.003f);
   for (const Item* it : clear) drawItem(*it, lits[kCut]);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
+}
+
+void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect> covered) {
+  if (shadowed) shadows.resize(shadowSizeFor(w, h));
+  const Scene* scene = world.scene();
+  const Environment env = scene ? scene->environment : Environment{};
+  beginTarget(env, w, h);
+  const View v = viewOf(world, env, w, h);
+  items.clear();
+  drawn = 0;
+  if (v.camera) gather(world, v);
+  cull(v);
+  if (shadowed) {
+    drawShadows(v.light);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glViewport(0, 0, targetW, targetH);
+  // At a scale under one, a scaled pixel's filtered colour reaches a little past its edge: the
+  // world is kept two of them further from the UI's opaque parts.
+  cover(covered, w, h, scaled ? 2.0f / scale : 0.0f);
+  setLitUniforms(v, env);
+  drawOpaque(v);
+  drawSky(v, env);
+  drawTranslucent();
+  finishTarget(w, h);
 }
 
 }  // namespace kovel

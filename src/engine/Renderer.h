@@ -50,6 +50,14 @@ class Renderer {
   void drawWorld(const World& world, int width, int height, std::span<const Rect> covered = {});
   // Objects drawn by the last drawWorld.
   int drawnObjects() const;
+  // The world's pixels per window pixel across (0.25 to 1) from the next drawWorld on: under one,
+  // the world is drawn as a smaller picture, then stretched over the window, filtered; what is
+  // drawn over it afterwards (the UI) keeps the window's full resolution.
+  void setResolutionScale(float scale);
+  // Solid things' depth drawn first, alone, so that only their nearest surface is shaded.
+  void setDepthPrepass(bool on);
+  // The scale the last drawWorld drew at.
+  float resolutionScale() const;
   // Draw calls and triangles submitted since it was made.
   const DrawCounts& drawCounts() const;
 

@@ -72,14 +72,12 @@ void StaticBatches::endFrame(const World& world) {
 
 // The members' vertices in world space, with their colour and texture placement baked in, so
 // that the batch draws with the identity placement, white and the whole texture.
-void StaticBatches::rebuild(Batch& b) {
+bool StaticBatches::bake(const Batch& b, bool smallToo) {
   scratch_.vertices.clear();
   scratch_.indices.clear();
-  Vec3 lo(1e30f), hi(-1e30f);
   for (ObjectId id : b.members) {
     const Member& m = entries_.at(id).m;
-    lo = glm::min(lo, m.centre - Vec3(m.radius));
-    hi = glm::max(hi, m.centre + Vec3(m.radius));
+    if (!smallToo && m.radius < kSmall) continue;
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(m.model));
     const glm::vec4 tint(m.colour.r, m.colour.g, m.colour.b, m.colour.a);
     const auto base = static_cast<std::uint32_t>(scratch_.vertices.size());
@@ -93,8 +91,24 @@ void StaticBatches::rebuild(Batch& b) {
     }
     for (std::uint32_t i : m.mesh->indices) scratch_.indices.push_back(base + i);
   }
+  return !scratch_.indices.empty();
+}
+
+void StaticBatches::rebuild(Batch& b) {
+  Vec3 lo(1e30f), hi(-1e30f);
+  bool someSmall = false, someLarge = false;
+  for (ObjectId id : b.members) {
+    const Member& m = entries_.at(id).m;
+    lo = glm::min(lo, m.centre - Vec3(m.radius));
+    hi = glm::max(hi, m.centre + Vec3(m.radius));
+    (m.radius < kSmall ? someSmall : someLarge) = true;
+  }
   b.centre = (lo + hi) * 0.5f;
   b.radius = glm::length(hi - lo) * 0.5f;
+  // The distant mesh first, so that scratch_ ends holding the whole batch.
+  b.hasFar = someSmall && someLarge && bake(b, false);
+  if (b.hasFar) b.far.upload(scratch_);
+  bake(b, true);
   b.mesh.upload(scratch_);
   b.faceted = faceted(scratch_);
   b.dirty = false;

@@ -43,7 +43,16 @@ class StaticBatches {
     std::vector<ObjectId> members;
     bool dirty = true;
     bool faceted = false;  // every triangle flat-faced (see faceted() in Shapes.h)
+    // Seen from afar, the batch without its small members: where a small one would be under
+    // two pixels across, it is not drawn. Only where it leaves something out.
+    GlMesh far;
+    bool hasFar = false;
+    // The mesh to draw at `distance` metres, where a metre a metre away is `pixelsPerMetre`.
+    const GlMesh& meshAt(float distance, float pixelsPerMetre) const {
+      return hasFar && 2 * kSmall * pixelsPerMetre < 2 * distance ? far : mesh;
+    }
   };
+  static constexpr float kSmall = 0.25f;  // m: a member whose bounding radius is under this is small
 
   // Offers a shown opaque object for this frame: true when a batch draws it, so the caller does
   // not.
@@ -70,6 +79,8 @@ class StaticBatches {
   };
   void leave(std::unordered_map<ObjectId, Entry>::iterator it);
   void rebuild(Batch& b);
+  // The members (all, or only those not small) into scratch_; false if none is.
+  bool bake(const Batch& b, bool smallToo);
 
   std::unordered_map<ObjectId, Entry> entries_;
   std::map<Key, Batch> batches_;

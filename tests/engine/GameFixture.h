@@ -90,6 +90,8 @@ struct GameFixture {
   InlineScenes scenes;
   std::unique_ptr<Game> game;
   std::string skipReason;
+  float worldScale = 1;  // the world's resolution scale the game is made with (0: chosen each frame)
+  double frameBudget = 0.013;
 
   // Opens a w x h window on `json`. False (with skipReason) when there is no GL ES 3 context.
   bool open(const std::string& json, int w = 320, int h = 180) {
@@ -104,6 +106,8 @@ struct GameFixture {
     s.scenes = &scenes;
     s.sound = false;
     s.echoLog = false;
+    s.worldScale = worldScale;
+    s.frameBudget = frameBudget;
     std::string error;
     game = Game::create(s, error);
     if (!game) {

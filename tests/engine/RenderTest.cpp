@@ -11,7 +11,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "GameFixture.h"
 #include "engine/GameLog.h"
@@ -264,6 +267,143 @@ TEST(Render, WorldShowsWhereverTheUiIsNotOpaque) {
   f.capture();
   EXPECT_TRUE(red(70, 50)) << "where the opaque image was";
   EXPECT_TRUE(red(320, 180)) << "where the card was";
+}
+
+// A narrow wall against the sky, under an opaque image and a picture card.
+const char* kScaled = R"({
+  "environment": {"sky": [0.2, 0.4, 0.9], "fog": [0.2, 0.4, 0.9], "fogStart": 900, "fogEnd": 1000},
+  "objects": [
+    {"name": "Cam", "position": [0, 0, 0], "camera": {}},
+    {"name": "Wall", "position": [0, 0, 4], "shape": "box", "size": [2, 40, 0.5],
+     "material": {"colour": [1, 0, 0], "unlit": true}},
+    {"name": "Hud", "canvas": {}, "children": [
+      {"name": "Solid", "image": {"rect": {"anchor": [0, 1], "pivot": [0, 1], "offset": [20, -40], "size": [150, 120]},
+                                  "colour": [0, 1, 0]}},
+      {"name": "Card", "image": {"rect": {"anchor": [1, 0], "pivot": [1, 0], "offset": [-40, 40], "size": [160, 160]},
+                                 "picture": "panel.png"}}]}
+  ]})";
+
+// The world drawn at a lower resolution scale, stretched over the window: the UI over it is the
+// same to the pixel, the world keeps its place and orientation, and it is really drawn smaller
+// (a hard edge comes out filtered).
+TEST(Render, WorldAtALowerScaleKeepsTheUiSharpAndTheWorldInPlace) {
+  struct Frame {
+    std::vector<unsigned char> px;
+    int w = 0;
+    test::GameFixture::Rgb at(int x, int y) const {
+      const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+      return {px[i], px[i + 1], px[i + 2]};
+    }
+  };
+  auto drawAt = [](float scale, Frame& out, std::string& skip) {
+    ScriptRegistry reg;
+    test::GameFixture f(reg);
+    f.worldScale = scale;
+    if (!f.open(kScaled, 640, 360)) {
+      skip = f.skipReason.empty() ? "the inline scene did not open" : f.skipReason;
+      return;
+    }
+    f.frames(2);
+    f.capture();
+    out.px = f.game->captured();
+    out.w = f.game->width();
+    EXPECT_FLOAT_EQ(f.game->lastFrameCost().worldScale, scale);
+  };
+  Frame full, scaled;
+  std::string skip;
+  drawAt(1.0f, full, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  drawAt(0.6f, scaled, skip);
+  ASSERT_TRUE(skip.empty()) << skip;
+  ASSERT_EQ(full.px.size(), scaled.px.size());
+
+  // The opaque image (10..85 x 20..80 from the top-left corner of this half-size canvas) and the
+  // card's middle: the same.
+  int differing = 0;
+  for (int y = 23; y < 77; ++y)
+    for (int x = 13; x < 82; ++x) differing += full.at(x, y).g != scaled.at(x, y).g || full.at(x, y).r != scaled.at(x, y).r;
+  for (int y = 275; y < 325; ++y)
+    for (int x = 555; x < 605; ++x) {
+      auto a = full.at(x, y), b = scaled.at(x, y);
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_EQ(differing, 0) << "the UI was drawn at the world's scale";
+
+  auto red = [](test::GameFixture::Rgb p) { return p.r > 240 && p.g < 15 && p.b < 15; };
+  auto sky = [](test::GameFixture::Rgb p) { return p.r < 80 && p.b > 170; };
+  const int row = 100;  // above the horizon, right of the opaque image
+  for (const Frame* f : {&full, &scaled}) {
+    EXPECT_TRUE(red(f->at(320, row))) << "the wall ahead, in the middle";
+    EXPECT_TRUE(sky(f->at(200, row))) << "the sky left of it";
+    EXPECT_TRUE(sky(f->at(620, 10))) << "the sky in the top right corner";
+    EXPECT_TRUE(red(f->at(320, 350))) << "the wall at the bottom";
+  }
+  // The wall's left edge: sharp at full scale, filtered when drawn smaller.
+  int blendedFull = 0, blendedScaled = 0;
+  for (int x = 180; x < 320; ++x) {
+    blendedFull += !red(full.at(x, row)) && !sky(full.at(x, row));
+    blendedScaled += !red(scaled.at(x, row)) && !sky(scaled.at(x, row));
+  }
+  EXPECT_EQ(blendedFull, 0);
+  EXPECT_GE(blendedScaled, 1) << "the world was not drawn at the lower scale";
+  // The world beside the opaque image's edges, where the scaled picture's filtering reaches.
+  EXPECT_TRUE(sky(scaled.at(7, 50))) << "left of the opaque image";
+  EXPECT_TRUE(sky(scaled.at(88, 50))) << "right of it";
+  EXPECT_TRUE(sky(scaled.at(50, 83))) << "below it";
+}
+
+// Chosen each frame, the scale falls to its floor of 0.6 when every frame is over the budget,
+// and stays at one when none is.
+TEST(Render, WorldScaleFollowsTheFrameBudget) {
+  for (const auto& [budget, lowest, highest] : {std::tuple{1e-7, 0.6f, 0.6f}, std::tuple{10.0, 1.0f, 1.0f}}) {
+    ScriptRegistry reg;
+    test::GameFixture f(reg);
+    f.worldScale = 0;
+    f.frameBudget = budget;
+    KOVEL_OPEN_OR_SKIP(f, kScaled, 320, 180);
+    float least = 1, last = 0;
+    for (int i = 0; i < 40; ++i) {
+      f.frames(1);
+      last = f.game->lastFrameCost().worldScale;
+      least = std::min(least, last);
+    }
+    EXPECT_FLOAT_EQ(last, highest) << "budget " << budget;
+    EXPECT_GE(least, lowest) << "budget " << budget;
+  }
+}
+
+// Still scenery 300 m ahead: a house-sized box and a small one (under 0.25 m about) before it.
+std::string farScenery(int fov) {
+  return R"({
+  "environment": {"sky": [0.2, 0.4, 0.9], "fog": [0.2, 0.4, 0.9], "fogStart": 900, "fogEnd": 1000},
+  "objects": [
+    {"name": "Cam", "position": [0, 0, 0], "camera": {"fov": )" + std::to_string(fov) + R"(, "far": 1000}},
+    {"name": "House", "position": [0, 0, 302], "shape": "box", "size": [4, 4, 1], "material": {"colour": [1, 0, 0], "unlit": true}},
+    {"name": "Small", "position": [0, 0, 300], "shape": "box", "size": [0.3, 0.3, 0.1], "material": {"colour": [0, 1, 0], "unlit": true}}
+  ]})";
+}
+
+// Seen from afar, still scenery is drawn without the members that would be under two pixels
+// across; through a long lens the same distance shows them, and they are drawn.
+TEST(Render, FarSceneryLeavesOutOnlyWhatWouldBeUnderTwoPixels) {
+  long long triangles[2] = {0, 0};
+  int i = 0;
+  for (int fov : {60, 1}) {
+    ScriptRegistry reg;
+    test::GameFixture f(reg);
+    KOVEL_OPEN_OR_SKIP(f, farScenery(fov), 320, 180);
+    f.frames(2);  // the batches are made on the first
+    f.capture();
+    triangles[i++] = f.game->lastFrameCost().triangles;
+    if (fov == 1) {
+      auto small = f.pixel(160, 90), house = f.pixel(160, 40);
+      EXPECT_GT(small.g, 240) << "the small box through the long lens";
+      EXPECT_LT(small.r, 15);
+      EXPECT_GT(house.r, 240) << "the house behind it";
+    }
+  }
+  // A box is 12 triangles: at 60 degrees only the house's are drawn.
+  EXPECT_EQ(triangles[1] - triangles[0], 12) << triangles[0] << " against " << triangles[1];
 }
 
 // The UI draws a large picture without blending where the picture is opaque: a part that
