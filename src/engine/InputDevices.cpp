@@ -118,7 +118,8 @@ KeyDrive InputDevices::keys() const {
 
 PadDrive InputDevices::pad() const {
   PadDrive d;
-  for (auto& [id, c] : pads_) {
+  for (auto& pad : pads_) {
+    SDL_GameController* c = pad.second;
     auto axis = [c](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(c, a) / 32767.0f; };
     float stick = deadZone(std::clamp(axis(SDL_CONTROLLER_AXIS_LEFTX), -1.0f, 1.0f));
     if (std::abs(stick) > std::abs(d.stickX)) d.stickX = stick;

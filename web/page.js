@@ -1,0 +1,100 @@
+// The page around the game: page parameters become the game's command line, progress is kept in
+// the browser's IndexedDB (copied there after every write of the store), the trace and anything
+// else the game prints goes to the console and to window.kovelOutput, which tests read.
+"use strict";
+(function () {
+  const params = new URLSearchParams(location.search);
+  const args = [];
+  // ?level=3&scene=NAME&trace&timedemo=1&size=WxH: the same choices as the desktop game's options.
+  for (const name of ["level", "scene", "timedemo", "size"]) {
+    if (params.has(name)) args.push("--" + name, params.get(name));
+  }
+  if (params.has("trace")) args.push("--trace", "-");
+  // ?headless&script=TEXT: the frame loop driven by a script, as the desktop's --headless runs it.
+  const script = params.get("script");
+  if (params.has("headless") && script !== null) args.push("--headless", "--physics", "bullet", "--script", "/tmp/script.txt");
+  if (!params.has("size") && !params.has("headless")) {
+    args.push("--size", Math.max(320, innerWidth) + "x" + Math.max(180, innerHeight));
+  }
+
+  const status = document.getElementById("status");
+  const note = document.getElementById("note");
+  const output = [];
+  window.kovelOutput = output;
+  window.kovelReady = false;
+  let storageKept = true;
+
+  function say(text) {
+    note.textContent = text;
+    note.hidden = false;
+    setTimeout(() => { note.hidden = true; }, 8000);
+  }
+
+  // The store is copied into IndexedDB after each write; writes that come while a copy is under
+  // way are copied by the next one.
+  let syncing = false, again = false;
+  function keep() {
+    if (!storageKept) return;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) {
+        storageKept = false;
+        say("Progress cannot be kept: this browser refuses the game its storage. The game plays on.");
+        return;
+      }
+      window.kovelSynced = (window.kovelSynced || 0) + 1;
+      if (again) { again = false; keep(); }
+    });
+  }
+
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    arguments: args,
+    print: (line) => { output.push(line); console.log(line); },
+    printErr: (line) => { output.push(line); console.warn(line); },
+    setStatus: (text) => { status.textContent = text; status.hidden = !text; },
+    kovelStored: keep,
+    preRun: [function () {
+      ENV.XDG_DATA_HOME = "/data";
+      ENV.KOVEL_ASSETS = "/assets";
+      const lang = params.get("lang") || navigator.language || "en";
+      ENV.LANG = lang.replace("-", "_") + ".UTF-8";
+      if (script !== null) FS.writeFile("/tmp/script.txt", script);
+      FS.mkdir("/data");
+      let mounted = false;
+      try {
+        if (typeof indexedDB === "undefined" || params.has("nostorage")) throw new Error("no IndexedDB");
+        FS.mount(IDBFS, {}, "/data");
+        mounted = true;
+      } catch (e) { /* refused below */ }
+      const refused = () => {
+        storageKept = false;
+        Module.arguments.push("--settings", ":memory:");
+        say("Progress cannot be kept: this browser refuses the game its storage. The game plays on.");
+      };
+      if (!mounted) { refused(); return; }
+      addRunDependency("storage");
+      FS.syncfs(true, (err) => {
+        if (err) refused();
+        removeRunDependency("storage");
+      });
+    }],
+    // main() returns at once in the game (the browser calls its frames) and at the end of a
+    // headless run, whose exit status the tests read.
+    noInitialRun: true,
+    onRuntimeInitialized: () => {
+      status.hidden = true;
+      window.kovelReady = true;
+      const code = callMain(args);
+      if (args.includes("--headless") || args.includes("--timedemo")) window.kovelExited = code;
+    },
+    onAbort: (what) => { output.push("aborted: " + what); status.textContent = "The game stopped: " + what; status.hidden = false; },
+  };
+
+  // Played offline after the first visit: the service worker keeps every file of the page.
+  if ("serviceWorker" in navigator && !params.has("nosw")) {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+})();
