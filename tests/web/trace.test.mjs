@@ -8,11 +8,8 @@ import path from "node:path";
 import { serve, launch, root, until } from "./browser.mjs";
 
 const native = process.env.KOVEL_NATIVE || path.join(root, "build/release/kovel");
-// Lesson 1 from its set-up: START ENGINE, some gas, a turn, the brake.
-const script = [
-  "run 8", "press Panels/EngineLayer/Instruction1/Ok", "frames 30",
-  "drive 0.6 0 0", "run 3", "drive 0.4 0 0.3", "run 1.5", "drive 0 1 0", "run 2", "drive 0 0 0", "frames 30",
-].join("\n") + "\n";
+// Lesson 1 from its set-up: START ENGINE, then the careful driver takes the car to the end.
+const script = ["run 8", "press Panels/EngineLayer/Instruction1/Ok", "autopilot on", "run 60"].join("\n") + "\n";
 const options = ["--scene", "kovel-gameplay-1", "--level", "0"];
 
 // "FRAME EVENT ARGS" of each trace line: the real and game times left out.
@@ -26,7 +23,7 @@ after(async () => { await browser?.close(); server?.stop(); });
 test("a scripted lesson traces the same in the page as in the native runner", { skip: !existsSync(native) && `no native build at ${native}` }, async () => {
   const want = untimed(execFileSync(native, ["--headless", "--physics", "bullet", "--settings", ":memory:", ...options,
                                              "--script", "-", "--trace", "-"], { input: script }).toString());
-  assert.ok(want.some((l) => l.includes("press Panels/EngineLayer/Instruction1/Ok")), "the native run did not start the engine");
+  assert.ok(want.some((l) => l.endsWith("show EndScreen/Completepanel")), "the native run did not finish the lesson");
   const page = await browser.newPage();
   const query = new URLSearchParams({ headless: "", script, scene: options[1], level: options[3], trace: "" });
   await page.goto(server.url + "index.html?" + query.toString());
