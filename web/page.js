@@ -93,6 +93,40 @@
     onAbort: (what) => { output.push("aborted: " + what); status.textContent = "The game stopped: " + what; status.hidden = false; },
   };
 
+  // Phones: full screen and landscape once the engine is started (the press that started it still
+  // counts as the player's gesture); a lesson pauses when the page is hidden or the phone turned
+  // to portrait.
+  Module.kovelEngineStarted = () => {
+    if (!matchMedia("(pointer: coarse)").matches) return;
+    const el = document.documentElement;
+    const full = el.requestFullscreen ? el.requestFullscreen({ navigationUI: "hide" }) : Promise.reject();
+    full.then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+      .catch(() => {});
+  };
+  const pause = () => { if (window.kovelReady && Module._kovel_pause) Module._kovel_pause(); };
+  document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); });
+  const portrait = matchMedia("(orientation: portrait) and (pointer: coarse)");
+  portrait.addEventListener("change", () => { if (portrait.matches) pause(); });
+
+  // Tilt steering: the device's motion, sideways along its long side; where the browser asks the
+  // player first (a permission), a button asks.
+  const tilted = (e) => {
+    const g = e.accelerationIncludingGravity;
+    if (g && g.y !== null && Module._kovel_tilt) Module._kovel_tilt(g.y);
+  };
+  const tiltButton = document.getElementById("tilt");
+  if (typeof DeviceMotionEvent !== "undefined" && typeof DeviceMotionEvent.requestPermission === "function") {
+    tiltButton.hidden = false;
+    tiltButton.addEventListener("click", () => {
+      DeviceMotionEvent.requestPermission().then((answer) => {
+        if (answer === "granted") addEventListener("devicemotion", tilted);
+        tiltButton.hidden = true;
+      }).catch(() => { tiltButton.hidden = true; });
+    });
+  } else {
+    addEventListener("devicemotion", tilted);
+  }
+
   // Played offline after the first visit: the service worker keeps every file of the page.
   if ("serviceWorker" in navigator && !params.has("nosw")) {
     navigator.serviceWorker.register("sw.js").catch(() => {});

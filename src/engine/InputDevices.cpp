@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/WebPage.h"
+#endif
+
 namespace kovel {
 
 InputDevices::InputDevices() {
@@ -132,7 +136,18 @@ PadDrive InputDevices::pad() const {
   return d;
 }
 
+bool InputDevices::hasAccelerometer() const {
+#ifdef __EMSCRIPTEN__
+  float sideways = 0;
+  if (pageTilt(sideways)) return true;  // the browser's motion events, which SDL does not read
+#endif
+  return accel_ != nullptr;
+}
+
 float InputDevices::sidewaysAcceleration() const {
+#ifdef __EMSCRIPTEN__
+  if (float sideways = 0; !accel_ && pageTilt(sideways)) return sideways;
+#endif
   if (!accel_) return 0;
   float v[3] = {0, 0, 0};
   if (SDL_SensorGetData(accel_, v, 3) != 0) return 0;
@@ -147,6 +162,9 @@ std::vector<int> InputDevices::takePadPresses() {
 }
 
 bool InputDevices::rumble(int ms) {
+#ifdef __EMSCRIPTEN__
+  pageVibrate(ms);
+#endif
   if (haptic_ && SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(ms)) == 0) return true;
   auto it = pads_.find(lastPad_);
   if (it == pads_.end() && !pads_.empty()) it = pads_.begin();

@@ -36,7 +36,7 @@ class InputDevices {
   PadDrive pad() const;
   bool hasGamepad() const { return !pads_.empty(); }
   // Sideways acceleration of the device (m/s^2), when it has an accelerometer.
-  bool hasAccelerometer() const { return accel_ != nullptr; }
+  bool hasAccelerometer() const;
   float sidewaysAcceleration() const;
   // The gamepad buttons (SDL_GameControllerButton) pressed since the last call, in order.
   std::vector<int> takePadPresses();

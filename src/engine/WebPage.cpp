@@ -26,6 +26,9 @@ std::string g_answer;
 // watches every frame and says what it would do, and drives nothing.
 std::unique_ptr<Autopilot> g_eyes;
 Autopilot::Answer g_seen;
+float g_tilt = 0;
+bool g_tiltSeen = false;
+bool g_engineUp = false;  // a START ENGINE button was up at the last frame
 
 // A point of the canvas (its units, from the bottom left) as "X Y" in its pixels from the top left.
 const char* pixelsOf(Vec2 c) {
@@ -43,7 +46,21 @@ void setPageGame(Game* game) {
 }
 
 void pageFrameDone() {
-  if (g_game && g_eyes) g_seen = g_eyes->drive(g_game->world(), static_cast<float>(g_game->world().frameTime()));
+  if (!g_game) return;
+  if (g_eyes) g_seen = g_eyes->drive(g_game->world(), static_cast<float>(g_game->world().frameTime()));
+  // START ENGINE pressed: the page goes full screen and turns to landscape where it may.
+  bool engineUp = !shownEngineButton(g_game->world()).empty();
+  if (g_engineUp && !engineUp) EM_ASM({ if (Module.kovelEngineStarted) Module.kovelEngineStarted(); });
+  g_engineUp = engineUp;
+}
+
+bool pageTilt(float& sideways) {
+  sideways = g_tilt;
+  return g_tiltSeen;
+}
+
+void pageVibrate(int ms) {
+  EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
 }
 
 }  // namespace kovel
@@ -87,6 +104,26 @@ EMSCRIPTEN_KEEPALIVE const char* kovel_control_centre(int index) {
   Rect rects[UiDriveControls::kControls];
   UiDriveControls::layout(g_game->world().controlScheme(), g_game->screen().canvas(), rects);
   return pixelsOf(rects[index].centre());
+}
+
+// The page's motion events: the sideways acceleration in m/s^2.
+EMSCRIPTEN_KEEPALIVE void kovel_tilt(float sideways) {
+  kovel::g_tilt = sideways;
+  kovel::g_tiltSeen = true;
+}
+
+// Pauses a lesson being driven, as its pause button does (the page hidden, the phone turned to
+// portrait); nothing where there is no pause button to press.
+EMSCRIPTEN_KEEPALIVE int kovel_pause() {
+  using namespace kovel;
+  if (!g_game) return 0;
+  World& world = g_game->world();
+  Object* pause = world.find("DriveCanvas/ControllerButtons/Pause");
+  if (!pause || !pause->shown() || !g_game->screen().reachable(world, *pause)) return 0;
+  Vec2 at = g_game->screen().centreOf(pause->id());
+  g_game->pushClick(at, true);
+  g_game->pushClick(at, false);
+  return 1;
 }
 
 // The path of the START ENGINE button shown now, or empty.

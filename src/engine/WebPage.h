@@ -1,8 +1,14 @@
 #pragma once
-// The game the page's questions are about (web build only; null when none runs).
+// The web build's link with the page around it (web build only).
 namespace kovel {
 class Game;
+// The game the page's questions are about; null when none runs.
 void setPageGame(Game* game);
 // After each of the browser's frames.
 void pageFrameDone();
+// The device's sideways acceleration (m/s^2, as an accelerometer gives it) from the page's motion
+// events; false until the page has had one.
+bool pageTilt(float& sideways);
+// The phone's vibration, where the browser offers it.
+void pageVibrate(int ms);
 }  // namespace kovel
