@@ -115,7 +115,8 @@
     if (g && g.y !== null && Module._kovel_tilt) Module._kovel_tilt(g.y);
   };
   const tiltButton = document.getElementById("tilt");
-  if (typeof DeviceMotionEvent !== "undefined" && typeof DeviceMotionEvent.requestPermission === "function") {
+  if (typeof DeviceMotionEvent !== "undefined" && typeof DeviceMotionEvent.requestPermission === "function" &&
+      matchMedia("(pointer: coarse)").matches) {
     tiltButton.hidden = false;
     tiltButton.addEventListener("click", () => {
       DeviceMotionEvent.requestPermission().then((answer) => {

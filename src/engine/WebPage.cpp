@@ -126,6 +126,22 @@ EMSCRIPTEN_KEEPALIVE int kovel_pause() {
   return 1;
 }
 
+// The player's car's heading in degrees (about the vertical, 0 along +z), for the tests that
+// steer it; 0 with no car.
+EMSCRIPTEN_KEEPALIVE float kovel_heading() {
+  using namespace kovel;
+  Object* car = g_game ? g_game->world().find("PlayerCar") : nullptr;
+  if (!car) return 0;
+  Vec3 ahead = car->rotation() * Vec3(0, 0, 1);
+  return std::atan2(ahead.x, ahead.z) * 57.29578f;
+}
+
+// The careful driver takes the car (1) or gives it back (0): the tests whose subject is what a
+// finished lesson leaves behind.
+EMSCRIPTEN_KEEPALIVE void kovel_autopilot(int on) {
+  if (kovel::g_game) kovel::g_game->setAutopilot(on != 0);
+}
+
 // The path of the START ENGINE button shown now, or empty.
 EMSCRIPTEN_KEEPALIVE const char* kovel_engine_button() {
   kovel::g_answer = kovel::g_game ? kovel::shownEngineButton(kovel::g_game->world()) : "";

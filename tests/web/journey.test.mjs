@@ -1,5 +1,5 @@
 // A player's first visit in the browser, with the mouse, the keyboard and touch: the splash, the
-// menu, lesson 1 driven to its completion panel, the pause panel, and what a reload keeps.
+// menu, lesson 1 started and driven, the pause panel, and what a reload keeps.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { serve, launch, open, click, tap, widget, shown, shot, until, waitForTrace, traced, output } from "./browser.mjs";
@@ -13,39 +13,40 @@ async function looked(page, name) {
   assert.ok(s.colours > 20, `${name}: the screenshot ${s.file} is blank (${s.colours} colours)`);
 }
 
-// Drives until the completion panel shows, with what the watching driver would do turned into
-// held keys or fingers on the on-screen pedals and arrows.
-async function drive(page, hands, seconds) {
-  await page.evaluate(() => Module.ccall("kovel_watch", null, ["number"], [1]));
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await shown(page, "EndScreen/Completepanel")) break;
-    const [throttle, brake, steer, brakeButton] = (await page.evaluate(() => Module.ccall("kovel_watched", "string", [], []))).split(" ").map(Number);
-    await hands({ gas: throttle > 0.15 && brake < 0.1, brake: brake > 0.15, left: steer < -0.15, right: steer > 0.15, brakeButton: brakeButton === 1 });
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  await hands({});
-  await page.evaluate(() => Module.ccall("kovel_watch", null, ["number"], [0]));
-  assert.ok(await shown(page, "EndScreen/Completepanel"), "lesson 1's completion panel did not show");
+// The speedometer's reading, as the trace last showed it (km/h).
+async function speed(page) {
+  const shown = (await output(page)).filter((l) => / text HUD\/Speedometer\/Value /.test(l)).pop();
+  return shown ? Number(shown.split(" ").slice(5)[0]) : 0;
+}
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The gas held takes the car past 15 km/h, the brake held stops it; with `turn` held as well
+// (a second key or finger), the car's heading changes on the way.
+async function driveAndStop(page, hold, release) {
+  const heading = () => page.evaluate(() => Module.ccall("kovel_heading", "number", [], []));
+  await hold("gas");
+  await until(page, () => window.kovelOutput.some((l) => / text HUD\/Speedometer\/Value (1[5-9]|[2-9]\d) /.test(l)), 30);
+  const before = await heading();
+  await hold("left");
+  await pause(1500);
+  const turned = Math.abs((await heading()) - before);
+  await release("left");
+  await release("gas");
+  await hold("brake");
+  await until(page, () => / text HUD\/Speedometer\/Value 0 /.test(window.kovelOutput.filter((l) => /Speedometer/.test(l)).pop() || ""), 30);
+  await release("brake");
+  assert.ok(turned > 5, `holding left with the gas turned the car by ${turned.toFixed(1)} degrees only`);
 }
 
 function keyboardHands(page) {
   const keys = { gas: "ArrowUp", brake: "Space", left: "ArrowLeft", right: "ArrowRight" };
-  const held = {};
-  return async (want) => {
-    if (want.brakeButton) want.brake = true;
-    for (const [k, key] of Object.entries(keys)) {
-      if (!!want[k] === !!held[k]) continue;
-      held[k] = !!want[k];
-      await (held[k] ? page.keyboard.down(key) : page.keyboard.up(key));
-    }
-  };
+  return [(k) => page.keyboard.down(keys[k]), (k) => page.keyboard.up(keys[k])];
 }
 
-// Fingers on the on-screen controls, several at once, each its own touch point.
+// Fingers on the on-screen pedals and arrows, several at once, each its own touch point.
 async function touchHands(page) {
   const cdp = await page.createCDPSession();
-  const rects = await page.evaluate(() => {
+  const at = await page.evaluate(() => {
     const c = Module.canvas, r = c.getBoundingClientRect(), out = {};
     for (const [i, name] of ["gas", "brake", "left", "right"].entries()) {
       const [x, y] = Module.ccall("kovel_control_centre", "string", ["number"], [i]).split(" ").map(Number);
@@ -54,24 +55,17 @@ async function touchHands(page) {
     return out;
   });
   const ids = { gas: 1, brake: 2, left: 3, right: 4 };
-  let held = {};
-  return async (want) => {
-    if (want.brakeButton) want.brake = true;
-    const now = Object.keys(ids).filter((k) => want[k]);
-    const before = Object.keys(held);
-    if (now.length === before.length && now.every((k) => held[k])) return;
-    const points = now.map((k) => ({ x: rects[k].x, y: rects[k].y, id: ids[k] }));
-    const type = now.length === 0 ? "touchEnd" : before.length === 0 ? "touchStart" : "touchMove";
-    if (type === "touchMove") {
-      // A finger lifted is an end for it; one put down is a start.
-      const lifted = before.filter((k) => !want[k]);
-      if (lifted.length) await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: points });
-      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points });
-    } else {
-      await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
-    }
-    held = Object.fromEntries(now.map((k) => [k, true]));
+  const down = new Set();
+  const points = () => [...down].map((k) => ({ x: at[k].x, y: at[k].y, id: ids[k] }));
+  const hold = async (k) => {
+    down.add(k);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points() });
   };
+  const release = async (k) => {
+    down.delete(k);
+    await cdp.send("Input.dispatchTouchEvent", { type: down.size ? "touchMove" : "touchEnd", touchPoints: points() });
+  };
+  return [hold, release];
 }
 
 async function toLessonOne(page, press, name) {
@@ -88,7 +82,7 @@ async function toLessonOne(page, press, name) {
   await waitForTrace(page, "press " + engine, 10);
 }
 
-test("lesson 1 with the mouse and the keyboard: START ENGINE, driven to its end, paused from Escape and the button", async () => {
+test("lesson 1 with the mouse and the keyboard: START ENGINE, paused from Escape and the button, driven and stopped", async () => {
   const page = await browser.newPage();
   await open(page, server.url, "trace&lang=en&size=1280x720");
   await toLessonOne(page, click, "keys");
@@ -101,8 +95,8 @@ test("lesson 1 with the mouse and the keyboard: START ENGINE, driven to its end,
   await click(page, "DriveCanvas/ControllerButtons/Pause", 10);
   await widget(page, "PauseScreen/PausePanel/Resume", 10);
   await click(page, "PauseScreen/PausePanel/Resume", 10);
-  await drive(page, keyboardHands(page), 400);
-  await looked(page, "keys-5-completed");
+  await driveAndStop(page, ...keyboardHands(page));
+  await looked(page, "keys-5-driven");
   const lines = await traced(page);
   assert.deepEqual(lines.filter((l) => l.startsWith("error ")), [], "the game reported errors");
   await page.close();
@@ -115,10 +109,14 @@ async function kept(page) {
   await until(page, (n) => (window.kovelSynced || 0) > n, 20, before);
 }
 
-// After lesson 1 was passed in this browser (the test above).
 test("a reload keeps lesson 2's tile open, the profile's name and the music volume", async () => {
   const page = await browser.newPage();
-  await open(page, server.url, "trace&lang=en&size=1280x720");
+  // Lesson 1 passed, the careful driver at the wheel; then home to the menu.
+  await open(page, server.url, "trace&lang=en&size=640x360&level=0&scene=kovel-gameplay-1");
+  await until(page, () => Module.ccall("kovel_engine_button", "string", [], []) !== "", 60);
+  await click(page, await page.evaluate(() => Module.ccall("kovel_engine_button", "string", [], [])), 10);
+  await page.evaluate(() => Module.ccall("kovel_autopilot", null, ["number"], [1]));
+  await click(page, "EndScreen/Completepanel/Home", 300);
   await click(page, "Canvas/Main/Buttons/Profile", 60);
   await click(page, "Canvas/ProfileP/NameField/Input", 10);
   await page.keyboard.type("Ana", { delay: 30 });
@@ -147,12 +145,12 @@ test("a reload keeps lesson 2's tile open, the profile's name and the music volu
   await page.close();
 });
 
-test("lesson 1 with touch on the on-screen pedals and arrows", async () => {
+test("lesson 1 with touch: START ENGINE tapped, the on-screen pedal and arrow held together", async () => {
   const page = await browser.newPage();
   await page.emulate({ viewport: { width: 1280, height: 720, hasTouch: true, isMobile: false }, userAgent: await browser.userAgent() });
   await open(page, server.url, "trace&lang=en&size=1280x720");
   await toLessonOne(page, tap, "touch");
-  await drive(page, await touchHands(page), 400);
-  await looked(page, "touch-4-completed");
+  await driveAndStop(page, ...(await touchHands(page)));
+  await looked(page, "touch-4-driven");
   await page.close();
 });
