@@ -27,10 +27,12 @@ target_link_options(kovel PRIVATE
   ${_preload})
 set_property(TARGET kovel APPEND PROPERTY LINK_DEPENDS ${KOVEL_WEB_FONTS})
 file(GLOB KOVEL_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-add_custom_command(TARGET kovel POST_BUILD
+# The page's own files, copied on every build (a change to them alone relinks nothing).
+add_custom_target(kovel_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KOVEL_SITE}/fonts ${KOVEL_SITE}/pages
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KOVEL_WEB_PAGE} ${KOVEL_SITE}/
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KOVEL_WEB_CJK} ${KOVEL_SITE}/fonts/
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/pages ${KOVEL_SITE}/pages
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/images/steering_wheel.png ${KOVEL_SITE}/icon.png
   VERBATIM)
+add_dependencies(kovel_page kovel)

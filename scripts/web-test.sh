@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/web-deps.sh
 export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
 cmake --preset web >/dev/null
-cmake --build --preset web --target kovel -j "$(nproc)"
+cmake --build --preset web -j "$(nproc)"
 unset NODE_OPTIONS
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 cd tests/web && exec node --test --test-concurrency=1 ./*.test.mjs

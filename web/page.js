@@ -32,11 +32,19 @@
 
   // The store is copied into IndexedDB after each write; writes that come while a copy is under
   // way are copied by the next one.
-  let syncing = false, again = false;
+  // window.kovelKept: how many of the store's writes are in IndexedDB (tests wait on it).
+  let syncing = false, again = false, writes = 0;
+  window.kovelKept = 0;
+  window.kovelWrites = () => writes;
   function keep() {
     if (!storageKept) return;
+    ++writes;
+    sync();
+  }
+  function sync() {
     if (syncing) { again = true; return; }
     syncing = true;
+    const upTo = writes;
     FS.syncfs(false, (err) => {
       syncing = false;
       if (err) {
@@ -44,8 +52,33 @@
         say("Progress cannot be kept: this browser refuses the game its storage. The game plays on.");
         return;
       }
-      window.kovelSynced = (window.kovelSynced || 0) + 1;
-      if (again) { again = false; keep(); }
+      window.kovelKept = upTo;
+      if (again) { again = false; sync(); }
+    });
+  }
+
+  // The Japanese fonts (40 MB) are fetched only once that language is chosen: then the page
+  // starts again with them, and fetches them (from the service worker's copy) at every start after.
+  const cjk = ["NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"];
+  const fetchFonts = () => Promise.all(cjk.map((name) => fetch("fonts/" + name).then((r) => {
+    if (!r.ok) throw new Error(name + ": " + r.status);
+    return r.arrayBuffer();
+  })));
+  let fetchingFonts = false;
+  function startAgainWithFonts() {
+    if (fetchingFonts) return;
+    fetchingFonts = true;
+    status.textContent = "日本語のフォントを読み込んでいます…";
+    status.hidden = false;
+    fetchFonts().then(() => {
+      localStorage.setItem("kovel.fonts.ja", "1");
+      // The language just chosen reaches IndexedDB before the page starts again.
+      const reload = () => { if (syncing) setTimeout(reload, 100); else FS.syncfs(false, () => location.reload()); };
+      setTimeout(reload, 300);
+    }).catch(() => {
+      fetchingFonts = false;
+      status.hidden = true;
+      say("The Japanese font could not be fetched: the texts stay in English.");
     });
   }
 
@@ -56,12 +89,19 @@
     printErr: (line) => { output.push(line); console.warn(line); },
     setStatus: (text) => { status.textContent = text; status.hidden = !text; },
     kovelStored: keep,
+    kovelFetchFonts: startAgainWithFonts,
     preRun: [function () {
       ENV.XDG_DATA_HOME = "/data";
       ENV.KOVEL_ASSETS = "/assets";
       const lang = params.get("lang") || navigator.language || "en";
       ENV.LANG = lang.replace("-", "_") + ".UTF-8";
       if (script !== null) FS.writeFile("/tmp/script.txt", script);
+      if (localStorage.getItem("kovel.fonts.ja")) {
+        addRunDependency("fonts");
+        fetchFonts().then((files) => files.forEach((bytes, i) => FS.writeFile("/fonts/" + cjk[i], new Uint8Array(bytes))))
+          .catch(() => localStorage.removeItem("kovel.fonts.ja"))
+          .finally(() => removeRunDependency("fonts"));
+      }
       FS.mkdir("/data");
       let mounted = false;
       try {

@@ -154,8 +154,14 @@ struct Game::Impl {
     if (!chosen || *chosen == toldLanguage) return;
     toldLanguage = *chosen;
     const Language& l = languageOf(*chosen);
+#ifdef __EMSCRIPTEN__
+    // The page fetches the Japanese fonts once that language is chosen, and starts again with them.
+    if (l.code == *chosen && l.writing == Writing::Japanese && findFont("ja", "Noto Sans CJK JP", false).path.empty())
+      EM_ASM({ if (Module.kovelFetchFonts) Module.kovelFetchFonts(); });
+#else
     if (l.code == *chosen && l.writing == Writing::Japanese && writingMissing(l.writing))
       log.line(true, "Japanese needs the font package fonts-noto-cjk, which is not installed: the texts are in English");
+#endif
   }
   std::unique_ptr<UiSystem> ui;
   UiFocus focus;
@@ -252,7 +258,11 @@ bool Game::Impl::start(std::string& error) {
   if (!settings) settings = std::make_unique<MemorySettings>();
   setCatalogueFolder(findCatalogues(o.assetsDir));
   chooseLanguageAtFirstStart(*settings, systemLocale());
+#ifdef __EMSCRIPTEN__
+  setWritingMissing(Writing::Japanese, false);  // fetched by the page when chosen
+#else
   setWritingMissing(Writing::Japanese, findFont("ja", "Noto Sans CJK JP", false).path.empty());
+#endif
   text.setLanguage(storedLanguage(*settings));
   analytics = std::make_unique<LocalAnalytics>(dataFolder.empty() ? "" : dataFolder + "analytics.log");
   if (setup.sound) {

@@ -85,6 +85,16 @@ export async function widget(page, widgetPath, seconds = 20) {
 export const shown = (page, widgetPath) =>
   page.evaluate((p) => Module.ccall("kovel_widget_centre", "string", ["string"], [p]) !== "", widgetPath);
 
+// The settings' help, which shows the first time they open, put away.
+export async function dismissHelp(page) {
+  try {
+    await widget(page, "Canvas/SettingP/Help/GotIt", 3);
+  } catch {
+    return;
+  }
+  await click(page, "Canvas/SettingP/Help/GotIt", 5);
+}
+
 export async function click(page, widgetPath, seconds) {
   const at = await widget(page, widgetPath, seconds);
   await page.mouse.click(at.x, at.y, { delay: 50 });

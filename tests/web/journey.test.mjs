@@ -2,7 +2,7 @@
 // menu, lesson 1 started and driven, the pause panel, and what a reload keeps.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, open, click, tap, widget, shown, shot, until, waitForTrace, traced, output } from "./browser.mjs";
+import { serve, launch, open, click, tap, widget, shown, shot, until, waitForTrace, traced, output, dismissHelp } from "./browser.mjs";
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -103,10 +103,9 @@ test("lesson 1 with the mouse and the keyboard: START ENGINE, paused from Escape
 });
 
 const settingLines = async (page) => (await output(page)).filter((l) => / setting /.test(l));
-// Waits until the store's writes so far are copied into IndexedDB.
-async function kept(page) {
-  const before = await page.evaluate(() => window.kovelSynced || 0);
-  await until(page, (n) => (window.kovelSynced || 0) > n, 20, before);
+// Waits until the store has written more than `since` times and every write is in IndexedDB.
+async function kept(page, since) {
+  await until(page, (n) => window.kovelWrites() > n && window.kovelKept === window.kovelWrites(), 20, since);
 }
 
 test("a reload keeps lesson 2's tile open, the profile's name and the music volume", async () => {
@@ -125,23 +124,27 @@ test("a reload keeps lesson 2's tile open, the profile's name and the music volu
   await waitForTrace(page, "setting name Ana", 10);
   await page.keyboard.press("Escape");
   await click(page, "Canvas/Main/Buttons/Settings", 10);
-  if (await shown(page, "Canvas/SettingP/Help/GotIt")) await click(page, "Canvas/SettingP/Help/GotIt", 5);
+  await dismissHelp(page);
+  const writes = await page.evaluate(() => window.kovelWrites());
   await click(page, "Canvas/SettingP/Music", 10);
   for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowLeft", { delay: 30 });
-  await until(page, () => window.kovelOutput.some((l) => / setting [Mm]usic/.test(l)), 10);
-  const music = (await settingLines(page)).filter((l) => / setting [Mm]usic/.test(l)).pop().split(" ").slice(4).join(" ");
+  await until(page, () => window.kovelOutput.some((l) => / setting MenuMusic /.test(l)), 10);
+  const music = (await settingLines(page)).filter((l) => / setting MenuMusic /.test(l)).pop().split(" ")[5];
   await click(page, "Canvas/SettingP/Close", 10);
-  await kept(page);
+  await kept(page, writes);
 
   await page.reload();
   await until(page, () => window.kovelReady === true, 120);
-  await click(page, "Canvas/Main/Buttons/Play", 60);
-  const lines = await output(page);
-  assert.ok(lines.some((l) => l.endsWith(" text Canvas/Main/Card/Name Ana")), "the name is not shown after the reload");
+  // The music as it was set, on the settings' slider; the name on the driver's card.
+  await click(page, "Canvas/Main/Buttons/Settings", 60);
+  await waitForTrace(page, `slider Canvas/SettingP/Music ${music}`, 10);
+  await click(page, "Canvas/SettingP/Close", 10);
+  assert.ok((await output(page)).some((l) => l.endsWith(" text Canvas/Main/Card/Name Ana")), "the name is not shown after the reload");
+  // Lesson 2's tile opens lesson 2.
+  await click(page, "Canvas/Main/Buttons/Play", 10);
   await click(page, "Canvas/levelpanel/Level2", 20);
   await waitForTrace(page, "press Canvas/levelpanel/Level2", 10);
-  await shot(page, "reload-level-2");
-  assert.ok(music.length > 0);
+  await looked(page, "reload-level-2");
   await page.close();
 });
 
