@@ -133,12 +133,12 @@ test("a reload keeps lesson 2's tile open, the profile's name and the music volu
   await click(page, "Canvas/SettingP/Close", 10);
   await kept(page, writes);
 
-  await page.reload();
-  await until(page, () => window.kovelReady === true, 120);
-  // The music as it was set, on the settings' slider; the name on the driver's card.
-  await click(page, "Canvas/Main/Buttons/Settings", 60);
-  await waitForTrace(page, `slider Canvas/SettingP/Music ${music}`, 10);
-  await click(page, "Canvas/SettingP/Close", 10);
+  // The page loaded again, at the menu this time.
+  await open(page, server.url, "trace&lang=en&size=1280x720");
+  // The music plays at the volume set; the name is on the driver's card.
+  await widget(page, "Canvas/Main/Buttons/Play", 60);
+  const volume = (await output(page)).filter((l) => / volume Music /.test(l)).pop()?.split(" ")[5];
+  assert.equal(Number(volume).toFixed(2), Number(music).toFixed(2), "the music's volume after the reload");
   assert.ok((await output(page)).some((l) => l.endsWith(" text Canvas/Main/Card/Name Ana")), "the name is not shown after the reload");
   // Lesson 2's tile opens lesson 2.
   await click(page, "Canvas/Main/Buttons/Play", 10);
