@@ -155,5 +155,12 @@ test("lesson 1 with touch: START ENGINE tapped, the on-screen pedal and arrow he
   await toLessonOne(page, tap, "touch");
   await driveAndStop(page, ...(await touchHands(page)));
   await looked(page, "touch-4-driven");
+  // The page hidden (another app, the phone locked) pauses the lesson.
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await widget(page, "PauseScreen/PausePanel/Resume", 10);
+  await looked(page, "touch-5-paused-when-hidden");
   await page.close();
 });
