@@ -23,7 +23,7 @@
 
 namespace kovel {
 
-class gameplay1;
+class LevelController;
 
 struct Fault {
   std::string kind;
@@ -46,7 +46,7 @@ class FaultLog : public Script {
  public:
   static constexpr const char* kTypeName = "FaultLog";
 
-  Ref<gameplay1> game;
+  Ref<LevelController> game;
 
   void start() override;
   void fixedUpdate() override;
