@@ -49,6 +49,17 @@ test("the Japanese font is fetched only once Japanese is chosen, and the menu is
   await context.close();
 });
 
+test("a link of the menu opens the shipped page beside the game in a new tab", async () => {
+  const page = await browser.newPage();
+  await open(page, server.url, "trace&lang=en&size=1280x720");
+  const tab = browser.waitForTarget((t) => t.url().endsWith("/pages/privacy.html"), { timeout: 20000 });
+  await click(page, "Canvas/Main/Links/Privacy", 60);
+  const opened = await (await tab).page();
+  assert.match(await opened.content(), /<html/i);
+  await opened.close();
+  await page.close();
+});
+
 // Last: it stops the server.
 test("after the first visit the game starts with the network gone", async () => {
   const page = await browser.newPage();
