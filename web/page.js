@@ -105,7 +105,7 @@
       FS.mkdir("/data");
       let mounted = false;
       try {
-        if (typeof indexedDB === "undefined" || params.has("nostorage")) throw new Error("no IndexedDB");
+        if (typeof indexedDB === "undefined" || !indexedDB) throw new Error("no IndexedDB");
         FS.mount(IDBFS, {}, "/data");
         mounted = true;
       } catch (e) { /* refused below */ }

@@ -60,6 +60,18 @@ test("a link of the menu opens the shipped page beside the game in a new tab", a
   await page.close();
 });
 
+test("a browser that refuses storage: the game plays on and says once that progress is not kept", async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => { Object.defineProperty(window, "indexedDB", { value: undefined }); });
+  await open(page, server.url, "trace&lang=en&size=1280x720");
+  const note = await page.$eval("#note", (n) => ({ text: n.textContent, hidden: n.hidden }));
+  assert.equal(note.hidden, false);
+  assert.match(note.text, /Progress cannot be kept/);
+  await click(page, "Canvas/Main/Buttons/Play", 60);
+  await widget(page, "Canvas/levelpanel/Level1", 60);
+  await page.close();
+});
+
 // Last: it stops the server.
 test("after the first visit the game starts with the network gone", async () => {
   const page = await browser.newPage();
