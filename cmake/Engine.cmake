@@ -31,7 +31,7 @@ endif()
 
 file(GLOB KOVEL_ENGINE_SRC CONFIGURE_DEPENDS src/engine/*.cpp)
 add_library(kovel_engine STATIC ${KOVEL_ENGINE_SRC})
-target_link_libraries(kovel_engine PUBLIC kovel_runner
+target_link_libraries(kovel_engine PUBLIC kovel_game
   PRIVATE PkgConfig::SDL2 PkgConfig::GLES PkgConfig::BULLET PkgConfig::OPENAL PkgConfig::SNDFILE
   PUBLIC PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::FRIBIDI PkgConfig::UNIBREAK PkgConfig::FONTCONFIG)
 if(EMSCRIPTEN)
