@@ -3,7 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "engine/WebPage.h"
+#include "app/WebPage.h"
 #endif
 
 #include <algorithm>

@@ -1,11 +1,6 @@
 #pragma once
-// The web build's link with the page around it (web build only).
+// The web build's link with the page around it, below the game (web build only).
 namespace kovel {
-class Game;
-// The game the page's questions are about; null when none runs.
-void setPageGame(Game* game);
-// After each of the browser's frames.
-void pageFrameDone();
 // The device's sideways acceleration (m/s^2, as an accelerometer gives it) from the page's motion
 // events; false until the page has had one.
 bool pageTilt(float& sideways);

@@ -1,5 +1,5 @@
 // The page runs the same frame loop as the desktop's headless runner: a scripted lesson gives the
-// same trace in the browser as natively, apart from the times.
+// same trace in the browser as natively, apart from the times and the last digit of a number.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -30,6 +30,14 @@ test("a scripted lesson traces the same in the page as in the native runner", { 
   await until(page, () => window.kovelExited !== undefined, 300);
   const got = untimed((await page.evaluate(() => window.kovelOutput)).join("\n"));
   assert.equal(await page.evaluate(() => window.kovelExited), 0, "the page's run failed");
-  assert.deepEqual(got, want);
+  // The same lines, word for word; a number may differ in its last printed digit (the C
+  // libraries' sine and square root differ there between WebAssembly and the desktop).
+  assert.equal(got.length, want.length, "the page's trace has a different number of lines");
+  const close = (a, b) => a === b || (Number.isFinite(+a) && Number.isFinite(+b) &&
+    Math.abs(+a - +b) <= 2e-5 * Math.max(1, Math.abs(+a), Math.abs(+b)));
+  for (let i = 0; i < want.length; ++i) {
+    const g = got[i].split(" "), w = want[i].split(" ");
+    assert.ok(g.length === w.length && g.every((word, k) => close(word, w[k])), `line ${i}: ${got[i]} / ${want[i]}`);
+  }
   await page.close();
 });
