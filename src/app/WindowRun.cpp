@@ -1,8 +1,16 @@
 #include "app/WindowRun.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/WebPage.h"
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -45,29 +53,29 @@ std::unique_ptr<Game> startGame(const GameSetup& setup, TraceOutput& trace, Quit
 
 }  // namespace
 
-int runGame(const Options& options) {
-  GameSetup setup;
-  setup.options = options;
-  setup.worldScale = 0;  // the world's resolution follows the frame's budget
+namespace {
+
+// A run of the game in its window between two frames: what the desktop's loop would keep on its
+// stack, kept here so that the browser, which calls one frame per animation frame, keeps it too.
+struct RunInWindow {
+  Options options;
   // The watchdog also bounds the shutdown after the loop (the GL driver can take a second to
   // wind down): the trace is flushed line by line and settings are written on closing, within a bound.
   QuitGuard guard;
   TraceOutput trace;
-  int status = 0;
-  auto game = startGame(setup, trace, guard, status);
-  if (!game) return status;
-  game->openFirstScene();
-  auto last = Clock::now();
+  std::unique_ptr<Game> game;
+  Clock::time_point last = Clock::now();
   double played = 0;
-  bool shot = !options.screenshotPath.empty();
-  guard.setDeadline(options.quitAfter);
-  for (;;) {
+  bool shot = false;
+
+  // One frame; the run's exit status once it is over.
+  std::optional<int> frame() {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     bool takeNow = shot && played >= options.screenshotAfter;
     if (takeNow) game->captureNextFrame();
-    if (!game->frame(dt)) break;
+    if (!game->frame(dt)) return end();
     played += dt;
     if (takeNow) {
       std::string error;
@@ -77,7 +85,7 @@ int runGame(const Options& options) {
         shutdownVideo();
         return 1;
       }
-      break;
+      return end();
     }
     if (!trace.failure().empty()) {
       std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
@@ -86,20 +94,62 @@ int runGame(const Options& options) {
       shutdownVideo();
       return 1;
     }
-    if (guard.stopRequested() || (options.quitAfter > 0 && played >= options.quitAfter)) break;
+    if (guard.stopRequested() || (options.quitAfter > 0 && played >= options.quitAfter)) return end();
+    return std::nullopt;
+  }
+
+  int end() {
+    guard.requestStop();  // whatever ended the loop, the shutdown is bounded too
+    traceTraffic(game->world());
+    game.reset();
+    shutdownVideo();
+    if (!trace.flush()) {
+      std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
+      return 1;
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+int runGame(const Options& options) {
+  GameSetup setup;
+  setup.options = options;
+  setup.worldScale = 0;  // the world's resolution follows the frame's budget
+  auto run = std::make_unique<RunInWindow>();
+  run->options = options;
+  int status = 0;
+  run->game = startGame(setup, run->trace, run->guard, status);
+  if (!run->game) return status;
+  run->game->openFirstScene();
+  run->shot = !options.screenshotPath.empty();
+  run->guard.setDeadline(options.quitAfter);
+  run->last = Clock::now();
+#ifdef __EMSCRIPTEN__
+  // The browser calls one frame per animation frame; the run outlives this call.
+  static std::unique_ptr<RunInWindow> page;
+  page = std::move(run);
+  setPageGame(page->game.get());
+  emscripten_set_main_loop(
+      [] {
+        if (!page) return;
+        if (!page->frame()) return pageFrameDone();
+        setPageGame(nullptr);
+        emscripten_cancel_main_loop();
+        page.reset();
+      },
+      0, false);
+  return 0;
+#else
+  for (;;) {
+    auto started = Clock::now();
+    if (auto end = run->frame()) return *end;
     // Without vsync, do not spin faster than the display could show.
-    if (!game->vsync() && std::chrono::duration<double>(Clock::now() - now).count() < 1.0 / 240)
+    if (!run->game->vsync() && std::chrono::duration<double>(Clock::now() - started).count() < 1.0 / 240)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  guard.requestStop();  // whatever ended the loop, the shutdown is bounded too
-  traceTraffic(game->world());
-  game.reset();
-  shutdownVideo();
-  if (!trace.flush()) {
-    std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
-    return 1;
-  }
-  return 0;
+#endif
 }
 
 }  // namespace kovel

@@ -1,8 +1,39 @@
 #include "engine/FontLookup.h"
 
+#ifdef __EMSCRIPTEN__
+#include <cstring>
+#include <filesystem>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace kovel {
+
+#ifdef __EMSCRIPTEN__
+// In the page the fonts are files of its own in /fonts, the ones the desktop's fontconfig picks
+// for each language; the Japanese collection is there once the page has fetched it.
+FoundFont findFont(const char* lang, const char* family, bool bold) {
+  struct Entry {
+    const char *lang, *regular, *bold;
+  };
+  static constexpr Entry kFonts[] = {
+      {"en", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+      {"ar", "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"},
+      {"hi", "NotoSansDevanagari-Regular.ttf", "NotoSansDevanagari-Bold.ttf"},
+      {"ur", "NotoNastaliqUrdu-Regular.ttf", "NotoNastaliqUrdu-Bold.ttf"},
+      {"ja", "NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"},
+  };
+  (void)family;
+  FoundFont out;
+  for (const Entry& e : kFonts) {
+    if (std::strcmp(e.lang, lang) != 0) continue;
+    std::string path = std::string("/fonts/") + (bold ? e.bold : e.regular);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) out.path = path;
+  }
+  return out;
+}
+#else
 
 namespace {
 // The game's own fontconfig configuration, loaded at the first lookup and released at exit (the
@@ -42,5 +73,7 @@ FoundFont findFont(const char* lang, const char* family, bool bold) {
   FcPatternDestroy(want);
   return out;
 }
+
+#endif
 
 }  // namespace kovel

@@ -1,5 +1,9 @@
 #include "engine/Game.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
@@ -9,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "engine/BulletPhysics.h"
 #include "engine/FontLookup.h"
@@ -142,8 +148,14 @@ struct Game::Impl {
     if (!chosen || *chosen == toldLanguage) return;
     toldLanguage = *chosen;
     const Language& l = languageOf(*chosen);
+#ifdef __EMSCRIPTEN__
+    // The page fetches the Japanese fonts once that language is chosen, and starts again with them.
+    if (l.code == *chosen && l.writing == Writing::Japanese && findFont("ja", "Noto Sans CJK JP", false).path.empty())
+      EM_ASM({ if (Module.kovelFetchFonts) Module.kovelFetchFonts(); });
+#else
     if (l.code == *chosen && l.writing == Writing::Japanese && writingMissing(l.writing))
       log.line(true, "Japanese needs the font package fonts-noto-cjk, which is not installed: the texts are in English");
+#endif
   }
   std::unique_ptr<UiSystem> ui;
 
@@ -220,7 +232,11 @@ bool Game::Impl::start(std::string& error) {
   if (!settings) settings = std::make_unique<MemorySettings>();
   setCatalogueFolder(findCatalogues(o.assetsDir));
   chooseLanguageAtFirstStart(*settings, systemLocale());
+#ifdef __EMSCRIPTEN__
+  setWritingMissing(Writing::Japanese, false);  // fetched by the page when chosen
+#else
   setWritingMissing(Writing::Japanese, findFont("ja", "Noto Sans CJK JP", false).path.empty());
+#endif
   text.setLanguage(storedLanguage(*settings));
   analytics = std::make_unique<LocalAnalytics>(dataFolder.empty() ? "" : dataFolder + "analytics.log");
   if (setup.sound) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/WebPage.h"
+#endif
+
 namespace kovel {
 
 InputDevices::InputDevices() {
@@ -242,7 +246,18 @@ std::vector<std::pair<std::string, float>> InputDevices::axes() const {
   return out;
 }
 
+bool InputDevices::hasAccelerometer() const {
+#ifdef __EMSCRIPTEN__
+  float sideways = 0;
+  if (pageTilt(sideways)) return true;  // the browser's motion events, which SDL does not read
+#endif
+  return accel_ != nullptr;
+}
+
 float InputDevices::sidewaysAcceleration() const {
+#ifdef __EMSCRIPTEN__
+  if (float sideways = 0; !accel_ && pageTilt(sideways)) return sideways;
+#endif
   if (!accel_) return 0;
   float v[3] = {0, 0, 0};
   if (SDL_SensorGetData(accel_, v, 3) != 0) return 0;
@@ -251,6 +266,9 @@ float InputDevices::sidewaysAcceleration() const {
 }
 
 bool InputDevices::rumble(int ms) {
+#ifdef __EMSCRIPTEN__
+  pageVibrate(ms);
+#endif
   if (haptic_ && SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(ms)) == 0) return true;
   auto it = pads_.find(lastPad_);
   if (it == pads_.end() && !pads_.empty()) it = pads_.begin();

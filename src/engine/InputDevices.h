@@ -44,7 +44,7 @@ class InputDevices {
   std::vector<std::pair<std::string, float>> axes() const;
   bool hasGamepad() const { return !pads_.empty(); }
   // Sideways acceleration of the device (m/s^2), when it has an accelerometer.
-  bool hasAccelerometer() const { return accel_ != nullptr; }
+  bool hasAccelerometer() const;
   float sidewaysAcceleration() const;
   // The gamepad axes (SDL_GameControllerAxis) pushed past half their travel since the last call,
   // each once per push: what the Controls panel takes for a stick or trigger.

@@ -68,6 +68,11 @@ bool runOpener(const std::string& url) {
 bool SdlDevice::openUrl(const std::string& url) {
 #if defined(__linux__) && !defined(__ANDROID__)
   return runOpener(url);
+#elif defined(__EMSCRIPTEN__)
+  // The shipped pages are served beside the game's page, in pages/: a new tab opens them there.
+  const std::string shipped = "file:///assets/pages/";
+  std::string address = url.rfind(shipped, 0) == 0 ? "pages/" + url.substr(shipped.size()) : url;
+  return SDL_OpenURL(address.c_str()) == 0;
 #else
   return SDL_OpenURL(url.c_str()) == 0;
 #endif

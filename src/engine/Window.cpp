@@ -63,6 +63,7 @@ void Window::windowSize(int& w, int& h) const {
 
 void Window::swap() {
   SDL_GL_SwapWindow(window_);
+#ifndef __EMSCRIPTEN__  // in a page the browser shows the frame once the frame function returns, and paces the next
   GLsync shown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   if (previousFrame_) {
     // Bounded: a driver that never signals costs a second a frame, not the game.
@@ -71,6 +72,7 @@ void Window::swap() {
   }
   previousFrame_ = shown;
   glFlush();  // the fence itself reaches the driver now
+#endif
 }
 
 }  // namespace kovel

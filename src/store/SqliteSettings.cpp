@@ -4,6 +4,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -537,6 +540,10 @@ void SqliteSettings::writerLoop() {
       if (waiting_) news_.push_back("stored settings: the waiting progress is saved");
       waiting_ = false;
       retryIn = std::chrono::milliseconds(50);
+#ifdef __EMSCRIPTEN__
+      // In the page the file is in memory until the page copies it into the browser's storage.
+      MAIN_THREAD_ASYNC_EM_ASM({ if (Module.kovelStored) Module.kovelStored(); });
+#endif
       landed_.notify_all();
       continue;
     }
