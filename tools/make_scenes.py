@@ -2137,7 +2137,9 @@ def dump(doc):
 
 
 def scenes():
-    return {"test-track.json": test_track(), "kovel-gameplay-1.json": gameplay(), **menu_scenes.scenes()}
+    import crossings  # the lessons in scenes of their own build on this module's pieces
+    return {"test-track.json": test_track(), "kovel-gameplay-1.json": gameplay(), **menu_scenes.scenes(),
+            crossings.FILE: crossings.scene(sys.modules[__name__])}
 
 
 def main(argv):

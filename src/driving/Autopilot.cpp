@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "driving/Crossing.h"
 #include "driving/RoadGuide.h"
 #include "driving/gameplay1.h"
 #include "platform/Physics.h"
@@ -35,6 +36,8 @@ constexpr float kGiveWayReach = 30;     // m round a give-way point in which a m
 constexpr float kGiveWaySpeed = 4;      // m/s to reach a give-way point at, to look
 constexpr float kLongestWaitForGo = 6;  // s standing in a stop zone
 constexpr float kQueueGap = 1.0f;       // m the nose waits short of a stop zone with no room inside
+constexpr float kZebraSpeed = 6;        // m/s to reach a zebra at, ready to stop for someone stepping out
+constexpr float kBeforeCrossing = 1.0f; // m the nose stops short of a crossing's stripes
 // Finding the route again.
 constexpr float kLost = 3.0f;            // m from the route: the car has left its lane
 constexpr float kLostStanding = 2.0f;    // m, for a car standing or creeping: it rejoins with care
@@ -203,7 +206,13 @@ void Autopilot::gather(World& world) {
   zones_.clear();
   lights_.clear();
   cones_.clear();
+  crossings_.clear();
   level_->forEach([&](Object& o) {
+    if (o.get<Crossing>()) {
+      float off = 0;
+      const float at = track.project(flat(o.position()), &off);
+      crossings_.push_back({o.id(), at, off});
+    }
     const auto* box = o.get<BoxCollider>();
     if (box && box->trigger && (o.tag() == "Stop" || o.tag() == "healthbox")) {
       Zone z;
@@ -492,6 +501,18 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
       consider(stopLine, l.id, Hold::None, kBeforeLight - kNoseToLight);
     // Green turns to red at once: near the line, only so fast that a firm stop is still possible.
     if (towardsCar && stopLine > s && !inTime) target = std::min(target, std::sqrt(2 * kFirmBrake * (stopLine - s)));
+  }
+  // Crossings: slow to a zebra, and stop short of any crossing owed the way (someone waiting at
+  // or on a zebra, someone still on a crossing with lights).
+  for (const CrossingAt& c : crossings_) {
+    const Object* o = world.objectById(c.id);
+    const Crossing* crossing = o ? o->get<Crossing>() : nullptr;
+    const float at = onward(c.at);
+    if (!crossing || c.off > 3 || !ahead(at, c.off, 3)) continue;
+    const float edge = at - crossing->depth / 2;
+    if (crossing->zebra())
+      target = std::min(target, std::sqrt(kZebraSpeed * kZebraSpeed + 2 * kComfortBrake * std::max(0.0f, edge - s)));
+    if (crossing->owedTheWay()) consider(edge - kBeforeCrossing - kNose, c.id, Hold::None, 0.5f);
   }
   // Queued before a stop zone with no room to stop inside it behind the car ahead: wait with
   // the nose short of the zone, so that the stop the zone asks for is made inside it, once

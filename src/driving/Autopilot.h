@@ -85,6 +85,10 @@ class Autopilot {
     Vec2 p;
     float at, off;
   };
+  struct CrossingAt {
+    ObjectId id;
+    float at, off;  // metres along the route of its middle, and from the route
+  };
 
   void reset();
   bool findTrack(World& world);
@@ -116,6 +120,7 @@ class Autopilot {
   std::vector<ObjectId> cones_;
   std::vector<Car> cars_;
   std::vector<GiveWay> giveWays_;
+  std::vector<CrossingAt> crossings_;
   // The stop or give-way the car is held at (a zone by id, or 0 for a give-way point), and how
   // long it has stood there.
   Hold hold_ = Hold::None;

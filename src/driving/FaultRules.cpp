@@ -48,6 +48,12 @@ constexpr FaultRule kRules[] = {
     {"bend-speed", N_("Took a bend at {speed}, {sideways.1} m/s\u00b2 sideways, at {time}"),
      N_("Take a bend at a speed that keeps the car steady in its lane."),
      N_("slows down before the bend, then drives through it on a little power.")},
+    {"crossing", N_("Did not give way to a person at a crossing, at {speed}, at {time}"),
+     N_("Serious fault: stop for anyone waiting at or on a zebra, and for anyone still crossing at lights."),
+     N_("slows as a crossing comes up, watches the kerbs and stops at the line for anyone there.")},
+    {"pedestrian", N_("Hit a person on foot at {speed}, at {time}"),
+     N_("Dangerous fault: never drive at a person on foot; stop and let them cross."),
+     N_("expects people to step out near crossings and keeps to a speed it can stop from.")},
 };
 
 std::string number(float v, int decimals) {

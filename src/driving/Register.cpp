@@ -1,6 +1,8 @@
 #include "driving/Register.h"
 
+#include "driving/Crossing.h"
 #include "driving/Healthbar.h"
+#include "driving/Pedestrian.h"
 #include "driving/PathFollower.h"
 #include "driving/Traffic.h"
 #include "driving/Player1.h"
@@ -141,6 +143,8 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerVoiceCaption(registry);
   registerReportScripts(registry);
   registerTraffic(registry);
+  registerCrossing(registry);
+  registerPedestrian(registry);
 }
 
 }  // namespace kovel

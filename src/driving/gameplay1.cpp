@@ -50,10 +50,10 @@ void gameplay1::start() {
   restoreStoredChoices();
 
   const int level = LevelNO;
-  if (level < 0 || level > kFreeDrive) {
-    // Reached by Next in free drive (21). No list has such an entry.
+  if (!levelExists(level) || static_cast<std::size_t>(level) >= Levels.size() || !Levels.present(level)) {
+    // Reached by Next in free drive (21), or a level this scene does not hold.
     world().error("gameplay1: there is no level " + std::to_string(level) +
-                  " (levels run from 0 to 20); back to level selection");
+                  " in this scene; back to level selection");
     world().loadScene(scenes::kLevelSelection);
     return;
   }
@@ -70,7 +70,7 @@ void gameplay1::start() {
     introRunning_ = level < kFirstSecondSeries - 1;
     if (SkipButton) SkipButton->setShown(introRunning_);
     run((this->*kIntros[level])());
-  } else if (level < kFreeDrive) {
+  } else if (level != kFreeDrive) {
     Healthbar->hide();
     // No animated intro: the caption, the card saying what is new and the badge come at once.
     Captions[level].show();
@@ -92,6 +92,13 @@ void gameplay1::restoreStoredChoices() {
 }
 
 void gameplay1::Next() {
+  if (LevelNO == kCrossingsLevel) {
+    // The last lesson of the third series built so far: back to level selection.
+    world().loadScene(scenes::kLevelSelection);
+    world().requestAd(AdOp::HideTopLeft);
+    world().requestAd(AdOp::HideBottomLeft);
+    return;
+  }
   LevelNO += 1;
   world().loadScene(scenes::kGameplay);
   // A later request replaces the earlier one: after story level 10 the player goes back to
@@ -122,7 +129,7 @@ void gameplay1::Resume() {
 }
 
 void gameplay1::Rstart() {
-  world().loadScene(scenes::kGameplay);
+  world().loadScene(sceneOfLevel(LevelNO));
   world().requestAd(AdOp::HideTopLeft);
   world().requestAd(AdOp::HideBottomLeft);
 }

@@ -831,7 +831,7 @@ int runTimedemo(const Options& options) {
   const int level = *options.timedemo;
   GameSetup setup;
   setup.options = options;
-  setup.options.firstScene = scenes::kGameplay;
+  setup.options.firstScene = sceneOfLevel(level);
   setup.options.level = level;
   // The player's progress is not touched unless a store is named.
   if (setup.options.settingsPath.empty()) setup.options.settingsPath = ":memory:";

@@ -104,7 +104,7 @@ void levelselection1::Adds(std::string url) {
 Sequence levelselection1::Delay() {
   world().requestAd(AdOp::Interstitial);
   co_await wait(3.0);
-  world().loadScene(scenes::kGameplay);
+  world().loadScene(sceneOfLevel(LevelNO));
 }
 
 Sequence levelselection1::BackbtnDelay() {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "driving/LevelState.h"
+
 namespace kovel {
 
 const char* usageText() {
@@ -101,15 +103,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
     } else if (a == "--level") {
       if (!value(v)) return false;
-      if (!toNumber(v, d) || d < 0 || d > 20 || d != static_cast<int>(d)) {
-        error = "--level takes a level, 0 to 20, not \"" + v + "\"";
+      if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
+        error = "--level takes a level, 0 to 20 or 23, not \"" + v + "\"";
         return false;
       }
       o.level = static_cast<int>(d);
     } else if (a == "--timedemo") {
       if (!value(v)) return false;
-      if (!toNumber(v, d) || d != static_cast<int>(d) || d < 0 || d > 20) {
-        error = "--timedemo takes a level, 0 to 20, not \"" + v + "\"";
+      if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
+        error = "--timedemo takes a level, 0 to 20 or 23, not \"" + v + "\"";
         return false;
       }
       o.timedemo = static_cast<int>(d);
