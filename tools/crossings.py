@@ -20,10 +20,10 @@ ROAD_LENGTH = 220.0
 CROSSING_DEPTH = 3.0  # m of stripes along the road
 KERB = 5.0            # m from the centre line to where a person waits: the pavement's inner half
 PAVEMENT_W = 2.0
-CAPTION = "Watch: stop for anyone waiting at or on the zebra; at the lights, people cross on your red."
-RULE = "Rule: give way to people waiting at or on a zebra crossing, and to anyone still crossing at the lights."
-NEW = "New: people on foot. They step onto the zebra when you can stop; at the lights they cross on red."
-VOICE = ("Zebra", "voice_zebra.wav", "Zebra crossing ahead. Give way to people crossing.")
+CAPTION = "Watch: stop for people at the zebra; at the lights, they cross on your red."
+RULE = "Rule: give way to anyone at or on a zebra, and to anyone still crossing at lights."
+NEW = "New: people on foot. At the zebra they step out when you can stop; at lights, on red."
+VOICE = ("Zebra", "voice_zebra.wav", "Zebra crossing ahead.")
 SKIN = [[0.9, 0.72, 0.6], [0.62, 0.43, 0.3], [0.45, 0.3, 0.2], [0.95, 0.8, 0.68]]
 SHIRTS = [[0.85, 0.3, 0.2], [0.2, 0.55, 0.35], [0.95, 0.75, 0.2], [0.5, 0.3, 0.7], [0.2, 0.45, 0.85],
           [0.9, 0.9, 0.9]]

@@ -49,11 +49,11 @@ constexpr FaultRule kRules[] = {
      N_("Take a bend at a speed that keeps the car steady in its lane."),
      N_("slows down before the bend, then drives through it on a little power.")},
     {"crossing", N_("Did not give way to a person at a crossing, at {speed}, at {time}"),
-     N_("Serious fault: stop for anyone waiting at or on a zebra, and for anyone still crossing at lights."),
-     N_("slows as a crossing comes up, watches the kerbs and stops at the line for anyone there.")},
+     N_("Serious fault: give way to people at or on a zebra, and on a crossing with lights."),
+     N_("slows near a crossing, watches the kerbs and stops at the line for anyone there.")},
     {"pedestrian", N_("Hit a person on foot at {speed}, at {time}"),
      N_("Dangerous fault: never drive at a person on foot; stop and let them cross."),
-     N_("expects people to step out near crossings and keeps to a speed it can stop from.")},
+     N_("expects people near crossings and drives at a speed it can stop from.")},
 };
 
 std::string number(float v, int decimals) {
