@@ -50,10 +50,16 @@ void gameplay1::start() {
   restoreStoredChoices();
 
   const int level = LevelNO;
-  if (!levelExists(level) || static_cast<std::size_t>(level) >= Levels.size() || !Levels.present(level)) {
-    // Reached by Next in free drive (21), or a level this scene does not hold.
+  if (!levelExists(level)) {
+    // Reached by Next in free drive (21). No list has such an entry.
     world().error("gameplay1: there is no level " + std::to_string(level) +
-                  " in this scene; back to level selection");
+                  " (levels run from 0 to 20); back to level selection");
+    world().loadScene(scenes::kLevelSelection);
+    return;
+  }
+  if (!Levels.present(level)) {
+    // A level of another scene (sceneOfLevel names it).
+    world().error("gameplay1: level " + std::to_string(level) + " is not in this scene; back to level selection");
     world().loadScene(scenes::kLevelSelection);
     return;
   }

@@ -99,6 +99,15 @@ TEST_F(GameplayTest, LevelNumberOutsideTheLevelsGoesBackToLevelSelection) {
   }
 }
 
+// A level the game has, in a scene of its own: the wrong scene says so and goes back.
+TEST_F(GameplayTest, ALevelOfAnotherSceneGoesBackToLevelSelection) {
+  open(kCrossingsLevel);
+  EXPECT_EQ(count("error gameplay1: level 23 is not in this scene; back to level selection"), 1);
+  EXPECT_EQ(countStartingWith("show "), 0);
+  step();
+  EXPECT_EQ(sceneName(), scenes::kLevelSelection);
+}
+
 struct NextCase {
   int from;
   int levelAfter;
