@@ -1,4 +1,4 @@
-"""Level 23, a zebra crossing and a crossing with lights, in a scene of its own ("Kovel crossings").
+"""Level 23 (tile 24), a zebra crossing and a crossing with lights, in a scene of its own ("Kovel crossings").
 
 People walk the pavements and cross the road: at the zebra whenever no car is too close to stop
 for them, at the crossing with lights while its walk signal shows (the first seconds of the
@@ -11,6 +11,7 @@ import copy
 import math
 
 LEVEL = 23
+TILE = LEVEL + 1  # what the player reads: "LEVEL 24", as every level is named by its tile
 SCENE = "Kovel crossings"
 FILE = "kovel-crossings.json"
 ZEBRA_AT = 70.0     # m along the road
@@ -202,7 +203,7 @@ def scene(ms):
     # The HUD's badge, the intro's caption and the card of this level only.
     hud = byname["HUD"]
     _keep(hud, lambda n: not n.startswith("LevelImage"))
-    badge = ms.level_badge(LEVEL)
+    badge = ms.level_badge(TILE)
     badge["image"]["picture"] = "level_4.png"  # the lights lesson's sign
     hud["children"].append(badge)
     captions = byname["Captions"]
@@ -213,9 +214,9 @@ def scene(ms):
                                                               26, [1, 1, 1, 1])]))
     layer = _child(byname["Panels"], "EngineLayer")
     _keep(layer, lambda n: not n.startswith("Instruction"))
-    layer["children"].insert(0, ms.ui_image("Instruction%d" % LEVEL, "panel.png", ms.rect((0.5, 0.5), (0, 80), (700, 250)),
+    layer["children"].insert(0, ms.ui_image("Instruction%d" % TILE, "panel.png", ms.rect((0.5, 0.5), (0, 80), (700, 250)),
                                             shown=False, children=[
-        ms.ui_text("Title", "LEVEL %d" % LEVEL, ms.rect((0.5, 1), (0, -18), (600, 50), pivot=(0.5, 1)), 38,
+        ms.ui_text("Title", "LEVEL %d" % TILE, ms.rect((0.5, 1), (0, -18), (600, 50), pivot=(0.5, 1)), 38,
                    [0.1, 0.1, 0.15]),
         ms.ui_text("New", NEW, ms.rect((0.5, 0.5), (0, 10), (640, 70)), 24, [0.15, 0.15, 0.2]),
         ms.ui_text("Hint", RULE, ms.rect((0.5, 0), (0, 45), (640, 60), pivot=(0.5, 0.5)), 22, ms.HINT_COLOUR)]))
@@ -227,8 +228,8 @@ def scene(ms):
         "Levels": _slots("Levels/Level%d" % LEVEL),
         "Start_pos": _slots("Spawns/Start%d" % LEVEL),
         "Get_pos": _slots("Spawns/Get%d" % LEVEL),
-        "Instructionpanels": _slots("Panels/EngineLayer/Instruction%d" % LEVEL),
-        "LvlImg": _slots("HUD/LevelImage%d" % LEVEL),
+        "Instructionpanels": _slots("Panels/EngineLayer/Instruction%d" % TILE),
+        "LvlImg": _slots("HUD/LevelImage%d" % TILE),
         "Captions": _slots("Captions/Caption%d" % LEVEL),
         "ParkingArrow": _slots(L.arrow),
         "Particles": _slots(L.particles),
