@@ -226,12 +226,12 @@ int main(int argc, char** argv) {
   const bench::Options args(argc, argv,
                             "usage: frame_bench [--frames 90] [--levels A-B] [--scale N] [--only NAME] [--shots DIR]\n"
                             "  --frames  frames measured per scene\n"
-                            "  --levels  the levels run, A-B or one number (0-20)\n"
+                            "  --levels  the levels run, A-B or one number (0-20, 23)\n"
                             "  --scale   free drive with its scenery and traffic copied N times (1-25)\n"
                             "  --only    only the scenes whose name starts with NAME\n"
                             "  --shots   each scene's last measured frame to DIR/NAME.png\n",
                             {"frames", "levels", "scale", "only", "shots"});
-  int frames = std::max(1, int(args.number("frames", 90))), firstLevel = 0, lastLevel = 20;
+  int frames = std::max(1, int(args.number("frames", 90))), firstLevel = 0, lastLevel = kovel::kCrossingsLevel;
   int scale = std::clamp(int(args.number("scale", 1)), 1, 25);
   std::string only = args.text("only"), shots = args.text("shots");
   if (args.has("levels")) {
@@ -291,13 +291,13 @@ int main(int argc, char** argv) {
 
   for (int level = firstLevel; level <= lastLevel; ++level) {
     const std::string name = levelName(level);
-    if (!wanted(name) && !wanted(name + " intro")) continue;
+    if (!kovel::levelExists(level) || (!wanted(name) && !wanted(name + " intro"))) continue;
     game->setAutopilot(false);
     game->setScriptedDrive(std::nullopt);
     kovel::LevelNO = level;
     Row intro;
     intro.name = name + " intro";
-    if (!bench.open(kovel::scenes::kGameplay, intro)) {
+    if (!bench.open(kovel::sceneOfLevel(level), intro)) {
       std::fprintf(stderr, "frame_bench: %s did not open\n", name.c_str());
       return 1;
     }
