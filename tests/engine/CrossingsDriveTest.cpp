@@ -1,19 +1,26 @@
 // Lesson 23 driven recklessly on the real physics, with the runner's own lines: through the zebra
 // at full throttle while a person waits at its kerb (the serious fault), then, stopped short of
 // the crossing with lights, pulling away into the people crossing on red (the dangerous fault,
-// which ends the level). Both are `fault` lines in the trace and rows of the report.
+// which ends the level). Both are `fault` lines in the trace and rows of the report. And a
+// traffic car on the same road, which gives way at the zebra as the player must.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "FreeDriveRun.h"
+#include "driving/Crossing.h"
 #include "driving/FaultLog.h"
 #include "driving/LevelState.h"
 #include "driving/Pedestrian.h"
 #include "driving/Player1.h"
+#include "driving/Traffic.h"
 #include "platform/Physics.h"
 #include "platform/Widgets.h"
 
@@ -21,13 +28,21 @@ namespace kovel {
 namespace {
 
 constexpr double kStep = PhysicsRun::kStep;
+constexpr float kZebraAt = 70;    // m along the road of the zebra's middle
 constexpr float kLightsAt = 140;  // m along the road (+Z) of the crossing with lights
 
-struct CrossingsRun : PhysicsRun {
+// Lesson 23 headless on the window's physics, from the shipped scenes or another folder.
+struct CrossingsRun {
+  BulletPhysics physics;
+  Session session;
   std::vector<std::string> trace;
   bool opened = false;
 
-  CrossingsRun() {
+  explicit CrossingsRun(const std::string& scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes")
+      : session{scenesDir, nullptr, kStep, gameScripts(), false,
+                SessionPhysics{&physics, [this](const DriverControls& c) {
+                                 physics.setDriveInput({c.throttle, c.brake, c.steer, false});
+                               }}} {
     Player1::Bool1 = Player1::Bool2 = Player1::Healthbool = false;
     session.world().setTrace([this](const std::string& line) { trace.push_back(line); });
     opened = session.open(sceneOfLevel(kCrossingsLevel), kCrossingsLevel);
@@ -114,6 +129,82 @@ TEST(CrossingsDrive, ARecklessDriverEarnsTheSeriousFaultAtTheZebraAndTheDangerou
   EXPECT_NE(said.find("Hit a person on foot"), std::string::npos) << said;
   EXPECT_NE(rules.find("Serious fault"), std::string::npos) << rules;
   EXPECT_NE(rules.find("Dangerous fault"), std::string::npos) << rules;
+}
+
+// The shipped lesson with a road graph along its road (a lane each way) and one traffic car,
+// written to a folder of this process's own. The player's car stands at the start.
+std::string sceneWithTraffic(const std::string& test) {
+  using nlohmann::json;
+  const std::string dir = std::filesystem::temp_directory_path() / ("kovel-" + std::to_string(getpid()) + "-" + test);
+  std::filesystem::create_directories(dir);
+  std::ifstream in(std::string(KOVEL_ASSETS_DIR) + "/scenes/kovel-crossings.json");
+  json doc = json::parse(in);
+  json* level = nullptr;
+  json car;
+  for (auto& o : doc["objects"]) {
+    if (o["name"] == "Levels") level = &o["children"][0];
+    if (o["name"] == "PlayerCar") car = o;
+  }
+  // The person at the zebra sets out at once, not as the player's car comes near.
+  for (auto& o : (*level)["children"])
+    if (o["name"] == "Walker0") o["scripts"][0]["fields"]["startWithin"] = 0;
+  const std::string root = "Levels/Level23/";
+  auto lane = [&](const char* name, float x, float z0, float z1) {
+    json points = json::array();
+    for (int i = 0; i <= 10; ++i) points.push_back({{"name", "P" + std::to_string(i)}, {"position", {x, 0.02, z0 + (z1 - z0) * i / 10}}});
+    json script = {{"type", "RoadLane"}, {"fields", {{"next", json::array()}, {"control", ""}}}};
+    json o = {{"name", name}, {"children", points}};
+    o["scripts"] = json::array({script});
+    return o;
+  };
+  (*level)["children"].push_back({{"name", "RoadGraph"}, {"children", {lane("North", 2, 10, 210), lane("South", -2, 210, 10)}}});
+  car["name"] = "Car0";
+  car["tag"] = "Car";
+  car["shown"] = false;
+  car["scripts"] = {{{"type", "TrafficCar"}, {"fields", json::object()}}};
+  json wheels = json::array();
+  for (auto& c : car["children"])
+    if (c.value("tag", "") == "Wheel") wheels.push_back(c);
+  wheels.push_back({{"name", "Touch"}, {"tag", "Car"}, {"collider", {{"size", {2.4, 1.6, 4.8}}, {"trigger", true}}}});
+  car["children"] = wheels;
+  (*level)["children"].push_back({{"name", "Traffic"}, {"children", {car}}});
+  json driver = {{"type", "Traffic"},
+                 {"fields", {{"Graph", root + "RoadGraph"}, {"Cars", {root + "Traffic/Car0"}}, {"Player", "PlayerCar"}}}};
+  json drivers = {{"name", "TrafficDriver"}};
+  drivers["scripts"] = json::array({driver});
+  (*level)["children"].push_back(drivers);
+  std::ofstream(dir + "/kovel-crossings.json") << doc.dump();
+  return dir;
+}
+
+TEST(CrossingsDrive, TrafficStopsForThePersonAtTheZebraAndGoesOnOnceTheyHaveCrossed) {
+  const std::string dir = sceneWithTraffic("TrafficAtTheZebra");
+  {
+    CrossingsRun run(dir);
+    ASSERT_TRUE(run.opened);
+    run.session.frames(1);
+    Traffic& traffic = *run.find("Levels/Level23/TrafficDriver").get<Traffic>();
+    // 35 m short of the zebra, to reach it while the person is on it.
+    ASSERT_TRUE(traffic.place(0, {"North"}, 25));
+    Object& car = run.find("Levels/Level23/Traffic/Car0");
+    const Crossing& zebra = *run.find("Levels/Level23/ZebraCrossing").get<Crossing>();
+    Object& person = run.find("Levels/Level23/Walker0");
+    bool stoodForThem = false;
+    float nearest = 1e9f;
+    ASSERT_TRUE(run.runUntil(60, [&] {
+      const Vec3 p = car.position();
+      const float nose = p.z + 2.1f;
+      const float speed = glm::length(car.get<Body>()->velocity);
+      EXPECT_FALSE(zebra.owedTheWay() && nose > kZebraAt - 1.5f && nose < kZebraAt && speed > 1)
+          << "over the stripes while the way is owed, at " << nose;
+      stoodForThem |= zebra.owedTheWay() && speed < 0.3f && nose < kZebraAt - 1.5f && nose > kZebraAt - 6;
+      nearest = std::min(nearest, glm::length(person.position() - p));
+      return p.z > kZebraAt + 15;
+    })) << "the traffic car is at " << car.position().z;
+    EXPECT_TRUE(stoodForThem) << "never stood at the zebra for the person";
+    EXPECT_GT(nearest, 2.0f) << "m from the person";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
