@@ -129,6 +129,15 @@ TEST(CrossingsDrive, ARecklessDriverEarnsTheSeriousFaultAtTheZebraAndTheDangerou
   EXPECT_NE(said.find("Hit a person on foot"), std::string::npos) << said;
   EXPECT_NE(rules.find("Serious fault"), std::string::npos) << rules;
   EXPECT_NE(rules.find("Dangerous fault"), std::string::npos) << rules;
+
+  // Restart plays this lesson again, in its own scene.
+  run.command("press ReportScreen/ReportCard/Close");
+  run.command("press EndScreen/Failpanel/Restart");
+  run.session.frames(2);
+  EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
+                          [](const std::string& l) { return l.find(" load Kovel crossings") != std::string::npos; }));
+  EXPECT_TRUE(run.find("Levels/Level23").shown());
+  EXPECT_FALSE(run.find("EndScreen/Failpanel").shown());
 }
 
 // The shipped lesson with a road graph along its road (a lane each way) and one traffic car,
