@@ -32,6 +32,8 @@ Vec2 Crossing::along() const {
 }
 
 void Crossing::start() {
+  const Object* player = world().findWithTag("Player");
+  player_ = player ? player->id() : 0;
   cars_.clear();
   world().forEachRoot([&](Object& root) {
     root.forEach([&](Object& o) {
@@ -109,7 +111,7 @@ void Crossing::update() {
   }
 
   // The player's car: its nose over the near edge while the way is owed.
-  Object* car = world().findWithTag("Player");
+  Object* car = world().objectById(player_);
   const CarController* cc = car ? car->get<CarController>() : nullptr;
   if (!cc || !cc->driven()) {
     lastAhead_ = 1e9f;

@@ -62,6 +62,7 @@ class Crossing : public Script {
   Vec2 along() const;  // unit, the road's direction
   std::vector<ObjectId> waiting_, onIt_;
   std::vector<ObjectId> cars_;
+  ObjectId player_ = 0;  // the player's car (tag "Player"), found once
   bool walkShown_ = false;
   bool redLast_ = true;   // red lit in the last frame: a red lit at the start is not a fresh one
   float redFor_ = 1e9f;   // s since the drivers' red came on

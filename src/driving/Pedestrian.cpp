@@ -28,6 +28,8 @@ void turnAboutX(Object* joint, float radians) {
 
 void Pedestrian::start() {
   state_ = startWithin > 0 ? State::Standing : State::Walking;
+  const Object* player = world().findWithTag("Player");
+  player_ = player ? player->id() : 0;
   next_ = 0;
   at_ = nullptr;
 }
@@ -69,7 +71,7 @@ void Pedestrian::update() {
   if (points.empty() || state_ == State::Down) return;
   Object& self = object();
   if (state_ == State::Standing) {
-    const Object* car = world().findWithTag("Player");
+    const Object* car = world().objectById(player_);
     if (!car || glm::length(car->position() - self.position()) > startWithin) return;
     state_ = State::Walking;
   }

@@ -47,6 +47,7 @@ class Pedestrian : public Script {
   std::size_t next_ = 0;       // the point being walked to
   Crossing* at_ = nullptr;     // the crossing waited at or walked over
   float phase_ = 0;            // rad of the legs' swing
+  ObjectId player_ = 0;        // the player's car (tag "Player"), found once
 };
 
 void registerPedestrian(ScriptRegistry& registry);
