@@ -121,6 +121,9 @@ def layout(ms, L):
     L.keepout += [(0, z, 9) for z in range(0, int(ROAD_LENGTH) + 1, 10)]  # no tree on the pavements' far edge
 
     stripes(ms, L, "Zebra", ZEBRA_AT, True)
+    beyond = ms.ROAD_W / 2 + PAVEMENT_W + 0.6  # past the pavement, out of the people's way
+    L.sign("ZebraSign", "sign_zebra.png", [0, 0, ZEBRA_AT - 30], 0, side=beyond)
+    L.sign("ZebraSignOther", "sign_zebra.png", [0, 0, ZEBRA_AT + 30], 180, side=beyond)
     for side in (-1, 1):
         L.add(belisha(ms, "Beacon%d" % ((side + 1) // 2), [side * (ms.ROAD_W / 2 + 1.8), 0, ZEBRA_AT - 2.0]))
     zebra = crossing(ms, L, "ZebraCrossing", ZEBRA_AT)
@@ -204,7 +207,6 @@ def scene(ms):
     hud = byname["HUD"]
     _keep(hud, lambda n: not n.startswith("LevelImage"))
     badge = ms.level_badge(TILE)
-    badge["image"]["picture"] = "level_4.png"  # the lights lesson's sign
     hud["children"].append(badge)
     captions = byname["Captions"]
     _keep(captions, lambda n: not n.startswith("Caption"))
