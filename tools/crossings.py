@@ -153,7 +153,7 @@ def layout(ms, L):
         ([left, 0, LIGHTS_AT + 4], [[left, 0, LIGHTS_AT], [right, 0, LIGHTS_AT], [right, 0, LIGHTS_AT - 10],
                                     [right, 0, LIGHTS_AT], [left, 0, LIGHTS_AT], [left, 0, LIGHTS_AT + 10]], [lights], 0.0),
         ([right, 0, 150], [[right, 0, 200], [right + 0.6, 0, 152]], [], 0.0),
-        ([left, 0, 185], [[left, 0, 100], [left - 0.6, 0, 183]], [], 0.0),
+        ([left - 0.4, 0, 185], [[left - 0.4, 0, 104], [left - 0.9, 0, 183]], [], 0.0),
     ]
     for k, (start, points, crossings, within) in enumerate(people):
         person, path = walker(ms, L, "Walker%d" % k, start, points, crossings, k, within)
