@@ -58,7 +58,7 @@ def walker(ms, L, name, start, points, crossings, k, start_within=0.0):
                       ms.obj("P%d" % i, position=[p[0], 0.9, p[2]]) for i, p in enumerate(points)])
 
 
-def belisha(ms, name, p):
+def beacon(ms, name, p):
     """A black and white post with an amber globe: a zebra crossing's mark on the verge."""
     return ms.obj(name, position=[p[0], 1.5, p[2]], shape="cylinder", size=[0.14, 3.0, 0.14], material=ms.mat(ms.WHITE),
                   collider={"size": [0.2, 3.0, 0.2]}, children=[
@@ -86,7 +86,7 @@ def stripes(ms, L, name, at, zebra):
     p = [0, 0, at]
     if zebra:
         for i in range(8):
-            L.add(ms.obj("%sBar%d" % (name, i), position=[-3.5 + i * 1.0 + 0.0, ms.ROAD_Y + 0.03, at], shape="box",
+            L.add(ms.obj("%sBar%d" % (name, i), position=[-3.5 + i * 1.0, ms.ROAD_Y + 0.03, at], shape="box",
                          size=[0.5, 0.02, CROSSING_DEPTH], material=ms.mat(ms.WHITE, unlit=True, shadow=False)))
         for side in (-1, 1):  # the give-way lines a metre before it, both ways
             L.line("%sGiveWay%d" % (name, (side + 1) // 2), ms.along(p, 0, side * (CROSSING_DEPTH / 2 + 1.0)), 0,
@@ -125,7 +125,7 @@ def layout(ms, L):
     L.sign("ZebraSign", "sign_zebra.png", [0, 0, ZEBRA_AT - 30], 0, side=beyond)
     L.sign("ZebraSignOther", "sign_zebra.png", [0, 0, ZEBRA_AT + 30], 180, side=beyond)
     for side in (-1, 1):
-        L.add(belisha(ms, "Beacon%d" % ((side + 1) // 2), [side * (ms.ROAD_W / 2 + 1.8), 0, ZEBRA_AT - 2.0]))
+        L.add(beacon(ms, "Beacon%d" % ((side + 1) // 2), [side * (ms.ROAD_W / 2 + 1.8), 0, ZEBRA_AT - 2.0]))
     zebra = crossing(ms, L, "ZebraCrossing", ZEBRA_AT)
 
     stripes(ms, L, "Lights", LIGHTS_AT, False)
