@@ -4,7 +4,8 @@
 
 namespace kovel {
 
-// 0 to 9 story levels, 10 to 19 the second series, 20 free drive, 21 and up the third series. Never stored; 0 at start.
+// 0 to 9 story levels, 10 to 19 the second series, 20 free drive, 21 and up the third series.
+// Never stored; 0 at start.
 // Written by level selection and by the level controller's Next.
 inline std::int32_t LevelNO = 0;
 
