@@ -1,3 +1,18 @@
+// The autopilot's driving, one frame at a time.
+//
+// Data: the level's route as a polyline on the ground plane with the arc length at each point
+// (route_, along_), and what was gathered from the level once (stop zones and health boxes,
+// lights, give-way points, cones, cars), each with where along the route it lies, worked out
+// again only when it moves.
+//
+// Each frame: find where along the route the car is (searching the few segments after the last
+// one, so a road that crosses itself does not make it jump); decide whether it has left its
+// lane, and if so hand the frame to the recovery; steer by pursuit of a point ahead on the
+// route; take the cruise speed down for the bends ahead; collect the nearest stop point ahead
+// (the car in front, a give-way with traffic, a stop zone, a light it cannot pass in time, the
+// route's end) and brake to stop there; stand at a stop zone until GO, at a give-way until no
+// car moves near; and press the pedals for the speed that leaves. Distances are metres, speeds
+// metres per second, times seconds.
 #include "driving/Autopilot.h"
 
 #include <algorithm>
@@ -5,7 +20,7 @@
 
 #include "driving/Crossing.h"
 #include "driving/RoadGuide.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/Script.h"
@@ -38,6 +53,8 @@ constexpr float kLongestWaitForGo = 6;  // s standing in a stop zone
 constexpr float kQueueGap = 1.0f;       // m the nose waits short of a stop zone with no room inside
 constexpr float kZebraSpeed = 6;        // m/s to reach a zebra at, ready to stop for someone stepping out
 constexpr float kBeforeCrossing = 1.0f; // m the nose stops short of a crossing's stripes
+constexpr float kCrossingReach = 3.0f;  // m from the route a crossing's middle (the road's) may lie
+constexpr float kCrossingOverrun = 0.5f;  // m past its stop point a crossing is still stopped for
 // Finding the route again.
 constexpr float kLost = 3.0f;            // m from the route: the car has left its lane
 constexpr float kLostStanding = 2.0f;    // m, for a car standing or creeping: it rejoins with care
@@ -56,6 +73,28 @@ constexpr float kConeRoom = 1.5f;        // m kept between the car and a cone in
 constexpr float kWayBackReach = 40.0f;   // m a car coming to where the way back puts the car is seen
 constexpr int kMostTurns = 6;            // forwards and back this often, then it asks for the way back
 constexpr float kLongestLost = 40.0f;    // s finding the lane, then it asks for the way back
+// Reading the route.
+constexpr float kLapRestartOff = 3.0f;      // m: this close to a loop's start near its end, a new lap begins
+constexpr float kLapRestartWithin = 10.0f;  // m along from a loop's start that count as its start
+constexpr float kGuideAheadSearch = 15.0f;  // m past the guidance's place searched for the lane
+constexpr float kAimCheckAhead = 6.0f;      // m ahead of the car the route is looked at to see it faces on
+constexpr float kEndStretch = 10.0f;        // m before a route's end in which the car is not lost
+constexpr float kBendStep = 2.0f;           // m between the points of the road read for bends
+// What counts as on the car's way, by distance from the route.
+constexpr float kGiveWayOff = 3.0f;  // m, a give-way point
+constexpr float kZoneOff = 5.0f;     // m, a stop zone or health box
+constexpr float kLightOff = 8.0f;    // m, a traffic light
+// Stopping.
+constexpr float kStopZoneInside = 1.0f;   // m past a stop zone's middle the car stops
+constexpr float kHealthBoxInside = 1.5f;  // m past a health box's middle the car stops
+constexpr float kPressBrakeWithin = 10.0f;  // m before a stop point the BRAKE is pressed
+constexpr float kAtStopPoint = 1.5f;      // m: standing this close to a stop point is the stop
+constexpr float kShortestGiveWay = 1.5f;  // s standing at a give-way before it looks clear
+constexpr float kFacingCar = -0.7f;       // cosine: a light facing the car this squarely is its own
+constexpr float kSlowestThroughGreen = 2.0f;  // m/s the car is reckoned to cross the line at, at least
+// Stuck.
+constexpr float kAskingPower = 0.2f;  // throttle that counts as asking for power
+constexpr float kNotMoving = 0.3f;    // m/s
 constexpr const char* kWayBackButton = "DriveCanvas/ControllerButtons/BackToRoad";
 
 using drive::kComfortBrake;
@@ -291,29 +330,49 @@ Autopilot::Zone* Autopilot::stopZoneAt(float s, bool go) {
   return in;
 }
 
-Autopilot::Answer Autopilot::drive(World& world, float dt) {
-  Answer out;
-  if (!findTrack(world)) return out;
-  Track track{*this};
-  const Vec2 pos = flat(car_->position());
-  Vec3 f3 = car_->rotation() * Vec3(0, 0, 1);
-  Vec2 forward = glm::length(flat(f3)) > 0 ? glm::normalize(flat(f3)) : Vec2(0, 1);
-  const Body* body = car_->get<Body>();
-  const float speed = body ? glm::dot(flat(body->velocity), forward) : 0.0f;
+// What one frame of driving works with: where the car is, and the nearest point it is to stop
+// at with the speed the road ahead allows, narrowed by each step that looks at the road.
+struct Autopilot::Frame {
+  Vec2 pos{0};
+  Vec2 forward{0, 1};
+  float speed = 0;     // m/s along the car's heading
+  float s = 0;         // metres along the route
+  float offRoute = 0;  // metres from the route
+  float target = kCruise;  // m/s the road ahead allows
+  float stopAt = 1e9f;     // metres along the route
+  ObjectId stopFor = 0;
+  Hold stopKind = Hold::None;
+  float behindCar = 1e9f;  // the stop point the car ahead leaves
+  Zone* queueFor = nullptr;  // the nearest stop zone ahead, where the car queues
+  float queueAt = 0;
 
-  // Where the car is along the route: the nearest point on the next few segments from the one
-  // it was on, so that a road that comes back over itself (a roundabout) does not make it jump.
-  // Round a loop it starts again at the beginning, and the stops of the lap are due again.
-  // Taken over, or lost: the nearest point of the route ahead of where the car last left it
-  // (as the player's guidance knows it), not a point further on that a wrong turn comes near.
-  // The stops from there on are due again.
+  // A stop point counts until the car is `overrun` metres past it.
+  void consider(float at, ObjectId why, Hold kind, float overrun = 1.0f) {
+    if (at > s - overrun && at < stopAt) {
+      stopAt = at;
+      stopFor = why;
+      stopKind = kind;
+    }
+  }
+  // Whether a thing `at` metres along the route, `off` from it, is in the car's way ahead.
+  bool ahead(float at, float off, float reach) const { return off < reach && at > s - 2 && at - s < kLookAhead; }
+};
+
+// Where the car is along the route: the nearest point on the next few segments from the one
+// it was on, so that a road that comes back over itself (a roundabout) does not make it jump.
+// Round a loop it starts again at the beginning, and the stops of the lap are due again.
+// Taken over, or lost: the nearest point of the route ahead of where the car last left it
+// (as the player's guidance knows it), not a point further on that a wrong turn comes near.
+// The stops from there on are due again.
+void Autopilot::locate(Frame& f) {
+  Track track{*this};
   if (relocate_) {
     relocate_ = false;
     const auto* guide = car_->get<RoadGuide>();
     float from = guide ? guide->alongRoute() - kRelocateBehind : 0.0f;
     if (!loop_) from = std::max(from, 0.0f);
     float off = 0;
-    const float at = line_.project(pos, from, loop_ ? from + track.length() : track.length(), off);
+    const float at = line_.project(f.pos, from, loop_ ? from + track.length() : track.length(), off);
     segment_ = std::upper_bound(along_.begin(), along_.end(), at) - along_.begin();
     segment_ = std::clamp<std::size_t>(segment_ ? segment_ - 1 : 0, 0, along_.size() - 2);
     for (Zone& z : zones_)
@@ -323,89 +382,67 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     stood_ = 0;
     pressed_ = false;
   }
-  float offRoute = 0;
-  float s = track.project(pos, &offRoute, segment_ + 1, segment_ + 4);
+  f.s = track.project(f.pos, &f.offRoute, segment_ + 1, segment_ + 4);
   if (loop_ && segment_ + 3 >= route_.size() - 1) {
     float off = 0;
-    float again = track.project(pos, &off, 1, 3);
-    if (off < 3 && again < 10) {
-      s = again;
-      offRoute = off;
+    float again = track.project(f.pos, &off, 1, 3);
+    if (off < kLapRestartOff && again < kLapRestartWithin) {
+      f.s = again;
+      f.offRoute = off;
       for (Zone& z : zones_) z.done = z.goSeen = z.entered = z.staleGo = false;
     }
   }
   // Lost from the few segments searched, though in its lane near where the guidance has it
   // (round a loop's end): it follows on from there.
-  if (recover_ == Recover::None && offRoute > kLostStanding) {
+  if (recover_ == Recover::None && f.offRoute > kLostStanding) {
     if (const auto* guide = car_->get<RoadGuide>()) {
       float off = 0;
-      const float at = line_.project(pos, guide->alongRoute() - kRelocateBehind, guide->alongRoute() + 15, off);
+      const float at = line_.project(f.pos, guide->alongRoute() - kRelocateBehind,
+                                     guide->alongRoute() + kGuideAheadSearch, off);
       if (off < kBackInLane) {
         // Round onto a new lap: its stops are due again.
-        if (loop_ && at < s - track.length() / 2)
+        if (loop_ && at < f.s - track.length() / 2)
           for (Zone& z : zones_) z.done = z.goSeen = z.entered = z.staleGo = false;
-        s = at;
-        offRoute = off;
+        f.s = at;
+        f.offRoute = off;
       }
     }
   }
-  segment_ = std::upper_bound(along_.begin(), along_.end(), s) - along_.begin();
+  segment_ = std::upper_bound(along_.begin(), along_.end(), f.s) - along_.begin();
   segment_ = std::clamp<std::size_t>(segment_ ? segment_ - 1 : 0, 0, along_.size() - 2);
+}
 
-  // Off its lane, askew or facing away from the way on: it finds its way back first.
-  const auto* cc = car_->get<CarController>();
-  {
-    Vec2 routeDir;
-    track.at(s, &routeDir);
-    const Vec2 toAhead = track.at(s + 6) - pos;
-    const bool atTheEnd = !loop_ && s > track.length() - 10 && offRoute < kLost;
-    const float lostAt = std::abs(speed) < kCreep ? kLostStanding : kLost;
-    const bool lost = cc && cc->driven() && !atTheEnd &&
-                      (offRoute > lostAt ||
-                       (glm::length(toAhead) > 1 && glm::dot(forward, glm::normalize(toAhead)) < kAimAway) ||
-                       (std::abs(speed) < kCreep && offRoute > kBackInLane && coneIn(world, pos, forward)));
-    if (recover_ != Recover::None && offRoute < kBackInLane && glm::dot(forward, routeDir) > kFacingAlong) {
-      recover_ = Recover::None;
-      turns_ = 0;
-      lostFor_ = recoverFor_ = stuckFor_ = 0;
-    } else if (lost && recover_ == Recover::None) {
-      recover_ = Recover::Wait;  // chosen in the first frame of the recovery
-      recoverFor_ = stuckFor_ = 0;
-    }
-    if (cc && !cc->driven()) recover_ = Recover::None;
+// Off its lane, askew or facing away from the way on: the recovery starts; back in the lane
+// and facing along, it ends.
+void Autopilot::noticeLost(World& world, const Frame& f, const CarController* cc) {
+  Track track{*this};
+  Vec2 routeDir;
+  track.at(f.s, &routeDir);
+  const Vec2 toAhead = track.at(f.s + kAimCheckAhead) - f.pos;
+  const bool atTheEnd = !loop_ && f.s > track.length() - kEndStretch && f.offRoute < kLost;
+  const float lostAt = std::abs(f.speed) < kCreep ? kLostStanding : kLost;
+  const bool lost = cc && cc->driven() && !atTheEnd &&
+                    (f.offRoute > lostAt ||
+                     (glm::length(toAhead) > 1 && glm::dot(f.forward, glm::normalize(toAhead)) < kAimAway) ||
+                     (std::abs(f.speed) < kCreep && f.offRoute > kBackInLane && coneIn(world, f.pos, f.forward)));
+  if (recover_ != Recover::None && f.offRoute < kBackInLane && glm::dot(f.forward, routeDir) > kFacingAlong) {
+    recover_ = Recover::None;
+    turns_ = 0;
+    lostFor_ = recoverFor_ = stuckFor_ = 0;
+  } else if (lost && recover_ == Recover::None) {
+    recover_ = Recover::Wait;  // chosen in the first frame of the recovery
+    recoverFor_ = stuckFor_ = 0;
   }
+  if (cc && !cc->driven()) recover_ = Recover::None;
+}
 
-  // Steering: aim at a point of the route ahead (pursuit of the lane's middle).
-  out.controls.steer =
-      drive::steerTowards(pos, forward, track.at(s + drive::aimDistance(speed)), cc ? cc->maxSteerDegrees : 32.0f);
-
-  // Speed: the cruise, less where the road bends ahead, down to what lets the car stop at the
-  // nearest stop point.
-  float target = kCruise;
-  for (float ahead = 0; ahead <= kLookAhead; ahead += 2) {
-    target = std::min(target, drive::speedBefore(drive::bendSpeed(track.curvature(s + ahead), kCruise), ahead));
-  }
-  float stopAt = 1e9f;  // metres along the route
-  ObjectId stopFor = 0;
-  Hold stopKind = Hold::None;
-  if (!loop_) stopAt = track.length();
-  // A stop point counts until the car is `overrun` metres past it.
-  auto consider = [&](float at, ObjectId why, Hold kind, float overrun = 1.0f) {
-    if (at > s - overrun && at < stopAt) {
-      stopAt = at;
-      stopFor = why;
-      stopKind = kind;
-    }
-  };
-  auto onward = [&](float at) { return this->onward(at, s); };
-  auto ahead = [&](float at, float off, float reach) { return off < reach && at > s - 2 && at - s < kLookAhead; };
-
-  // The other cars: which of them move, from where they were in the last frame, and the
-  // nearest in the lane ahead, kept its distance from.
+// The other cars: which of them move, from where they were in the last frame, and the
+// nearest in the lane ahead, kept its distance from.
+void Autopilot::watchCars(World& world, Frame& f, float dt) {
+  Track track{*this};
   moving_.clear();
   movingVelocity_.clear();
   standing_.clear();
-  float behindCar = 1e9f;  // the stop point the car ahead leaves
   carsNew_ = false;
   for (Car& c : cars_) {
     Object* o = world.objectById(c.id);
@@ -424,29 +461,37 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     c.seenLast = true;
     const auto* box = o->get<BoxCollider>();
     // Along the route a car is at least as far as in a straight line.
-    if (!c.inLevel || !box || box->trigger || glm::length(p - pos) > kLookAhead + kLaneHalf + offRoute + 1) continue;
+    if (!c.inLevel || !box || box->trigger || glm::length(p - f.pos) > kLookAhead + kLaneHalf + f.offRoute + 1)
+      continue;
     float off = 0;
-    const float at = onward(track.project(p, &off));
-    if (ahead(at, off, kLaneHalf)) {
-      consider(at - kCarClearance, c.id, Hold::None);
-      behindCar = std::min(behindCar, at - kCarClearance);
+    const float at = onward(track.project(p, &off), f.s);
+    if (f.ahead(at, off, kLaneHalf)) {
+      f.consider(at - kCarClearance, c.id, Hold::None);
+      f.behindCar = std::min(f.behindCar, at - kCarClearance);
     }
   }
-  auto trafficNear = [&](Vec2 at) {
-    for (Vec2 m : moving_)
-      if (glm::length(m - at) < kGiveWayReach) return true;
-    return false;
-  };
-  // Give-way points: slow to look, and stop while a car is coming.
+}
+
+bool Autopilot::trafficNear(Vec2 at) const {
+  for (Vec2 m : moving_)
+    if (glm::length(m - at) < kGiveWayReach) return true;
+  return false;
+}
+
+// Give-way points: slow to look, and stop while a car is coming.
+void Autopilot::watchGiveWays(Frame& f) {
   for (const GiveWay& g : giveWays_) {
-    const float at = onward(g.at);
-    if (g.off > 3 || at < s - 1 || at - s > kLookAhead) continue;
-    target = std::min(target, std::sqrt(kGiveWaySpeed * kGiveWaySpeed + 2 * kComfortBrake * std::max(0.0f, at - s)));
-    if (trafficNear(g.p) || (hold_ == Hold::GiveWay && holdAt_ == 0)) consider(at, 0, Hold::GiveWay);
+    const float at = onward(g.at, f.s);
+    if (g.off > kGiveWayOff || at < f.s - 1 || at - f.s > kLookAhead) continue;
+    f.target = std::min(f.target,
+                        std::sqrt(kGiveWaySpeed * kGiveWaySpeed + 2 * kComfortBrake * std::max(0.0f, at - f.s)));
+    if (trafficNear(g.p) || (hold_ == Hold::GiveWay && holdAt_ == 0)) f.consider(at, 0, Hold::GiveWay);
   }
-  // Stop zones and health boxes ahead; and the nearest stop zone, where the car queues.
-  Zone* queueFor = nullptr;
-  float queueAt = 0;
+}
+
+// Stop zones and health boxes ahead; and the nearest stop zone, where the car queues.
+void Autopilot::watchZones(World& world, Frame& f) {
+  Track track{*this};
   for (Zone& z : zones_) {
     bool moved = false;
     Object* o = placed(world, z, moved);
@@ -460,14 +505,19 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
       const Vec3 local = glm::inverse(o->rotation()) * Vec3(dir.x, 0, dir.y);
       z.half = std::abs(local.x) * box->size.x / 2 + std::abs(local.z) * box->size.z / 2;
     }
-    const float at = onward(z.at);
-    if (z.done || !ahead(at, z.off, 5)) continue;
-    consider(at + (z.kind == Hold::StopZone ? 1.0f : 1.5f), z.id, z.kind);
-    if (z.kind == Hold::StopZone && (!queueFor || at < queueAt)) {
-      queueFor = &z;
-      queueAt = at;
+    const float at = onward(z.at, f.s);
+    if (z.done || !f.ahead(at, z.off, kZoneOff)) continue;
+    f.consider(at + (z.kind == Hold::StopZone ? kStopZoneInside : kHealthBoxInside), z.id, z.kind);
+    if (z.kind == Hold::StopZone && (!f.queueFor || at < f.queueAt)) {
+      f.queueFor = &z;
+      f.queueAt = at;
     }
   }
+}
+
+// Traffic lights ahead facing the car: through on a green it has time for, else stopped at the
+// line where it can stop.
+void Autopilot::watchLights(World& world, Frame& f, float dt) {
   for (Light& l : lights_) {
     bool moved = false;
     Object* o = placed(world, l, moved);
@@ -484,102 +534,142 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     else if (l.yellowLast)
       l.greenFor = 0;
     l.yellowLast = yellowOn;
-    const float at = onward(l.at);
-    if (!ahead(at, l.off, 8) || at - s >= kLightReach) continue;
-    bool towardsCar = glm::dot(l.faces, forward) < -0.7f;
+    const float at = onward(l.at, f.s);
+    if (!f.ahead(at, l.off, kLightOff) || at - f.s >= kLightReach) continue;
+    bool towardsCar = glm::dot(l.faces, f.forward) < kFacingCar;
     float stopLine = at - kBeforeLight;
-    bool canStop = stopLine - s > speed * speed / (2 * kFirmBrake);
+    bool canStop = stopLine - f.s > f.speed * f.speed / (2 * kFirmBrake);
     // A green seen coming on: through while it lasts with time to spare, else stopped for as
     // the red it turns into (it turns at once, with no yellow between). A green not seen coming
     // on (the car taken over, or the autopilot just put on) may end at any moment: stopped for
     // where the car can stop, and gone through once one is seen coming on.
     const bool green = towardsCar && !redOn && !yellowOn;
-    const float toClear = at - kNose + kClearLine - s;
-    const bool inTime = green && l.greenFor >= 0 && l.greenFor + toClear / std::max(speed, 2.0f) + kGreenSpare < kGreen;
+    const float toClear = at - kNose + kClearLine - f.s;
+    const bool inTime =
+        green && l.greenFor >= 0 && l.greenFor + toClear / std::max(f.speed, kSlowestThroughGreen) + kGreenSpare < kGreen;
     const bool greenEnding = green && !inTime;
     if (towardsCar && (redOn || ((yellowOn || greenEnding) && canStop)))
-      consider(stopLine, l.id, Hold::None, kBeforeLight - kNoseToLight);
+      f.consider(stopLine, l.id, Hold::None, kBeforeLight - kNoseToLight);
     // Green turns to red at once: near the line, only so fast that a firm stop is still possible.
-    if (towardsCar && stopLine > s && !inTime) target = std::min(target, std::sqrt(2 * kFirmBrake * (stopLine - s)));
+    if (towardsCar && stopLine > f.s && !inTime)
+      f.target = std::min(f.target, std::sqrt(2 * kFirmBrake * (stopLine - f.s)));
   }
-  // Crossings: slow to a zebra, and stop short of any crossing owed the way (someone waiting at
-  // or on a zebra, someone still on a crossing with lights).
+}
+
+// Crossings: slow to a zebra, and stop short of any crossing owed the way (someone waiting at
+// or on a zebra, someone still on a crossing with lights).
+void Autopilot::watchCrossings(World& world, Frame& f) {
   for (const CrossingAt& c : crossings_) {
     const Object* o = world.objectById(c.id);
     const Crossing* crossing = o ? o->get<Crossing>() : nullptr;
-    const float at = onward(c.at);
-    if (!crossing || c.off > 3 || !ahead(at, c.off, 3)) continue;
+    const float at = onward(c.at, f.s);
+    if (!crossing || c.off > kCrossingReach || !f.ahead(at, c.off, kCrossingReach)) continue;
     const float edge = at - crossing->depth / 2;
     if (crossing->zebra())
-      target = std::min(target, std::sqrt(kZebraSpeed * kZebraSpeed + 2 * kComfortBrake * std::max(0.0f, edge - s)));
-    if (crossing->owedTheWay()) consider(edge - kBeforeCrossing - kNose, c.id, Hold::None, 0.5f);
+      f.target = std::min(f.target, std::sqrt(kZebraSpeed * kZebraSpeed + 2 * kComfortBrake * std::max(0.0f, edge - f.s)));
+    if (crossing->owedTheWay()) f.consider(edge - kBeforeCrossing - kNose, c.id, Hold::None, kCrossingOverrun);
   }
-  // Queued before a stop zone with no room to stop inside it behind the car ahead: wait with
-  // the nose short of the zone, so that the stop the zone asks for is made inside it, once
-  // the car ahead has gone on.
-  if (queueFor && behindCar < queueAt + 1.0f)
-    consider(queueAt - queueFor->half - kNose - kQueueGap, 0, Hold::None);
+}
 
-  // A stop zone or give-way: brake there (the on-screen BRAKE the rules look for, pressed as
-  // the car reaches it) and wait for GO, or until the way is clear. Standing anywhere inside a
-  // stop zone not yet done is its stop, behind another car too; GO shown while the car was in
-  // it counts.
+// A stop zone or give-way: brake there (the on-screen BRAKE the rules look for, pressed as
+// the car reaches it) and wait for GO, or until the way is clear. Standing anywhere inside a
+// stop zone not yet done is its stop, behind another car too; GO shown while the car was in
+// it counts.
+void Autopilot::holdAtStops(World& world, const Frame& f, float dt, Answer& out) {
   const Object* controller = world.objectById(controller_);
-  const auto* game = controller ? controller->get<gameplay1>() : nullptr;
+  const auto* game = controller ? controller->get<LevelController>() : nullptr;
   const bool go = game && game->GOpng && game->GOpng->shown();
-  Zone* in = stopZoneAt(s, go);
-  float toStop = stopAt - s;
-  if (!pressed_ && ((stopKind != Hold::None && stopFor && toStop < 10) || in)) {
+  Zone* in = stopZoneAt(f.s, go);
+  const float toStop = f.stopAt - f.s;
+  if (!pressed_ && ((f.stopKind != Hold::None && f.stopFor && toStop < kPressBrakeWithin) || in)) {
     out.pressBrakeButton = true;
     pressed_ = true;
   }
-  const bool standing = std::abs(speed) < kStandstill;
+  const bool standing = std::abs(f.speed) < kStandstill;
   Hold kind = Hold::None;
   ObjectId at = 0;
   if (standing && in) {
     kind = Hold::StopZone;
     at = in->id;
-  } else if (standing && stopKind != Hold::None && toStop < 1.5f) {
-    kind = stopKind;
-    at = stopFor;
+  } else if (standing && f.stopKind != Hold::None && toStop < kAtStopPoint) {
+    kind = f.stopKind;
+    at = f.stopFor;
   }
-  if (kind != Hold::None) {
-    if (hold_ != kind || holdAt_ != at) stood_ = 0;
-    hold_ = kind;
-    holdAt_ = at;
-    stood_ += dt;
-    Zone* zone = nullptr;
-    for (Zone& z : zones_)
-      if (z.id == at && at) zone = &z;
-    bool clear = false;
-    if (kind == Hold::StopZone) {
-      // GO comes a few seconds after the stop; should it not (the zone's rule missed the
-      // brake), the driver does not stand there for ever.
-      clear = (in && zone == in ? in->goSeen : go) || stood_ > kLongestWaitForGo;
-    } else {
-      // Give way to every car moving near the junction.
-      clear = stood_ > 1.5f && !trafficNear(pos);
-    }
-    if (clear) {
-      if (zone) zone->done = true;
-      hold_ = Hold::None;
-      holdAt_ = 0;
-      pressed_ = false;
-    }
+  if (kind == Hold::None) return;
+  if (hold_ != kind || holdAt_ != at) stood_ = 0;
+  hold_ = kind;
+  holdAt_ = at;
+  stood_ += dt;
+  Zone* zone = nullptr;
+  for (Zone& z : zones_)
+    if (z.id == at && at) zone = &z;
+  bool clear = false;
+  if (kind == Hold::StopZone) {
+    // GO comes a few seconds after the stop; should it not (the zone's rule missed the
+    // brake), the driver does not stand there for ever.
+    clear = (in && zone == in ? in->goSeen : go) || stood_ > kLongestWaitForGo;
+  } else {
+    // Give way to every car moving near the junction.
+    clear = stood_ > kShortestGiveWay && !trafficNear(f.pos);
   }
+  if (clear) {
+    if (zone) zone->done = true;
+    hold_ = Hold::None;
+    holdAt_ = 0;
+    pressed_ = false;
+  }
+}
 
-  target = std::min(target, std::sqrt(2 * kComfortBrake * std::max(0.0f, toStop - kStopMargin)));
-  if (toStop <= kStopMargin) target = 0;
+Autopilot::Answer Autopilot::drive(World& world, float dt) {
+  Answer out;
+  if (!findTrack(world)) return out;
+  Track track{*this};
+  Frame f;
+  f.pos = flat(car_->position());
+  const Vec3 f3 = car_->rotation() * Vec3(0, 0, 1);
+  f.forward = glm::length(flat(f3)) > 0 ? glm::normalize(flat(f3)) : Vec2(0, 1);
+  const Body* body = car_->get<Body>();
+  f.speed = body ? glm::dot(flat(body->velocity), f.forward) : 0.0f;
+
+  locate(f);
+  const auto* cc = car_->get<CarController>();
+  noticeLost(world, f, cc);
+
+  // Steering: aim at a point of the route ahead (pursuit of the lane's middle).
+  out.controls.steer = drive::steerTowards(f.pos, f.forward, track.at(f.s + drive::aimDistance(f.speed)),
+                                           cc ? cc->maxSteerDegrees : 32.0f);
+
+  // Speed: the cruise, less where the road bends ahead, down to what lets the car stop at the
+  // nearest stop point.
+  for (float ahead = 0; ahead <= kLookAhead; ahead += kBendStep) {
+    f.target = std::min(f.target, drive::speedBefore(drive::bendSpeed(track.curvature(f.s + ahead), kCruise), ahead));
+  }
+  if (!loop_) f.stopAt = track.length();
+  watchCars(world, f, dt);
+  watchGiveWays(f);
+  watchZones(world, f);
+  watchLights(world, f, dt);
+  watchCrossings(world, f);
+  // Queued before a stop zone with no room to stop inside it behind the car ahead: wait with
+  // the nose short of the zone, so that the stop the zone asks for is made inside it, once
+  // the car ahead has gone on.
+  if (f.queueFor && f.behindCar < f.queueAt + 1.0f)
+    f.consider(f.queueAt - f.queueFor->half - kNose - kQueueGap, 0, Hold::None);
+  holdAtStops(world, f, dt, out);
+
+  const float toStop = f.stopAt - f.s;
+  f.target = std::min(f.target, std::sqrt(2 * kComfortBrake * std::max(0.0f, toStop - kStopMargin)));
+  if (toStop <= kStopMargin) f.target = 0;
 
   if (recover_ != Recover::None) {
     // The stops ahead are kept while the car finds its lane; the BRAKE they ask for is pressed.
-    Answer back = recover(world, s, offRoute, pos, forward, speed, dt, target);
+    Answer back = recover(world, f.s, f.offRoute, f.pos, f.forward, f.speed, dt, f.target);
     back.pressBrakeButton |= out.pressBrakeButton;
     return back;
   }
-  drive::pedalsFor(target, speed, out.controls);
+  drive::pedalsFor(f.target, f.speed, out.controls);
   // Asking for power and not moving (against a post, a kerb, a car): it reverses out.
-  stuckFor_ = out.controls.throttle >= 0.2f && std::abs(speed) < 0.3f ? stuckFor_ + dt : 0.0f;
+  stuckFor_ = out.controls.throttle >= kAskingPower && std::abs(f.speed) < kNotMoving ? stuckFor_ + dt : 0.0f;
   if (stuckFor_ > kStuckFor && cc && cc->driven()) {
     recover_ = Recover::Reverse;
     recoverFor_ = stuckFor_ = 0;

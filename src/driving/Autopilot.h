@@ -28,6 +28,7 @@
 namespace kovel {
 
 class World;
+class CarController;
 
 // The way a level is driven: the points of its "Route" child on the ground plane (x, z), in
 // order ("P0", "P1", ...). A loop's last point is its first. Empty if the level has none.
@@ -47,6 +48,7 @@ class Autopilot {
 
  private:
   struct Track;
+  struct Frame;
   enum class Hold { None, StopZone, GiveWay };
   // Finding the way back to the route: not needed; standing for BACK TO THE ROAD; creeping
   // forwards or reversing towards the lane; asking for power where it is stuck for good, so
@@ -97,6 +99,16 @@ class Autopilot {
   // Metres along the route of `at` seen from `s`: on round a loop for what lies behind the car.
   float onward(float at, float s) const;
   Zone* stopZoneAt(float s, bool go);
+  // The steps of a frame's driving, in order.
+  void locate(Frame& f);
+  void noticeLost(World& world, const Frame& f, const CarController* cc);
+  void watchCars(World& world, Frame& f, float dt);
+  bool trafficNear(Vec2 at) const;  // a moving car within kGiveWayReach
+  void watchGiveWays(Frame& f);
+  void watchZones(World& world, Frame& f);
+  void watchLights(World& world, Frame& f, float dt);
+  void watchCrossings(World& world, Frame& f);
+  void holdAtStops(World& world, const Frame& f, float dt, Answer& out);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
   // Whether a cone stands in the way of the car at `pos` driving towards `way` (unit), within a

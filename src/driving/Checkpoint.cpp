@@ -25,7 +25,7 @@ void Checkpoint::onTriggerEnter(Object& other) {
   object().hide();
 }
 
-void Checkpoint1::onTriggerEnter(Object& other) {
+void SwappingCheckpoint::onTriggerEnter(Object& other) {
   if (!isCarBody(other)) return;
   pass(object(), CheckPointsnd);
   object().child(0).hide();

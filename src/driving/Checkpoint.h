@@ -1,7 +1,7 @@
 #pragma once
 // Checkpoint markers with a script of their own, apart from the car's checkpoint chains.
 // When the car's body ("Player") passes, each plays its sound and switches its own box volume
-// off, so it fires once: Checkpoint then hides itself, Checkpoint1 swaps its first child for
+// off, so it fires once: Checkpoint then hides itself, SwappingCheckpoint swaps its first child for
 // its second and stays shown.
 #include "platform/Object.h"
 #include "platform/Ref.h"
@@ -20,7 +20,7 @@ class Checkpoint : public Script {
   void onTriggerEnter(Object& other) override;
 };
 
-class Checkpoint1 : public Script {
+class SwappingCheckpoint : public Script {
  public:
   static constexpr const char* kTypeName = "Checkpoint1";
 

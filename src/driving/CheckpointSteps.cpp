@@ -2,8 +2,8 @@
 // Checkpoints list; reaching entry k hides it and, except at a chain's end and in chain L8,
 // shows entry k + 1. The steps keep no record of progress: which entries are shown is the
 // chain's whole state.
-#include "driving/Player1.h"
-#include "driving/gameplay1.h"
+#include "driving/CarRules.h"
+#include "driving/LevelController.h"
 
 namespace kovel {
 
@@ -17,9 +17,9 @@ struct CheckpointStep {
 
 // The one shape of every step. The 0 s wait puts the actions after the trigger report that
 // started the step, at the next resumption of sequences.
-Sequence checkpointStep(Player1* car, CheckpointStep step) {
+Sequence checkpointStep(CarRules* car, CheckpointStep step) {
   co_await wait(0);
-  gameplay1& game = *car->game;
+  LevelController& game = *car->game;
   if (step.playsSound) game.CheckpSound->play();
   game.Checkpoints[step.hides].hide();
   if (step.showsNext) game.Checkpoints[step.hides + 1].show();
@@ -80,7 +80,7 @@ Sequence checkpointStep(Player1* car, CheckpointStep step) {
   X(checkpointL1012, 58, false, true)
 
 #define KOVEL_DEFINE_STEP(name, hides, showsNext, playsSound) \
-  Sequence Player1::name() { return checkpointStep(this, {hides, showsNext, playsSound}); }
+  Sequence CarRules::name() { return checkpointStep(this, {hides, showsNext, playsSound}); }
 KOVEL_CHECKPOINT_STEPS(KOVEL_DEFINE_STEP)
 #undef KOVEL_DEFINE_STEP
 #undef KOVEL_CHECKPOINT_STEPS

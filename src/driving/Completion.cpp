@@ -6,10 +6,10 @@
 
 #include "driving/FaultLog.h"
 #include "driving/LevelState.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "driving/Report.h"
 #include "driving/VoiceCaption.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/SceneFault.h"
 #include "platform/Sound.h"
 #include "platform/Vehicle.h"
@@ -18,15 +18,15 @@
 
 namespace kovel {
 
-CarController& Player1::carController() const {
+CarController& CarRules::carController() const {
   if (CarController* c = object().get<CarController>()) return *c;
   throw SceneFault("Player1 on " + object().path() + ": the car carries no CarController");
 }
 
-Sequence Player1::completeL1() { return completion(true); }
-Sequence Player1::Parkingcomplete() { return completion(false); }
+Sequence CarRules::completeL1() { return completion(true); }
+Sequence CarRules::Parkingcomplete() { return completion(false); }
 
-Sequence Player1::completion(bool reachedEnd) {
+Sequence CarRules::completion(bool reachedEnd) {
   // A failed level stays failed: rolling on into the finish or the bay wins nothing.
   if (!carController().win()) co_return;
   carController().setMaxEngineVolume(0);
@@ -36,7 +36,7 @@ Sequence Player1::completion(bool reachedEnd) {
   if (!ambienceSound) throw SceneFault("Player1: no shown object tagged \"Sound1\" with a Sound");
   ambienceSound->stop();
   world().settings().setInt("levels" + std::to_string(LevelNO), 1);
-  gameplay1& g = *game;
+  LevelController& g = *game;
   g.Clap->play();
   g.ControllerButtons->hide();
   if (reachedEnd) {

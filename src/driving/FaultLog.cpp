@@ -7,10 +7,10 @@
 #include "driving/Autopilot.h"
 #include "driving/DriveControl.h"
 #include "driving/LevelState.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "driving/RoadGuide.h"
-#include "driving/gameplay1.h"
-#include "driving/lIGHTS.h"
+#include "driving/LevelController.h"
+#include "driving/TrafficLight.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/Vehicle.h"
@@ -94,7 +94,7 @@ void FaultLog::start() {
   if (Object* targets = L.findChild("Targets"))
     if (Object* end = targets->findChild("End")) end_ = flat(end->position());
   L.forEach([&](Object& o) {
-    if (o.get<lIGHTS>()) lights_.push_back({&o, 1e9f});
+    if (o.get<TrafficLight>()) lights_.push_back({&o, 1e9f});
   });
 }
 
@@ -147,7 +147,7 @@ void FaultLog::onTriggerEnter(Object& other) {
   if (tag == "Enemy") record("no-entry", {{"speed", speedKmh()}});
   if (tag == "HitPng") record("wrong-side", {{"speed", speedKmh()}});
   // The give-way rule looks for the BRAKE pressed before the car is in its zone.
-  if (tag == "healthbox" && !Player1::Bool2) record("give-way", {{"speed", speedKmh()}});
+  if (tag == "healthbox" && !CarRules::braked) record("give-way", {{"speed", speedKmh()}});
   if (tag == "Stop") {
     stopZone_ = &other;
     goGiven_ = false;

@@ -25,7 +25,7 @@
 
 namespace kovel {
 
-class gameplay1;
+class LevelController;
 
 struct Fault {
   std::string kind;
@@ -48,7 +48,7 @@ class FaultLog : public Script {
  public:
   static constexpr const char* kTypeName = "FaultLog";
 
-  Ref<gameplay1> game;
+  Ref<LevelController> game;
 
   void start() override;
   void fixedUpdate() override;

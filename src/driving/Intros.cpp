@@ -1,7 +1,7 @@
 // The intros of the ten story levels. Story levels 2 to 9 share two shapes and are built by one
 // routine from a table; story levels 1 and 10 have shapes of their own. Each intro's caption line
 // stands while its animated car drives and goes when the level's card comes up.
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 
 #include "driving/LevelState.h"
 #include "driving/VoiceCaption.h"
@@ -14,8 +14,8 @@ namespace {
 struct IntroRow {
   int storyLevel;
   double opening;                      // the animated car acts before the sign appears
-  Ref<Object> gameplay1::*sign;        // hidden again after the sign time
-  Ref<Sound> gameplay1::*signSound;
+  Ref<Object> LevelController::*sign;        // hidden again after the sign time
+  Ref<Sound> LevelController::*signSound;
   double signTime;
   double afterTime;
   bool warning;                        // long shape: Hitpng for the warning time, then the settle time
@@ -26,21 +26,21 @@ struct IntroRow {
 };
 
 constexpr IntroRow kIntroRows[] = {
-    {2, 3.5, &gameplay1::STOPpng, &gameplay1::Stop, 0.5, 1, false, 0, 0, false, false},
-    {3, 3.5, &gameplay1::YieldSignPng, &gameplay1::Slowdown, 0.5, 3, false, 0, 0, false, false},
-    {4, 1.5, &gameplay1::TrafficImg, &gameplay1::Lightahd, 1, 2, false, 0, 0, true, false},
-    {5, 3, &gameplay1::RbendSignR, &gameplay1::LaneChage, 1, 3, false, 0, 0, false, false},
-    {6, 0.5, &gameplay1::NoRightpng, &gameplay1::DontRightTrn, 0.5, 5, true, 0.5, 2.5, false, false},
-    {7, 0.5, &gameplay1::NoUTurnSign, &gameplay1::DontUTURN, 0.5, 3.5, true, 0.5, 2, false, true},
-    {8, 0.3, &gameplay1::RoundAboutPng, &gameplay1::Roundabout, 0.5, 3.5, false, 0, 0, false, false},
-    {9, 5.1, &gameplay1::Dontenterpng, &gameplay1::DntEntr, 0.6, 5, true, 0.6, 2.5, false, false},
+    {2, 3.5, &LevelController::STOPpng, &LevelController::Stop, 0.5, 1, false, 0, 0, false, false},
+    {3, 3.5, &LevelController::YieldSignPng, &LevelController::Slowdown, 0.5, 3, false, 0, 0, false, false},
+    {4, 1.5, &LevelController::TrafficImg, &LevelController::Lightahd, 1, 2, false, 0, 0, true, false},
+    {5, 3, &LevelController::RbendSignR, &LevelController::LaneChange, 1, 3, false, 0, 0, false, false},
+    {6, 0.5, &LevelController::NoRightpng, &LevelController::DontRightTrn, 0.5, 5, true, 0.5, 2.5, false, false},
+    {7, 0.5, &LevelController::NoUTurnSign, &LevelController::DontUTURN, 0.5, 3.5, true, 0.5, 2, false, true},
+    {8, 0.3, &LevelController::RoundAboutPng, &LevelController::Roundabout, 0.5, 3.5, false, 0, 0, false, false},
+    {9, 5.1, &LevelController::Dontenterpng, &LevelController::DntEntr, 0.6, 5, true, 0.6, 2.5, false, false},
 };
 
 const IntroRow& introRow(int storyLevel) { return kIntroRows[storyLevel - 2]; }
 
 }  // namespace
 
-Sequence gameplay1::Level1() {
+Sequence LevelController::Level1() {
   Captions[0].show();
   DriveCam->hide();
   PlayerCar->hide();
@@ -57,7 +57,7 @@ Sequence gameplay1::Level1() {
   introEnd(1);
 }
 
-void gameplay1::introEnd(int storyLevel) {
+void LevelController::introEnd(int storyLevel) {
   const int k = storyLevel - 1;
   const IntroRow* row = storyLevel >= 2 ? &introRow(storyLevel) : nullptr;
   if (row && row->redLight) RedLitL4->hide();
@@ -72,7 +72,7 @@ void gameplay1::introEnd(int storyLevel) {
   if (SkipButton) SkipButton->hide();
 }
 
-void gameplay1::SkipIntro() {
+void LevelController::SkipIntro() {
   if (!introRunning_) return;
   // The intro is the controller's one run before START ENGINE.
   stopAllSequences();
@@ -84,7 +84,7 @@ void gameplay1::SkipIntro() {
   introEnd(storyLevel);
 }
 
-Sequence gameplay1::sharedIntro(int storyLevel) {
+Sequence LevelController::sharedIntro(int storyLevel) {
   const IntroRow& row = introRow(storyLevel);
   const int k = storyLevel - 1;
 
@@ -113,18 +113,18 @@ Sequence gameplay1::sharedIntro(int storyLevel) {
   introEnd(storyLevel);
 }
 
-Sequence gameplay1::Level2() { return sharedIntro(2); }
-Sequence gameplay1::Level3() { return sharedIntro(3); }
-Sequence gameplay1::Level4() { return sharedIntro(4); }
-Sequence gameplay1::Level5() { return sharedIntro(5); }
-Sequence gameplay1::Level6() { return sharedIntro(6); }
-Sequence gameplay1::Level7() { return sharedIntro(7); }
-Sequence gameplay1::Level8() { return sharedIntro(8); }
-Sequence gameplay1::Level9() { return sharedIntro(9); }
+Sequence LevelController::Level2() { return sharedIntro(2); }
+Sequence LevelController::Level3() { return sharedIntro(3); }
+Sequence LevelController::Level4() { return sharedIntro(4); }
+Sequence LevelController::Level5() { return sharedIntro(5); }
+Sequence LevelController::Level6() { return sharedIntro(6); }
+Sequence LevelController::Level7() { return sharedIntro(7); }
+Sequence LevelController::Level8() { return sharedIntro(8); }
+Sequence LevelController::Level9() { return sharedIntro(9); }
 
 // Story level 10 has no animated part: the car and camera stay as they are, and the caption
 // stands with the card until the engine starts.
-Sequence gameplay1::Level10() {
+Sequence LevelController::Level10() {
   co_await wait(0.0);
   Captions[9].show();
   Instructionpanels[9].show();

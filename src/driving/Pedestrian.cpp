@@ -4,7 +4,7 @@
 
 #include "driving/Crossing.h"
 #include "driving/FaultLog.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "platform/Physics.h"
 #include "platform/ScriptType.h"
 #include "platform/Vehicle.h"
@@ -128,7 +128,7 @@ void Pedestrian::onTriggerEnter(Object& other) {
   const auto* body = car->get<Body>();
   const float kmh = body ? std::hypot(body->velocity.x, body->velocity.z) * 3.6f : 0.0f;
   if (FaultLog* log = car->get<FaultLog>()) log->note("pedestrian", {{"speed", kmh}});
-  if (Player1* rules = car->get<Player1>()) rules->failLevel(FailReason::PersonHit);
+  if (CarRules* rules = car->get<CarRules>()) rules->failLevel(FailReason::PersonHit);
 }
 
 void registerPedestrian(ScriptRegistry& r) {

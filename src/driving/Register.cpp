@@ -5,19 +5,23 @@
 #include "driving/Pedestrian.h"
 #include "driving/PathFollower.h"
 #include "driving/Traffic.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "driving/VoiceCaption.h"
 #include "driving/PlayerSteps.h"
 #include "driving/Report.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/ScriptType.h"
 
 namespace kovel {
 
+// Scripts register under the type names the scene files write, which are the old scripts'
+// names: "gameplay1" is LevelController, "Player1" CarRules, "lIGHTS" TrafficLight,
+// "detectvehicle" ParkingBay, "Checkpoint1" SwappingCheckpoint. Field and operation names stay
+// as the scenes write them too.
 namespace {
 
-void registerGameplay1(ScriptRegistry& r) {
-  using G = gameplay1;
+void registerLevelController(ScriptRegistry& r) {
+  using G = LevelController;
   r.add<G>("gameplay1")
       .field("Levels", &G::Levels)
       .field("Start_pos", &G::Start_pos)
@@ -76,7 +80,7 @@ void registerGameplay1(ScriptRegistry& r) {
       .field("wrngsid", &G::wrngsid)
       .field("Slowdown", &G::Slowdown)
       .field("Clap", &G::Clap)
-      .field("LaneChage", &G::LaneChage)
+      .field("LaneChage", &G::LaneChange)
       .field("DontRightTrn", &G::DontRightTrn)
       .field("Roundabout", &G::Roundabout)
       .field("TurnLeft", &G::TurnLeft)
@@ -84,7 +88,7 @@ void registerGameplay1(ScriptRegistry& r) {
       // Buttons.
       .op("Next", &G::Next)
       .op("Resume", &G::Resume)
-      .op("Rstart", &G::Rstart)
+      .op("Rstart", &G::Restart)
       .op("Home", &G::Home)
       .op("pause", &G::pause)
       .op("EngineStart", &G::EngineStart)
@@ -107,20 +111,20 @@ void registerGameplay1(ScriptRegistry& r) {
       .op("StartButton", &G::StartButton);
 }
 
-void registerPlayer1(ScriptRegistry& r) {
+void registerCarRules(ScriptRegistry& r) {
   // The class-wide flags and `manager` are not scene fields: they outlive every scene.
-  auto& t = r.add<Player1>("Player1")
-                .field("maxhealth", &Player1::maxhealth)
-                .field("currentHealth", &Player1::currentHealth)
-                .field("healthbar", &Player1::healthbar)
-                .field("game", &Player1::game)
-                .field("Stopcube", &Player1::Stopcube)
-                .op("TakeDamage", &Player1::TakeDamage)
-                .op("BreakDown", &Player1::BreakDown)
-                .op("GO", &Player1::GO)
-                .op("completeL1", &Player1::completeL1)
-                .op("Parkingcomplete", &Player1::Parkingcomplete);
-  registerPlayer1Steps(t);
+  auto& t = r.add<CarRules>("Player1")
+                .field("maxhealth", &CarRules::maxhealth)
+                .field("currentHealth", &CarRules::currentHealth)
+                .field("healthbar", &CarRules::healthbar)
+                .field("game", &CarRules::game)
+                .field("Stopcube", &CarRules::Stopcube)
+                .op("TakeDamage", &CarRules::TakeDamage)
+                .op("BreakDown", &CarRules::BreakDown)
+                .op("GO", &CarRules::GO)
+                .op("completeL1", &CarRules::completeL1)
+                .op("Parkingcomplete", &CarRules::Parkingcomplete);
+  registerCarRulesSteps(t);
 }
 
 void registerHealthbar(ScriptRegistry& r) {
@@ -135,8 +139,8 @@ void registerHealthbar(ScriptRegistry& r) {
 }  // namespace
 
 void registerDrivingScripts(ScriptRegistry& registry) {
-  registerGameplay1(registry);
-  registerPlayer1(registry);
+  registerLevelController(registry);
+  registerCarRules(registry);
   registerHealthbar(registry);
   registerDrivingExtras(registry);
   registerPathFollower(registry);

@@ -4,7 +4,7 @@
 #include "driving/Report.h"
 #include "driving/ReplayView.h"
 #include "driving/RunRecorder.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/ScriptType.h"
 
 namespace kovel {

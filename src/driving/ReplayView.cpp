@@ -7,7 +7,7 @@
 #include "driving/FaultRules.h"
 #include "platform/Language.h"
 #include "driving/RunRecorder.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/Physics.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
@@ -37,7 +37,7 @@ void ReplayView::Watch() {
   if (!watching_) {
     hidden_.clear();
     shownForIt_.clear();
-    gameplay1& g = *game;
+    LevelController& g = *game;
     for (Object* o : {&*Report, &*g.Completepanel, &*g.Failpanel, &*g.CanvasCam, &*g.CompleteParkingcam})
       if (o->shownSelf()) {
         o->hide();

@@ -15,7 +15,7 @@ namespace kovel {
 
 class FaultLog;
 class RunRecorder;
-class gameplay1;
+class LevelController;
 
 class ReplayView : public Script {
  public:
@@ -23,7 +23,7 @@ class ReplayView : public Script {
   static constexpr double kLeadIn = 2.0;    // s shown before a fault jumped to
   static constexpr double kCaption = 3.0;   // s a fault's words stay up after it
 
-  Ref<gameplay1> game;
+  Ref<LevelController> game;
   Ref<RunRecorder> recorder;
   Ref<FaultLog> log;
   Ref<Object> Bar;       // the replay's controls, shown while it is watched

@@ -4,7 +4,7 @@
 
 #include "driving/Autopilot.h"
 #include "driving/LevelState.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/Language.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"

@@ -18,7 +18,7 @@
 
 namespace kovel {
 
-class gameplay1;
+class LevelController;
 
 class Settings;
 
@@ -40,7 +40,7 @@ class RoadGuide : public Script {
  public:
   static constexpr const char* kTypeName = "RoadGuide";
 
-  Ref<gameplay1> game;
+  Ref<LevelController> game;
   // Index = LevelNO: an object whose children are the level's targets in driving order (its
   // checkpoints, then its finish or bay, named "End"). A level with no route of its own puts
   // the car back at the last of them passed, placed and turned as they are, or at the start;

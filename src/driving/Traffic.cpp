@@ -1,3 +1,19 @@
+// The town's traffic: a pool of cars driving the road graph.
+//
+// Data: the road graph (lanes with their length, next lanes, junction, control at the line and
+// the lanes they cross), and per car its route (a few lanes planned ahead), where along the
+// first lane it is, its speed, and its state at the next junction (asked, let in, holding a
+// junction lane, passing an obstacle).
+//
+// Each physics step: every car's next junction within reach is found and the cars wanting one
+// take turns in order (committed first, then by the priority of their way in, then by arrival):
+// a car is let in when its way in allows it (a green it has time for, a stand at a stop sign),
+// no car with the way is coming across its path, no lane it crosses is held, the player's car
+// is not in or coming into the junction, and there is room past it. Then each car drives: it
+// follows its lane at the speed the bends, the car ahead, a red light or a junction it was not
+// let into leave it; it passes a standing obstacle when the other lane is clear; new cars are
+// put on out of the player's sight. Distances are metres, speeds metres per second, times
+// seconds.
 #include "driving/Traffic.h"
 
 #include <algorithm>
@@ -54,6 +70,19 @@ constexpr float kPassBeyond = 9;       // m past the obstacle's centre before th
 constexpr float kPassSpeed = 4;        // m/s while passing
 constexpr float kPassSide = 2.5f;      // m to the side: closer than this, a car beside the obstacle would touch it
 constexpr float kPassFor = 20;         // s at most a pass lasts; then it goes back to its lane
+// Taking turns at junctions.
+constexpr float kQueuedBehind = 12;    // m: the player's car this close behind a traffic car in its lane is queued
+constexpr float kArrivedWithin = 20;   // m from its line: a car has arrived at the junction, for its turn
+constexpr float kCommitSlack = 0.5f;   // m short of the line a car let in may still stop gently
+constexpr float kShortestGreen = 1;    // s: a green shorter than this is not a light's whole green
+constexpr float kReaction = 0.5f;      // s before a car pulls away
+constexpr float kGreenSpare = 0.5f;    // s of green left as a car crosses the line
+constexpr float kMoving = 1;           // m/s: slower than this a car is as good as standing
+constexpr float kAtTheLine = 3;        // m: a car with the way this near its line is about to go
+constexpr float kInJunction = 1.5f;    // m round a junction's area that count as in it
+constexpr float kBesidePath = 2;       // m beyond the lane's width a car standing in a junction is in a path's way
+constexpr float kComingReach = 12;     // m round a junction: the player's car this near is coming into it,
+constexpr float kComingWithin = 2.5f;  // and this many seconds of its speed further
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 Vec2 across(Vec2 dir) { return {dir.y, -dir.x}; }
@@ -398,23 +427,35 @@ struct Traffic::Plan {
 
 // ---- taking turns at junctions ----
 
-void Traffic::decideJunctions(float dt) {
-  const Object* player = Player.ptr();
-  const Vec2 playerPos = player ? flat(player->position()) : Vec2(1e9f);
-  const Body* pb = player ? player->get<Body>() : nullptr;
-  const float playerSpeed = pb ? glm::length(flat(pb->velocity)) : 0.0f;
-  Vec2 pf = player ? flat(player->rotation() * Vec3(0, 0, 1)) : Vec2(0, 1);
+// The player's car as the junctions see it.
+struct Traffic::PlayerSeen {
+  const Object* obj = nullptr;
+  Vec2 pos{1e9f};
+  float speed = 0;  // m/s
+  Vec2 forward{0, 1};
+  bool queued = false;  // behind a traffic car in its lane: it goes nowhere before that car
+};
 
-  // The player's car behind a traffic car in its lane goes nowhere before it.
-  bool playerQueued = false;
+Traffic::PlayerSeen Traffic::seePlayer() const {
+  PlayerSeen p;
+  p.obj = Player.ptr();
+  if (!p.obj) return p;
+  p.pos = flat(p.obj->position());
+  const Body* pb = p.obj->get<Body>();
+  p.speed = pb ? glm::length(flat(pb->velocity)) : 0.0f;
+  p.forward = flat(p.obj->rotation() * Vec3(0, 0, 1));
   for (auto& o : pool_) {
-    if (!o->active || !player) continue;
-    Vec2 d = o->pos - playerPos;
-    float along = glm::dot(d, glm::normalize(pf));
-    if (along > 0 && along < 12 && std::abs(glm::dot(d, Vec2(pf.y, -pf.x))) < kInLane) playerQueued = true;
+    if (!o->active) continue;
+    Vec2 d = o->pos - p.pos;
+    float along = glm::dot(d, glm::normalize(p.forward));
+    if (along > 0 && along < kQueuedBehind && std::abs(glm::dot(d, Vec2(p.forward.y, -p.forward.x))) < kInLane)
+      p.queued = true;
   }
+  return p;
+}
 
-  // Each car's next junction within reach.
+// Each car's next junction within reach, and what its way in shows; the cars that want one.
+std::vector<Traffic::Car*> Traffic::findEntries() {
   std::vector<Car*> wanting;
   for (auto& up : pool_) {
     Car& c = *up;
@@ -449,43 +490,114 @@ void Traffic::decideJunctions(float dt) {
       c.redAhead = lit(approach.light, Red) || lit(approach.light, Yellow);
       c.atLight = true;
     }
-    if (c.toEntry < 20 && c.arrival < 0) c.arrival = clock_;
+    if (c.toEntry < kArrivedWithin && c.arrival < 0) c.arrival = clock_;
     // Let in, and too near the line to stop short of it gently: it goes on, and the others wait.
     const float nose = c.toEntry + kNoseToLine;
-    c.committed = wasLetIn && c.speed * c.speed / (2 * drive::kComfortBrake) > nose - 0.5f;
+    c.committed = wasLetIn && c.speed * c.speed / (2 * drive::kComfortBrake) > nose - kCommitSlack;
     wanting.push_back(&c);
   }
+  return wanting;
+}
 
-  // The lights' greens: how long each has shown, and how long the last one lasted.
+// The lights' greens: how long each has shown, and how long the last one lasted.
+void Traffic::timeGreens(float dt) {
   for (auto& [light, seenIt] : lightTimes_) {
     bool g = lit(light, Green);
     if (g && !seenIt.green) seenIt.since = 0;
-    if (!g && seenIt.green && seenIt.since > 1) seenIt.greenLasts = seenIt.since;
+    if (!g && seenIt.green && seenIt.since > kShortestGreen) seenIt.greenLasts = seenIt.since;
     seenIt.green = g;
     seenIt.since += dt;
   }
+}
 
-  auto rank = [&](const Car& c) {
-    if (c.jammed) return -1;
-    switch (graph_.lanes[c.route[c.entryAt - 1]].control) {
-      case RoadGraph::Control::GiveWay: return 1;
-      case RoadGraph::Control::Stop: return 2;
-      default: return 0;
+// Who goes first: a jammed car, then the ways in with the way, then give-way, then stop.
+int Traffic::priority(const Car& c) const {
+  if (c.jammed) return -1;
+  switch (graph_.lanes[c.route[c.entryAt - 1]].control) {
+    case RoadGraph::Control::GiveWay: return 1;
+    case RoadGraph::Control::Stop: return 2;
+    default: return 0;
+  }
+}
+
+bool Traffic::conflicts(int lane, int other) const {
+  const auto& l = graph_.lanes[lane];
+  return std::find(l.conflicts.begin(), l.conflicts.end(), other) != l.conflicts.end();
+}
+
+// What the way in asks: at a light, a green lasting until the car is over the line; at a stop
+// sign, a stand first.
+bool Traffic::wayInAllows(const Car& c) {
+  const auto& approach = graph_.lanes[c.route[c.entryAt - 1]];
+  switch (approach.control) {
+    case RoadGraph::Control::Light: {
+      auto& t = lightTimes_[approach.light];
+      // Seconds to the line, pulling away at kPullAway from where it is, after a moment's
+      // reaction.
+      const float nose = c.toEntry + kNoseToLine;
+      float v = std::max(c.speed, 0.0f);
+      float toLine = (std::sqrt(v * v + 2 * kPullAway * std::max(0.0f, nose)) - v) / kPullAway + kReaction;
+      return lit(approach.light, Green) && t.since + toLine < t.greenLasts - kGreenSpare;
     }
-  };
+    case RoadGraph::Control::Stop: return c.stood >= kStopSignWait;
+    default: return true;
+  }
+}
+
+// Give way: to a car with the way whose path crosses this one, coming or waiting to go (not
+// one held at red).
+bool Traffic::givesWay(const Car& c, const std::vector<Car*>& wanting) const {
+  const int lane = c.route[c.entryAt];
+  const int junction = graph_.lanes[lane].junction;
+  for (const Car* other : wanting) {
+    if (other == &c || priority(*other) >= priority(c)) continue;
+    const int theirs = other->route[other->entryAt];
+    if (graph_.lanes[theirs].junction != junction || !conflicts(lane, theirs)) continue;
+    float theirNose = other->toEntry + kNoseToLine;
+    // One waiting at its line for room past the junction goes nowhere yet.
+    if (theirNose < kGiveWayReach && (other->mayEnter || (!other->redAhead && !other->waitsForRoom &&
+                                                           (other->speed > kMoving || theirNose < kAtTheLine))))
+      return true;
+  }
+  return false;
+}
+
+// The player's car in the junction, or coming into it, unless it is behind this car.
+bool Traffic::playerInTheWay(const Car& c, const PlayerSeen& p) const {
+  const auto& l = graph_.lanes[c.route[c.entryAt]];
+  const auto& junction = graph_.junctions[l.junction];
+  bool behind = glm::dot(p.pos - c.pos, c.fwd) < 0 && std::abs(glm::dot(p.pos - c.pos, Vec2(c.fwd.y, -c.fwd.x))) < kInLane;
+  bool inside = junction.contains(p.pos, kInJunction);
+  // Stood a while in it (as on a roundabout's ring): only in the way of a path beside it;
+  // one on the ring beyond is an obstacle there, as any standing car.
+  if (inside && playerStill_ > kPlayerStands) {
+    float off = 0;
+    l.project(p.pos, &off);
+    inside = off < kInLane + kBesidePath;
+  }
+  Vec2 toCentre = junction.centre() - p.pos;
+  // Coming: near enough to be there within a few seconds, facing it, stopped only a moment
+  // (it may go at any moment). One that has stood a while is an obstacle in its lane, as a
+  // car waiting in its queue: it gives way when it goes.
+  bool coming = junction.contains(p.pos, kComingReach + kComingWithin * p.speed) && glm::dot(p.forward, toCentre) > 0 &&
+                !p.queued && playerStill_ < kPlayerStands;
+  return !behind && (inside || coming);
+}
+
+void Traffic::decideJunctions(float dt) {
+  const PlayerSeen player = seePlayer();
+  std::vector<Car*> wanting = findEntries();
+  timeGreens(dt);
+  // The cars let in first are those already committed, then by priority, then by arrival.
   std::sort(wanting.begin(), wanting.end(), [&](const Car* a, const Car* b) {
     if (a->committed != b->committed) return a->committed;
-    int ra = rank(*a), rb = rank(*b);
+    int ra = priority(*a), rb = priority(*b);
     if (ra != rb) return ra < rb;
     float ta = a->arrival < 0 ? 1e9f : a->arrival, tb = b->arrival < 0 ? 1e9f : b->arrival;
     if (ta != tb) return ta < tb;
     return a < b;
   });
 
-  auto conflicts = [&](int lane, int other) {
-    const auto& l = graph_.lanes[lane];
-    return std::find(l.conflicts.begin(), l.conflicts.end(), other) != l.conflicts.end();
-  };
   std::vector<int> taken;  // junction lanes held, or given this step
   for (auto& c : pool_)
     if (c->active && c->holding >= 0) taken.push_back(c->holding);
@@ -499,50 +611,18 @@ void Traffic::decideJunctions(float dt) {
     return false;
   };
 
+  // In that order, each car is let in if nothing it must wait for is there.
   for (Car* cp : wanting) {
     Car& c = *cp;
     const int lane = c.route[c.entryAt];
     const auto& l = graph_.lanes[lane];
-    const auto& approach = graph_.lanes[c.route[c.entryAt - 1]];
-    const auto& junction = graph_.junctions[l.junction];
-    const float nose = c.toEntry + kNoseToLine;
     if (c.committed) {
       c.mayEnter = true;
       taken.push_back(lane);
       continue;
     }
-    bool ok = true;
-    // What the way in asks.
-    switch (approach.control) {
-      case RoadGraph::Control::Light: {
-        auto& t = lightTimes_[approach.light];
-        // Seconds to the line, pulling away at kPullAway from where it is, after a moment's
-        // reaction.
-        float v = std::max(c.speed, 0.0f);
-        float toLine = (std::sqrt(v * v + 2 * kPullAway * std::max(0.0f, nose)) - v) / kPullAway + 0.5f;
-        ok = lit(approach.light, Green) && t.since + toLine < t.greenLasts - 0.5f;
-        break;
-      }
-      case RoadGraph::Control::Stop:
-        ok = c.stood >= kStopSignWait;
-        break;
-      default:
-        break;
-    }
-    // Give way: to a car with the way whose path crosses this one, coming or waiting to go (not
-    // one held at red).
-    if (ok && rank(c) > 0) {
-      for (Car* other : wanting) {
-        if (other == cp || rank(*other) >= rank(c)) continue;
-        const int theirs = other->route[other->entryAt];
-        if (graph_.lanes[theirs].junction != l.junction || !conflicts(lane, theirs)) continue;
-        float theirNose = other->toEntry + kNoseToLine;
-        // One waiting at its line for room past the junction goes nowhere yet.
-        if (theirNose < kGiveWayReach && (other->mayEnter || (!other->redAhead && !other->waitsForRoom &&
-                                                               (other->speed > 1 || theirNose < 3))))
-          ok = false;
-      }
-    }
+    bool ok = wayInAllows(c);
+    if (ok && priority(c) > 0 && givesWay(c, wanting)) ok = false;
     // Onto a lane with the way (a roundabout's ring): only if no car on it comes to where this
     // one joins within a safe gap of this one getting there.
     if (ok)
@@ -552,31 +632,13 @@ void Traffic::decideJunctions(float dt) {
     // Nobody in the way through the junction.
     for (int t : taken)
       if (t != lane && conflicts(lane, t)) ok = false;
-    // The player's car in the junction, or coming into it, unless it is behind this car.
-    if (ok && player) {
-      bool behind = glm::dot(playerPos - c.pos, c.fwd) < 0 && std::abs(glm::dot(playerPos - c.pos, Vec2(c.fwd.y, -c.fwd.x))) < kInLane;
-      bool inside = junction.contains(playerPos, 1.5f);
-      // Stood a while in it (as on a roundabout's ring): only in the way of a path beside it;
-      // one on the ring beyond is an obstacle there, as any standing car.
-      if (inside && playerStill_ > kPlayerStands) {
-        float off = 0;
-        l.project(playerPos, &off);
-        inside = off < kInLane + 2;
-      }
-      Vec2 toCentre = junction.centre() - playerPos;
-      // Coming: near enough to be there within a few seconds, facing it, stopped only a moment
-      // (it may go at any moment). One that has stood a while is an obstacle in its lane, as a
-      // car waiting in its queue: it gives way when it goes.
-      bool coming = junction.contains(playerPos, 12 + 2.5f * playerSpeed) && glm::dot(pf, toCentre) > 0 &&
-                    !playerQueued && playerStill_ < kPlayerStands;
-      if (!behind && (inside || coming)) ok = false;
-    }
+    if (ok && player.obj && playerInTheWay(c, player)) ok = false;
     if (ok) {
       // Onto a ring the player's car stands on: only to go round it on the outside, if clear.
       float side = 0;
       const bool round = ringPassClear(c, side);
-      ok = roomBeyond(c, player && !round ? &playerPos : nullptr, playerSpeed);
-      c.waitsForRoom = !ok && c.speed < 1;
+      ok = roomBeyond(c, player.obj && !round ? &player.pos : nullptr, player.speed);
+      c.waitsForRoom = !ok && c.speed < kMoving;
       if (ok && round) startPass(c, -1, side);
     }
     c.mayEnter = ok;

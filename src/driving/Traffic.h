@@ -84,6 +84,7 @@ class Traffic : public Script {
  private:
   struct Car;
   struct Plan;
+  struct PlayerSeen;
   enum Lamp { Red, Yellow, Green };
   void readSetting();
   bool lit(const Object* light, Lamp lamp) const;
@@ -98,6 +99,15 @@ class Traffic : public Script {
   bool leadsToBlocked(int lane) const;
   void wayRound(Car& c);
   void decideJunctions(float dt);
+  // The steps of deciding who goes into a junction, in order.
+  PlayerSeen seePlayer() const;
+  std::vector<Car*> findEntries();
+  void timeGreens(float dt);
+  int priority(const Car& c) const;
+  bool conflicts(int lane, int other) const;
+  bool wayInAllows(const Car& c);
+  bool givesWay(const Car& c, const std::vector<Car*>& wanting) const;
+  bool playerInTheWay(const Car& c, const PlayerSeen& p) const;
   bool mergeClear(const Car& c, int lane, int ring) const;
   bool roomBeyond(const Car& c, const Vec2* playerPos, float playerSpeed) const;
   bool headedOnto(const Car& o, int road) const;

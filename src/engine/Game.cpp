@@ -132,6 +132,15 @@ struct Game::Impl {
   std::unique_ptr<GlTextures> textures;
   std::unique_ptr<Renderer> renderer;
   UiPainter painter;
+  // What the world's renderer and the UI's painter have submitted so far.
+  DrawCounts drawCounts() const {
+    DrawCounts c = painter.drawCounts();
+    if (renderer) {
+      c.calls += renderer->drawCounts().calls;
+      c.triangles += renderer->drawCounts().triangles;
+    }
+    return c;
+  }
   TextRenderer text;
   bool textReady = false;
   std::string toldLanguage;  // the chosen language last looked at for a missing font

@@ -58,11 +58,6 @@ bool GlProgram::build(const char* name, const char* vertex, const char* fragment
   return true;
 }
 
-DrawCounts& drawCounts() {
-  static DrawCounts counts;
-  return counts;
-}
-
 GlMesh::~GlMesh() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -95,11 +90,11 @@ void GlMesh::upload(const MeshData& data) {
   count_ = static_cast<GLsizei>(data.indices.size());
 }
 
-void GlMesh::draw() const {
+void GlMesh::draw(DrawCounts& counts) const {
   if (!count_) return;
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
-  countDraw(count_ / 3);
+  counts.add(count_ / 3);
 }
 
 }  // namespace kovel

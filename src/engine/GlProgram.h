@@ -8,16 +8,15 @@
 
 namespace kovel {
 
-// Draw calls and triangles submitted since the start, for the frame benchmark's table.
+// Draw calls and triangles submitted, for the frame benchmark's table: each drawer (the world's
+// renderer, the UI's painter) counts its own since it was made.
 struct DrawCounts {
   long long calls = 0, triangles = 0;
+  void add(long long drawnTriangles) {
+    ++calls;
+    triangles += drawnTriangles;
+  }
 };
-DrawCounts& drawCounts();
-inline void countDraw(long long triangles) {
-  DrawCounts& c = drawCounts();
-  ++c.calls;
-  c.triangles += triangles;
-}
 
 // A linked program. Compile or link errors come back as one line.
 class GlProgram {
@@ -43,7 +42,7 @@ class GlMesh {
   GlMesh(const GlMesh&) = delete;
   GlMesh& operator=(const GlMesh&) = delete;
   void upload(const MeshData& data);
-  void draw() const;
+  void draw(DrawCounts& counts) const;  // counted into `counts`
   bool ready() const { return count_ > 0; }
 
  private:

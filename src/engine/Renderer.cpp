@@ -356,6 +356,8 @@ struct Renderer::Impl {
   std::vector<Item> items;
   std::vector<const Item*> opaque, clear, stillCasters, movingCasters;
   int drawn = 0;
+  DrawCounts counts;  // since the renderer was made
+  void countDraw(long long triangles) { counts.add(triangles); }
 
   bool init(std::string& error);
   const GlMesh* meshFor(const MeshRenderer& m, bool textured);
@@ -380,6 +382,7 @@ void Renderer::drawWorld(const World& world, int width, int height, std::span<co
   impl_->draw(world, width, height, covered);
 }
 int Renderer::drawnObjects() const { return impl_->drawn; }
+const DrawCounts& Renderer::drawCounts() const { return impl_->counts; }
 
 bool Renderer::Impl::init(std::string& error) {
   for (int k = 0; k < kLitKinds; ++k)
@@ -530,7 +533,7 @@ void Renderer::Impl::drawCasters(std::vector<const Item*>& casters, const glm::m
       glUniform4f(prog.uv, it->uvScale.x, it->uvScale.y, it->uvOffset.x, it->uvOffset.y);
       glBindTexture(GL_TEXTURE_2D, it->texture->id);
     }
-    it->mesh->draw();
+    it->mesh->draw(counts);
   }
 }
 
@@ -590,7 +593,7 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   drawn = 0;
   if (cam) {
     world.forEachRoot([&](Object& root) { collect(root, eye); });
-    batches.endFrame();
+    batches.endFrame(world);
     batches.forEach([&](const StaticBatches::Batch& b) {
       Item it{};
       it.mesh = &b.mesh;
@@ -670,7 +673,7 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
     glUniform4f(l.colour, it.colour.r, it.colour.g, it.colour.b, it.colour.a);
     glUniform1f(l.unlit, it.unlit ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, it.texture->id);
-    it.mesh->draw();
+    it.mesh->draw(counts);
   };
   // Solid things near to far, so that what is hidden behind them is not shaded; then the flat
   // ones (the ground, roads, markings on them) last in the scene first, with a strict depth

@@ -11,6 +11,8 @@
 
 namespace kovel {
 
+struct DrawCounts;
+
 class World;
 class Object;
 class GlTextures;
@@ -48,6 +50,8 @@ class Renderer {
   void drawWorld(const World& world, int width, int height, std::span<const Rect> covered = {});
   // Objects drawn by the last drawWorld.
   int drawnObjects() const;
+  // Draw calls and triangles submitted since it was made.
+  const DrawCounts& drawCounts() const;
 
  private:
   struct Impl;

@@ -47,13 +47,13 @@ void StaticBatches::leave(std::unordered_map<ObjectId, Entry>::iterator it) {
   entries_.erase(it);
 }
 
-void StaticBatches::endFrame() {
+void StaticBatches::endFrame(const World& world) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto next = std::next(it);
     if (it->second.seen != frame_) {
       // Hidden (and drawn on its own if it comes back, so that a blinking thing costs one
       // rebuild); a removed one is forgotten.
-      if (Object::alive(it->first)) movers_.insert(it->first);
+      if (objectAlive(world, it->first)) movers_.insert(it->first);
       leave(it);
     }
     it = next;

@@ -49,8 +49,8 @@ class StaticBatches {
   // not.
   bool offer(ObjectId id, const Member& m);
   // After every shown object was offered: drops the ones that were not, rebuilds the batches
-  // that changed.
-  void endFrame();
+  // that changed. `world` is the one the objects live in.
+  void endFrame(const World& world);
   // Changes whenever a batch is built, rebuilt or dropped: what was drawn from the batches
   // before (the sun's kept shadow map) is out of date.
   std::uint64_t generation() const { return generation_; }

@@ -48,8 +48,12 @@ class UiPainter {
   void image(const Rect& r, GLuint texture, Colour c = {}, glm::vec4 uv = {0, 0, 1, 1});
   int width() const { return width_; }
   int height() const { return height_; }
+  // Draw calls and triangles submitted since it was made.
+  const DrawCounts& drawCounts() const { return counts_; }
 
  private:
+  void countDraw(long long triangles) { counts_.add(triangles); }
+  DrawCounts counts_;
   struct Vertex {
     float corner[2];
     float rect[4];

@@ -5,16 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/UiPainter.h"
 #include "platform/Object.h"
+#include "platform/Time.h"
 #include "platform/UiPointer.h"
 #include "platform/UiScreen.h"
 
 namespace kovel {
 
 class World;
-class UiPainter;
 class TextRenderer;
 class GlTextures;
+struct GlTexture;
+class Image;
+class Button;
+class Slider;
+class Text;
 class UiDriveControls;
 
 class UiSystem {
@@ -56,6 +62,14 @@ class UiSystem {
 
  private:
   void drawObject(Object& o, const Rect& parent);
+  void drawImage(const Image& im, const Rect& parent);
+  void drawButton(Object& o, const Button& b, const Rect& parent);
+  void drawButtonLabel(Object& o, const Button& b, const Rect& r);  // r: the button, window pixels
+  void drawSlider(Object& o, const Slider& sl, const Rect& parent);
+  void drawText(Object& o, const Text& tx, const Rect& parent);
+  // A panel or button picture drawn with fixed corners `corner` pixels wide.
+  void drawSliced(UiPainter::Quad q, const Rect& r, float corner, const GlTexture& tex);
+  bool flipped(const std::string& picture) const;
   void drawFocusRing(const Rect& r);   // behind a button, its window rectangle
   void drawFocusFrame(const Rect& r);  // around a slider or a field
   void syncTextInput();
@@ -70,7 +84,10 @@ class UiSystem {
   bool textInputOn_ = false;
   ObjectId focusRing_ = 0;
   std::vector<DrawnText> drawnTexts_;
-  float caretBlink_ = 0;
+  // The caret of the field being typed into: on for kCaretShown of every kCaretPeriod seconds.
+  static constexpr float kCaretPeriod = 1.0f, kCaretShown = 0.6f;
+  Ticks caretSince_ = -1;  // real time the field took the keyboard; -1: at the next layout
+  float caretPhase_ = 0;   // s since then
   std::vector<Rect> pictures_;  // a button's icons, kept to spare an allocation each frame
 };
 

@@ -1,6 +1,6 @@
 #include "frontend/LightFaces.h"
 
-#include "driving/lIGHTS.h"
+#include "driving/TrafficLight.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
 

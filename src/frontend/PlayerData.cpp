@@ -55,7 +55,7 @@ void PlayerData::SetProfile() {
   s.setString("name", savename);
 }
 
-void PlayerData::setfalgname(std::string flagname) {
+void PlayerData::setFlagName(std::string flagname) {
   Settings& s = world().settings();
   // What the country would change, weighed before the flag is stored, as the player sees it now.
   CountryOffer offer = countryOffer(s, flagname);

@@ -45,7 +45,7 @@ class PlayerData : public Script {
   void update() override;
 
   void SetProfile();
-  void setfalgname(std::string flagname);
+  void setFlagName(std::string flagname);
   // The question's answers: Yes stores the country's language, units and side; No keeps them all.
   void useCountry();
   void keepChoices();

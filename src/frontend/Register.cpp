@@ -2,27 +2,31 @@
 #include "frontend/Register.h"
 
 #include "frontend/AnalyticsStartup.h"
-#include "frontend/Animationtexture.h"
-#include "frontend/DoNotDestroyMusic.h"
+#include "frontend/ScrollingTexture.h"
+#include "frontend/PersistentMusic.h"
 #include "frontend/GameLinks.h"
 #include "frontend/LanguageChoice.h"
-#include "frontend/Mainmenu1.h"
+#include "frontend/MainMenuScreen.h"
 #include "frontend/PanelSwitch.h"
 #include "frontend/PlayerData.h"
 #include "frontend/RoadSideChoice.h"
-#include "frontend/Splash1.h"
+#include "frontend/SplashScreen.h"
 #include "frontend/TrafficSetting.h"
-#include "frontend/camerarotator.h"
-#include "frontend/camerascript.h"
-#include "frontend/levelselection1.h"
+#include "frontend/SteadyRotator.h"
+#include "frontend/DragRotator.h"
+#include "frontend/LevelSelectScreen.h"
 #include "platform/ScriptType.h"
 
 namespace kovel {
 
+// Scripts register under the type names the scene files write, which are the old scripts'
+// names: "Mainmenu1" is MainMenuScreen, "Splash1" SplashScreen, "levelselection1"
+// LevelSelectScreen, "camerascript" DragRotator, "camerarotator" SteadyRotator,
+// "Animationtexture" ScrollingTexture, "DoNotDestroyMusic" PersistentMusic.
 namespace {
 
-void registerMainmenu1(ScriptRegistry& r) {
-  using M = Mainmenu1;
+void registerMainMenuScreen(ScriptRegistry& r) {
+  using M = MainMenuScreen;
   r.add<M>("Mainmenu1")
       .field("ExitP", &M::ExitP)
       .field("SettingP", &M::SettingP)
@@ -42,7 +46,7 @@ void registerMainmenu1(ScriptRegistry& r) {
       .op("Quit", &M::Quit)
       .op("setting", &M::setting)
       .op("settingfalse", &M::settingfalse)
-      .op("closettings", &M::closettings)
+      .op("closettings", &M::closeSettings)
       .op("playgame", &M::playgame)
       .op("Profile", &M::Profile)
       .op("Backfromprofile", &M::Backfromprofile)
@@ -80,7 +84,7 @@ void registerPlayerData(ScriptRegistry& r) {
       .field("countryTitle", &P::countryTitle)
       .field("countryLines", &P::countryLines)
       .op("SetProfile", &P::SetProfile)
-      .op("setfalgname", &P::setfalgname)
+      .op("setfalgname", &P::setFlagName)
       .op("useCountry", &P::useCountry)
       .op("keepChoices", &P::keepChoices)
       .op("setprofilepic", &P::setprofilepic)
@@ -89,9 +93,9 @@ void registerPlayerData(ScriptRegistry& r) {
       .op("edit", &P::edit);
 }
 
-void registerLevelselection1(ScriptRegistry& r) {
+void registerLevelSelectScreen(ScriptRegistry& r) {
   // LevelNO is the game's static level number, not a scene field.
-  using L = levelselection1;
+  using L = LevelSelectScreen;
   r.add<L>("levelselection1")
       .field("music", &L::music)
       .field("LevelButton", &L::LevelButton)
@@ -110,14 +114,14 @@ void registerLevelselection1(ScriptRegistry& r) {
 }
 
 void registerViews(ScriptRegistry& r) {
-  r.add<camerascript>("camerascript")
-      .field("f_lastX", &camerascript::f_lastX)
-      .field("f_difX", &camerascript::f_difX)
-      .field("i_direction", &camerascript::i_direction);
-  r.add<camerarotator>("camerarotator").field("speed", &camerarotator::speed);
-  r.add<Animationtexture>("Animationtexture")
-      .field("Animationspeed", &Animationtexture::Animationspeed)
-      .field("uvOffset", &Animationtexture::uvOffset);
+  r.add<DragRotator>("camerascript")
+      .field("f_lastX", &DragRotator::f_lastX)
+      .field("f_difX", &DragRotator::f_difX)
+      .field("i_direction", &DragRotator::i_direction);
+  r.add<SteadyRotator>("camerarotator").field("speed", &SteadyRotator::speed);
+  r.add<ScrollingTexture>("Animationtexture")
+      .field("Animationspeed", &ScrollingTexture::Animationspeed)
+      .field("uvOffset", &ScrollingTexture::uvOffset);
 }
 
 }  // namespace
@@ -128,13 +132,13 @@ void registerFrontendScripts(ScriptRegistry& registry) {
       .field("highContrastButton", &LightFaces::highContrastButton)
       .op("Standard", &LightFaces::Standard)
       .op("HighContrast", &LightFaces::HighContrast);
-  registry.add<Splash1>("Splash1").op("loading", &Splash1::loading);
-  registry.add<DoNotDestroyMusic>("DoNotDestroyMusic");
+  registry.add<SplashScreen>("Splash1").op("loading", &SplashScreen::loading);
+  registry.add<PersistentMusic>("DoNotDestroyMusic");
   registry.add<LinkNote>("LinkNote").field("seconds", &LinkNote::seconds);
   registry.add<AnalyticsStartup>("AnalyticsStartup");
-  registerMainmenu1(registry);
+  registerMainMenuScreen(registry);
   registerPlayerData(registry);
-  registerLevelselection1(registry);
+  registerLevelSelectScreen(registry);
   registerViews(registry);
   registry.add<TrafficSetting>("TrafficSetting").field("Choices", &TrafficSetting::Choices).op("Choose", &TrafficSetting::Choose);
   registry.add<PanelSwitch>("PanelSwitch")

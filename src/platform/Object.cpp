@@ -11,25 +11,9 @@
 
 namespace kovel {
 
-namespace {
-ObjectId nextId() {
-  static ObjectId id = 0;
-  return ++id;
-}
-// Counts placement changes of every object, so that a stamp never repeats.
-std::uint64_t poseClock = 0;
-std::unordered_set<ObjectId>& liveIds() {
-  static std::unordered_set<ObjectId> ids;
-  return ids;
-}
-}  // namespace
-
-bool Object::alive(ObjectId id) { return id != 0 && liveIds().count(id) != 0; }
-
 World& Component::world() const { return object_->world(); }
 
-Object::Object(World& world, std::string name) : world_(&world), id_(nextId()), name_(std::move(name)) {
-  liveIds().insert(id_);
+Object::Object(World& world, std::string name) : world_(&world), id_(world.newObjectId()), name_(std::move(name)) {
   world_->registerObject(*this);
 }
 
@@ -37,7 +21,6 @@ Object::~Object() {
   components_.clear();  // scripts first: they may look at children while they go
   children_.clear();
   world_->unregisterObject(*this);
-  liveIds().erase(id_);
 }
 
 std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
@@ -101,7 +84,7 @@ void Object::setLocalPose(Vec3 position, Quat rotation) {
 }
 
 void Object::posed() {
-  posedAt_ = ++poseClock;
+  posedAt_ = world_->newPoseStamp();
   markPoseStale();
 }
 

@@ -16,6 +16,10 @@ struct Scene;
 // Stable id for backends (physics, renderer) that must not hold pointers. Never 0.
 using ObjectId = unsigned;
 
+// Whether the object with this id still lives in `world` (a world never reuses an id). Main
+// thread only.
+bool objectAlive(const World& world, ObjectId id);
+
 class Object {
  public:
   Object(World& world, std::string name);
@@ -24,8 +28,6 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   ObjectId id() const { return id_; }
-  // Whether the object with this id still exists (ids are never reused). Main thread only.
-  static bool alive(ObjectId id);
   World& world() const { return *world_; }
   const std::string& name() const { return name_; }
   const std::string& tag() const { return tag_; }

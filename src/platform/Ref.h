@@ -29,22 +29,24 @@ class Ref {
   T& operator*() const { return get(); }
   T& get() const {
     if (!p_) throw SceneFault(label_.text + " is left empty in the scene");
-    if (!Object::alive(id_)) throw SceneFault(label_.text + " refers to an object that has been removed");
+    if (!objectAlive(*world_, id_)) throw SceneFault(label_.text + " refers to an object that has been removed");
     return *p_;
   }
   // Null when empty or when the object referred to has been removed.
-  T* ptr() const { return p_ && Object::alive(id_) ? p_ : nullptr; }
+  T* ptr() const { return p_ && objectAlive(*world_, id_) ? p_ : nullptr; }
   explicit operator bool() const { return ptr() != nullptr; }
   void set(T* p) {
     p_ = p;
     const Object* o = detail::ownerOf(p);
     id_ = o ? o->id() : 0;
+    world_ = o ? &o->world() : nullptr;
   }
   void setLabel(std::string l) { label_.text = std::move(l); }
 
  private:
   T* p_ = nullptr;
   ObjectId id_ = 0;
+  const World* world_ = nullptr;  // the world the object lives in
   FieldLabel label_;
 };
 
@@ -58,7 +60,7 @@ class RefList {
     std::size_t at = static_cast<std::size_t>(i);
     T* p = items_[at];
     if (!p) throw SceneFault(label_.text + "[" + std::to_string(i) + "] is left empty in the scene");
-    if (!Object::alive(ids_[at]))
+    if (!objectAlive(*world_, ids_[at]))
       throw SceneFault(label_.text + "[" + std::to_string(i) + "] refers to an object that has been removed");
     return *p;
   }
@@ -72,6 +74,7 @@ class RefList {
     for (T* p : items_) {
       const Object* o = detail::ownerOf(p);
       ids_.push_back(o ? o->id() : 0);
+      if (o) world_ = &o->world();
     }
   }
   void setLabel(std::string l) { label_.text = std::move(l); }
@@ -79,6 +82,7 @@ class RefList {
  private:
   std::vector<T*> items_;
   std::vector<ObjectId> ids_;
+  const World* world_ = nullptr;  // the world its objects live in
   FieldLabel label_;
 };
 

@@ -273,6 +273,8 @@ Object* World::objectById(ObjectId id) const {
 
 // ---- objects' lives ----
 
+bool objectAlive(const World& world, ObjectId id) { return id != 0 && world.objectById(id) != nullptr; }
+
 void World::registerObject(Object& o) { objects_[o.id()] = &o; }
 void World::unregisterObject(Object& o) { objects_.erase(o.id()); }
 

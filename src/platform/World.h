@@ -95,6 +95,10 @@ class World {
   Object* findWithTag(const std::string& tag) const;
   std::vector<Object*> findAllWithTag(const std::string& tag) const;
   Object* objectById(ObjectId id) const;
+  // Each object's id, and each change of an object's placement's stamp: counted per world, never
+  // repeated in it.
+  ObjectId newObjectId() { return ++lastObjectId_; }
+  std::uint64_t newPoseStamp() { return ++lastPoseStamp_; }
   template <class F>
   void forEachRoot(F&& f) const {
     for (auto& o : kept_) f(*o);
@@ -173,6 +177,8 @@ class World {
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<Object>> kept_;
   std::unordered_map<ObjectId, Object*> objects_;
+  ObjectId lastObjectId_ = 0;
+  std::uint64_t lastPoseStamp_ = 0;
   std::vector<ObjectId> removals_;
   std::vector<Object*> keepRequests_;
   std::optional<std::string> pendingLoad_;

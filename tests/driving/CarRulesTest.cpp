@@ -226,13 +226,13 @@ TEST_P(StopSign, StopImageForTwoSecondsAndTheGoPromptOnlyAfterABrakeInTheVolume)
   mark();
   EXPECT_EQ(tw->trace[0], "play Sounds/Stop");
   EXPECT_EQ(tw->trace[1], "show UI/STOPpng");
-  EXPECT_TRUE(Player1::Bool1);
+  EXPECT_TRUE(CarRules::atStopSign);
   EXPECT_EQ(car().Stopcube.ptr(), &at("Props/Stop"));
 
   if (c.leaveAt >= 0) {
     until(c.leaveAt - kFrame);
     leave("Stop");
-    EXPECT_FALSE(Player1::Bool1);
+    EXPECT_FALSE(CarRules::atStopSign);
   }
   if (c.brakeAt >= 0) {
     until(c.brakeAt - kFrame);
@@ -252,7 +252,7 @@ TEST_P(StopSign, StopImageForTwoSecondsAndTheGoPromptOnlyAfterABrakeInTheVolume)
     until(t);
     for (auto& [path, after] : pictures) EXPECT_EQ(shown(path), after) << path;
     if (t == 2.0) {
-      EXPECT_FALSE(Player1::Bool1);
+      EXPECT_FALSE(CarRules::atStopSign);
     }
   }
   until(8);
@@ -281,7 +281,7 @@ TEST_F(GameplayTest, HealthBoxWithoutBrakeCostsTwentyAndShowsTheHitImageForOneSe
   enter("healthbox");
   mark();
   EXPECT_EQ(car().currentHealth, 80);  // the per-frame rule of the entry's own frame
-  EXPECT_FALSE(Player1::Healthbool);
+  EXPECT_FALSE(CarRules::inHealthBox);
   EXPECT_EQ(tw->services.device.vibrations, 1);
   until(1.0, -1);
   EXPECT_TRUE(shown("UI/Hitpng"));
@@ -299,13 +299,13 @@ TEST_F(GameplayTest, HealthBoxWithBrakeCostsNothingAndClearsTheBrakeSixSecondsLa
   enter("healthbox");
   mark();
   until(1.0, -1);
-  EXPECT_TRUE(Player1::Healthbool);
+  EXPECT_TRUE(CarRules::inHealthBox);
   until(1.0);
-  EXPECT_FALSE(Player1::Healthbool);
+  EXPECT_FALSE(CarRules::inHealthBox);
   until(6.0, -1);
-  EXPECT_TRUE(Player1::Bool2);
+  EXPECT_TRUE(CarRules::braked);
   until(6.0);
-  EXPECT_FALSE(Player1::Bool2);
+  EXPECT_FALSE(CarRules::braked);
   run(1);
   EXPECT_EQ(car().currentHealth, 100);
   EXPECT_EQ(tw->services.device.vibrations, 0);
@@ -319,7 +319,7 @@ TEST_F(GameplayTest, EarlierHealthBoxClearingTheBrakeLetsTheLaterPenaltyThrough)
   until(5.5 - kFrame);
   enter("healthbox");  // its penalty window runs to 6.5 s
   until(6.0);          // the first box's sequence clears the brake after the per-frame rule
-  EXPECT_FALSE(Player1::Bool2);
+  EXPECT_FALSE(CarRules::braked);
   EXPECT_EQ(car().currentHealth, 100);
   step();
   EXPECT_EQ(car().currentHealth, 80);
@@ -329,22 +329,22 @@ TEST_F(GameplayTest, EarlierHealthBoxClearingTheBrakeLetsTheLaterPenaltyThrough)
 
 TEST_F(GameplayTest, FlagsOutliveTheSceneAndManagerFollowsTheNewCar) {
   open(kDrivingLevel);
-  EXPECT_EQ(Player1::manager, &car());
+  EXPECT_EQ(CarRules::manager, &car());
   car().BreakDown();
-  game().Rstart();
+  game().Restart();
   step();
-  EXPECT_TRUE(Player1::Bool2);
-  EXPECT_EQ(Player1::manager, &car());
+  EXPECT_TRUE(CarRules::braked);
+  EXPECT_EQ(CarRules::manager, &car());
   enter("healthbox");  // the brake set in the earlier scene still protects
   EXPECT_EQ(car().currentHealth, 100);
 }
 
 TEST_F(GameplayTest, CarStartsWhenTheIntroShowsIt) {
   open(0);
-  EXPECT_EQ(Player1::manager, nullptr);
+  EXPECT_EQ(CarRules::manager, nullptr);
   until(5.5);
   step();  // start-up runs in the frame after the car is shown
-  EXPECT_EQ(Player1::manager, &car());
+  EXPECT_EQ(CarRules::manager, &car());
   EXPECT_EQ(car().currentHealth, 100);
 }
 
@@ -360,7 +360,7 @@ TEST_F(GameplayTest, EmptyReferenceEndsOnlyItsStep) {
   // The sound had played; the rule stopped at the empty picture.
   EXPECT_EQ(tw->trace[0], "play Sounds/Stop");
   EXPECT_EQ(count("error Player1 on Car: gameplay1.STOPpng is left empty in the scene; the step stopped there"), 1);
-  EXPECT_FALSE(Player1::Bool1);
+  EXPECT_FALSE(CarRules::atStopSign);
   // Everything else goes on.
   enter("healthdown");
   EXPECT_EQ(car().currentHealth, 80);

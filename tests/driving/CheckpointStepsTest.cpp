@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "StepsFixture.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 
 namespace kovel {
 namespace {
@@ -51,7 +51,7 @@ TEST(CheckpointSteps, EachStepActsAsItsRowSaysAfterOneZeroWait) {
   test::DrivingWorld w;
   ASSERT_TRUE(w.open("car.json", json::array()));
   w.frames(1);
-  Player1& car = *w.at("Car").get<Player1>();
+  CarRules& car = *w.at("Car").get<CarRules>();
   w.take();
   for (const StepRow& row : kSteps) {
     SCOPED_TRACE(row.step);
@@ -106,7 +106,7 @@ TEST(CheckpointSteps, AShortListStopsTheStepWithWhatItDidStanding) {
   list.erase(list.begin() + 18, list.end());  // entries 0 to 17
   ASSERT_TRUE(w.open(scene));
   w.frames(1);
-  Player1& car = *w.at("Car").get<Player1>();
+  CarRules& car = *w.at("Car").get<CarRules>();
   w.take();
   car.run(car.checkpointL5ii());
   w.frames(1);

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndAfterAFailure, ::testing::ValuesIn(lateEnds()
 
 // Leaving by the panel's buttons before its third star keeps the win; so does restarting.
 TEST_F(GameplayTest, LeavingBeforeTheThirdStarKeepsTheUnlock) {
-  for (auto leave : {&gameplay1::Next, &gameplay1::Rstart, &gameplay1::Home}) {
+  for (auto leave : {&LevelController::Next, &LevelController::Restart, &LevelController::Home}) {
     open(kLevel);
     world().settings().remove("levels12");
     clearTrace();

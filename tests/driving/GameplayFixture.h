@@ -1,6 +1,6 @@
 #pragma once
 // The gameplay scene at its smallest, for the level controller and the car's rules: a
-// controller object with gameplay1, a car with Player1, FreeMode, a Body and a car controller,
+// controller object with LevelController, a car with CarRules, FreeMode, a Body and a car controller,
 // a health bar, and every list the two scripts read, each entry a bare hidden object. The menu
 // scenes are empty. Trigger objects stand under "Props", each named after its tag.
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "driving/LevelState.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "driving/Register.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/TestWorld.h"
 #include "platform/Vehicle.h"
 
@@ -156,8 +156,8 @@ class GameplayTest : public ::testing::Test {
     tw->scenes.texts[scenes::kLevelSelection] = R"({"objects":[]})";
     tw->scenes.texts[scenes::kMainMenu] = R"({"objects":[]})";
     // The car's class-wide flags outlive scenes, and so tests: each test starts them afresh.
-    Player1::Bool1 = Player1::Bool2 = Player1::Healthbool = false;
-    Player1::manager = nullptr;
+    CarRules::atStopSign = CarRules::braked = CarRules::inHealthBox = false;
+    CarRules::manager = nullptr;
   }
   void TearDown() override { LevelNO = 0; }
 
@@ -176,8 +176,8 @@ class GameplayTest : public ::testing::Test {
     return *o;
   }
   bool shown(const std::string& path) { return at(path).shown(); }
-  gameplay1& game() { return *at("Controller").get<gameplay1>(); }
-  Player1& car() { return *at("Car").get<Player1>(); }
+  LevelController& game() { return *at("Controller").get<LevelController>(); }
+  CarRules& car() { return *at("Car").get<CarRules>(); }
   CarController& carController() { return *at("Car").get<CarController>(); }
   std::string sceneName() { return world().scene() ? world().scene()->name : ""; }
 

@@ -189,7 +189,7 @@ TEST_F(GameplayTest, RestartDuringAnIntroPlaysItAgainFromItsFirstStep) {
   open(2);
   until(2.0);
   game().pause();
-  game().Rstart();
+  game().Restart();
   EXPECT_EQ(count("load Kovel gamePlay 1"), 1);
   step();  // the new scene: set-up runs again, running and audible
   mark();
@@ -230,14 +230,14 @@ TEST_F(GameplayTest, WithoutMenuMusicSetUpAndHomeGoOn) {
 
 TEST_F(GameplayTest, ControlSchemeButtonsStoreTheGamesCodeAndSetTheScheme) {
   struct Case {
-    void (gameplay1::*button)();
+    void (LevelController::*button)();
     int code;
     ControlScheme scheme;
   };
   open(12);
-  for (const Case& c : {Case{&gameplay1::Steering, 1, ControlScheme::SteeringWheel},
-                        Case{&gameplay1::tilt, 2, ControlScheme::Tilt},
-                        Case{&gameplay1::Touch, 0, ControlScheme::TouchButtons}}) {
+  for (const Case& c : {Case{&LevelController::Steering, 1, ControlScheme::SteeringWheel},
+                        Case{&LevelController::tilt, 2, ControlScheme::Tilt},
+                        Case{&LevelController::Touch, 0, ControlScheme::TouchButtons}}) {
     (game().*c.button)();
     EXPECT_EQ(world().settings().getInt("MobileControl", -1), c.code);
     EXPECT_EQ(world().controlScheme(), c.scheme);

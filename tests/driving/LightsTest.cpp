@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "StepsFixture.h"
-#include "driving/lIGHTS.h"
+#include "driving/TrafficLight.h"
 #include "platform/Settings.h"
 
 namespace kovel {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "StepsFixture.h"
-#include "driving/Player1.h"
-#include "driving/detectvehicle.h"
+#include "driving/CarRules.h"
+#include "driving/ParkingBay.h"
 
 namespace kovel {
 namespace {
@@ -36,7 +36,7 @@ struct ParkingFixture : ::testing::Test {
   void wheelOut(int i) { w.exit("Bay", "Wheels/W" + std::to_string(i)); }
   bool panel() { return w.at("Panel").shown(); }
   bool bayGone() { return w.tw.world->find("Bay") == nullptr; }
-  int count() { return w.at("Bay").get<detectvehicle>()->collisionCount; }
+  int count() { return w.at("Bay").get<ParkingBay>()->collisionCount; }
 };
 
 TEST_F(ParkingFixture, ThreeWheelsDoNothing) {
@@ -105,7 +105,7 @@ TEST_F(ParkingFixture, AFifthWheelStopsNothingAlreadyWaiting) {
 
 TEST(ParkingWithoutCar, NoCarScriptIsOneErrorPerHoldAndTheBayStays) {
   test::DrivingWorld w;
-  ASSERT_EQ(Player1::manager, nullptr);
+  ASSERT_EQ(CarRules::manager, nullptr);
   ASSERT_TRUE(w.open(json::parse(std::string(R"({"objects": )") + kBay + "}")));
   w.frames(1);
   for (int i = 1; i <= 4; ++i) w.enter("Bay", "Wheels/W" + std::to_string(i));

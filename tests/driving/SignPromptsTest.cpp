@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StepsFixture.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 
 namespace kovel {
 namespace {
@@ -45,7 +45,7 @@ TEST(SignPrompts, EachPromptShowsSoundsWaitsAndHidesInItsOrder) {
   test::DrivingWorld w;
   ASSERT_TRUE(w.open("car.json", json::array()));
   w.frames(1);
-  Player1& car = *w.at("Car").get<Player1>();
+  CarRules& car = *w.at("Car").get<CarRules>();
   w.take();
   for (const PromptRow& row : rows) {
     SCOPED_TRACE(row.prompt);
@@ -115,8 +115,8 @@ TEST_F(SharedFixture, ATrafficLightTriggerEnteredTwicePromptsTwiceAndTheFirstHid
 }
 
 TEST_F(SharedFixture, PauseHoldsThePictureForTheRestOfTheWait) {
-  Player1& car = *w.at("Car").get<Player1>();
-  car.run(car.YeieldSign());
+  CarRules& car = *w.at("Car").get<CarRules>();
+  car.run(car.YieldSign());
   w.frames(10);  // 0.5 s of the wait gone
   w.world().setTimeScale(0);
   w.frames(200);
@@ -134,7 +134,7 @@ TEST(SignPromptsFault, AMissingPictureStopsThePromptAndWhatItShowedStays) {
   scene["objects"][0]["scripts"][0]["fields"]["Hitpng"] = nullptr;
   ASSERT_TRUE(w.open(scene));
   w.frames(1);
-  Player1& car = *w.at("Car").get<Player1>();
+  CarRules& car = *w.at("Car").get<CarRules>();
   w.take();
   car.run(car.Dontenter());
   auto lines = w.take();

@@ -16,7 +16,7 @@
 #include "driving/FreeMode.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "engine/BulletPhysics.h"
 #include "engine/FreeDriveRun.h"
 #include "platform/Physics.h"
@@ -68,7 +68,7 @@ struct AutopilotRun : PhysicsRun {
   double health() {
     Object* car = find("PlayerCar");
     if (LevelNO == 20) return car->get<FreeMode>()->helthImage->fill();
-    return car->get<Player1>()->currentHealth;
+    return car->get<CarRules>()->currentHealth;
   }
   CarController& car() { return *find("PlayerCar")->get<CarController>(); }
 

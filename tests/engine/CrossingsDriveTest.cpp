@@ -19,7 +19,7 @@
 #include "driving/FaultLog.h"
 #include "driving/LevelState.h"
 #include "driving/Pedestrian.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "driving/Traffic.h"
 #include "platform/Physics.h"
 #include "platform/Widgets.h"
@@ -43,7 +43,7 @@ struct CrossingsRun {
                 SessionPhysics{&physics, [this](const DriverControls& c) {
                                  physics.setDriveInput({c.throttle, c.brake, c.steer, false});
                                }}} {
-    Player1::Bool1 = Player1::Bool2 = Player1::Healthbool = false;
+    CarRules::atStopSign = CarRules::braked = CarRules::inHealthBox = false;
     session.world().setTrace([this](const std::string& line) { trace.push_back(line); });
     opened = session.open(sceneOfLevel(kCrossingsLevel), kCrossingsLevel);
   }

@@ -14,7 +14,7 @@
 #include "driving/FaultRules.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "driving/ReplayView.h"
 #include "driving/RunRecorder.h"
 #include "engine/BulletPhysics.h"
@@ -34,7 +34,7 @@ struct DrivenRun : PhysicsRun {
 
   explicit DrivenRun(int level) {
     // The car's rule flags are class-wide and outlive a scene: each run starts as a new game does.
-    Player1::Bool1 = Player1::Bool2 = Player1::Healthbool = false;
+    CarRules::atStopSign = CarRules::braked = CarRules::inHealthBox = false;
     session.world().setTrace([this](const std::string& line) { trace.push_back(line); });
     opened = session.open(scenes::kGameplay, level);
   }

@@ -14,7 +14,7 @@
 
 #include "GameFixture.h"
 #include "driving/LevelState.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "engine/BulletPhysics.h"
 #include "engine/Game.h"
 #include "engine/HouseAds.h"
@@ -268,8 +268,8 @@ TEST_F(DrivingScreens, AfterAFailureNoDeviceDrivesAndTheFinishCompletesNothing) 
   ASSERT_GT(speed(), 1.0f) << "the pedal should drive the car";
 
   // A crash that empties the bar fails the level.
-  ASSERT_NE(Player1::manager, nullptr);
-  Player1::manager->TakeDamage(100);
+  ASSERT_NE(CarRules::manager, nullptr);
+  CarRules::manager->TakeDamage(100);
   frames(2);
   EXPECT_TRUE(shown("EndScreen/Failpanel"));
   EXPECT_FALSE(shown("DriveCanvas")) << "the drive controls go with the failure";
@@ -306,8 +306,8 @@ TEST_F(DrivingScreens, FailedBeforeTheEngineRanTheFailurePanelCoversStartEngine)
   OPEN_OR_SKIP(kSecondSeries);
   const std::string start = "Panels/EngineLayer/EngineButton";
   const Vec2 centre = screen().centreOf(at(start).id());
-  ASSERT_NE(Player1::manager, nullptr);
-  Player1::manager->TakeDamage(100);
+  ASSERT_NE(CarRules::manager, nullptr);
+  CarRules::manager->TakeDamage(100);
   frames(2);
   closeCard();
   ASSERT_TRUE(shown("EndScreen/Failpanel"));
@@ -358,11 +358,11 @@ TEST_F(DrivingScreens, HealthBarIsDrawnAsLongAsTheHealthLeft) {
   key(SDLK_RETURN);  // START ENGINE: the panel's backdrop no longer dims the bar
   frames(2);
   ASSERT_FALSE(shown("Panels/EngineLayer"));
-  ASSERT_NE(Player1::manager, nullptr);
+  ASSERT_NE(CarRules::manager, nullptr);
   for (int health : {100, 60, 20}) {
     SCOPED_TRACE(health);
-    Player1::manager->TakeDamage(Player1::manager->currentHealth - health);
-    ASSERT_EQ(Player1::manager->currentHealth, health);
+    CarRules::manager->TakeDamage(CarRules::manager->currentHealth - health);
+    ASSERT_EQ(CarRules::manager->currentHealth, health);
     frames(1);
     UiScreen s = screen();
     const UiScreen::Box* fill = s.boxOf(at("HUD/Healthbar/Fill").id());

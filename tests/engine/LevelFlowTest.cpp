@@ -11,7 +11,7 @@
 #include "FreeDriveRun.h"
 #include "RealGame.h"
 #include "driving/LevelRun.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "platform/Settings.h"
 #include "platform/Widgets.h"
 #include "runner/Session.h"
@@ -167,8 +167,8 @@ TEST(LevelFlow, AFailureShowsOneCardAndThePanelSayingWhyWithTheControlsGoingAsIt
   const std::string engine = g.engineButton(30, 0.1);
   ASSERT_FALSE(engine.empty()) << "no START ENGINE";
   g.click(engine);
-  ASSERT_NE(Player1::manager, nullptr);
-  Player1::manager->TakeDamage(80);
+  ASSERT_NE(CarRules::manager, nullptr);
+  CarRules::manager->TakeDamage(80);
   g.game->ads().played(HouseAds::kCardGap);  // long enough in play for a card to be due
   const std::size_t from = g.trace.size();
   // Into a row of cones: the failed car rolls on into the next, and each failing hit starts the
@@ -183,7 +183,7 @@ TEST(LevelFlow, AFailureShowsOneCardAndThePanelSayingWhyWithTheControlsGoingAsIt
     }
   }
   g.game->setScriptedDrive(std::nullopt);
-  EXPECT_LT(Player1::manager->currentHealth, 0) << "the car did not roll on into a second cone";
+  EXPECT_LT(CarRules::manager->currentHealth, 0) << "the car did not roll on into a second cone";
   std::vector<std::string> panels, hides;
   for (std::size_t i = from; i < g.trace.size(); ++i) {
     const std::string& l = g.trace[i];
@@ -214,7 +214,7 @@ TEST(LevelFlow, TheFailurePanelSaysWhatTheLevelFailedFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.front());
-    Player1::Bool1 = Player1::Bool2 = Player1::Healthbool = false;
+    CarRules::atStopSign = CarRules::braked = CarRules::inHealthBox = false;
     PhysicsRun run;
     std::string error;
     ASSERT_TRUE(run.session.open(scenes::kGameplay, c.level));

@@ -40,6 +40,22 @@ const char* kScene = R"({
                                    "colour": [0, 1, 0]}}]}
   ]})";
 
+// A frame's figures count what the world's renderer and the UI's painter each submitted.
+TEST(Render, AFramesDrawCountsHoldTheWorldsDrawsAndTheUis) {
+  ScriptRegistry reg;
+  test::GameFixture f(reg);
+  KOVEL_OPEN_OR_SKIP(f, kScene, 320, 180);
+  f.frames(2);
+  const FrameCost withUi = f.game->lastFrameCost();
+  f.game->world().find("Hud")->hide();
+  f.frames(1);
+  const FrameCost worldOnly = f.game->lastFrameCost();
+  EXPECT_GE(worldOnly.drawCalls, 2) << "the sky and the boxes";
+  EXPECT_GE(worldOnly.triangles, 1 + 12) << "the sky's one and a box's twelve at least";
+  EXPECT_GE(withUi.drawCalls, worldOnly.drawCalls + 1);
+  EXPECT_GE(withUi.triangles, worldOnly.triangles + 2) << "the corner image's quad";
+}
+
 TEST(Render, SkyCameraObjectsAndUiLandWhereExpected) {
   ScriptRegistry reg;
   test::GameFixture f(reg);

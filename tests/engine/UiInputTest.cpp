@@ -116,6 +116,31 @@ TEST_F(UiInput, TypingFillsAFocusedFieldAndEnterCommits) {
   EXPECT_EQ(t->text(), "Ana") << "the backspace took the whole two-byte letter";
 }
 
+// The caret of the field being typed into blinks by time, on for 0.6 s of every second, at any
+// frame rate.
+class CaretBlink : public UiInput, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CaretBlink, IsOnAndOffAtTheSameMomentsWhateverTheFrameRate) {
+  KOVEL_OPEN_OR_SKIP(*f, kScene, 1280, 720);
+  f->frames(1);
+  click(640, 560, 640, 560);
+  const double dt = 1.0 / GetParam();
+  double t = 0;  // s since the field took the keyboard
+  // Whether the caret (2 px right of the empty field's centre) is drawn at `when`.
+  auto caretAt = [&](double when) {
+    for (; t + dt < when; t += dt) f->game->frame(dt);
+    f->game->captureNextFrame();
+    f->game->frame(dt);
+    t += dt;
+    return f->pixel(642, 560).r < 128;
+  };
+  EXPECT_TRUE(caretAt(0.3));
+  EXPECT_FALSE(caretAt(0.8));
+  EXPECT_TRUE(caretAt(1.3));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, CaretBlink, ::testing::Values(30, 144));
+
 // Three buttons in a column and a cancel button; the drive's controls canvas when `drive` is set.
 std::string focusScene(bool drive) {
   std::string s = R"({"objects": [

@@ -4,7 +4,7 @@
 
 #include "driving/LevelState.h"
 #include "frontend/Register.h"
-#include "frontend/levelselection1.h"
+#include "frontend/LevelSelectScreen.h"
 #include "platform/Rendering.h"
 #include "platform/SceneLoader.h"
 #include "platform/UiScreen.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FrontendWorld.h"
-#include "frontend/levelselection1.h"
+#include "frontend/LevelSelectScreen.h"
 #include "platform/Widgets.h"
 
 namespace kovel {
@@ -75,14 +75,14 @@ TEST(UnlockPassEmpty, AnEmptyListDoesNothing) {
 
 struct Selection : ::testing::Test {
   test::FrontendWorld w;
-  levelselection1* select = nullptr;
+  LevelSelectScreen* select = nullptr;
   void SetUp() override {
     LevelNO = 0;
     w.add("Kovel gamePlay 1", {{"objects", {{{"name", "Road"}}}}});
     w.add("Kovel mainmenu 1", {{"objects", {{{"name", "Menu"}}}}});
     ASSERT_TRUE(w.open("Kovel level selection 1", selectionScene()));
     w.frames(1);
-    select = &w.script<levelselection1>("Select");
+    select = &w.script<LevelSelectScreen>("Select");
     w.take();
   }
   void TearDown() override { LevelNO = 0; }
@@ -137,7 +137,7 @@ TEST_P(MissingLoadingPanel, StopsThePressAtThatStep) {
   scene["objects"][0]["scripts"][0]["fields"].erase("Loading");
   ASSERT_TRUE(w.open("Kovel level selection 1", scene));
   w.frames(1);
-  auto& select = w.script<levelselection1>("Select");
+  auto& select = w.script<LevelSelectScreen>("Select");
   LevelNO = 4;
   OpArg arg;
   arg.i = 7;

@@ -6,7 +6,7 @@
 
 #include "FrontendWorld.h"
 #include "frontend/GameLinks.h"
-#include "frontend/Mainmenu1.h"
+#include "frontend/MainMenuScreen.h"
 #include "platform/Rendering.h"
 #include "platform/Sound.h"
 
@@ -51,12 +51,12 @@ json menuScene() {
 
 struct MainMenu : ::testing::Test {
   test::FrontendWorld w;
-  Mainmenu1* menu = nullptr;
+  MainMenuScreen* menu = nullptr;
   void SetUp() override {
     w.add("Kovel level selection 1", {{"objects", {{{"name", "Levels"}}}}});
     ASSERT_TRUE(w.open("Kovel mainmenu 1", menuScene()));
     w.frames(1);
-    menu = &w.script<Mainmenu1>("Menu");
+    menu = &w.script<MainMenuScreen>("Menu");
     w.take();
   }
   std::vector<AdOp>& ads() { return w.tw.services.ads.requests; }
@@ -121,7 +121,7 @@ TEST_F(MainMenu, TheBottomBannerIsUpExactlyWhileTheSettingsOrExitPanelIsOpen) {
 }
 
 TEST_F(MainMenu, ClosettingsHidesBackPAndTouchesNoBanner) {
-  menu->closettings();
+  menu->closeSettings();
   EXPECT_FALSE(w.at("BackP").shown());
   EXPECT_EQ(ads().size(), 2u);  // only the two of the start
 }
@@ -149,7 +149,7 @@ TEST_P(ControlSchemes, StoresTheGamesNumberThenSetsTheScheme) {
   w.take();
   w.world().setControlScheme(c.scheme == ControlScheme::Tilt ? ControlScheme::TouchButtons : ControlScheme::Tilt);
   w.take();
-  auto& menu = w.script<Mainmenu1>("Menu");
+  auto& menu = w.script<MainMenuScreen>("Menu");
   menu.type()->op(c.op)->call(menu, {});
   EXPECT_EQ(w.settings().getInt("MobileControl", -1), c.stored);
   EXPECT_EQ(w.world().controlScheme(), c.scheme);

@@ -193,7 +193,7 @@ class ProfileFlag : public Profile, public ::testing::WithParamInterface<FlagCas
 
 TEST_P(ProfileFlag, ChoosingShowsTheFlagAtOnceHidingEveryOtherAndEditKeepsIt) {
   start();
-  profile->setfalgname(GetParam().stored);
+  profile->setFlagName(GetParam().stored);
   EXPECT_EQ(shownOf("Flags", 11), std::vector<int>{GetParam().shown}) << "in the preview before Save";
   profile->edit();
   EXPECT_EQ(shownOf("Flags", 11), std::vector<int>{GetParam().shown});
@@ -209,7 +209,7 @@ TEST_F(Profile, APictureOrFlagNotInTheTablesChangesNothing) {
   start();
   for (const char* flag : {"usa", "Brazil", "INDIA", "indonesia", "russia", "USA ", ""}) {
     SCOPED_TRACE(flag);
-    profile->setfalgname(flag);
+    profile->setFlagName(flag);
     profile->setprofilepic(flag[0] ? "Image1" : "image7");
     w.take();
     profile->edit();

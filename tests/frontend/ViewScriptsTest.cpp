@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "FrontendWorld.h"
-#include "frontend/Animationtexture.h"
+#include "frontend/ScrollingTexture.h"
 #include "platform/Rendering.h"
 
 namespace kovel {
@@ -26,7 +26,7 @@ json oneObject(const std::string& script, json fields = json::object()) {
              {"scripts", {{{"type", script}, {"fields", fields}}}}}}}};
 }
 
-// ---- camerascript ----
+// ---- DragRotator ----
 
 struct DragTurn : ::testing::Test {
   test::FrontendWorld w{1.0 / 60.0};
@@ -92,7 +92,7 @@ TEST_F(DragTurn, AHoldEndingWithTwoStillFramesLeavesItStill) {
   EXPECT_NEAR(yawDegrees(*thing), held, 1e-5);
 }
 
-// ---- camerarotator ----
+// ---- SteadyRotator ----
 
 struct RotatorCase {
   float speed;
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, Turntable,
                          ::testing::Values(RotatorCase{30, 1.0 / 60}, RotatorCase{30, 0.1}, RotatorCase{30, 0.02},
                                            RotatorCase{-30, 0.05}, RotatorCase{0, 0.05}));
 
-// ---- Animationtexture ----
+// ---- ScrollingTexture ----
 
 TEST(ScrollingTexture, AfterTwoSecondsTheOffsetIsOneWholeWidthNotAFraction) {
   test::FrontendWorld w;
@@ -141,7 +141,7 @@ TEST(ScrollingTexture, KeepsCountingWhileTheRendererIsOffAndJumpsWhenItComesBack
   w.frames(1);
   EXPECT_NEAR(r->textureOffset().x, 0.25f * 2.05f, 1e-5);
   EXPECT_NEAR(r->textureOffset().y, 2.05f, 1e-5);
-  EXPECT_NEAR(w.script<Animationtexture>("Thing").uvOffset.y, 2.05f, 1e-5);
+  EXPECT_NEAR(w.script<ScrollingTexture>("Thing").uvOffset.y, 2.05f, 1e-5);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "driving/Autopilot.h"
 #include "driving/LevelState.h"
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "driving/RoadGuide.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/Physics.h"
 #include "platform/Script.h"
 #include "platform/Widgets.h"
@@ -59,7 +59,7 @@ struct Drive {
     if (!o) ADD_FAILURE() << "no object at " << path;
     return *o;
   }
-  gameplay1& controller() { return *find("Controller").get<gameplay1>(); }
+  LevelController& controller() { return *find("Controller").get<LevelController>(); }
   Object& level(int n) { return find("Levels/Level" + std::to_string(n)); }
 };
 
@@ -248,7 +248,7 @@ TEST(GameScene, TheWayBackPutsTheCarOnItsRouteBehindWhereItLeftIt) {
     line.at(at, &dir);
     EXPECT_GT(glm::dot(flat(car.rotation() * Vec3(0, 0, 1)), dir), 0.999f) << "level " << n << ": not along the route";
     EXPECT_EQ(car.get<RoadGuide>()->passed(), passed) << "level " << n;
-    EXPECT_EQ(car.get<Player1>()->currentHealth, 100) << "level " << n;
+    EXPECT_EQ(car.get<CarRules>()->currentHealth, 100) << "level " << n;
     EXPECT_EQ(d.find("HUD/Healthbar2").get<Image>()->fill(), fill) << "level " << n;
     EXPECT_TRUE(d.errors.empty()) << "level " << n << ":\n" << d.faults();
   }

@@ -13,7 +13,7 @@ namespace kovel {
 
 class CarController;
 
-class gameplay1 : public Script {
+class LevelController : public Script {
  public:
   static constexpr const char* kTypeName = "gameplay1";
 
@@ -78,7 +78,7 @@ class gameplay1 : public Script {
   Ref<Sound> wrngsid;
   Ref<Sound> Slowdown;
   Ref<Sound> Clap;
-  Ref<Sound> LaneChage;
+  Ref<Sound> LaneChange;
   Ref<Sound> DontRightTrn;
   Ref<Sound> Roundabout;
   Ref<Sound> TurnLeft;   // wired, unused
@@ -89,7 +89,7 @@ class gameplay1 : public Script {
   // Buttons.
   void Next();
   void Resume();
-  void Rstart();
+  void Restart();
   void Home();
   void pause();
   void EngineStart();

@@ -1,4 +1,4 @@
-#include "frontend/Splash1.h"
+#include "frontend/SplashScreen.h"
 
 #include "driving/LevelState.h"
 #include "platform/StoredChoices.h"
@@ -8,7 +8,7 @@
 namespace kovel {
 
 // The first screen of the game: the player's stored scheme and music volume hold from here on.
-void Splash1::start() {
+void SplashScreen::start() {
   restoreControlScheme(world());
   if (auto volume = storedMusicVolume(world().settings()))
     for (Object* music : world().findAllWithTag("audio"))
@@ -16,7 +16,7 @@ void Splash1::start() {
   run(loading());
 }
 
-Sequence Splash1::loading() {
+Sequence SplashScreen::loading() {
   world().debug("Splash");
   co_await wait(2.0);
   world().loadScene(scenes::kMainMenu);

@@ -1,4 +1,4 @@
-#include "frontend/camerascript.h"
+#include "frontend/DragRotator.h"
 
 #include <cmath>
 
@@ -10,9 +10,9 @@ namespace {
 constexpr float kDriftDegrees = 0.1f;  // per frame, once the finger is off
 }
 
-void camerascript::start() { f_difX = 1; }
+void DragRotator::start() { f_difX = 1; }
 
-void camerascript::update() {
+void DragRotator::update() {
   const Input& in = world().input();
   if (in.pointerWentDown) {
     f_difX = 0;

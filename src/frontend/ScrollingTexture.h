@@ -5,7 +5,7 @@
 
 namespace kovel {
 
-class Animationtexture : public Script {
+class ScrollingTexture : public Script {
  public:
   static constexpr const char* kTypeName = "Animationtexture";
 

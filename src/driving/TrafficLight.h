@@ -14,7 +14,7 @@ namespace kovel {
 // Stored setting (int): 1 draws the lights' high-contrast faces; 0 or absent, the standard ones.
 inline constexpr const char* kHighContrastLightsKey = "HighContrastLights";
 
-class lIGHTS : public Script {
+class TrafficLight : public Script {
  public:
   static constexpr const char* kTypeName = "lIGHTS";
 

@@ -1,4 +1,4 @@
-#include "frontend/levelselection1.h"
+#include "frontend/LevelSelectScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 namespace kovel {
 
 // Only ever unlocks: a button the scene makes pressable stays so whatever is stored.
-void levelselection1::start() {
+void LevelSelectScreen::start() {
   for (std::size_t i = 0; i < LevelButton.size(); ++i) {
     if (world().settings().getInt("levels" + std::to_string(i)) != 1) continue;
     Object& entry = LevelButton[static_cast<long long>(i)];
@@ -29,10 +29,10 @@ constexpr float kShakePixels = 12;  // farthest a shaking tile moves sideways
 constexpr double kShakeHertz = 5;   // two whole swings in 0.4 s, so it ends where it rests
 }  // namespace
 
-void levelselection1::update() {
+void LevelSelectScreen::update() {
   const Ticks now = world().gameTime();
   for (auto it = shakes_.begin(); it != shakes_.end();) {
-    Object* tile = Object::alive(it->tile) ? world().objectById(it->tile) : nullptr;
+    Object* tile = world().objectById(it->tile);
     Button* button = tile ? tile->get<Button>() : nullptr;
     if (!button) {
       it = shakes_.erase(it);
@@ -51,7 +51,7 @@ void levelselection1::update() {
   if (hintUntil_ >= 0 && now >= hintUntil_) hideHint();
 }
 
-void levelselection1::locked(int level) {
+void LevelSelectScreen::locked(int level) {
   Object& tile = LevelButton[static_cast<long long>(level) - 1];
   auto* button = tile.get<Button>();
   if (!button) throw SceneFault("levelselection1.LevelButton[" + std::to_string(level - 1) + "] (" + tile.path() + ") has no Button");
@@ -67,33 +67,33 @@ void levelselection1::locked(int level) {
   hintUntil_ = world().gameTime() + secondsToTicks(kHintSeconds);
 }
 
-void levelselection1::hideHint() {
+void LevelSelectScreen::hideHint() {
   if (hintUntil_ < 0) return;
   hintUntil_ = -1;
   if (Text* hint = lockedHint.ptr()) hint->object().hide();
 }
 
-void levelselection1::selectLevel(int Level) {
+void LevelSelectScreen::selectLevel(int Level) {
   hideHint();
   Loading->show();
   LevelNO = Level;
   run(Delay());
 }
 
-void levelselection1::FreeMode(int n) {
+void LevelSelectScreen::FreeMode(int n) {
   hideHint();
   LevelNO = n;
   Loading->show();
   run(Delay());
 }
 
-void levelselection1::backbutton() {
+void LevelSelectScreen::backbutton() {
   hideHint();
   Loading->show();
   run(BackbtnDelay());
 }
 
-void levelselection1::Adds(std::string url) {
+void LevelSelectScreen::Adds(std::string url) {
   hideHint();
   if (!gameLinkAddress(url, world().pagesFolder()).empty())
     openGameLink(world(), url, LinkCard.ptr(), linkNote.ptr());
@@ -101,13 +101,13 @@ void levelselection1::Adds(std::string url) {
     world().openLink(url);
 }
 
-Sequence levelselection1::Delay() {
+Sequence LevelSelectScreen::Delay() {
   world().requestAd(AdOp::Interstitial);
   co_await wait(3.0);
   world().loadScene(sceneOfLevel(LevelNO));
 }
 
-Sequence levelselection1::BackbtnDelay() {
+Sequence LevelSelectScreen::BackbtnDelay() {
   co_await wait(1.0);
   world().requestAd(AdOp::Interstitial);
   co_await wait(2.0);

@@ -10,12 +10,12 @@
 
 namespace kovel {
 
-class gameplay1;
+class LevelController;
 class Healthbar;
 class Body;
 class CarController;
 
-class Player1 : public Script {
+class CarRules : public Script {
  public:
   static constexpr const char* kTypeName = "Player1";
 
@@ -23,14 +23,14 @@ class Player1 : public Script {
   int currentHealth = 0;
   Ref<Healthbar> healthbar;
   // Class-wide: live for the whole run, never reset by a scene load.
-  static inline bool Bool1 = false;       // stop flag
-  static inline bool Bool2 = false;       // brake flag
-  static inline bool Healthbool = false;  // health-box flag
-  Ref<gameplay1> game;
+  static inline bool atStopSign = false;   // in a stop volume's 2 s, waiting to brake for GO
+  static inline bool braked = false;       // BRAKE pressed, held until 5 s after a health box
+  static inline bool inHealthBox = false;  // a health box's 1 s penalty window
+  Ref<LevelController> game;
   Ref<Object> Stopcube;  // the last "Stop" volume entered; written, never read
-  static inline Player1* manager = nullptr;  // the car script of the running scene
+  static inline CarRules* manager = nullptr;  // the car script of the running scene
 
-  ~Player1() override;  // clears `manager` if it is this script
+  ~CarRules() override;  // clears `manager` if it is this script
   void start() override;
   void update() override;
   void onTriggerEnter(Object& other) override;
@@ -103,7 +103,7 @@ class Player1 : public Script {
 
   // Sign and signal prompts: one routine, a table of (sound, sound before or after the
   // pictures, pictures shown in order, wait, pictures hidden in order).
-  Sequence YeieldSign();
+  Sequence YieldSign();
   Sequence Dontenter();
   Sequence Hitpng();
   Sequence RedHitpng();
@@ -121,7 +121,7 @@ class Player1 : public Script {
   Sequence Trafic2L10();
 
  private:
-  friend struct TriggerRows;  // the trigger dispatch table, Player1.cpp
+  friend struct TriggerRows;  // the trigger dispatch table, CarRules.cpp
 
   Sequence stopgo();
   Sequence stophealthbox();

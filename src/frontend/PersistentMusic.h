@@ -6,7 +6,7 @@
 
 namespace kovel {
 
-class DoNotDestroyMusic : public Script {
+class PersistentMusic : public Script {
  public:
   static constexpr const char* kTypeName = "DoNotDestroyMusic";
 

@@ -6,7 +6,7 @@
 
 namespace kovel {
 
-class camerascript : public Script {
+class DragRotator : public Script {
  public:
   static constexpr const char* kTypeName = "camerascript";
 

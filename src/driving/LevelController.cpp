@@ -1,4 +1,4 @@
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 
 #include <string>
 
@@ -18,29 +18,29 @@ constexpr int kFirstSecondSeries = 10;
 constexpr int kFreeDrive = 20;
 
 // The intro of each story level, index = LevelNO.
-constexpr Sequence (gameplay1::*kIntros[])() = {
-    &gameplay1::Level1, &gameplay1::Level2, &gameplay1::Level3, &gameplay1::Level4, &gameplay1::Level5,
-    &gameplay1::Level6, &gameplay1::Level7, &gameplay1::Level8, &gameplay1::Level9, &gameplay1::Level10,
+constexpr Sequence (LevelController::*kIntros[])() = {
+    &LevelController::Level1, &LevelController::Level2, &LevelController::Level3, &LevelController::Level4, &LevelController::Level5,
+    &LevelController::Level6, &LevelController::Level7, &LevelController::Level8, &LevelController::Level9, &LevelController::Level10,
 };
 
 }  // namespace
 
-Sound* gameplay1::menuMusic() const {
+Sound* LevelController::menuMusic() const {
   Object* music = world().findWithTag("audio");
   return music ? music->get<Sound>() : nullptr;
 }
 
-Script& gameplay1::freeMode() const {
+Script& LevelController::freeMode() const {
   if (FreeMode* f = PlayerCar->get<FreeMode>()) return *f;
   throw SceneFault("gameplay1.PlayerCar (" + PlayerCar->path() + ") carries no FreeMode script");
 }
 
-CarController& gameplay1::carController() const {
+CarController& LevelController::carController() const {
   if (CarController* c = PlayerCar->get<CarController>()) return *c;
   throw SceneFault("gameplay1.PlayerCar (" + PlayerCar->path() + ") carries no CarController");
 }
 
-void gameplay1::start() {
+void LevelController::start() {
   world().requestAd(AdOp::HideTopLeft);
   // A scene entered from a paused or failed level starts audible and running.
   world().setListenerVolume(1);
@@ -91,13 +91,13 @@ void gameplay1::start() {
   }
 }
 
-void gameplay1::restoreStoredChoices() {
+void LevelController::restoreStoredChoices() {
   restoreControlScheme(world());
   if (auto volume = storedMusicVolume(world().settings()))
     if (Sound* music = menuMusic()) music->setVolume(*volume);
 }
 
-void gameplay1::Next() {
+void LevelController::Next() {
   if (LevelNO == kCrossingsLevel) {
     // The last lesson of the third series built so far: back to level selection.
     world().loadScene(scenes::kLevelSelection);
@@ -125,7 +125,7 @@ void gameplay1::Next() {
   world().requestAd(AdOp::HideBottomLeft);
 }
 
-void gameplay1::Resume() {
+void LevelController::Resume() {
   // The drive controls come back to a drive; an intro or a card paused goes on without them.
   if (carController().driven()) ControllerButtons->show();
   world().requestAd(AdOp::HideTopLeft);
@@ -134,13 +134,13 @@ void gameplay1::Resume() {
   world().setListenerVolume(1);
 }
 
-void gameplay1::Rstart() {
+void LevelController::Restart() {
   world().loadScene(sceneOfLevel(LevelNO));
   world().requestAd(AdOp::HideTopLeft);
   world().requestAd(AdOp::HideBottomLeft);
 }
 
-void gameplay1::Home() {
+void LevelController::Home() {
   world().setListenerVolume(1);
   if (Sound* music = menuMusic()) music->play();
   // The time scale stays as it is; the main menu's start sets it to 1.
@@ -150,7 +150,7 @@ void gameplay1::Home() {
   world().requestAd(AdOp::HideBottomLeft);
 }
 
-void gameplay1::pause() {
+void LevelController::pause() {
   world().setTimeScale(0);
   world().setListenerVolume(0);
   world().requestAd(AdOp::ShowBottomLeftRect);
@@ -159,14 +159,14 @@ void gameplay1::pause() {
   world().debug("pause");
 }
 
-void gameplay1::EngineStart() { run(StartButton()); }
+void LevelController::EngineStart() { run(StartButton()); }
 
-void gameplay1::hideIntroCaption() {
+void LevelController::hideIntroCaption() {
   if (LevelNO >= 0 && static_cast<std::size_t>(LevelNO) < Captions.size() && Captions[LevelNO].shownSelf())
     Captions[LevelNO].hide();
 }
 
-Sequence gameplay1::StartButton() {
+Sequence LevelController::StartButton() {
   EnginePanel[0].hide();
   hideIntroCaption();
   carController().startEngine();
@@ -178,7 +178,7 @@ Sequence gameplay1::StartButton() {
 }
 
 // Started by the car's rules on the car script, so the run belongs to the car.
-Sequence gameplay1::levelFailed() {
+Sequence LevelController::levelFailed() {
   world().setListenerVolume(0);
   // From now on the car takes no drive input, and a finish reached later wins nothing.
   carController().fail();
@@ -194,17 +194,17 @@ Sequence gameplay1::levelFailed() {
 }
 
 // The stored code is the game's own: 0 touch buttons, 1 steering wheel, 2 tilt.
-void gameplay1::Touch() {
+void LevelController::Touch() {
   world().settings().setInt("MobileControl", 0);
   world().setControlScheme(ControlScheme::TouchButtons);
 }
 
-void gameplay1::Steering() {
+void LevelController::Steering() {
   world().settings().setInt("MobileControl", 1);
   world().setControlScheme(ControlScheme::SteeringWheel);
 }
 
-void gameplay1::tilt() {
+void LevelController::tilt() {
   world().settings().setInt("MobileControl", 2);
   world().setControlScheme(ControlScheme::Tilt);
 }

@@ -13,13 +13,13 @@ namespace kovel {
 
 class LinkNote;
 
-class Mainmenu1 : public Script {
+class MainMenuScreen : public Script {
  public:
   static constexpr const char* kTypeName = "Mainmenu1";
 
   Ref<Object> ExitP;         // exit confirmation panel
   Ref<Object> SettingP;      // settings panel
-  // The card that explains the control schemes, which closettings hides. The settings show it
+  // The card that explains the control schemes, which closeSettings hides. The settings show it
   // by themselves the first time they open (the stored integer "SchemeHelpSeen" then holds 1).
   Ref<Object> BackP;
   Ref<Object> Loading;       // shown when play is pressed
@@ -46,7 +46,7 @@ class Mainmenu1 : public Script {
   // Settings.
   void setting();
   void settingfalse();
-  void closettings();
+  void closeSettings();
   void Touch();
   void Steering();
   void tilt();

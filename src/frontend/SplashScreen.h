@@ -5,7 +5,7 @@
 
 namespace kovel {
 
-class Splash1 : public Script {
+class SplashScreen : public Script {
  public:
   static constexpr const char* kTypeName = "Splash1";
 

@@ -10,7 +10,7 @@ namespace kovel {
 
 class ScriptRegistry;
 
-class detectvehicle : public Script {
+class ParkingBay : public Script {
  public:
   static constexpr const char* kTypeName = "detectvehicle";
 

@@ -1,59 +1,59 @@
 // The stop-sign and health-box rules, the brake control and the per-frame rule, driven by the
 // three class-wide flags.
-#include "driving/Player1.h"
+#include "driving/CarRules.h"
 #include "driving/VoiceCaption.h"
-#include "driving/gameplay1.h"
+#include "driving/LevelController.h"
 #include "platform/World.h"
 
 namespace kovel {
 
-void Player1::stopSignEntered(Object& stopVolume) {
+void CarRules::stopSignEntered(Object& stopVolume) {
   speak(*game->Stop);
   game->STOPpng->show();
   Stopcube.set(&stopVolume);
-  Bool1 = true;
+  atStopSign = true;
   run(stopgo());
 }
 
 // A missed stop costs nothing: the stop image simply goes.
-Sequence Player1::stopgo() {
+Sequence CarRules::stopgo() {
   co_await wait(2.0);
-  Bool1 = false;
+  atStopSign = false;
   game->STOPpng->hide();
 }
 
 // Started on every frame that sees the stop and brake flags together.
-Sequence Player1::GO() {
+Sequence CarRules::GO() {
   co_await wait(2.0);
   speak(*game->LetsGo);
   game->GOpng->show();
   game->STOPpng->hide();
   co_await wait(2.0);
   game->GOpng->hide();
-  Bool1 = false;
+  atStopSign = false;
 }
 
-void Player1::healthBoxEntered() {
-  Healthbool = true;
+void CarRules::healthBoxEntered() {
+  inHealthBox = true;
   run(stophealthbox());
 }
 
 // The penalty window is 1 s; the brake flag then holds 5 s more, so the next health box needs a
 // fresh brake.
-Sequence Player1::stophealthbox() {
+Sequence CarRules::stophealthbox() {
   co_await wait(1.0);
-  Healthbool = false;
+  inHealthBox = false;
   co_await wait(5.0);
-  Bool2 = false;
+  braked = false;
 }
 
-void Player1::BreakDown() { Bool2 = true; }
+void CarRules::BreakDown() { braked = true; }
 
-void Player1::update() {
-  if (Bool1 && Bool2) run(GO());
-  if (Healthbool && !Bool2) {
+void CarRules::update() {
+  if (atStopSign && braked) run(GO());
+  if (inHealthBox && !braked) {
     TakeDamage(20);
-    Healthbool = false;
+    inHealthBox = false;
     run(hitred());
     world().vibrate();
   }

@@ -1,4 +1,4 @@
-#include "driving/lIGHTS.h"
+#include "driving/TrafficLight.h"
 
 #include "platform/Settings.h"
 #include "platform/World.h"
@@ -7,13 +7,13 @@ namespace kovel {
 
 // Once, when the light first becomes active; showing it again after a hide does not restart
 // the cycle.
-void lIGHTS::start() {
+void TrafficLight::start() {
   const bool highContrast = world().settings().getInt(kHighContrastLightsKey) == 1;
   for (std::size_t i = 0; i < Rims.size(); ++i) Rims[static_cast<long long>(i)].setShown(highContrast);
   run(LightingSettings());
 }
 
-Sequence lIGHTS::LightingSettings() {
+Sequence TrafficLight::LightingSettings() {
   Red->show();
   co_await wait(5.0);
   Red->hide();

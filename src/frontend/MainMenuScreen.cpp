@@ -1,4 +1,4 @@
-#include "frontend/Mainmenu1.h"
+#include "frontend/MainMenuScreen.h"
 
 #include "driving/LevelState.h"
 #include "frontend/GameLinks.h"
@@ -9,7 +9,7 @@
 
 namespace kovel {
 
-void Mainmenu1::start() {
+void MainMenuScreen::start() {
   world().setTimeScale(1);
   world().setListenerVolume(1);
   world().requestAd(AdOp::ShowTopRight);
@@ -38,7 +38,7 @@ void Mainmenu1::start() {
 }
 
 // The scheme in force is the vehicle package's; its button is drawn as the chosen one.
-void Mainmenu1::markScheme() {
+void MainMenuScreen::markScheme() {
   const auto chosen = static_cast<std::size_t>(storedNumberOf(world().controlScheme()));
   for (std::size_t i = 0; i < schemeButtons.size(); ++i)
     schemeButtons[static_cast<long long>(i)].selected = i == chosen;
@@ -46,21 +46,21 @@ void Mainmenu1::markScheme() {
 
 // ---- exit ----
 
-void Mainmenu1::quit() {
+void MainMenuScreen::quit() {
   ExitP->show();
   world().requestAd(AdOp::ShowBottomLeftRect);
 }
 
-void Mainmenu1::exitgame() { world().quit(); }
+void MainMenuScreen::exitgame() { world().quit(); }
 
-void Mainmenu1::Quit() {
+void MainMenuScreen::Quit() {
   ExitP->hide();
   world().requestAd(AdOp::HideBottomLeft);
 }
 
 // ---- settings ----
 
-void Mainmenu1::setting() {
+void MainMenuScreen::setting() {
   world().requestAd(AdOp::ShowBottomLeftRect);
   SettingP->show();
   markScheme();
@@ -72,81 +72,81 @@ void Mainmenu1::setting() {
   }
 }
 
-void Mainmenu1::settingfalse() {
+void MainMenuScreen::settingfalse() {
   world().requestAd(AdOp::HideBottomLeft);
   SettingP->hide();
 }
 
-void Mainmenu1::closettings() { BackP->hide(); }
+void MainMenuScreen::closeSettings() { BackP->hide(); }
 
 // The stored code is the game's own: 0 touch buttons, 1 steering wheel, 2 tilt.
-void Mainmenu1::Touch() {
+void MainMenuScreen::Touch() {
   world().settings().setInt("MobileControl", 0);
   world().setControlScheme(ControlScheme::TouchButtons);
   markScheme();
 }
 
-void Mainmenu1::Steering() {
+void MainMenuScreen::Steering() {
   world().settings().setInt("MobileControl", 1);
   world().setControlScheme(ControlScheme::SteeringWheel);
   markScheme();
 }
 
-void Mainmenu1::tilt() {
+void MainMenuScreen::tilt() {
   world().settings().setInt("MobileControl", 2);
   world().setControlScheme(ControlScheme::Tilt);
   markScheme();
 }
 
-void Mainmenu1::Musiccontrol() {
+void MainMenuScreen::Musiccontrol() {
   world().settings().setFloat("MenuMusic", Musicslider->value());
   MenuMusic->setVolume(world().settings().getFloat("MenuMusic"));
 }
 
 // ---- play ----
 
-void Mainmenu1::playgame() {
+void MainMenuScreen::playgame() {
   Loading->show();
   run(Delay());
 }
 
-Sequence Mainmenu1::Delay() {
+Sequence MainMenuScreen::Delay() {
   co_await wait(3.0);
   world().loadScene(scenes::kLevelSelection);
 }
 
 // ---- profile ----
 
-void Mainmenu1::cameraTowards(bool forward) {
+void MainMenuScreen::cameraTowards(bool forward) {
   auto* anim = anim_cam->get<Animator>();
   if (!anim) throw SceneFault("Mainmenu1.anim_cam (" + anim_cam->path() + ") has no Animator");
   anim->setBool("forward", forward);
   anim->setBool("back", !forward);
 }
 
-void Mainmenu1::Profile() {
+void MainMenuScreen::Profile() {
   Jeep->hide();
   cameraTowards(true);
 }
 
-void Mainmenu1::Backfromprofile() {
+void MainMenuScreen::Backfromprofile() {
   Jeep->show();
   cameraTowards(false);
 }
 
 // ---- about ----
 
-void Mainmenu1::AboutpnlBtn() { run(aboutuspnl()); }
-void Mainmenu1::AboutpnlbackBtn() { run(aboutuspnlback()); }
+void MainMenuScreen::AboutpnlBtn() { run(aboutuspnl()); }
+void MainMenuScreen::AboutpnlbackBtn() { run(aboutuspnlback()); }
 
-Sequence Mainmenu1::aboutuspnl() {
+Sequence MainMenuScreen::aboutuspnl() {
   co_await wait(0);
   AboutUsPanel->show();
   world().requestAd(AdOp::HideTopLeft);
   world().requestAd(AdOp::HideTopRight);
 }
 
-Sequence Mainmenu1::aboutuspnlback() {
+Sequence MainMenuScreen::aboutuspnlback() {
   co_await wait(0);
   AboutUsPanel->hide();
   world().requestAd(AdOp::ShowTopLeft);
@@ -156,9 +156,9 @@ Sequence Mainmenu1::aboutuspnlback() {
 // ---- links ----
 
 // Each button opens its own row of the link table, whatever it passes.
-void Mainmenu1::privacy(std::string) { openGameLink(world(), "privacy-policy", LinkCard.ptr(), linkNote.ptr()); }
-void Mainmenu1::rateus(std::string) { openGameLink(world(), "rate", LinkCard.ptr(), linkNote.ptr()); }
-void Mainmenu1::moregames(std::string) { openGameLink(world(), "more-games", LinkCard.ptr(), linkNote.ptr()); }
-void Mainmenu1::AddsTruck(std::string) { openGameLink(world(), "truck", LinkCard.ptr(), linkNote.ptr()); }
+void MainMenuScreen::privacy(std::string) { openGameLink(world(), "privacy-policy", LinkCard.ptr(), linkNote.ptr()); }
+void MainMenuScreen::rateus(std::string) { openGameLink(world(), "rate", LinkCard.ptr(), linkNote.ptr()); }
+void MainMenuScreen::moregames(std::string) { openGameLink(world(), "more-games", LinkCard.ptr(), linkNote.ptr()); }
+void MainMenuScreen::AddsTruck(std::string) { openGameLink(world(), "truck", LinkCard.ptr(), linkNote.ptr()); }
 
 }  // namespace kovel

@@ -5,7 +5,7 @@
 
 namespace kovel {
 
-class camerarotator : public Script {
+class SteadyRotator : public Script {
  public:
   static constexpr const char* kTypeName = "camerarotator";
 

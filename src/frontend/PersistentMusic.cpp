@@ -1,4 +1,4 @@
-#include "frontend/DoNotDestroyMusic.h"
+#include "frontend/PersistentMusic.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 
 namespace kovel {
 
-void DoNotDestroyMusic::awake() {
+void PersistentMusic::awake() {
   // A music object already on its way out is not counted: two music objects waking in one
   // scene would otherwise both leave, and the game would have none.
   auto music = world().findAllWithTag("audio");

@@ -15,7 +15,7 @@ namespace kovel {
 
 class LinkNote;
 
-class levelselection1 : public Script {
+class LevelSelectScreen : public Script {
  public:
   static constexpr const char* kTypeName = "levelselection1";
 
