@@ -62,7 +62,7 @@ Played play(int level) {
                                                  physics.real.setDriveInput({c.throttle, c.brake, c.steer, false});
                                                }});
   kovel::World& world = session.world();
-  if (!session.open(kovel::scenes::kGameplay, level)) return r.why = "did not open", r;
+  if (!session.open(kovel::sceneOfLevel(level), level)) return r.why = "did not open", r;
   auto gameTime = [&world] { return kovel::ticksToSeconds(world.gameTime()); };
   auto t0 = Clock::now();
   r.load = std::chrono::duration<double>(t0 - loading).count();
@@ -92,10 +92,10 @@ Played play(int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int first = 0, last = 20;
+  int first = 0, last = kovel::kCrossingsLevel;
   const bench::Options args(argc, argv,
                             "usage: autopilot_bench [--levels A-B]\n"
-                            "  --levels  the levels played, A-B or one number (0-20; 20 is free drive)\n",
+                            "  --levels  the levels played, A-B or one number (0-20, 23; 20 is free drive)\n",
                             {"levels"});
   if (args.has("levels")) {
     int read = std::sscanf(args.text("levels").c_str(), "%d-%d", &first, &last);
@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   std::string slow;  // the levels played slower than the aim
   for (int n = first; n <= last; ++n) {
+    if (!kovel::levelExists(n)) continue;
     Played p = play(n);
     if (!p.ok) {
       std::printf("  %5d   %s\n", n, p.why.c_str());

@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
       "usage: frame_bench [--frames 90] [--levels A-B] [--drive S] [--free S] [--threads N] [--size WxH]\n"
       "                   [--world-scale S] [--prepass 1] [--scale N] [--only NAME] [--shots DIR]\n"
       "  --frames   frames measured on each screen that waits for the player\n"
-      "  --levels   the levels run, A-B or one number (0-20)\n"
+      "  --levels   the levels run, A-B or one number (0-20, 23)\n"
       "  --drive    at most S s of game time of each lesson's drive (default: to its completion panel)\n"
       "  --free     S s of game time of free drive's drive (default 300)\n"
       "  --threads  the software renderer's threads (LP_NUM_THREADS)\n"
@@ -268,15 +268,15 @@ int main(int argc, char** argv) {
       "  --only     only the screens whose name starts with NAME\n"
       "  --shots    each screen's last measured frame to DIR/NAME.png\n",
       {"frames", "levels", "drive", "free", "threads", "size", "world-scale", "prepass", "scale", "only", "shots"});
-  int frames = std::max(1, int(args.number("frames", 90))), firstLevel = 0, lastLevel = 20;
+  int frames = std::max(1, int(args.number("frames", 90))), firstLevel = 0, lastLevel = kovel::kCrossingsLevel;
   int scale = std::clamp(int(args.number("scale", 1)), 1, 25);
   const double driveLimit = args.number("drive", 0), freeDrive = std::max(1.0, args.number("free", 300));
   std::string only = args.text("only"), shots = args.text("shots");
   if (args.has("levels")) {
     std::string levels = args.text("levels");
-    firstLevel = std::clamp(std::atoi(levels.c_str()), 0, 20);
+    firstLevel = std::clamp(std::atoi(levels.c_str()), 0, kovel::kCrossingsLevel);
     auto dash = levels.find('-');
-    lastLevel = dash == std::string::npos ? firstLevel : std::clamp(std::atoi(levels.c_str() + dash + 1), 0, 20);
+    lastLevel = dash == std::string::npos ? firstLevel : std::clamp(std::atoi(levels.c_str() + dash + 1), 0, kovel::kCrossingsLevel);
   }
   int width = 1280, height = 720;
   if (args.has("size") && !parseSize(args.text("size"), width, height)) {
@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
     kovel::LevelNO = level;
     Row intro;
     intro.name = name + " intro";
-    if (!bench.open(kovel::scenes::kGameplay, intro)) return false;
+    if (!bench.open(kovel::sceneOfLevel(level), intro)) return false;
     // The intro row is always `frames` frames of what the player sees before pressing START
     // ENGINE: the set-up as it plays, then, where START ENGINE shows sooner, the standing card.
     std::string button;
@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
   for (int level = firstLevel; level <= lastLevel; ++level) {
     const std::string name = levelName(level);
     const bool free = level == 20;
-    if (!wanted(name)) continue;
+    if (!kovel::levelExists(level) || !wanted(name)) continue;
     if (!startLevel(level, name, wanted(name + " intro"))) return fail(name + ": no START ENGINE");
     // The whole drive, to the completion panel (free drive: its time); the pause panel once,
     // a few seconds into the first drive, measured in a row of its own.

@@ -371,16 +371,18 @@ def lighter(c, f=0.35):
     return tuple(round(v + (255 - v) * f) for v in c[:3])
 
 
-def level_badge(n, signs, rim=WHITE):
-    """Story level n's badge; a second-series badge has a gold rim (the game writes its number)."""
-    c = LEVEL_COLOURS[n - 1]
+def level_badge(n, signs, rim=WHITE, colour=None, hint=None):
+    """Story level n's badge; a second-series badge has a gold rim (the game writes its number).
+    A later lesson gives its own colour and sign."""
+    c = colour or LEVEL_COLOURS[n - 1]
     p = Pic(256, 128)
     p.rect(4, 10, 252, 124, (0, 0, 0, 70), radius=30)   # shadow
     p.rect(4, 4, 252, 118, rim, radius=30)
     p.rect(10, 10, 246, 112, darker(c), radius=25)
     p.rect(10, 10, 246, 106, c, radius=25)
     p.rect(22, 14, 234, 46, lighter(c, 0.25) + (120,), radius=16)  # gloss
-    hint = signs[LEVEL_HINTS[n - 1]] if LEVEL_HINTS[n - 1] in signs else sign_parking()
+    hint = hint or LEVEL_HINTS[n - 1]
+    hint = signs[hint] if hint in signs else sign_parking()
     p.circle(66, 59, 44, (255, 255, 255, 235))
     p.paste(hint.resize((72, 72), Image.LANCZOS), 30, 23)
     # The plate the words go on: the game writes "LEVEL N" over it from the catalogue of the
@@ -922,6 +924,8 @@ def build():
         out[f"level_{n}"] = level_badge(n, signs)
         # The second series drives the same roads: the same sign, a gold rim.
         out[f"level_{n + 10}"] = level_badge(n, signs, rim=SECOND_SERIES_RIM)
+    import crossing_pictures  # the lessons after the second series draw theirs in modules of their own
+    out.update(crossing_pictures.pictures(sys.modules[__name__], signs))
     out.update(left_hand_pictures(signs))
     out.update(local_pictures(signs))
     out.update(star=star(), lock=lock(), logo=logo(), tick=tick())

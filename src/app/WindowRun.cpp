@@ -176,7 +176,7 @@ int runTimedemo(const Options& options) {
   GameSetup setup;
   setup.options = options;
   setup.worldScale = 0;  // the world's resolution follows the frame's budget
-  setup.options.firstScene = scenes::kGameplay;
+  setup.options.firstScene = sceneOfLevel(level);
   setup.options.level = level;
   // The player's progress is not touched unless a store is named.
   if (setup.options.settingsPath.empty()) setup.options.settingsPath = ":memory:";

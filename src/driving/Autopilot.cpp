@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "driving/Crossing.h"
 #include "driving/RoadGuide.h"
 #include "driving/LevelController.h"
 #include "platform/Physics.h"
@@ -54,6 +55,10 @@ constexpr float kGiveWayReach = 30;     // m round a give-way point in which a m
 constexpr float kGiveWaySpeed = 4;      // m/s to reach a give-way point at, to look
 constexpr float kLongestWaitForGo = 6;  // s standing in a stop zone
 constexpr float kQueueGap = 1.0f;       // m the nose waits short of a stop zone with no room inside
+constexpr float kZebraSpeed = 6;        // m/s to reach a zebra at, ready to stop for someone stepping out
+constexpr float kBeforeCrossing = 1.0f; // m the nose stops short of a crossing's stripes
+constexpr float kCrossingReach = 3.0f;  // m from the route a crossing's middle (the road's) may lie
+constexpr float kCrossingOverrun = 0.5f;  // m past its stop point a crossing is still stopped for
 // Finding the route again.
 constexpr float kLost = 3.0f;            // m from the route: the car has left its lane
 constexpr float kLostStanding = 2.0f;    // m, for a car standing or creeping: it rejoins with care
@@ -247,7 +252,13 @@ void Autopilot::gather(World& world) {
   zones_.clear();
   lights_.clear();
   cones_.clear();
+  crossings_.clear();
   level_->forEach([&](Object& o) {
+    if (o.get<Crossing>()) {
+      float off = 0;
+      const float at = track.project(flat(o.position()), &off);
+      crossings_.push_back({o.id(), at, off});
+    }
     const auto* box = o.get<BoxCollider>();
     if (box && box->trigger && (o.tag() == "Stop" || o.tag() == "healthbox")) {
       Zone z;
@@ -552,6 +563,21 @@ void Autopilot::watchLights(World& world, Frame& f, float dt) {
   }
 }
 
+// Crossings: slow to a zebra, and stop short of any crossing owed the way (someone waiting at
+// or on a zebra, someone still on a crossing with lights).
+void Autopilot::watchCrossings(World& world, Frame& f) {
+  for (const CrossingAt& c : crossings_) {
+    const Object* o = world.objectById(c.id);
+    const Crossing* crossing = o ? o->get<Crossing>() : nullptr;
+    const float at = onward(c.at, f.s);
+    if (!crossing || c.off > kCrossingReach || !f.ahead(at, c.off, kCrossingReach)) continue;
+    const float edge = at - crossing->depth / 2;
+    if (crossing->zebra())
+      f.target = std::min(f.target, std::sqrt(kZebraSpeed * kZebraSpeed + 2 * kComfortBrake * std::max(0.0f, edge - f.s)));
+    if (crossing->owedTheWay()) f.consider(edge - kBeforeCrossing - kNose, c.id, Hold::None, kCrossingOverrun);
+  }
+}
+
 // A stop zone or give-way: brake there (the on-screen BRAKE the rules look for, pressed as
 // the car reaches it) and wait for GO, or until the way is clear. Standing anywhere inside a
 // stop zone not yet done is its stop, behind another car too; GO shown while the car was in
@@ -653,6 +679,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   watchGiveWays(f);
   watchZones(world, f);
   watchLights(world, f, dt);
+  watchCrossings(world, f);
   // Queued before a stop zone with no room to stop inside it behind the car ahead: wait with
   // the nose short of the zone, so that the stop the zone asks for is made inside it, once
   // the car ahead has gone on.

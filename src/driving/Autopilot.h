@@ -91,6 +91,10 @@ class Autopilot {
     Vec2 p;
     float at, off;
   };
+  struct CrossingAt {
+    ObjectId id;
+    float at, off;  // metres along the route of its middle, and from the route
+  };
 
   void reset();
   bool findTrack(World& world);
@@ -107,6 +111,7 @@ class Autopilot {
   void watchGiveWays(Frame& f);
   void watchZones(World& world, Frame& f);
   void watchLights(World& world, Frame& f, float dt);
+  void watchCrossings(World& world, Frame& f);
   void holdAtStops(World& world, const Frame& f, float dt, Answer& out);
   void signalTurns(const Frame& f, Answer& out);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
@@ -132,6 +137,7 @@ class Autopilot {
   std::vector<ObjectId> cones_;
   std::vector<Car> cars_;
   std::vector<GiveWay> giveWays_;
+  std::vector<CrossingAt> crossings_;
   // The stop or give-way the car is held at (a zone by id, or 0 for a give-way point), and how
   // long it has stood there.
   Hold hold_ = Hold::None;

@@ -12,6 +12,7 @@ const char* failReasonText(FailReason why) {
     case FailReason::OncomingCar: return N_("You crashed into a car coming the other way.");
     case FailReason::ForbiddenEntry: return N_("You drove where entry is forbidden.");
     case FailReason::CarCrashes: return N_("Too many crashes with other cars.");
+    case FailReason::PersonHit: return N_("You hit a person on foot.");
     case FailReason::Unsaid: break;
   }
   return "";
@@ -19,7 +20,7 @@ const char* failReasonText(FailReason why) {
 
 std::span<const FailReason> saidFailReasons() {
   static constexpr FailReason kSaid[] = {FailReason::HealthEmpty, FailReason::OncomingCar, FailReason::ForbiddenEntry,
-                                         FailReason::CarCrashes};
+                                         FailReason::CarCrashes, FailReason::PersonHit};
   return kSaid;
 }
 

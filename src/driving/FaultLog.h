@@ -8,7 +8,9 @@
 // before GO (`stop-early`), a give-way entered without braking (`give-way`), a red light passed
 // (`red-light`), the wrong side of the road (`wrong-side`), a no-entry place or car (`no-entry`),
 // wheels off the road (`off-road`), a scrape against a house or a wall (`scrape`) or another car
-// (`scrape-car`), a bend taken too fast (`bend-speed`).
+// (`scrape-car`), a bend taken too fast (`bend-speed`); from the crossings, not giving way to
+// people at or on one (`crossing`, serious) and touching a person on foot (`pedestrian`,
+// dangerous).
 //
 // With `signalRules` (the lessons that teach signalling): a turn of the route taken without its
 // way's indicator on as the turn begins (`no-signal`; off a roundabout, `no-signal-exit`), pulling
@@ -62,6 +64,10 @@ class FaultLog : public Script {
   void onCollision(Object& other) override;
 
   const std::vector<Fault>& faults() const { return faults_; }
+  // A fault another script of the level saw the car make (a crossing, a person touched).
+  void note(const std::string& kind, std::vector<std::pair<std::string, float>> numbers) {
+    record(kind, std::move(numbers));
+  }
   // Game time at which the engine started; the clock of every fault counts from it.
   Ticks engineStart() const { return engineStart_; }
 

@@ -60,6 +60,12 @@ constexpr FaultRule kRules[] = {
     {"signal-on", N_("Left the indicator on for {seconds} s with no turn, at {time}"),
      N_("Cancel a signal you no longer need: it misleads other road users."),
      N_("signals only for what it is about to do and checks the indicator is off after the turn.")},
+    {"crossing", N_("Did not give way to a person at a crossing, at {speed}, at {time}"),
+     N_("Serious fault: give way to people at or on a zebra, and on a crossing with lights."),
+     N_("slows near a crossing, watches the kerbs and stops at the line for anyone there.")},
+    {"pedestrian", N_("Hit a person on foot at {speed}, at {time}"),
+     N_("Dangerous fault: never drive at a person on foot; stop and let them cross."),
+     N_("expects people near crossings and drives at a speed it can stop from.")},
 };
 
 std::string number(float v, int decimals) {

@@ -50,10 +50,16 @@ void LevelController::start() {
   restoreStoredChoices();
 
   const int level = LevelNO;
-  if (level < 0 || level > kFreeDrive) {
+  if (!levelExists(level)) {
     // Reached by Next in free drive (21). No list has such an entry.
     world().error("gameplay1: there is no level " + std::to_string(level) +
                   " (levels run from 0 to 20); back to level selection");
+    world().loadScene(scenes::kLevelSelection);
+    return;
+  }
+  if (!Levels.present(level)) {
+    // A level of another scene (sceneOfLevel names it).
+    world().error("gameplay1: level " + std::to_string(level) + " is not in this scene; back to level selection");
     world().loadScene(scenes::kLevelSelection);
     return;
   }
@@ -70,7 +76,7 @@ void LevelController::start() {
     introRunning_ = level < kFirstSecondSeries - 1;
     if (SkipButton) SkipButton->setShown(introRunning_);
     run((this->*kIntros[level])());
-  } else if (level < kFreeDrive) {
+  } else if (level != kFreeDrive) {
     Healthbar->hide();
     // No animated intro: the caption, the card saying what is new and the badge come at once.
     Captions[level].show();
@@ -92,6 +98,13 @@ void LevelController::restoreStoredChoices() {
 }
 
 void LevelController::Next() {
+  if (LevelNO == kCrossingsLevel) {
+    // The last lesson of the third series built so far: back to level selection.
+    world().loadScene(scenes::kLevelSelection);
+    world().requestAd(AdOp::HideTopLeft);
+    world().requestAd(AdOp::HideBottomLeft);
+    return;
+  }
   LevelNO += 1;
   world().loadScene(scenes::kGameplay);
   // A later request replaces the earlier one: after story level 10 the player goes back to
@@ -122,7 +135,7 @@ void LevelController::Resume() {
 }
 
 void LevelController::Restart() {
-  world().loadScene(scenes::kGameplay);
+  world().loadScene(sceneOfLevel(LevelNO));
   world().requestAd(AdOp::HideTopLeft);
   world().requestAd(AdOp::HideBottomLeft);
 }

@@ -17,7 +17,8 @@ class LevelController : public Script {
  public:
   static constexpr const char* kTypeName = "gameplay1";
 
-  // Per-level lists: index = LevelNO (21 entries) unless noted.
+  // Per-level lists: index = LevelNO (21 entries) unless noted. A scene holding one level of the
+  // third series has entries up to that level's number, the others left empty.
   RefList<Object> Levels;
   RefList<Object> Start_pos;
   RefList<Object> Get_pos;

@@ -1,6 +1,8 @@
 #include "driving/Register.h"
 
+#include "driving/Crossing.h"
 #include "driving/Healthbar.h"
+#include "driving/Pedestrian.h"
 #include "driving/PathFollower.h"
 #include "driving/Traffic.h"
 #include "driving/CarRules.h"
@@ -145,6 +147,8 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerVoiceCaption(registry);
   registerReportScripts(registry);
   registerTraffic(registry);
+  registerCrossing(registry);
+  registerPedestrian(registry);
 }
 
 }  // namespace kovel

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <map>
 
+#include "driving/Crossing.h"
 #include "platform/Physics.h"
 #include "platform/ScriptType.h"
 #include "platform/Settings.h"
@@ -41,6 +42,8 @@ constexpr float kReadAhead = 45;      // m of path read for cars, bends and junc
 constexpr float kQueueReach = 70;     // m: a junction this far ahead is the one a queue waits for
 constexpr float kPullAway = 2.0f;     // m/s^2 a car gathers speed at from a stand
 constexpr float kNoseToLine = 0.4f;   // m from a car stopped at a junction's lane start to the line
+constexpr float kCrossingSide = 3.0f; // m from the path ahead that a crossing's middle (the road's) lies
+constexpr float kZebraSpeed = 6.0f;   // m/s to reach a zebra at, ready to stop for someone stepping out
 constexpr float kStandstill = 0.3f;   // m/s
 constexpr float kStopSignWait = 1.0f; // s stood at a stop line before going on
 constexpr float kGiveWayReach = 25;   // m from its line that a car with the way is looked for
@@ -181,6 +184,11 @@ void Traffic::start() {
       seen.lamps[Green] = lamp(*l.light, "Green");
       seen.green = lit(l.light, Green);
     }
+  crossings_.clear();
+  if (Object* level = Graph->parent())
+    level->forEach([&](Object& o) {
+      if (o.get<Crossing>()) crossings_.push_back(o.id());
+    });
   readSetting();
   for (int i = 0; i < wanted_; ++i) spawnOne();
 }
@@ -1001,6 +1009,17 @@ void Traffic::driveCar(Car& c, float dt) {
         target = std::min(target, kPassSpeed);
       }
     }
+  }
+
+  // People at or on a crossing ahead: stopped for short of its stripes.
+  for (ObjectId id : crossings_) {
+    const Object* o = world().objectById(id);
+    const Crossing* crossing = o ? o->get<Crossing>() : nullptr;
+    float d = 0;
+    if (!crossing || !plan.ahead(flat(o->position()), kReadAhead, kCrossingSide, d)) continue;
+    const float edge = d - crossing->depth / 2;
+    if (crossing->zebra()) target = std::min(target, drive::speedBefore(kZebraSpeed, edge));
+    if (crossing->owedTheWay() && edge - drive::kNose > -0.5f) stopAt = std::min(stopAt, edge - drive::kNose - 1.0f);
   }
 
   target = std::min(target, drive::speedBefore(0, stopAt - 0.5f));

@@ -13,6 +13,9 @@
 // the car is taken away as soon as the player cannot see it; where the player sees it, it backs
 // off a few metres when the road behind it is clear, and tries again.
 //
+// At a crossing for people on foot they slow to a zebra, and stop short of any crossing whose
+// people are owed the way (see Crossing).
+//
 // A roundabout's ring has the way: a car comes onto it only when no car on the ring will reach
 // the point it joins within a safe gap, and the whole way round to its exit and the road beyond
 // have room; a car on the ring never waits for one coming on.
@@ -134,6 +137,7 @@ class Traffic : public Script {
     float greenLasts = 4;           // s the last green lasted (until one is seen, a cautious guess)
   };
   std::map<const Object*, LightSeen> lightTimes_;
+  std::vector<ObjectId> crossings_;  // the level's crossings, where people may be owed the way
 };
 
 // The trace lines of every traffic in the world (the end of a run).

@@ -104,7 +104,7 @@ void LevelSelectScreen::Adds(std::string url) {
 Sequence LevelSelectScreen::Delay() {
   world().requestAd(AdOp::Interstitial);
   co_await wait(3.0);
-  world().loadScene(scenes::kGameplay);
+  world().loadScene(sceneOfLevel(LevelNO));
 }
 
 Sequence LevelSelectScreen::BackbtnDelay() {

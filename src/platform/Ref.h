@@ -66,6 +66,8 @@ class RefList {
   }
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
+  // Whether entry i exists and names an object (a scene may leave entries empty).
+  bool present(long long i) const { return i >= 0 && static_cast<std::size_t>(i) < items_.size() && items_[i]; }
   void set(std::vector<T*> items) {
     items_ = std::move(items);
     ids_.clear();

@@ -99,6 +99,15 @@ TEST_F(GameplayTest, LevelNumberOutsideTheLevelsGoesBackToLevelSelection) {
   }
 }
 
+// A level the game has, in a scene of its own: the wrong scene says so and goes back.
+TEST_F(GameplayTest, ALevelOfAnotherSceneGoesBackToLevelSelection) {
+  open(kCrossingsLevel);
+  EXPECT_EQ(count("error gameplay1: level 23 is not in this scene; back to level selection"), 1);
+  EXPECT_EQ(countStartingWith("show "), 0);
+  step();
+  EXPECT_EQ(sceneName(), scenes::kLevelSelection);
+}
+
 struct NextCase {
   int from;
   int levelAfter;
@@ -134,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         NextCase{19, 20, scenes::kMainMenu,
                  {"hide-top-left", "hide-top-right", "hide-bottom-left", "hide-top-left", "hide-bottom-left"}},
         // Free drive: 21 has no level; the new scene's set-up sends the player to level selection.
-        NextCase{20, 21, scenes::kGameplay, {"hide-top-left", "hide-bottom-left"}}),
+        NextCase{20, 21, scenes::kGameplay, {"hide-top-left", "hide-bottom-left"}},
+        // The crossings lesson, the last of the third series so far: back to level selection.
+        NextCase{kCrossingsLevel, kCrossingsLevel, scenes::kLevelSelection, {"hide-top-left", "hide-bottom-left"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.from); });
 
 TEST_F(GameplayTest, NextInFreeDriveEndsInLevelSelection) {

@@ -45,7 +45,7 @@ struct AutopilotRun : PhysicsRun {
       trace.push_back(line);
       if (line.find(" error ") != std::string::npos) errors.push_back(line);
     });
-    opened = session.open(scenes::kGameplay, level);
+    opened = session.open(sceneOfLevel(level), level);
   }
   bool opened = false;
 
@@ -124,6 +124,11 @@ struct Watch {
   float hardestTurn = 0;  // m/s^2 of sideways acceleration
   Vec2 lastHeading{0, 0};
   std::vector<std::string> faults;
+  // The people on foot: how near the car came to one, and whether it stood while one was on
+  // the road in front of it.
+  std::vector<Object*> people;
+  float nearestPerson = kFar;
+  bool stoodForPerson = false;
 
   explicit Watch(Object& level) {
     route = levelRoute(level);
@@ -132,6 +137,7 @@ struct Watch {
       if (box && box->trigger && (o.tag() == "Stop" || o.tag() == "healthbox"))
         zones.push_back({&o, o.tag() == "Stop"});
       if (hasScript(o, "lIGHTS")) lights.push_back({&o, kFar});
+      if (hasScript(o, "Pedestrian")) people.push_back(&o);
     });
   }
   void frame(AutopilotRun& run, Object& car) {
@@ -176,6 +182,14 @@ struct Watch {
       off = std::min(off, glm::length(q - (a + d * t)));
     }
     furthestOff = std::max(furthestOff, off);
+    for (Object* person : people) {
+      Vec2 l = localTo(car, person->position());
+      nearestPerson = std::min(nearestPerson, glm::length(Vec2(person->position().x - p.x, person->position().z - p.z)));
+      // On the road (4 m either side of its middle, which the route runs 2 m right of) and a few
+      // metres ahead of the nose.
+      bool onRoadAhead = l.x > -6.5f && l.x < 2.5f && l.y > kNose && l.y < kNose + 8;
+      stoodForPerson |= onRoadAhead && speed < 0.3f;
+    }
   }
   static constexpr float kRoadFromLight = 4.0f + 1.0f;  // m: a light stands 1 m beyond the road's edge
 };
@@ -261,12 +275,23 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
     EXPECT_GE(finished, 0) << "level " << n << ": no completion panel; " << run.where();
     EXPECT_TRUE(run.traced(key)) << "level " << n << ": " << key << " not written";
   }
+  if (!watch.people.empty()) {
+    // It gave way: it stood while someone crossed in front of it, and kept clear of everyone.
+    EXPECT_TRUE(watch.stoodForPerson) << "level " << n << ": never stood for a person crossing";
+    EXPECT_GT(watch.nearestPerson, 2.5f) << "level " << n << ": m from a person";
+  }
   std::printf("| %d%s | %.1f s | %g of %g | %.2f m | %.1f m/s^2 |\n", n, onTheLeft ? " left" : "",
               freeDrive ? run.gameTime() - started : finished,
               run.health(), startHealth, watch.furthestOff, watch.hardestTurn);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotDrive, testing::Combine(testing::Range(0, 21), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& i) {
+                           return "Level" + std::to_string(std::get<0>(i.param)) + (std::get<1>(i.param) ? "Left" : "");
+                         });
+
+// The third series' lessons, each in a scene of its own.
+INSTANTIATE_TEST_SUITE_P(ThirdSeries, AutopilotDrive, testing::Combine(testing::Values(kCrossingsLevel), testing::Bool()),
                          [](const testing::TestParamInfo<std::tuple<int, bool>>& i) {
                            return "Level" + std::to_string(std::get<0>(i.param)) + (std::get<1>(i.param) ? "Left" : "");
                          });

@@ -8,14 +8,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <ostream>
+#include <string>
 
 #include "RealGame.h"
 #include "driving/Autopilot.h"
 #include "engine/BulletPhysics.h"
+#include "engine/Screenshot.h"
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
+#include "platform/Script.h"
 #include "platform/Vehicle.h"
 
 namespace kovel {
@@ -61,6 +65,28 @@ void PrintTo(const Lesson& l, std::ostream* os) {
   *os << "lesson " << l.level + 1 << (l.hands == Hands::Hold ? ", keys held" : ", keys tapped");
 }
 
+// The people of a lesson, and whether the car stood while one of them was on the road a few
+// metres in front of its nose (in its lane or the other).
+struct PeopleWatch {
+  std::vector<Object*> people;
+  bool stood = false;
+  explicit PeopleWatch(Object& level) {
+    level.forEach([&](Object& o) {
+      for (auto* s : o.getAll<Script>())
+        if (s->typeName() == "Pedestrian") people.push_back(&o);
+    });
+  }
+  // True in the first frame the car stands for someone.
+  bool frame(Object& car) {
+    if (stood || glm::length(car.get<Body>()->velocity) > 0.3f) return false;
+    for (Object* p : people) {
+      Vec3 l = glm::inverse(car.rotation()) * (p->position() - car.position());
+      if (l.x > -6.5f && l.x < 2.5f && l.z > 2.1f && l.z < 10) return stood = true;
+    }
+    return false;
+  }
+};
+
 struct KeyboardDriver : ::testing::TestWithParam<Lesson> {};
 
 TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
@@ -69,7 +95,7 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
   bool opened = g.open();
   if (!g.game) GTEST_SKIP() << g.skipReason;
   ASSERT_TRUE(opened);
-  g.reopen(scenes::kGameplay, lesson.level);
+  g.reopen(sceneOfLevel(lesson.level), lesson.level);
   const std::string engine = g.engineButton(20);
   ASSERT_FALSE(engine.empty()) << "no START ENGINE in 20 s";
   g.key(SDLK_RETURN);
@@ -84,8 +110,16 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
     bool up = false, space = false, left = false, right = false;
   } held;
   const std::size_t mark = g.trace.size();
+  PeopleWatch people(g.find("Levels/Level" + std::to_string(lesson.level)));
   int frame = 0;
   for (; frame < lesson.limit * 60 && !cc->failed() && !g.find("EndScreen/Completepanel").shown(); ++frame) {
+    if (people.frame(car))
+      // The moment to look at: KOVEL_TEST_SHOTS names a folder for the picture.
+      if (const char* folder = std::getenv("KOVEL_TEST_SHOTS")) {
+        std::string error;
+        writePng(std::string(folder) + "/lesson" + std::to_string(lesson.level + 1) + "-stood-for-a-person.png",
+                 readFramePixels(g.w, g.h), g.w, g.h, error);
+      }
     Keys now = keysFor(eyes.drive(g.game->world(), static_cast<float>(kFrame)), lesson.hands);
     seen.push_back(now);
     if (seen.size() > kReaction) {
@@ -111,12 +145,19 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
     if (g.trace[i].find(" fault ") != std::string::npos) std::printf("  %s\n", g.trace[i].c_str());
     EXPECT_EQ(g.trace[i].find(" fault bend-speed "), std::string::npos) << g.trace[i];
   }
+  if (!people.people.empty()) {
+    // It gave way: it stood while someone crossed in front of it, and made no fault at all.
+    EXPECT_TRUE(people.stood) << "never stood for a person crossing";
+    for (std::size_t i = mark; i < g.trace.size(); ++i)
+      EXPECT_EQ(g.trace[i].find(" fault "), std::string::npos) << g.trace[i];
+  }
   std::printf("lesson %d with the keys: %.1f s, health %g\n", lesson.level + 1, frame / 60.0,
               g.find("HUD/Healthbar2").get<Image>()->fill());
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver,
-                         ::testing::Values(Lesson{0, 240}, Lesson{3, 240}, Lesson{0, 240, Hands::Hold}),
+                         ::testing::Values(Lesson{0, 240}, Lesson{3, 240}, Lesson{0, 240, Hands::Hold},
+                                           Lesson{kCrossingsLevel, 240}),
                          [](const ::testing::TestParamInfo<Lesson>& i) {
                            return "Lesson" + std::to_string(i.param.level + 1) +
                                   (i.param.hands == Hands::Hold ? "KeysHeld" : "");

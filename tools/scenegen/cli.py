@@ -2,14 +2,15 @@
 
 import os
 
-from . import chains, menus
+from . import chains, crossings, menus
 from .base import ROOT, SCENES, dump
 from .driving import gameplay
 from .testtrack import test_track
 
 
 def scenes():
-    return {"test-track.json": test_track(), "kovel-gameplay-1.json": gameplay(), **menus.scenes()}
+    return {"test-track.json": test_track(), "kovel-gameplay-1.json": gameplay(), **menus.scenes(),
+            crossings.FILE: crossings.scene()}
 
 
 def written():
