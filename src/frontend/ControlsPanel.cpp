@@ -31,6 +31,8 @@ constexpr ActionLabel kLabels[] = {
     {"drive.steer", N_("Steer with the stick")},
     {"drive.brake", N_("Brake")},
     {"drive.handbrake", N_("Handbrake")},
+    {"drive.indicate-left", N_("Indicate left")},
+    {"drive.indicate-right", N_("Indicate right")},
     {"pause", N_("Pause")},
     {"back-to-road", N_("Back to the road")},
     {"screenshot", N_("Screenshot")},
