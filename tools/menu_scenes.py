@@ -309,6 +309,15 @@ def traffic_choice():
     return row
 
 
+def mirror_toggle():
+    """Beside Done: the rear-view mirror shown or hidden while driving. MirrorChoice gives the button
+    its label and marks it while the mirror is shown."""
+    toggle = button("Mirror", rect((0.5, 0), (215, 64), (180, 48)), call("Canvas/SettingP/Mirror", "MirrorChoice.toggle"),
+                    label=" ", colour=BLUE)
+    toggle["scripts"] = [{"type": "MirrorChoice", "fields": {"button": "Canvas/SettingP/Mirror"}}]
+    return toggle
+
+
 def settings_panel():
     schemes = [scheme_button(i, *scheme) for i, scheme in enumerate(SCHEMES)]
     box = centred(size=(640, SETTINGS_H))
@@ -325,6 +334,7 @@ def settings_panel():
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
         button("Close", rect((0.5, 0), (0, 56), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
                colour=GREEN, cancel=True),
+        mirror_toggle(),
         *light_faces_row(),
         road_side_scripts(road_side_row()),
     ] + language_rows() + [

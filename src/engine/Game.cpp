@@ -24,6 +24,7 @@
 #include "engine/OpenAlAudio.h"
 #include "engine/QuitGuard.h"
 #include "engine/Renderer.h"
+#include "engine/RendererMirror.h"
 #include "engine/Screenshot.h"
 #include "engine/SdlDevice.h"
 #include "engine/TextRenderer.h"
@@ -131,6 +132,7 @@ struct Game::Impl {
 
   std::unique_ptr<GlTextures> textures;
   std::unique_ptr<Renderer> renderer;
+  RearMirror mirror;
   UiPainter painter;
   // What the world's renderer and the UI's painter have submitted so far.
   DrawCounts drawCounts() const {
@@ -589,14 +591,21 @@ void Game::Impl::draw() {
   if (controls.shown())
     for (int c = 0; c < UiDriveControls::kControls; ++c)
       if (const Rect& r = controls.rect(static_cast<UiDriveControls::Control>(c)); r.w > 0) keepClear.push_back(r);
+  // The rear-view mirror while the player's car is shown, unless the settings hide it.
+  Object* car = physics.carState().present ? world->objectById(physics.carId()) : nullptr;
+  const bool mirrored = car && car->shown() && settings->getInt(kRearMirrorKey, 1) != 0;
+  const Rect mirrorFrame = mirrored ? RearMirror::place(ui->screen().canvas(), keepClear) : Rect{};
+  if (mirrorFrame.w > 0) keepClear.push_back(mirrorFrame);
   ads.place(ui->screen().canvas(), keepClear);
   painter.begin(w, h);
+  if (mirrorFrame.w > 0) mirror.paint(painter, scaled(mirrorFrame, ui->screen().canvas().scale), ui->screen().canvas().scale);
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
   else if (log.recentError(kErrorSeconds, errorLine)) overlayLine(errorLine, false);
   auto t1 = Clock::now();
   const long long allocUi = setup.allocationCount ? setup.allocationCount() : 0;
   renderer->drawWorld(*world, w, h, painter.covered());
+  if (mirrorFrame.w > 0) mirror.render(*renderer, *world, RearMirror::viewFrom(car->position(), car->rotation()));
   if (setup.finishEachPart) glFinish();
   auto t2 = Clock::now();
   const long long allocWorld = setup.allocationCount ? setup.allocationCount() : 0;

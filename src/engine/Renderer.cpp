@@ -365,6 +365,9 @@ struct Renderer::Impl {
   void collect(const Object& o, Vec3 eye);
   void draw(const World& world, int w, int h, std::span<const Rect> covered);
   void cover(std::span<const Rect> covered, int w, int h);
+  void drawSeen(const Environment& env, const glm::mat4& viewProj, const glm::mat4& light, Vec3 sunDir, Vec3 eye,
+                bool useShadow);
+  void drawMirror(const World& world, const MirrorView& view, int w, int h);
   void drawShadows(const glm::mat4& light);
   void drawCasters(std::vector<const Item*>& casters, const glm::mat4& light);
 };
@@ -380,6 +383,9 @@ Renderer::~Renderer() {
 bool Renderer::init(std::string& error) { return impl_->init(error); }
 void Renderer::drawWorld(const World& world, int width, int height, std::span<const Rect> covered) {
   impl_->draw(world, width, height, covered);
+}
+void Renderer::drawMirror(const World& world, const MirrorView& view, int width, int height) {
+  impl_->drawMirror(world, view, width, height);
 }
 int Renderer::drawnObjects() const { return impl_->drawn; }
 const DrawCounts& Renderer::drawCounts() const { return impl_->counts; }
@@ -635,7 +641,12 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   if (shadowed) drawShadows(light);
   glViewport(0, 0, w, h);
   cover(covered, w, h);
+  drawSeen(env, viewProj, light, sunDir, eye, shadowed);
+}
 
+// The gathered things in `opaque` and `clear`, and the sky, as seen through `viewProj`.
+void Renderer::Impl::drawSeen(const Environment& env, const glm::mat4& viewProj, const glm::mat4& light, Vec3 sunDir,
+                              Vec3 eye, bool useShadow) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -651,13 +662,13 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
     glUniform3fv(l->fogColour, 1, glm::value_ptr(toVec(env.fog)));
     glUniform2f(l->fog, env.fogStart, 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f));
     glUniform3fv(l->eye, 1, glm::value_ptr(eye));
-    glUniform1f(l->useShadow, shadowed ? 1.0f : 0.0f);
+    glUniform1f(l->useShadow, useShadow ? 1.0f : 0.0f);
     glUniform1i(l->tex, 0);
     glUniform1i(l->shadow, 1);
     glUniform1f(l->alphaCut, 0.5f);
   }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowed ? shadows.texture() : 0);
+  glBindTexture(GL_TEXTURE_2D, useShadow ? shadows.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
 
   const Lit* current = nullptr;
@@ -719,6 +730,29 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
+}
+
+// A second, cheap view of what drawWorld gathered: culled to its own short view, unshadowed,
+// into the bound framebuffer. The shadow map is left as it is for the next frame.
+void Renderer::Impl::drawMirror(const World& world, const MirrorView& view, int w, int h) {
+  const Scene* scene = world.scene();
+  const Environment env = scene ? scene->environment : Environment{};
+  const float nearP = std::max(0.01f, view.nearPlane), farP = std::max(nearP * 2, view.farPlane);
+  const glm::mat4 viewProj =
+      glm::perspective(glm::radians(std::clamp(view.fovDegrees, 1.0f, 170.0f)), static_cast<float>(w) / std::max(1, h),
+                       nearP, farP) *
+      cameraView(view.eye, view.rotation);
+  glViewport(0, 0, w, h);
+  glDepthMask(GL_TRUE);
+  glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  opaque.clear();
+  clear.clear();
+  const Frustum seen(viewProj);
+  for (const Item& it : items)
+    if (seen.touches(it.centre, it.radius)) (it.translucent ? clear : opaque).push_back(&it);
+  const Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
+  drawSeen(env, viewProj, glm::mat4(1.0f), sunDir, view.eye, false);
 }
 
 }  // namespace kovel

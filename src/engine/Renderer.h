@@ -35,6 +35,13 @@ class Frustum {
   glm::vec4 planes_[6];
 };
 
+// A second view drawn after the world, from its own eye (a camera's axes: it looks along +Z).
+struct MirrorView {
+  Vec3 eye{0};
+  Quat rotation{1, 0, 0, 0};
+  float fovDegrees = 25, nearPlane = 0.3f, farPlane = 120;
+};
+
 class Renderer {
  public:
   explicit Renderer(GlTextures& textures);
@@ -48,6 +55,9 @@ class Renderer {
   // window (pixels, y up) that this frame's UI paints over opaquely; nothing of the world is
   // shaded there, so what is left in them is for the UI to paint over.
   void drawWorld(const World& world, int width, int height, std::span<const Rect> covered = {});
+  // What the last drawWorld gathered, seen from `view` into the bound framebuffer of `width` x
+  // `height` pixels: no shadows, nothing past its far plane. Cheap: nothing is gathered again.
+  void drawMirror(const World& world, const MirrorView& view, int width, int height);
   // Objects drawn by the last drawWorld.
   int drawnObjects() const;
   // Draw calls and triangles submitted since it was made.
