@@ -133,6 +133,7 @@ struct Game::Impl {
   std::unique_ptr<GlTextures> textures;
   std::unique_ptr<Renderer> renderer;
   RearMirror mirror;
+  Rect mirrorFrame;  // where it was last drawn
   UiPainter painter;
   // What the world's renderer and the UI's painter have submitted so far.
   DrawCounts drawCounts() const {
@@ -594,7 +595,7 @@ void Game::Impl::draw() {
   // The rear-view mirror while the player's car is shown, unless the settings hide it.
   Object* car = physics.carState().present ? world->objectById(physics.carId()) : nullptr;
   const bool mirrored = car && car->shown() && settings->getInt(kRearMirrorKey, 1) != 0;
-  const Rect mirrorFrame = mirrored ? RearMirror::place(ui->screen().canvas(), keepClear) : Rect{};
+  mirrorFrame = mirrored ? RearMirror::place(ui->screen().canvas(), keepClear) : Rect{};
   if (mirrorFrame.w > 0) keepClear.push_back(mirrorFrame);
   ads.place(ui->screen().canvas(), keepClear);
   painter.begin(w, h);
@@ -707,6 +708,7 @@ bool Game::frame(double dt) {
 }
 
 const FrameCost& Game::lastFrameCost() const { return impl_->cost; }
+const Rect& Game::mirrorFrame() const { return impl_->mirrorFrame; }
 
 void Game::pushClick(Vec2 canvasPoint, bool down) {
   float s = impl_->ui->screen().canvas().scale;
