@@ -106,6 +106,9 @@ TEST_F(RearMirrorWindow, ShowsWhatIsBehindReversedAndTheSettingHidesIt) {
   }
   for (auto& [name, r] : g.driveControls()) EXPECT_FALSE(frame.overlaps(r)) << "the mirror covers the " << name;
 
+  marker->remove();
+  marker = nullptr;
+
   // Off in the settings, as a player turns it off.
   g.game->world().loadScene(scenes::kMainMenu);
   g.frames(3);
@@ -120,7 +123,6 @@ TEST_F(RearMirrorWindow, ShowsWhatIsBehindReversedAndTheSettingHidesIt) {
 
   LevelNO = 0;
   g.game->world().loadScene(scenes::kGameplay);
-  marker = nullptr;
   driveOff();
   placeMarker(14);
   const Seen off = look();
