@@ -599,14 +599,14 @@ void Game::Impl::draw() {
   if (mirrorFrame.w > 0) keepClear.push_back(mirrorFrame);
   ads.place(ui->screen().canvas(), keepClear);
   painter.begin(w, h);
-  if (mirrorFrame.w > 0) mirror.paint(painter, scaled(mirrorFrame, ui->screen().canvas().scale), ui->screen().canvas().scale);
+  if (mirrorFrame.w > 0 && mirror.drawNext(*renderer, RearMirror::viewFrom(car->position(), car->rotation())))
+    mirror.paint(painter, scaled(mirrorFrame, ui->screen().canvas().scale), ui->screen().canvas().scale);
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
   else if (log.recentError(kErrorSeconds, errorLine)) overlayLine(errorLine, false);
   auto t1 = Clock::now();
   const long long allocUi = setup.allocationCount ? setup.allocationCount() : 0;
   renderer->drawWorld(*world, w, h, painter.covered());
-  if (mirrorFrame.w > 0) mirror.render(*renderer, *world, RearMirror::viewFrom(car->position(), car->rotation()));
   if (setup.finishEachPart) glFinish();
   auto t2 = Clock::now();
   const long long allocWorld = setup.allocationCount ? setup.allocationCount() : 0;

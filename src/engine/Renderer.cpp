@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -367,7 +368,11 @@ struct Renderer::Impl {
   void cover(std::span<const Rect> covered, int w, int h);
   void drawSeen(const Environment& env, const glm::mat4& viewProj, const glm::mat4& light, Vec3 sunDir, Vec3 eye,
                 bool useShadow);
-  void drawMirror(const World& world, const MirrorView& view, int w, int h);
+  // The mirror's view asked for the next frame, and its lists (the window's are kept aside in
+  // them while it is drawn).
+  std::optional<MirrorView> mirror;
+  std::vector<const Item*> mirrorOpaque, mirrorClear;
+  void drawMirror(const Environment& env, const MirrorView& view);
   void drawShadows(const glm::mat4& light);
   void drawCasters(std::vector<const Item*>& casters, const glm::mat4& light);
 };
@@ -384,9 +389,7 @@ bool Renderer::init(std::string& error) { return impl_->init(error); }
 void Renderer::drawWorld(const World& world, int width, int height, std::span<const Rect> covered) {
   impl_->draw(world, width, height, covered);
 }
-void Renderer::drawMirror(const World& world, const MirrorView& view, int width, int height) {
-  impl_->drawMirror(world, view, width, height);
-}
+void Renderer::drawMirrorNext(const MirrorView& view) { impl_->mirror = view; }
 int Renderer::drawnObjects() const { return impl_->drawn; }
 const DrawCounts& Renderer::drawCounts() const { return impl_->counts; }
 
@@ -639,6 +642,9 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   }
   drawn = static_cast<int>(opaque.size() + clear.size());
   if (shadowed) drawShadows(light);
+  if (mirror) drawMirror(env, *mirror);
+  mirror.reset();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
   cover(covered, w, h);
   drawSeen(env, viewProj, light, sunDir, eye, shadowed);
@@ -732,20 +738,22 @@ void Renderer::Impl::drawSeen(const Environment& env, const glm::mat4& viewProj,
   glBindVertexArray(0);
 }
 
-// A second, cheap view of what drawWorld gathered: culled to its own short view, unshadowed,
-// into the bound framebuffer. The shadow map is left as it is for the next frame.
-void Renderer::Impl::drawMirror(const World& world, const MirrorView& view, int w, int h) {
-  const Scene* scene = world.scene();
-  const Environment env = scene ? scene->environment : Environment{};
+// A second, cheap view of what this frame gathered: culled to its own short view, unshadowed,
+// into its framebuffer.
+void Renderer::Impl::drawMirror(const Environment& env, const MirrorView& view) {
+  const int w = view.width, h = view.height;
   const float nearP = std::max(0.01f, view.nearPlane), farP = std::max(nearP * 2, view.farPlane);
   const glm::mat4 viewProj =
       glm::perspective(glm::radians(std::clamp(view.fovDegrees, 1.0f, 170.0f)), static_cast<float>(w) / std::max(1, h),
                        nearP, farP) *
       cameraView(view.eye, view.rotation);
+  glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
   glViewport(0, 0, w, h);
   glDepthMask(GL_TRUE);
   glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  std::swap(opaque, mirrorOpaque);
+  std::swap(clear, mirrorClear);
   opaque.clear();
   clear.clear();
   const Frustum seen(viewProj);
@@ -753,6 +761,8 @@ void Renderer::Impl::drawMirror(const World& world, const MirrorView& view, int 
     if (seen.touches(it.centre, it.radius)) (it.translucent ? clear : opaque).push_back(&it);
   const Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
   drawSeen(env, viewProj, glm::mat4(1.0f), sunDir, view.eye, false);
+  std::swap(opaque, mirrorOpaque);
+  std::swap(clear, mirrorClear);
 }
 
 }  // namespace kovel

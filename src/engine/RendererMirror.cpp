@@ -79,12 +79,15 @@ bool RearMirror::make() {
   return complete;
 }
 
-bool RearMirror::render(Renderer& renderer, const World& world, const MirrorView& view) {
+bool RearMirror::drawNext(Renderer& renderer, MirrorView view) {
   if (!tried_) make();
   if (!fbo_) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  renderer.drawMirror(world, view, kWidth, kHeight);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (drawn_ && asked_++ % 2 == 1) return true;
+  view.framebuffer = fbo_;
+  view.width = kWidth;
+  view.height = kHeight;
+  renderer.drawMirrorNext(view);
+  drawn_ = true;
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The rear-view mirror: a small second view of what is behind the player's car, drawn cheaply
-// (a 256x80 picture, no shadows, a short far plane) from the world the frame has just gathered,
+// (a 256x80 picture every second frame, no shadows, a short far plane) from the world the frame has just gathered,
 // shown at the top of the window in a frame where the HUD leaves room, left and right reversed
 // as a real mirror shows them. Needs a current GL ES 3 context.
 #include <GLES3/gl3.h>
@@ -32,9 +32,10 @@ class RearMirror {
   // The view from the top of the car's back, looking back along the road and a little down.
   static MirrorView viewFrom(Vec3 carPosition, Quat carRotation);
 
-  // Draws `view` into the mirror's picture, then binds the window's framebuffer again. False
-  // when the driver gives no framebuffer to draw into.
-  bool render(Renderer& renderer, const World& world, const MirrorView& view);
+  // Asks the renderer to draw `view` into the mirror's picture with the next world it draws,
+  // every second time it is asked (the picture is small and far from the eye's focus: half the
+  // frame rate halves its cost, and is not seen). False while there is no picture to show.
+  bool drawNext(Renderer& renderer, MirrorView view);
   // The frame at `frame` (window pixels, y up) and the picture in it, reversed left to right,
   // into the painter; `scale` is window pixels per reference pixel.
   void paint(UiPainter& painter, const Rect& frame, float scale) const;
@@ -42,7 +43,8 @@ class RearMirror {
  private:
   bool make();
   GLuint texture_ = 0, depth_ = 0, fbo_ = 0;
-  bool tried_ = false;
+  bool tried_ = false, drawn_ = false;
+  unsigned asked_ = 0;
 };
 
 }  // namespace kovel

@@ -67,6 +67,7 @@ struct RearMirrorWindow : ::testing::Test {
   }
 
   Seen look() {
+    g.frames(2);  // the mirror's picture is drawn every second frame
     g.game->captureNextFrame();
     g.frames(1);
     const auto& px = g.game->captured();
