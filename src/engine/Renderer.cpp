@@ -674,7 +674,8 @@ void Renderer::Impl::drawSeen(const Environment& env, const glm::mat4& viewProj,
     glUniform1f(l->alphaCut, 0.5f);
   }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, useShadow ? shadows.texture() : 0);
+  // The map stays bound where it is not used: the driver's compiled shaders stay the same.
+  glBindTexture(GL_TEXTURE_2D, shadowed ? shadows.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
 
   const Lit* current = nullptr;
