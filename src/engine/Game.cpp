@@ -132,7 +132,6 @@ struct Game::Impl {
 
   std::unique_ptr<GlTextures> textures;
   std::unique_ptr<Renderer> renderer;
-  RearMirror mirror;
   Rect mirrorFrame;  // where it was last drawn
   UiPainter painter;
   // What the world's renderer and the UI's painter have submitted so far.
@@ -595,18 +594,20 @@ void Game::Impl::draw() {
   // The rear-view mirror while the player's car is shown, unless the settings hide it.
   Object* car = physics.carState().present ? world->objectById(physics.carId()) : nullptr;
   const bool mirrored = car && car->shown() && settings->getInt(kRearMirrorKey, 1) != 0;
-  mirrorFrame = mirrored ? RearMirror::place(ui->screen().canvas(), keepClear) : Rect{};
+  mirrorFrame = mirrored ? rearMirror::place(ui->screen().canvas(), keepClear) : Rect{};
   if (mirrorFrame.w > 0) keepClear.push_back(mirrorFrame);
   ads.place(ui->screen().canvas(), keepClear);
   painter.begin(w, h);
-  if (mirrorFrame.w > 0 && mirror.drawNext(*renderer, RearMirror::viewFrom(car->position(), car->rotation())))
-    mirror.paint(painter, scaled(mirrorFrame, ui->screen().canvas().scale), ui->screen().canvas().scale);
+  const float scale = ui->screen().canvas().scale;
+  if (mirrorFrame.w > 0) rearMirror::paintFrame(painter, scaled(mirrorFrame, scale), scale);
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
   else if (log.recentError(kErrorSeconds, errorLine)) overlayLine(errorLine, false);
   auto t1 = Clock::now();
   const long long allocUi = setup.allocationCount ? setup.allocationCount() : 0;
   renderer->drawWorld(*world, w, h, painter.covered());
+  if (mirrorFrame.w > 0)
+    renderer->drawMirror(*world, rearMirror::viewFrom(car->position(), car->rotation(), scaled(mirrorFrame, scale), scale));
   if (setup.finishEachPart) glFinish();
   auto t2 = Clock::now();
   const long long allocWorld = setup.allocationCount ? setup.allocationCount() : 0;

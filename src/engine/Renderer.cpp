@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
-#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -367,12 +366,9 @@ struct Renderer::Impl {
   void draw(const World& world, int w, int h, std::span<const Rect> covered);
   void cover(std::span<const Rect> covered, int w, int h);
   void drawSeen(const Environment& env, const glm::mat4& viewProj, const glm::mat4& light, Vec3 sunDir, Vec3 eye,
-                bool useShadow);
-  // The mirror's view asked for the next frame, and its lists (the window's are kept aside in
-  // them while it is drawn).
-  std::optional<MirrorView> mirror;
-  std::vector<const Item*> mirrorOpaque, mirrorClear;
-  void drawMirror(const Environment& env, const MirrorView& view);
+                bool useShadow, bool inPlace = false);
+  void drawSky(const glm::mat4& viewProj, const Environment& env);
+  void drawMirror(const World& world, const MirrorView& view);
   void drawShadows(const glm::mat4& light);
   void drawCasters(std::vector<const Item*>& casters, const glm::mat4& light);
 };
@@ -389,7 +385,7 @@ bool Renderer::init(std::string& error) { return impl_->init(error); }
 void Renderer::drawWorld(const World& world, int width, int height, std::span<const Rect> covered) {
   impl_->draw(world, width, height, covered);
 }
-void Renderer::drawMirrorNext(const MirrorView& view) { impl_->mirror = view; }
+void Renderer::drawMirror(const World& world, const MirrorView& view) { impl_->drawMirror(world, view); }
 int Renderer::drawnObjects() const { return impl_->drawn; }
 const DrawCounts& Renderer::drawCounts() const { return impl_->counts; }
 
@@ -642,22 +638,26 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   }
   drawn = static_cast<int>(opaque.size() + clear.size());
   if (shadowed) drawShadows(light);
-  if (mirror) drawMirror(env, *mirror);
-  mirror.reset();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
   cover(covered, w, h);
   drawSeen(env, viewProj, light, sunDir, eye, shadowed);
 }
 
-// The gathered things in `opaque` and `clear`, and the sky, as seen through `viewProj`.
+// The gathered things in `opaque` and `clear`, and the sky, as seen through `viewProj`. `inPlace`:
+// into the viewport's part of a picture already drawn, reversed left to right: the sky goes
+// first, over all of it at the far plane, in place of a clear.
 void Renderer::Impl::drawSeen(const Environment& env, const glm::mat4& viewProj, const glm::mat4& light, Vec3 sunDir,
-                              Vec3 eye, bool useShadow) {
+                              Vec3 eye, bool useShadow, bool inPlace) {
   glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  if (inPlace) {
+    glDepthFunc(GL_ALWAYS);
+    drawSky(viewProj, env);
+  }
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the view mirrors X
+  glFrontFace(inPlace ? GL_CCW : GL_CW);  // the view mirrors X, and a reversed one again
   for (Lit* l = lits; l != lits + kLitKinds; ++l) {
     l->p.use();
     glUniformMatrix4fv(l->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -710,18 +710,9 @@ void Renderer::Impl::drawSeen(const Environment& env, const glm::mat4& viewProj,
   glDepthFunc(GL_LEQUAL);
 
   // The sky where nothing was drawn.
-  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  skyProg.use();
+  if (!inPlace) drawSky(viewProj, env);
   current = nullptr;
-  glm::mat4 inv = glm::inverse(viewProj);
-  glUniformMatrix4fv(skyInv, 1, GL_FALSE, glm::value_ptr(inv));
-  glUniform3fv(skySky, 1, glm::value_ptr(toVec(env.sky)));
-  glUniform3fv(skyGround, 1, glm::value_ptr(toVec(env.ground)));
-  glUniform3fv(skyFog, 1, glm::value_ptr(toVec(env.fog)));
-  glBindVertexArray(skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  countDraw(1);
 
   // Translucent things last, far to near, without writing depth.
   // (Equal depths keep scene order; std::sort, unlike a stable sort, needs no buffer.)
@@ -739,31 +730,41 @@ void Renderer::Impl::drawSeen(const Environment& env, const glm::mat4& viewProj,
   glBindVertexArray(0);
 }
 
-// A second, cheap view of what this frame gathered: culled to its own short view, unshadowed,
-// into its framebuffer.
-void Renderer::Impl::drawMirror(const Environment& env, const MirrorView& view) {
-  const int w = view.width, h = view.height;
+void Renderer::Impl::drawSky(const glm::mat4& viewProj, const Environment& env) {
+  glDisable(GL_CULL_FACE);
+  skyProg.use();
+  glm::mat4 inv = glm::inverse(viewProj);
+  glUniformMatrix4fv(skyInv, 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(skySky, 1, glm::value_ptr(toVec(env.sky)));
+  glUniform3fv(skyGround, 1, glm::value_ptr(toVec(env.ground)));
+  glUniform3fv(skyFog, 1, glm::value_ptr(toVec(env.fog)));
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  countDraw(1);
+}
+
+// A second, cheap view of what drawWorld gathered: culled to its own short view, unshadowed,
+// reversed left to right, into its place in the window. The shadow map is left as it is.
+void Renderer::Impl::drawMirror(const World& world, const MirrorView& view) {
+  const Scene* scene = world.scene();
+  const Environment env = scene ? scene->environment : Environment{};
+  const GLint x = static_cast<GLint>(std::lround(view.place.x)), y = static_cast<GLint>(std::lround(view.place.y));
+  const GLsizei w = static_cast<GLsizei>(std::lround(view.place.w)), h = static_cast<GLsizei>(std::lround(view.place.h));
+  if (w <= 0 || h <= 0) return;
   const float nearP = std::max(0.01f, view.nearPlane), farP = std::max(nearP * 2, view.farPlane);
   const glm::mat4 viewProj =
+      glm::scale(glm::mat4(1.0f), Vec3(-1, 1, 1)) *
       glm::perspective(glm::radians(std::clamp(view.fovDegrees, 1.0f, 170.0f)), static_cast<float>(w) / std::max(1, h),
                        nearP, farP) *
       cameraView(view.eye, view.rotation);
-  glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
-  glViewport(0, 0, w, h);
-  glDepthMask(GL_TRUE);
-  glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  std::swap(opaque, mirrorOpaque);
-  std::swap(clear, mirrorClear);
+  glViewport(x, y, w, h);
   opaque.clear();
   clear.clear();
   const Frustum seen(viewProj);
   for (const Item& it : items)
     if (seen.touches(it.centre, it.radius)) (it.translucent ? clear : opaque).push_back(&it);
   const Vec3 sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
-  drawSeen(env, viewProj, glm::mat4(1.0f), sunDir, view.eye, false);
-  std::swap(opaque, mirrorOpaque);
-  std::swap(clear, mirrorClear);
+  drawSeen(env, viewProj, glm::mat4(1.0f), sunDir, view.eye, false, true);
 }
 
 }  // namespace kovel

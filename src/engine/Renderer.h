@@ -2,8 +2,6 @@
 // Draws the world: the sky, every shown object with a renderer through the shown camera of
 // highest priority, lit by the scene's sun with a shadow map, in fog. Needs a current GL ES 3
 // context.
-#include <GLES3/gl3.h>
-
 #include <memory>
 #include <span>
 #include <string>
@@ -37,14 +35,13 @@ class Frustum {
   glm::vec4 planes_[6];
 };
 
-// A second view of the world, from its own eye (a camera's axes: it looks along +Z), into its
-// own framebuffer of `width` x `height` pixels.
+// A second view of the world, from its own eye (a camera's axes: it looks along +Z), left and
+// right reversed as a mirror shows them, into `place` of the window (pixels, y up).
 struct MirrorView {
   Vec3 eye{0};
   Quat rotation{1, 0, 0, 0};
   float fovDegrees = 25, nearPlane = 0.3f, farPlane = 120;
-  GLuint framebuffer = 0;
-  int width = 1, height = 1;
+  Rect place;
 };
 
 class Renderer {
@@ -60,10 +57,11 @@ class Renderer {
   // window (pixels, y up) that this frame's UI paints over opaquely; nothing of the world is
   // shaded there, so what is left in them is for the UI to paint over.
   void drawWorld(const World& world, int width, int height, std::span<const Rect> covered = {});
-  // The next drawWorld also draws what it gathers as seen from `view`, into the view's
-  // framebuffer, before the window's picture (so that the window's is drawn in one go): no
-  // shadows, nothing past its far plane, nothing gathered again. Once.
-  void drawMirrorNext(const MirrorView& view);
+  // After drawWorld, what it gathered as seen from `view`, over the window's picture in the
+  // view's place: no shadows, nothing past its far plane, nothing gathered again. It goes into
+  // the window's own framebuffer with the window's state (no clear, no scissor), so that the
+  // driver neither cuts the window's picture in two nor compiles shaders of its own for it.
+  void drawMirror(const World& world, const MirrorView& view);
   // Objects drawn by the last drawWorld.
   int drawnObjects() const;
   // Draw calls and triangles submitted since it was made.
