@@ -13,7 +13,7 @@ constexpr float kBorder = 6, kGap = 6, kMargin = 8;
 // How far down from the top edge it may go looking for room (reference pixels, in steps), and
 // the sizes it tries at each place, of its full size.
 constexpr float kDrop = 40, kDropStep = 4, kSlideStep = 4;
-constexpr float kSizes[] = {1.0f, 0.9f, 0.8f, 0.7f};
+constexpr float kSizes[] = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f};
 }  // namespace
 
 Rect place(const CanvasScale& c, std::span<const Rect> keepClear) {
