@@ -33,12 +33,13 @@ struct RealGame {
   std::string skipReason;
   int w = 320, h = 180;
 
-  // Opens a w x h window on the main menu. False (with skipReason) when there is no GL ES 3
-  // context.
-  bool open(int width = 320, int height = 180) {
+  // Opens a w x h window on the main menu, on the settings store at `settings`. False (with
+  // skipReason) when there is no GL ES 3 context.
+  bool open(int width = 320, int height = 180, const std::string& settings = ":memory:") {
     w = width;
     h = height;
     GameSetup s = shippedGame(width, height);
+    s.options.settingsPath = settings;
     s.options.firstScene = scenes::kMainMenu;
     s.openLinks = false;
     std::string error;

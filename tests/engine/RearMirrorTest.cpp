@@ -2,9 +2,12 @@
 // keyboard; a car-sized block standing behind the car on its left shows in the mirror on the
 // left, as a mirror shows it (a camera turned round would put it on the right), and nowhere
 // else on screen. Turned off with the settings' button, clicked as a player clicks it, the
-// mirror and the block are gone.
+// mirror and the block are gone, and stay gone when the game starts again.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "RealGame.h"
@@ -23,8 +26,12 @@ struct RearMirrorWindow : ::testing::Test {
   test::RealGame g;
   Object* marker = nullptr;
 
+  // The settings are kept in a file, for a second start to read.
+  const std::string store = "/tmp/kovel-" + std::to_string(getpid()) + "-RearMirrorWindow.db";
+
   void SetUp() override {
-    const bool opened = g.open(640, 360);
+    std::filesystem::remove(store);
+    const bool opened = g.open(640, 360, store);
     if (!g.game) GTEST_SKIP() << g.skipReason;
     ASSERT_TRUE(opened);
   }
@@ -64,6 +71,11 @@ struct RearMirrorWindow : ::testing::Test {
     }
     marker->setPosition(car.position() + car.rotation() * Vec3(-2.5f, 0.75f, -behind));
     marker->setRotation(car.rotation());
+  }
+
+  void TearDown() override {
+    g.game.reset();
+    std::filesystem::remove(store);
   }
 
   Seen look() {
@@ -122,6 +134,11 @@ TEST_F(RearMirrorWindow, ShowsWhatIsBehindReversedAndTheSettingHidesIt) {
   EXPECT_FALSE(toggle->selected);
   EXPECT_EQ(toggle->label, "Mirror: off");
 
+  // Kept: a new start finds the mirror off, and drives without it.
+  g.game.reset();
+  ASSERT_TRUE(g.open(640, 360, store));
+  g.click("Canvas/Main/Buttons/Settings");
+  EXPECT_EQ(g.find("Canvas/SettingP/Mirror").get<Button>()->label, "Mirror: off") << "the stored choice, read at start";
   LevelNO = 0;
   g.game->world().loadScene(scenes::kGameplay);
   driveOff();
