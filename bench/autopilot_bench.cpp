@@ -18,7 +18,7 @@
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "engine/BulletPhysics.h"
-#include "runner/GameScripts.h"
+#include "game/GameScripts.h"
 #include "runner/Session.h"
 
 namespace {

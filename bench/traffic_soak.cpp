@@ -15,7 +15,7 @@
 #include "driving/LevelState.h"
 #include "driving/Traffic.h"
 #include "engine/BulletPhysics.h"
-#include "runner/GameScripts.h"
+#include "game/GameScripts.h"
 #include "runner/Session.h"
 
 namespace {

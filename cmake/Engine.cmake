@@ -13,7 +13,7 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 file(GLOB KOVEL_ENGINE_SRC CONFIGURE_DEPENDS src/engine/*.cpp)
 add_library(kovel_engine STATIC ${KOVEL_ENGINE_SRC})
-target_link_libraries(kovel_engine PUBLIC kovel_runner
+target_link_libraries(kovel_engine PUBLIC kovel_game
   PRIVATE PkgConfig::SDL2 PkgConfig::GLES PkgConfig::BULLET PkgConfig::OPENAL PkgConfig::SNDFILE
   PUBLIC PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::FRIBIDI PkgConfig::UNIBREAK PkgConfig::FONTCONFIG)
 target_include_directories(kovel_engine PRIVATE /usr/include/stb)

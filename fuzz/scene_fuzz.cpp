@@ -8,7 +8,7 @@
 
 #include "platform/SceneLoader.h"
 #include "platform/headless/HeadlessServices.h"
-#include "runner/GameScripts.h"
+#include "game/GameScripts.h"
 
 namespace {
 struct NoScenes : kovel::SceneLibrary {

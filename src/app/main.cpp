@@ -5,11 +5,12 @@
 #include "platform/DataPaths.h"
 #include "platform/Language.h"
 #include "platform/SceneFolder.h"
-#include "runner/Options.h"
+#include "game/Options.h"
 #include "runner/Session.h"
 #include "store/SqliteSettings.h"
 #ifdef KOVEL_HAVE_ENGINE
 #include "engine/BulletPhysics.h"
+#include "app/WindowRun.h"
 #include "engine/Game.h"
 #endif
 
@@ -56,9 +57,17 @@ int main(int argc, char** argv) {
     // The window's physics and car, stepped at the same fixed step, with nothing drawn.
     if (options.physics == "bullet") {
       kovel::BulletPhysics physics;
-      return kovel::runHeadless(options, {&physics, [&physics](const kovel::DriverControls& c) {
-                                            physics.setDriveInput({c.throttle, c.brake, c.steer, false});
-                                          }});
+      kovel::SessionPhysics bullet{&physics, [&physics](const kovel::DriverControls& c) {
+                                     physics.setDriveInput({c.throttle, c.brake, c.steer, false});
+                                   }};
+      bullet.car = [&physics] {
+        auto car = physics.carState();
+        return kovel::CarReading{car.speed, car.lock, car.wheelbase};
+      };
+      bullet.clearWay = [&physics](kovel::Vec3 from, kovel::Vec3 to, float radius) {
+        return physics.clearWay(from, to, radius);
+      };
+      return kovel::runHeadless(options, std::move(bullet));
     }
 #endif
     return kovel::runHeadless(options);

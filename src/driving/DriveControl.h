@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "platform/Math.h"
+#include "platform/Vehicle.h"
 
 namespace kovel {
 
-// What the driver asks of the car: the pedals and the wheel, as a player's keys give them.
-struct DriverControls {
-  float throttle = 0;  // -1..1, negative reverses once the car has stopped
-  float brake = 0;     // 0..1
-  float steer = 0;     // -1..1, positive right
-};
+// What the driver asks of the car: the pedals and the wheel, as a player's keys give them (the
+// one pedal struct every driver writes).
+using DriverControls = Pedals;
 
 namespace drive {
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/DriveInput.h"
+#include "platform/DriveInput.h"
 #include "platform/Physics.h"
 
 namespace kovel {

@@ -10,12 +10,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "driving/Autopilot.h"
-#include "driving/LevelRun.h"
-#include "driving/LevelState.h"
-#include "driving/Traffic.h"
 #include "engine/BulletPhysics.h"
-#include "engine/CameraFollow.h"
 #include "engine/FontLookup.h"
 #include "engine/GameLog.h"
 #include "engine/GlTextures.h"
@@ -32,15 +27,12 @@
 #include "engine/UiPainter.h"
 #include "engine/UiSystem.h"
 #include "engine/Window.h"
+#include "game/GameSession.h"
 #include "platform/DataPaths.h"
-#include "platform/UiFocus.h"
-#include "platform/SceneLoader.h"
+#include "platform/Language.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessServices.h"
-#include "runner/GameScripts.h"
-#include "runner/TraceOutput.h"
-#include "platform/Language.h"
 #include "store/SqliteSettings.h"
 
 namespace kovel {
@@ -72,24 +64,17 @@ class TimedPhysics : public PhysicsBackend {
   PhysicsBackend& inner_;
 };
 
-// Builds scenes through another library, putting up the loading panel first when the build is
-// likely to take noticeable time (the first one, and after one that took longer than 0.1 s).
-class LoadingScenes : public SceneLibrary {
+// The house panels as the top layer of the session's one hit test.
+class AdsLayer : public ScreenLayer {
  public:
-  LoadingScenes(SceneLibrary& inner, std::function<void(const std::string&)> panel)
-      : inner_(inner), panel_(std::move(panel)) {}
-  std::unique_ptr<Scene> build(World& world, const std::string& name, std::string& error) override {
-    if (slow_) panel_(name);
-    auto t0 = Clock::now();
-    auto s = inner_.build(world, name, error);
-    slow_ = std::chrono::duration<double>(Clock::now() - t0).count() > 0.1;
-    return s;
-  }
+  explicit AdsLayer(HouseAds& ads) : ads_(ads) {}
+  bool pointerDown(long long id, Vec2 p, const CanvasScale& c) override { return ads_.pointerDown(id, p, c); }
+  void pointerUp(long long id, Vec2 p, const CanvasScale& c) override { ads_.pointerUp(id, p, c); }
+  bool modalOpen() const override { return ads_.interstitialOpen(); }
+  bool closeModal() override { return ads_.closeInterstitial(); }
 
  private:
-  SceneLibrary& inner_;
-  std::function<void(const std::string&)> panel_;
-  bool slow_ = true;
+  HouseAds& ads_;
 };
 
 constexpr double kErrorSeconds = 6;
@@ -126,9 +111,8 @@ struct Game::Impl {
   std::unique_ptr<InputDevices> input;
   std::unique_ptr<SdlDevice> device;
   std::unique_ptr<NoLinks> noLinks;
-  std::unique_ptr<FolderSceneLibrary> folder;
-  std::unique_ptr<LoadingScenes> scenes;
-  std::unique_ptr<World> world;
+  std::unique_ptr<GameSession> session;
+  World* world = nullptr;  // the session's
 
   std::unique_ptr<GlTextures> textures;
   std::unique_ptr<Renderer> renderer;
@@ -146,7 +130,7 @@ struct Game::Impl {
   TextRenderer text;
   bool textReady = false;
   std::string toldLanguage;  // the chosen language last looked at for a missing font
-  UiDriveControls controls;
+  AdsLayer adsLayer{ads};
 
   // A language chosen whose font is not installed (the CJK font is only recommended): the game
   // speaks English, and says why once for each such choice, on screen and on standard error.
@@ -161,7 +145,6 @@ struct Game::Impl {
       log.line(true, "Japanese needs the font package fonts-noto-cjk, which is not installed: the texts are in English");
   }
   std::unique_ptr<UiSystem> ui;
-  UiFocus focus;
 
   int w = 1, h = 1;
   Vec2 pixelsPerUnit{1, 1};  // drawable pixels per window unit, which mouse positions come in
@@ -171,7 +154,6 @@ struct Game::Impl {
   std::string errorLine, cutFrom, cutLine;
   int cutW = 0, cutH = 0;
   const Language* cutLanguage = nullptr;
-  const Scene* lastScene = nullptr;
   std::string engineClip;
   bool quit = false;
   // The driving scene's result panels, report and replay (0 where the scene has none), and how
@@ -184,23 +166,15 @@ struct Game::Impl {
     Object* o = id ? world->objectById(id) : nullptr;
     return o && o->shown();
   }
-  float keySteer = 0;
-  std::optional<DriveInput> scripted;
-  std::unique_ptr<Autopilot> autopilot;
   bool capture = false;
   std::vector<unsigned char> pixels;
   int capturedW = 0, capturedH = 0;
   std::string pendingScreenshot;  // F12
   FrameCost cost;
 
-  // Pointers: which part of the screen took each one.
-  enum class Owner { None, Ads, Controls, Ui };
-  std::map<long long, Owner> owners;
-  std::optional<long long> primary;
-
   ~Impl() {
     if (analytics) analytics->join();
-    world.reset();  // scripts and sounds go before the services they use
+    session.reset();  // scripts and sounds go before the services they use
     ui.reset();
     renderer.reset();
     textures.reset();
@@ -208,22 +182,10 @@ struct Game::Impl {
   }
 
   bool start(std::string& error);
+  // SDL's events into the session's input: pointer events, named keys and pad buttons, the pads'
+  // axes; quitting is the window's own.
   void handleEvents();
-  void route(const PointerEvent& e);
-  void escape();
-  // Whether the arrows, Enter and the pad's buttons work the focus (off while the car is driven
-  // with no panel over the drive, when they drive it).
-  bool navigating() const;
-  void navigate(UiFocus::Direction d);
-  void activate();
-  // A text field that has the keyboard's focus takes typing: the focus arriving on one starts
-  // typing into it, leaving it keeps what was typed.
-  void followFocus();
-  bool focusOnAField() const;
-  ObjectId followedFocus = 0;
-  // The button the scene gives this shortcut (see Button::shortcut), unless a card is open.
-  void shortcut(const std::string& name);
-  void drive(float dt);
+  SessionHost host();
   void sound();
   void draw();
   void drawLoading(const std::string& scene);
@@ -275,7 +237,6 @@ bool Game::Impl::start(std::string& error) {
   textReady = text.init(textProblem);
   if (!textReady) log.line(true, textProblem + "; texts are not drawn");
   tellMissingFont();
-  ui = std::make_unique<UiSystem>(painter, text, *textures, controls);
 
   Services s;
   s.settings = settings.get();
@@ -286,24 +247,14 @@ bool Game::Impl::start(std::string& error) {
   s.device = noLinks ? static_cast<Device*>(noLinks.get()) : device.get();
   s.physics = &timed;
   s.log = &log;
-  SceneLibrary* lib = setup.scenes;
-  if (!lib) {
-    folder = std::make_unique<FolderSceneLibrary>(o.scenesDir, gameScripts());
-    lib = folder.get();
-  }
-  scenes = std::make_unique<LoadingScenes>(*lib, [this](const std::string& name) { drawLoading(name); });
-  world = std::make_unique<World>(s, *scenes);
+  session = std::make_unique<GameSession>(s, setup.scenes, o.scenesDir, host());
+  world = &session->world();
+  ui = std::make_unique<UiSystem>(painter, text, *textures, session->controls(), session->screen(), session->pointer());
   world->setPagesFolder(o.assetsDir + "/pages");
-  if (world->hasSettings()) {
-    std::vector<std::string> problems;
-    world->bindings().load(world->settings(), &problems);
-    for (const auto& line : problems) log.line(true, line);
-  }
   // No card over the pause panel, and none in level selection, where every request comes just
   // before the next scene starts (a level, or the menu).
   ads.setMoment([this] {
-    const Scene* scene = world->scene();
-    return HouseAds::Moment{world->timeScale() <= 0, scene && scene->name == scenes::kLevelSelection, resultFor,
+    return HouseAds::Moment{world->timeScale() <= 0, session->inLevelSelection(), resultFor,
                             shownById(reportId) || shownById(replayId)};
   });
   window.drawableSize(w, h);
@@ -341,192 +292,59 @@ void Game::Impl::drawLoading(const std::string&) {
   window.swap();
 }
 
-void Game::Impl::escape() {
-  if (ads.closeInterstitial()) return;
-  if (ui->editing()) {
-    ui->cancelEdit();
-    return;
-  }
-  focus.cancel(*world, ui->screen());
-}
-
-bool Game::Impl::navigating() const { return !(ui->screen().driveControlsLive() && focus.scope() == 0); }
-
-void Game::Impl::navigate(UiFocus::Direction d) {
-  if (navigating() && !ads.interstitialOpen()) focus.move(*world, ui->screen(), d);
-  followFocus();
-}
-
-void Game::Impl::activate() {
-  if (ads.closeInterstitial()) return;
-  if (!navigating()) return;
-  if (focusOnAField()) ui->beginEdit(*world, focus.focused());
-  else focus.activate(*world, ui->screen());
-}
-
-bool Game::Impl::focusOnAField() const {
-  if (!navigating() || !focus.focused()) return false;
-  Object* o = world->objectById(focus.focused());
-  auto* t = o ? o->get<Text>() : nullptr;
-  return t && t->editable;
-}
-
-void Game::Impl::followFocus() {
-  ObjectId now = navigating() ? focus.focused() : 0;
-  if (now == followedFocus) return;
-  followedFocus = now;
-  if (ui->editing() && ui->editedField() != now) ui->commitEdit(*world);
-  if (focusOnAField()) ui->beginEdit(*world, now);
-}
-
-void Game::Impl::shortcut(const std::string& name) {
-  if (!ads.interstitialOpen() && !ui->editing()) focus.shortcut(*world, ui->screen(), name);
-}
-
-void Game::Impl::route(const PointerEvent& e) {
-  CanvasScale c = canvasScale(w, h);
-  Vec2 p = e.position / c.scale;
-  Input& in = world->input();
-  bool isPrimary = primary && *primary == e.id;
-  switch (e.kind) {
-    case PointerEvent::Down: {
-      if (!primary) {
-        primary = e.id;
-        isPrimary = true;
-        in.pointerWentDown = true;
-      }
-      Owner owner = Owner::None;
-      if (ads.pointerDown(e.id, p, c)) owner = Owner::Ads;
-      else if (controls.pointerDown(e.id, p)) owner = Owner::Controls;
-      else if (ui->pointerDown(*world, e.id, p)) owner = Owner::Ui;
-      owners[e.id] = owner;
-      // A field clicked into has the focus: the arrows go on from it.
-      if (ui->editing()) {
-        focus.focusOn(*world, ui->screen(), ui->editedField());
-        followedFocus = focus.focused();
-      }
-      break;
-    }
-    case PointerEvent::Move: {
-      auto it = owners.find(e.id);
-      if (it != owners.end()) {
-        if (it->second == Owner::Controls) controls.pointerMove(e.id, p);
-        else if (it->second == Owner::Ui) ui->pointerMove(*world, e.id, p);
-      }
-      // The mouse reports its movement whether or not its button is down, as a desktop does.
-      if (isPrimary || (!primary && e.id == InputDevices::kMouse)) in.mouseX += mouseAxis(e.delta.x, c.scale);
-      break;
-    }
-    case PointerEvent::Up: {
-      auto it = owners.find(e.id);
-      if (it != owners.end()) {
-        if (it->second == Owner::Ads) ads.pointerUp(e.id, p, c);
-        else if (it->second == Owner::Controls) controls.pointerUp(e.id);
-        else if (it->second == Owner::Ui) ui->pointerUp(*world, e.id, p);
-        owners.erase(it);
-      }
-      if (isPrimary) {
-        in.pointerWentUp = true;
-        primary.reset();
-      }
-      break;
-    }
-  }
-  if (isPrimary || (!primary && e.id == InputDevices::kMouse)) {
-    in.pointerX = p.x;
-    in.pointerY = p.y;
-  }
+SessionHost Game::Impl::host() {
+  SessionHost h;
+  h.layers = {&adsLayer};
+  h.tilt = [this] { return input->hasAccelerometer() ? tiltSteer(input->sidewaysAcceleration()) : 0.0f; };
+  h.car = [this] {
+    const BulletPhysics::CarState car = physics.carState();
+    return CarReading{car.speed, car.lock, car.wheelbase};
+  };
+  h.vehicle = [this](const DriveInput& d) { physics.setDriveInput(d); };
+  h.clearWay = [this](Vec3 from, Vec3 to, float radius) { return physics.clearWay(from, to, radius); };
+  h.afterWorld = [this](double dt) {
+    tellMissingFont();
+    if (world->timeScale() > 0) ads.played(dt);
+    watchResult(dt);
+  };
+  h.audio = [this] { sound(); };
+  h.sceneChanged = [this] {
+    ui->reset();
+    findResultPanels();
+  };
+  h.hostAction = [this](std::string_view action) {
+    if (action == "fullscreen") window.toggleFullscreen();
+    else if (action == "screenshot") pendingScreenshot = dataFolder + screenshotName();
+  };
+  h.typing = [](bool on) {
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  };
+  h.loading = [this](const std::string& name) { drawLoading(name); };
+  return h;
 }
 
 void Game::Impl::handleEvents() {
   SDL_Event e;
   std::vector<PointerEvent> pointers;
+  std::vector<ButtonEvent> buttons;
   while (SDL_PollEvent(&e)) {
     pointers.clear();
-    if (input->handle(e, w, h, pixelsPerUnit, pointers)) {
-      for (auto& p : pointers) route(p);
+    buttons.clear();
+    bool focusLost = false;
+    if (input->handle(e, w, h, pixelsPerUnit, pointers, buttons, focusLost)) {
+      for (auto& p : pointers) session->push(p);
+      for (auto& b : buttons) session->pushButton(b.input, b.down, b.repeat);
       continue;
     }
+    if (focusLost) session->releaseKeys();
     switch (e.type) {
       case SDL_QUIT: quit = true; break;
-      case SDL_KEYDOWN: {
-        SDL_Keycode k = e.key.keysym.sym;
-        bool repeat = e.key.repeat != 0;
-        if (!repeat) world->input().pressed = InputName{InputName::Key, SDL_GetScancodeName(e.key.keysym.scancode)};
-        if (world->input().capturing) break;
-        bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
-        if (k == SDLK_F11 && !repeat) window.toggleFullscreen();
-        else if (k == SDLK_F12 && !repeat) pendingScreenshot = dataFolder + screenshotName();
-        else if (k == SDLK_BACKSPACE && !ui->editing() && focusOnAField()) {
-          ui->beginEdit(*world, focus.focused());
-          ui->backspace();
-        } else if (ui->editing() && k == SDLK_BACKSPACE) ui->backspace();
-        else if (ui->editing() && enter) ui->commitEdit(*world);
-        else if ((k == SDLK_ESCAPE || k == SDLK_BACKSPACE) && !repeat) escape();
-        else if (enter && !repeat) activate();
-        // While typing, the arrows leave the field (keeping what was typed) as they leave a button.
-        else if (k == SDLK_UP) navigate(UiFocus::Direction::Up);
-        else if (k == SDLK_DOWN) navigate(UiFocus::Direction::Down);
-        else if (k == SDLK_LEFT) navigate(UiFocus::Direction::Left);
-        else if (k == SDLK_RIGHT) navigate(UiFocus::Direction::Right);
-        else if (k == SDLK_r && !repeat) shortcut("road");
-        else if (k == SDLK_SPACE && !repeat) shortcut("brake");
-        break;
-      }
-      case SDL_TEXTINPUT:
-        if (!ui->editing() && focusOnAField()) ui->beginEdit(*world, focus.focused());
-        if (ui->editing()) ui->textInput(e.text.text);
-        break;
+      case SDL_TEXTINPUT: session->pushText(e.text.text); break;
       default: break;
     }
   }
-  for (int b : input->takePadPresses()) {
-    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
-    if (name) world->input().pressed = InputName{InputName::Button, name};
-    if (world->input().capturing) continue;
-    switch (b) {
-      case SDL_CONTROLLER_BUTTON_START:
-      case SDL_CONTROLLER_BUTTON_BACK: escape(); break;
-      case SDL_CONTROLLER_BUTTON_B:
-        if (navigating() || ads.interstitialOpen()) escape();
-        else shortcut("brake");
-        break;
-      case SDL_CONTROLLER_BUTTON_X:
-        if (!navigating()) shortcut("brake");
-        break;
-      case SDL_CONTROLLER_BUTTON_A: activate(); break;
-      case SDL_CONTROLLER_BUTTON_Y: shortcut("road"); break;
-      case SDL_CONTROLLER_BUTTON_DPAD_UP: navigate(UiFocus::Direction::Up); break;
-      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: navigate(UiFocus::Direction::Down); break;
-      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate(UiFocus::Direction::Left); break;
-      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: navigate(UiFocus::Direction::Right); break;
-      default: break;
-    }
-  }
-  world->input().pointerHeld = primary.has_value();
-}
-
-void Game::Impl::drive(float dt) {
-  KeyDrive keys = input->keys();
-  if (ui->editing()) keys = {};  // typing a name does not drive the car
-  float tilt = input->hasAccelerometer() ? tiltSteer(input->sidewaysAcceleration()) : 0.0f;
-  TouchDrive touch = controls.state(dt, tilt);
-  // The keys and the on-screen arrows wind the wheel in and out as a hand does.
-  const bool arrows = world->controlScheme() == ControlScheme::TouchButtons;
-  const bool right = keys.right || (arrows && touch.right), left = keys.left || (arrows && touch.left);
-  touch.left = touch.right = false;
-  const BulletPhysics::CarState car = physics.carState();
-  keySteer = keySteerStep(keySteer, (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f),
-                          keySteerReach(std::fabs(car.speed), car.lock, car.wheelbase), static_cast<float>(dt * world->timeScale()));
-  DriveInput d = scripted ? *scripted : combineDrive(keys, keySteer, input->pad(), touch, world->controlScheme());
-  if (autopilot) {
-    Autopilot::Answer a = autopilot->drive(*world, static_cast<float>(dt * world->timeScale()));
-    d = {a.controls.throttle, a.controls.brake, a.controls.steer, false};
-    // The rules' BRAKE, pressed as the keyboard's Space presses it.
-    if (a.pressBrakeButton) shortcut("brake");
-    if (a.pressWayBack) shortcut("road");
-  }
-  physics.setDriveInput(d);
+  for (const auto& [name, value] : input->axes()) session->setAxis(name, value);
 }
 
 void Game::Impl::sound() {
@@ -581,24 +399,23 @@ void Game::Impl::draw() {
   auto t0 = Clock::now();
   bool tilt = input->hasAccelerometer();
   ui->layout(*world, w, h);
-  focus.update(*world, ui->screen());
-  followFocus();
-  ui->setFocusRing(navigating() ? focus.focused() : 0);
+  ui->setFocusRing(session->focusedWidget());
   ui->draw(*world, true, tilt);
   ui->draw(*world, false, tilt);
   // The house panels keep clear of the controls and readouts as laid out for this frame.
-  ui->screen().keepClear(*world, keepClear);
+  session->screen().keepClear(*world, keepClear);
+  const UiDriveControls& controls = session->controls();
   if (controls.shown())
     for (int c = 0; c < UiDriveControls::kControls; ++c)
       if (const Rect& r = controls.rect(static_cast<UiDriveControls::Control>(c)); r.w > 0) keepClear.push_back(r);
   // The rear-view mirror while the player's car is shown, unless the settings hide it.
   Object* car = physics.carState().present ? world->objectById(physics.carId()) : nullptr;
   const bool mirrored = car && car->shown() && settings->getInt(kRearMirrorKey, 1) != 0;
-  mirrorFrame = mirrored ? rearMirror::place(ui->screen().canvas(), keepClear) : Rect{};
+  mirrorFrame = mirrored ? rearMirror::place(session->screen().canvas(), keepClear) : Rect{};
   if (mirrorFrame.w > 0) keepClear.push_back(mirrorFrame);
-  ads.place(ui->screen().canvas(), keepClear);
+  ads.place(session->screen().canvas(), keepClear);
   painter.begin(w, h);
-  const float scale = ui->screen().canvas().scale;
+  const float scale = session->screen().canvas().scale;
   if (mirrorFrame.w > 0) rearMirror::paintFrame(painter, scaled(mirrorFrame, scale), scale);
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
@@ -669,39 +486,22 @@ std::unique_ptr<Game> Game::create(const GameSetup& setup, std::string& error) {
 
 bool Game::openFirstScene() {
   const Options& o = impl_->setup.options;
-  if (o.level) LevelNO = *o.level;
-  if (impl_->world->openScene(o.firstScene)) return true;
+  if (impl_->session->open(o.firstScene, o.level)) return true;
   impl_->fatal = impl_->log.recentError(1e9);
   return false;
 }
 
 bool Game::frame(double dt) {
   Impl& g = *impl_;
-  float capped = static_cast<float>(std::clamp(dt, 0.0, 0.1));
   g.window.drawableSize(g.w, g.h);
   int unitsW = 0, unitsH = 0;
   g.window.windowSize(unitsW, unitsH);
   g.pixelsPerUnit = pixelsPerWindowUnit(unitsW, unitsH, g.w, g.h);
+  g.session->setCanvas(g.w, g.h);
   g.handleEvents();
-  g.drive(capped);
   const double physicsBefore = g.timed.seconds;
   auto t0 = Clock::now();
-  g.world->frame(secondsToTicks(capped));
-  g.tellMissingFont();
-  if (g.world->timeScale() > 0) g.ads.played(capped);
-  if (g.world->scene() != g.lastScene) {
-    g.lastScene = g.world->scene();
-    g.ui->reset();
-    g.focus.reset();
-    g.followedFocus = 0;
-    g.owners.clear();
-    g.findResultPanels();
-  }
-  g.watchResult(capped);
-  float gameDt = static_cast<float>(g.world->frameTime());
-  followCars(*g.world, gameDt, [&g](Vec3 from, Vec3 to, float radius) { return g.physics.clearWay(from, to, radius); });
-  easeAnimators(*g.world, gameDt);
-  g.sound();
+  g.session->frame(std::clamp(dt, 0.0, 0.1));
   g.cost.physics = g.timed.seconds - physicsBefore;
   g.cost.scripts = std::chrono::duration<double>(Clock::now() - t0).count() - g.cost.physics;
   g.draw();
@@ -712,7 +512,7 @@ const FrameCost& Game::lastFrameCost() const { return impl_->cost; }
 const Rect& Game::mirrorFrame() const { return impl_->mirrorFrame; }
 
 void Game::pushClick(Vec2 canvasPoint, bool down) {
-  float s = impl_->ui->screen().canvas().scale;
+  float s = impl_->session->screen().canvas().scale;
   SDL_Event e{};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.button = SDL_BUTTON_LEFT;
@@ -728,15 +528,14 @@ int Game::height() const { return impl_->h; }
 bool Game::writeCaptured(const std::string& path, std::string& error) const {
   return writePng(path, impl_->pixels, impl_->capturedW, impl_->capturedH, error);
 }
-void Game::setScriptedDrive(std::optional<DriveInput> input) { impl_->scripted = input; }
-void Game::setAutopilot(bool on) {
-  if (!on) impl_->autopilot.reset();
-  else if (!impl_->autopilot) impl_->autopilot = std::make_unique<Autopilot>();
-}
+void Game::setScriptedDrive(std::optional<DriveInput> input) { impl_->session->setScriptedDrive(input); }
+void Game::setAutopilot(bool on) { impl_->session->setAutopilot(on); }
 World& Game::world() { return *impl_->world; }
-const UiScreen& Game::screen() const { return impl_->ui->screen(); }
+const UiScreen& Game::screen() const { return impl_->session->screen(); }
 const std::vector<UiSystem::DrawnText>& Game::drawnTexts() const { return impl_->ui->drawnTexts(); }
-ObjectId Game::focusedWidget() const { return impl_->navigating() ? impl_->focus.focused() : 0; }
+ObjectId Game::focusedWidget() const { return impl_->session->focusedWidget(); }
+GameSession& Game::session() { return *impl_->session; }
+void Game::finishDrawing() { glFinish(); }
 BulletPhysics& Game::physics() { return impl_->physics; }
 HouseAds& Game::ads() { return impl_->ads; }
 OpenAlAudio* Game::audio() { return impl_->audio.get(); }
@@ -747,175 +546,6 @@ long long Game::physicsSteps() const { return impl_->timed.steps; }
 const std::string& Game::dataFolder() const { return impl_->dataFolder; }
 bool Game::vsync() const { return impl_->window.vsync(); }
 
-namespace {
-
-// The game in its window, its trace written to `setup.options.tracePath` and the watchdog
-// watching the window. Null, with the reason printed and the exit status in `status`, when it
-// cannot start. The trace is the headless runner's: one line per observable effect, so a run of
-// the real game shows what each click and key did.
-std::unique_ptr<Game> startGame(const GameSetup& setup, TraceOutput& trace, QuitGuard& guard, int& status) {
-  std::string error;
-  if (!trace.open(setup.options.tracePath, error)) {
-    std::fprintf(stderr, "kovel: %s\n", error.c_str());
-    status = 2;
-    return nullptr;
-  }
-  auto game = Game::create(setup, error);
-  if (!game) {
-    std::fprintf(stderr, "kovel: %s\n", error.c_str());
-    SDL_Quit();
-    status = 1;
-    return nullptr;
-  }
-  guard.watchWindow();
-  trace.attach(game->world(), true);
-  return game;
-}
-
-}  // namespace
-
-int runGame(const Options& options) {
-  GameSetup setup;
-  setup.options = options;
-  // The watchdog also bounds the shutdown after the loop (the GL driver can take a second to
-  // wind down): the trace is flushed line by line and settings are written on closing, within a bound.
-  QuitGuard guard;
-  TraceOutput trace;
-  int status = 0;
-  auto game = startGame(setup, trace, guard, status);
-  if (!game) return status;
-  game->openFirstScene();
-  auto last = Clock::now();
-  double played = 0;
-  bool shot = !options.screenshotPath.empty();
-  guard.setDeadline(options.quitAfter);
-  for (;;) {
-    auto now = Clock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
-    last = now;
-    bool takeNow = shot && played >= options.screenshotAfter;
-    if (takeNow) game->captureNextFrame();
-    if (!game->frame(dt)) break;
-    played += dt;
-    if (takeNow) {
-      std::string error;
-      if (!game->writeCaptured(options.screenshotPath, error)) {
-        std::fprintf(stderr, "kovel: %s\n", error.c_str());
-        game.reset();
-        SDL_Quit();
-        return 1;
-      }
-      break;
-    }
-    if (!trace.failure().empty()) {
-      std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
-      guard.requestStop();
-      game.reset();
-      SDL_Quit();
-      return 1;
-    }
-    if (guard.stopRequested() || (options.quitAfter > 0 && played >= options.quitAfter)) break;
-    // Without vsync, do not spin faster than the display could show.
-    if (!game->vsync() && std::chrono::duration<double>(Clock::now() - now).count() < 1.0 / 240) SDL_Delay(2);
-  }
-  guard.requestStop();  // whatever ended the loop, the shutdown is bounded too
-  traceTraffic(game->world());
-  game.reset();
-  SDL_Quit();
-  if (!trace.flush()) {
-    std::fprintf(stderr, "kovel: %s\n", trace.failure().c_str());
-    return 1;
-  }
-  return 0;
-}
-
-}  // namespace kovel
-
-namespace kovel {
-
-namespace {
-
-double percentileOf(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  std::size_t i = static_cast<std::size_t>(p * (v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
-}  // namespace
-
-int runTimedemo(const Options& options) {
-  // A run of the level as the autopilot drives it from its set-up: the START ENGINE its set-up
-  // puts up (at most 20 s of game time away), then to the completion panel within the time the
-  // tests allow; free drive for five minutes.
-  constexpr double kStep = 1.0 / 60, kSetUpLimit = 20, kLevelLimit = 240, kFreeDrive = 300;
-  const int level = *options.timedemo;
-  GameSetup setup;
-  setup.options = options;
-  setup.options.firstScene = scenes::kGameplay;
-  setup.options.level = level;
-  // The player's progress is not touched unless a store is named.
-  if (setup.options.settingsPath.empty()) setup.options.settingsPath = ":memory:";
-  setup.sound = false;
-  setup.waitForDisplay = false;
-  QuitGuard guard;
-  TraceOutput trace;
-  int status = 0;
-  auto game = startGame(setup, trace, guard, status);
-  if (!game) return status;
-  auto fail = [&](const std::string& why) {
-    std::fprintf(stderr, "kovel: timedemo: level %d: %s\n", level, why.c_str());
-    guard.requestStop();
-    game.reset();
-    SDL_Quit();
-    return 1;
-  };
-  if (!game->openFirstScene()) return fail("the level did not open");
-  World& world = game->world();
-  std::vector<double> frames;
-  auto gameTime = [&world] { return ticksToSeconds(world.gameTime()); };
-  // One frame at the fixed step, finished on the GPU before the clock stops.
-  auto frame = [&] {
-    auto t0 = Clock::now();
-    bool going = game->frame(kStep);
-    glFinish();
-    frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-    return going && !guard.stopRequested();
-  };
-  auto begin = Clock::now();
-  std::string button;
-  while ((button = shownEngineButton(world)).empty()) {
-    if (frames.size() > kSetUpLimit / kStep) return fail("no START ENGINE within 20 s");
-    if (!frame()) return fail("the window was closed");
-  }
-  Object* engine = world.find(button);
-  game->pushClick(game->screen().centreOf(engine->id()), true);
-  if (!frame()) return fail("the window was closed");
-  game->pushClick(game->screen().centreOf(engine->id()), false);
-  game->setAutopilot(true);
-  const double started = gameTime();
-  const std::size_t setUpFrames = frames.size();
-  const bool freeDrive = level == 20;
-  for (;;) {
-    if (!frame()) return fail("the window was closed");
-    LevelEnd end = levelEnd(world);
-    if (end == LevelEnd::Failed) return fail("failed at game time " + std::to_string(gameTime()) + " s");
-    if (freeDrive ? gameTime() - started >= kFreeDrive : end == LevelEnd::Completed) break;
-    // Bounded in frames too, in case the game's clock stands still.
-    if (!freeDrive && (gameTime() - started > kLevelLimit || frames.size() - setUpFrames > 2 * kLevelLimit / kStep))
-      return fail("no completion panel within 240 s of driving");
-  }
-  double wall = std::chrono::duration<double>(Clock::now() - begin).count();
-  double sum = 0;
-  for (double f : frames) sum += f;
-  std::printf("timedemo: level %d, %dx%d: %zu frames, %.1f s of game time in %.2f s, mean %.2f ms, p99 %.2f ms\n",
-              level, game->width(), game->height(), frames.size(), gameTime(), wall, sum / frames.size() * 1e3,
-              percentileOf(frames, 0.99) * 1e3);
-  std::fflush(stdout);
-  guard.requestStop();
-  game.reset();
-  SDL_Quit();
-  return 0;
-}
+void shutdownVideo() { SDL_Quit(); }
 
 }  // namespace kovel

@@ -1,15 +1,16 @@
 #pragma once
-// The game with a window: SDL2, OpenGL ES 3, the physics, the sound, and the frame loop that
-// feeds them.
+// The game with a window: SDL2, OpenGL ES 3, the physics and the sound around one game session.
+// A frame feeds the session SDL's events, runs the session's frame, plays its sound and draws
+// what it laid out; the outer loop (app/) or a browser's main loop calls frame() once per frame.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/DriveInput.h"
+#include "platform/DriveInput.h"
 #include "engine/UiSystem.h"
 #include "platform/Object.h"
-#include "runner/Options.h"
+#include "game/Options.h"
 
 namespace kovel {
 
@@ -20,6 +21,7 @@ class HouseAds;
 class OpenAlAudio;
 class GameLog;
 class SdlDevice;
+class GameSession;
 
 
 struct GameSetup {
@@ -77,6 +79,9 @@ class Game {
   void setAutopilot(bool on);
 
   World& world();
+  GameSession& session();
+  // Waits until the frame's drawing is done on the GPU (timed runs).
+  void finishDrawing();
   // The screen as last laid out and drawn (what a click meets), and the widget the keyboard's
   // focus is on (0: none).
   const UiScreen& screen() const;
@@ -109,10 +114,7 @@ class Game {
   std::unique_ptr<Impl> impl_;
 };
 
-// `kovel` with a window: returns the process exit status.
-int runGame(const Options& options);
-// `kovel --timedemo LEVEL`: the autopilot drives the level in the window, frames drawn as fast
-// as they can be; prints the frame figures. Returns the process exit status.
-int runTimedemo(const Options& options);
+// Lets go of the window system once the last game is gone.
+void shutdownVideo();
 
 }  // namespace kovel

@@ -1,6 +1,7 @@
 #include "engine/InputDevices.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kovel {
 
@@ -45,18 +46,25 @@ void InputDevices::openPad(int index) {
   lastPad_ = id;
 }
 
-bool InputDevices::handle(const SDL_Event& e, int w, int h, Vec2 unit, std::vector<PointerEvent>& out) {
+bool InputDevices::handle(const SDL_Event& e, int w, int h, Vec2 unit, std::vector<PointerEvent>& out,
+                          std::vector<ButtonEvent>& buttons, bool& focusLost) {
   auto up = [h](float x, float y) { return Vec2(x, static_cast<float>(h) - y); };
   auto mouseAt = [&](int x, int y) { return up(static_cast<float>(x) * unit.x, static_cast<float>(y) * unit.y); };
   switch (e.type) {
-    // Keys are followed here and also handed on (Escape, Enter, the arrows work the menus too).
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (e.key.keysym.scancode < SDL_NUM_SCANCODES) held_[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
-      return false;
+    case SDL_KEYUP: {
+      // By the key's place (its scancode), as the binding table names keys; an event that gives
+      // only the key's symbol (one pushed by a tool) is named from it.
+      SDL_Scancode code = e.key.keysym.scancode;
+      if (code == SDL_SCANCODE_UNKNOWN) code = SDL_GetScancodeFromKey(e.key.keysym.sym);
+      const char* name = SDL_GetScancodeName(code);
+      if (!name || !*name) return true;
+      buttons.push_back({InputName{InputName::Key, name}, e.type == SDL_KEYDOWN, e.key.repeat != 0});
+      return true;
+    }
     case SDL_WINDOWEVENT:
       // A key released while another window had the keyboard never reports its release here.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.reset();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
       return false;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
@@ -95,40 +103,31 @@ bool InputDevices::handle(const SDL_Event& e, int w, int h, Vec2 unit, std::vect
       return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
       lastPad_ = e.cbutton.which;
-      padPresses_.push_back(e.cbutton.button);
+      const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+      if (name) buttons.push_back({InputName{InputName::Button, name}, e.type == SDL_CONTROLLERBUTTONDOWN, false});
       return true;
+    }
     case SDL_CONTROLLERAXISMOTION: lastPad_ = e.caxis.which; return true;
     default: return false;
   }
 }
 
-KeyDrive InputDevices::keys() const {
-  // From the key events themselves rather than SDL's own key table, so that events a test or a
-  // remote input tool pushes drive the car as a keyboard does.
-  const auto& k = held_;
-  KeyDrive d;
-  d.up = k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W];
-  d.down = k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S];
-  d.left = k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A];
-  d.right = k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D];
-  d.brake = k[SDL_SCANCODE_SPACE];
-  return d;
-}
-
-PadDrive InputDevices::pad() const {
-  PadDrive d;
-  for (auto& [id, c] : pads_) {
-    auto axis = [c](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(c, a) / 32767.0f; };
-    float stick = deadZone(std::clamp(axis(SDL_CONTROLLER_AXIS_LEFTX), -1.0f, 1.0f));
-    if (std::abs(stick) > std::abs(d.stickX)) d.stickX = stick;
-    d.throttle = std::max(d.throttle, deadZone(std::clamp(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.0f, 1.0f), 0.05f));
-    d.reverse = std::max(d.reverse, deadZone(std::clamp(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.0f, 1.0f), 0.05f));
-    d.brake = d.brake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
-              SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_X);
-    d.handbrake = d.handbrake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
+std::vector<std::pair<std::string, float>> InputDevices::axes() const {
+  std::vector<std::pair<std::string, float>> out;
+  for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+    const auto axis = static_cast<SDL_GameControllerAxis>(a);
+    const bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    float value = 0;
+    for (auto& [id, c] : pads_) {
+      float raw = SDL_GameControllerGetAxis(c, axis) / 32767.0f;
+      float v = trigger ? deadZone(std::clamp(raw, 0.0f, 1.0f), 0.05f) : deadZone(std::clamp(raw, -1.0f, 1.0f));
+      if (std::abs(v) > std::abs(value)) value = v;
+    }
+    if (const char* name = SDL_GameControllerGetStringForAxis(axis)) out.emplace_back(name, value);
   }
-  return d;
+  return out;
 }
 
 float InputDevices::sidewaysAcceleration() const {
@@ -137,12 +136,6 @@ float InputDevices::sidewaysAcceleration() const {
   if (SDL_SensorGetData(accel_, v, 3) != 0) return 0;
   // Held in landscape, turning the device like a wheel moves gravity along its long axis (y).
   return v[1];
-}
-
-std::vector<int> InputDevices::takePadPresses() {
-  std::vector<int> out;
-  out.swap(padPresses_);
-  return out;
 }
 
 bool InputDevices::rumble(int ms) {

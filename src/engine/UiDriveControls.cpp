@@ -4,174 +4,56 @@
 #include <cmath>
 
 #include "engine/GlTextures.h"
-#include "engine/InputDevices.h"
 #include "engine/TextRenderer.h"
-#include "platform/Language.h"
 #include "engine/UiPainter.h"
+#include "platform/Language.h"
 
 namespace kovel {
 
-void UiDriveControls::layout(ControlScheme scheme, const CanvasScale& c, Rect out[kControls]) {
-  for (int i = 0; i < kControls; ++i) out[i] = {};
-  const float W = c.width, m = 36;
-  // The pictures are square; the pedal inside each is drawn upright.
-  out[Gas] = {W - m - 180, m, 180, 180};
-  out[Brake] = {W - m - 180 - 12 - 180, m, 180, 180};
-  if (scheme == ControlScheme::TouchButtons) {
-    out[Left] = {m, m, 150, 150};
-    out[Right] = {m + 150 + 28, m, 150, 150};
-  } else if (scheme == ControlScheme::SteeringWheel) {
-    out[Wheel] = {m, m, 270, 270};
-  }
-}
-
-void UiDriveControls::place(bool shown, ControlScheme scheme, const CanvasScale& canvas) {
-  if (!shown || scheme != scheme_) {
-    held_.clear();
-    wheelFinger_.clear();
-    mouseOnPedal_ = false;
-  }
-  shown_ = shown;
-  scheme_ = scheme;
-  canvas_ = canvas;
-  layout(scheme, canvas, rects_);
-}
-
-int UiDriveControls::controlAt(Vec2 p) const {
-  for (int i = 0; i < kControls; ++i)
-    if (rects_[i].w > 0) {
-      if (i == Wheel) {
-        if (glm::distance(p, rects_[i].centre()) <= rects_[i].w / 2) return i;
-      } else if (rects_[i].contains(p)) {
-        return i;
-      }
-    }
-  return -1;
-}
-
-bool UiDriveControls::pointerDown(long long id, Vec2 p) {
-  if (!shown_) return false;
-  int c = controlAt(p);
-  if (c < 0) return false;
-  held_[id] = c;
-  if (c == Wheel) wheelFinger_[id] = p;
-  if (id == InputDevices::kMouse) {
-    mouseOnPedal_ = c == Gas || c == Brake;
-    mouseFrom_ = mouseAt_ = p;
-  }
-  return true;
-}
-
-void UiDriveControls::pointerMove(long long id, Vec2 p) {
-  auto it = held_.find(id);
-  if (it == held_.end()) return;
-  if (it->second == Wheel) {
-    Vec2& last = wheelFinger_[id];
-    wheelDegrees_ = std::clamp(wheelDegrees_ + wheelTurnDegrees(rects_[Wheel].centre(), last, p), -kWheelLockDegrees,
-                               kWheelLockDegrees);
-    last = p;
-    return;
-  }
-  if (id == InputDevices::kMouse && mouseOnPedal_) {
-    mouseAt_ = p;
-    return;
-  }
-  // A finger sliding from one pedal or arrow onto another moves with it.
-  int c = controlAt(p);
-  if (c >= 0 && c != Wheel) it->second = c;
-  else if (c < 0 && !rects_[it->second].contains(p)) it->second = -1;
-}
-
-void UiDriveControls::pointerUp(long long id) {
-  held_.erase(id);
-  wheelFinger_.erase(id);
-  if (id == InputDevices::kMouse) mouseOnPedal_ = false;
-}
-
-float UiDriveControls::mouseSteer() const {
-  if (!mouseOnPedal_) return 0;
-  const float dx = mouseAt_.x - mouseFrom_.x;
-  return std::copysign(std::clamp((std::abs(dx) - kDragDeadZone) / (kDragFullSteer - kDragDeadZone), 0.0f, 1.0f), dx);
-}
-
-float UiDriveControls::mousePress() const {
-  if (!mouseOnPedal_) return 1;
-  return 1 - std::clamp((mouseFrom_.y - mouseAt_.y) / kDragEaseOff, 0.0f, 1.0f);
-}
-
-TouchDrive UiDriveControls::state(float dt, float tilt) {
-  TouchDrive t;
-  if (!shown_) return t;
-  bool wheelHeld = false;
-  bool fingerGas = false, fingerBrake = false;
-  for (auto& [id, c] : held_) {
-    t.gas |= c == Gas;
-    t.brake |= c == Brake;
-    t.left |= c == Left;
-    t.right |= c == Right;
-    wheelHeld |= c == Wheel;
-    if (id != InputDevices::kMouse || !mouseOnPedal_) fingerGas |= c == Gas, fingerBrake |= c == Brake;
-  }
-  // A finger presses a pedal all the way; the mouse as far as it says.
-  if (!fingerGas) t.gasPress = mousePress();
-  if (!fingerBrake) t.brakePress = mousePress();
-  t.drag = mouseSteer();
-  if (!wheelHeld) {
-    float back = 420 * dt;
-    wheelDegrees_ = std::abs(wheelDegrees_) <= back ? 0 : wheelDegrees_ - std::copysign(back, wheelDegrees_);
-  }
-  t.wheel = wheelDegrees_ / kWheelLockDegrees;
-  t.tilt = tilt;
-  return t;
-}
-
-void UiDriveControls::draw(UiPainter& painter, GlTextures& textures, TextRenderer& text, bool tiltAvailable) {
-  if (!shown_) return;
-  const float s = canvas_.scale;
-  auto heldControl = [&](int c) {
-    for (auto& [id, h] : held_)
-      if (h == c) return true;
-    return false;
-  };
-  const char* pictures[kControls] = {"pedal_gas.png", "pedal_brake.png", "arrow_left.png", "arrow_right.png",
+void drawDriveControls(const UiDriveControls& controls, UiPainter& painter, GlTextures& textures, TextRenderer& text,
+                       bool tiltAvailable) {
+  using C = UiDriveControls;
+  if (!controls.shown()) return;
+  const float s = controls.canvas().scale;
+  const char* pictures[C::kControls] = {"pedal_gas.png", "pedal_brake.png", "arrow_left.png", "arrow_right.png",
                                      "steering_wheel.png"};
-  for (int i = 0; i < kControls; ++i) {
-    if (rects_[i].w <= 0) continue;
-    Rect r = scaled(rects_[i], s);
-    bool held = heldControl(i);
+  for (int i = 0; i < C::kControls; ++i) {
+    const auto control = static_cast<C::Control>(i);
+    if (controls.rect(control).w <= 0) continue;
+    Rect r = scaled(controls.rect(control), s);
+    bool held = controls.held(control);
     const GlTexture& tex = textures.get(pictures[i]);
     UiPainter::Quad q;
     q.rect = r;
     q.texture = tex.id;
     q.colour = held ? Colour{0.78f, 0.78f, 0.78f, 0.95f} : Colour{1, 1, 1, 0.85f};
-    if (i == Wheel) {
-      q.degrees = wheelDegrees_;
+    if (i == C::Wheel) {
+      q.degrees = controls.wheelDegrees();
       q.shape = UiPainter::Shape::Circle;
     } else if (held) {
       // Pressed: a little smaller.
       q.rect = {r.x + r.w * 0.04f, r.y + r.h * 0.04f, r.w * 0.92f, r.h * 0.92f};
     }
     painter.draw(q);
-    if (held && mouseOnPedal_ && (i == Gas || i == Brake) && held_.count(InputDevices::kMouse) &&
-        held_.at(InputDevices::kMouse) == i) {
+    if (held && controls.mouseDragging(control)) {
       // Where the mouse pressed and how far it steers: a bar out to the pointer's side.
-      const Vec2 from = mouseFrom_ * s;
-      const float steer = mouseSteer(), bar = 10 * s;
-      const float reach = steer * (kDragFullSteer - kDragDeadZone) * s;
+      const Vec2 from = controls.mouseFrom() * s;
+      const float steer = controls.mouseSteer(), bar = 10 * s;
+      const float reach = steer * (C::kDragFullSteer - C::kDragDeadZone) * s;
       painter.rect({std::min(from.x, from.x + reach) - bar / 2, from.y - bar / 2, std::abs(reach) + bar, bar},
                    {1, 1, 1, 0.8f}, bar / 2);
       painter.rect({from.x + reach - bar, from.y - bar, 2 * bar, 2 * bar}, {0.15f, 0.45f, 0.95f, 0.95f}, bar);
     }
     if (tex.missing) {
       // A stand-in picture: say what the control is.
-      const char* names[kControls] = {"GAS", "BRAKE", "<", ">", "WHEEL"};
+      const char* names[C::kControls] = {"GAS", "BRAKE", "<", ">", "WHEEL"};
       if (auto* t = text.get(names[i], static_cast<int>(28 * s), true)) {
         Vec2 c = r.centre();
         text.draw(painter, *t, c.x - t->width / 2.0f, c.y - t->height / 2.0f, {0.1f, 0.1f, 0.1f, 1});
       }
     }
   }
-  if (scheme_ == ControlScheme::Tilt && !tiltAvailable) {
+  if (controls.scheme() == ControlScheme::Tilt && !tiltAvailable) {
     const std::string_view warning = translated(
         text.language().code, N_("Tilt steering: this device has no tilt sensor; steer with the arrow keys or a gamepad"));
     if (auto* t = text.get(warning, static_cast<int>(18 * s), false)) {

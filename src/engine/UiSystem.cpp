@@ -1,7 +1,5 @@
 #include "engine/UiSystem.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -25,36 +23,22 @@ float luminance(Colour c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 bool slicedPicture(const std::string& name) { return name.rfind("panel", 0) == 0 || name.rfind("button", 0) == 0; }
 }  // namespace
 
-UiSystem::UiSystem(UiPainter& p, TextRenderer& t, GlTextures& x, UiDriveControls& c)
-    : painter_(p), text_(t), textures_(x), controls_(c) {}
+UiSystem::UiSystem(UiPainter& p, TextRenderer& t, GlTextures& x, const UiDriveControls& c, const UiScreen& screen,
+                   const UiPointer& pointer)
+    : painter_(p), text_(t), textures_(x), controls_(c), screen_(screen), pointer_(pointer) {}
 
-void UiSystem::reset() {
-  pointer_.reset();
-  syncTextInput();
-  focusRing_ = 0;
-}
-
-void UiSystem::syncTextInput() {
-  if (pointer_.editing() == textInputOn_) return;
-  textInputOn_ = pointer_.editing();
-  if (textInputOn_) {
-    caretSince_ = -1;  // the caret comes on as the field does, from the next layout's time
-    SDL_StartTextInput();
-  } else {
-    SDL_StopTextInput();
-  }
-}
+void UiSystem::reset() { focusRing_ = 0; }
 
 void UiSystem::layout(World& world, int w, int h) {
   windowW_ = w;
   windowH_ = h;
-  screen_.layout(world, w, h);
   drawnTexts_.clear();
   // The caret blinks by the real time since the field took the keyboard, whatever the frame
-  // rate and the game's time scale.
+  // rate and the game's time scale; it comes on as the field does.
+  if (pointer_.editing() && !editing_) caretSince_ = world.realTime();
+  editing_ = pointer_.editing();
   if (caretSince_ < 0) caretSince_ = world.realTime();
   caretPhase_ = static_cast<float>(ticksToSeconds(world.realTime() - caretSince_));
-  controls_.place(screen_.driveControlsLive(), world.controlScheme(), screen_.canvas());
 }
 
 void UiSystem::draw(World& world, bool cameraCanvases, bool tiltAvailable) {
@@ -64,7 +48,7 @@ void UiSystem::draw(World& world, bool cameraCanvases, bool tiltAvailable) {
   textures_.setLanguage(language);  // gathered before the world is drawn: its pictures too
   bool inControls = false, controlsDrawn = false;
   auto drawControls = [&] {
-    controls_.draw(painter_, textures_, text_, tiltAvailable);
+    drawDriveControls(controls_, painter_, textures_, text_, tiltAvailable);
     controlsDrawn = true;
   };
   for (auto& b : screen_.boxes()) {
@@ -75,34 +59,6 @@ void UiSystem::draw(World& world, bool cameraCanvases, bool tiltAvailable) {
     if (Object* o = world.objectById(b.id)) drawObject(*o, b.parent);
   }
   if (!cameraCanvases && screen_.driveControlsLive() && !controlsDrawn) drawControls();
-}
-
-bool UiSystem::pointerDown(World& world, long long id, Vec2 p) {
-  bool taken = pointer_.down(world, screen_, id, p);
-  syncTextInput();
-  return taken;
-}
-
-void UiSystem::pointerMove(World& world, long long id, Vec2 p) { pointer_.move(world, screen_, id, p); }
-
-void UiSystem::pointerUp(World& world, long long id, Vec2 p) {
-  pointer_.up(world, screen_, id, p);
-  syncTextInput();
-}
-
-void UiSystem::commitEdit(World& world) {
-  pointer_.commitEdit(world);
-  syncTextInput();
-}
-
-void UiSystem::beginEdit(World& world, ObjectId field) {
-  pointer_.beginEdit(world, field);
-  syncTextInput();
-}
-
-void UiSystem::cancelEdit() {
-  pointer_.cancelEdit();
-  syncTextInput();
 }
 
 void UiSystem::drawFocusRing(const Rect& r) {

@@ -1,7 +1,8 @@
 #pragma once
 // The UI canvases: lays out and draws every shown canvas and its widgets (images, texts, buttons,
 // sliders, text fields), camera-mode canvases first and overlays over them, each set in canvas
-// order, from the core's laid-out screen; the pointer goes through the core's hit test.
+// order, from the session's laid-out screen; the pointer goes through the session's hit test, and
+// what it holds (a button pressed in, a field being typed into) is drawn from it.
 #include <string>
 #include <vector>
 
@@ -25,10 +26,12 @@ class UiDriveControls;
 
 class UiSystem {
  public:
-  UiSystem(UiPainter& painter, TextRenderer& text, GlTextures& textures, UiDriveControls& controls);
+  UiSystem(UiPainter& painter, TextRenderer& text, GlTextures& textures, const UiDriveControls& controls,
+           const UiScreen& screen, const UiPointer& pointer);
 
-  // Lays out the canvases for a window of w x h pixels (the first call of a frame, before any
-  // drawing; the pointer meets what was laid out last, which is what the player sees).
+  // Takes this frame's layout of the canvases, for a window of w x h pixels (the first call of a
+  // frame, before any drawing; the pointer meets what was laid out last, which is what the player
+  // sees).
   void layout(World& world, int w, int h);
   // Draws one kind of canvas (camera-mode or overlay) as last laid out.
   void draw(World& world, bool cameraCanvases, bool tiltAvailable);
@@ -40,20 +43,6 @@ class UiSystem {
     Rect box, ink;
   };
   const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
-
-  // Pointer in canvas reference pixels (y up). Down returns true when a widget takes it.
-  bool pointerDown(World& world, long long id, Vec2 p);
-  void pointerMove(World& world, long long id, Vec2 p);
-  void pointerUp(World& world, long long id, Vec2 p);
-
-  // Text fields.
-  bool editing() const { return pointer_.editing(); }
-  ObjectId editedField() const { return pointer_.editedField(); }
-  void beginEdit(World& world, ObjectId field);
-  void textInput(const std::string& utf8) { pointer_.textInput(utf8); }
-  void backspace() { pointer_.backspace(); }
-  void commitEdit(World& world);
-  void cancelEdit();
 
   // The focus ring the keyboard and gamepad move (drawn around this button, slider or field).
   void setFocusRing(ObjectId id) { focusRing_ = id; }
@@ -72,16 +61,15 @@ class UiSystem {
   bool flipped(const std::string& picture) const;
   void drawFocusRing(const Rect& r);   // behind a button, its window rectangle
   void drawFocusFrame(const Rect& r);  // around a slider or a field
-  void syncTextInput();
 
   UiPainter& painter_;
   TextRenderer& text_;
   GlTextures& textures_;
-  UiDriveControls& controls_;
-  UiScreen screen_;
-  UiPointer pointer_;
+  const UiDriveControls& controls_;
+  const UiScreen& screen_;
+  const UiPointer& pointer_;
   int windowW_ = 1, windowH_ = 1;
-  bool textInputOn_ = false;
+  bool editing_ = false;
   ObjectId focusRing_ = 0;
   std::vector<DrawnText> drawnTexts_;
   // The caret of the field being typed into: on for kCaretShown of every kCaretPeriod seconds.

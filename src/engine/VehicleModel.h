@@ -8,7 +8,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/DriveInput.h"
+#include "platform/DriveInput.h"
 #include "platform/Vehicle.h"
 
 namespace kovel {

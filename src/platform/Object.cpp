@@ -119,7 +119,7 @@ void Object::setPosition(Vec3 p) {
     position_ = p;
   }
   posed();
-  world_->emit("move", path() + " " + formatNumber(p.x) + " " + formatNumber(p.y) + " " + formatNumber(p.z));
+  if (world_->tracing()) world_->emit("move", path() + " " + formatNumber(p.x) + " " + formatNumber(p.y) + " " + formatNumber(p.z));
 }
 
 void Object::setRotation(Quat r) {

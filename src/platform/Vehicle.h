@@ -12,9 +12,10 @@ namespace kovel {
 enum class ControlScheme { TouchButtons, SteeringWheel, Tilt };
 const char* controlSchemeName(ControlScheme s);
 
-// The pedals and the wheel as the car takes them in one physics step.
+// The pedals and the wheel: what every driver (keys, pad, touch, wheel, tilt, the autopilot, a
+// script, a replay, traffic) writes and the car takes in one physics step.
 struct Pedals {
-  float throttle = 0;  // -1..1
+  float throttle = 0;  // -1..1, negative reverses once the car has stopped
   float brake = 0;     // 0..1
   float steer = 0;     // -1..1, positive right
   bool handbrake = false;

@@ -1,5 +1,6 @@
 #include "runner/Session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -11,9 +12,9 @@
 #include "driving/Traffic.h"
 #include "platform/ScriptType.h"
 #include "platform/Widgets.h"
-#include "runner/GameScripts.h"
-#include "runner/Options.h"
-#include "runner/TraceOutput.h"
+#include "game/GameScripts.h"
+#include "game/Options.h"
+#include "game/TraceOutput.h"
 #include "store/SqliteSettings.h"
 
 namespace kovel {
@@ -26,47 +27,24 @@ Session::Session(std::string scenesDir, std::unique_ptr<Settings> settings, doub
       physics_(std::move(physics)) {
   Services s = services_.services();
   if (physics_.backend) s.physics = physics_.backend;
-  world_ = std::make_unique<World>(s, scenes_);
+  SessionHost host;
+  if (physics_.drive)
+    host.vehicle = [this](const DriveInput& d) { physics_.drive(d); };
+  host.car = physics_.car;
+  host.clearWay = physics_.clearWay;
+  game_ = std::make_unique<GameSession>(s, &scenes_, "", std::move(host));
+  game_->setCanvas(kScreenWidth, kScreenHeight);
 }
 
 Session::~Session() {
   services_.analytics.join();
-  world_.reset();
+  game_.reset();
 }
 
-bool Session::open(const std::string& scene, std::optional<int> level) {
-  if (level) LevelNO = *level;
-  return world_->openScene(scene);
-}
+bool Session::open(const std::string& scene, std::optional<int> level) { return game_->open(scene, level); }
 
 void Session::frames(long long n) {
-  for (long long i = 0; i < n && !world_->quitRequested(); ++i) {
-    world_->input().pointerHeld = pointerHeld_;
-    driveCar();
-    world_->frame(step_);
-  }
-}
-
-void Session::driveCar() {
-  if (!physics_.drive) return;
-  if (!autopilot_) return physics_.drive(held_);
-  auto answer = autopilot_->drive(*world_, static_cast<float>(ticksToSeconds(step_) * world_->timeScale()));
-  physics_.drive(answer.controls);
-  // The on-screen BRAKE, clicked where it is drawn, as a touch player presses it.
-  Object* brake = world_->find(kBrakeButton);
-  std::string notThere;
-  if (answer.pressBrakeButton && brake && reach(*brake, notThere)) {
-    Vec2 c = screen_.centreOf(brake->id());
-    pointer_.down(*world_, screen_, kRunnerPointer, c);
-    pointer_.up(*world_, screen_, kRunnerPointer, c);
-  }
-  // BACK TO THE ROAD, clicked as well.
-  Object* wayBack = answer.pressWayBack ? world_->find(kWayBackButton) : nullptr;
-  if (wayBack && reach(*wayBack, notThere)) {
-    Vec2 c = screen_.centreOf(wayBack->id());
-    pointer_.down(*world_, screen_, kRunnerPointer, c);
-    pointer_.up(*world_, screen_, kRunnerPointer, c);
-  }
+  for (long long i = 0; i < n && !world().quitRequested(); ++i) game_->frame(ticksToSeconds(step_));
 }
 
 namespace {
@@ -106,135 +84,250 @@ std::string rest(const std::string& line, int n) {
 bool Session::command(const std::string& raw, std::string& error) {
   std::string line = raw;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  auto w = words(line);
+  Words w = words(line);
   if (w.empty() || w[0][0] == '#') return true;
   const std::string& cmd = w[0];
-  auto object = [&](const std::string& path) -> Object* {
-    Object* o = world_->find(path);
-    if (!o) error = "no object at \"" + path + "\"";
-    return o;
-  };
-  auto need = [&](std::size_t n, const char* usage) {
-    if (w.size() == n) return true;
-    error = std::string("usage: ") + usage;
-    return false;
-  };
+  if (cmd == "run" || cmd == "frames") return runFrames(w, error);
+  if (cmd == "press") return press(w, error);
+  if (cmd == "slide") return slide(w, error);
+  if (cmd == "type") return type(w, line, error);
+  if (cmd == "call") return call(w, error);
+  if (cmd == "enter" || cmd == "exit" || cmd == "collide") return contact(w, error);
+  if (cmd == "pointer") return pointer(w, error);
+  if (cmd == "drive") return drive(w, line, error);
+  if (cmd == "autopilot") return autopilot(w, error);
+  if (cmd == "set") return set(w, line, error);
+  if (cmd == "key" || cmd == "pad") return button(w, error);
+  if (cmd == "axis") return axis(w, error);
+  if (cmd == "touch") return touch(w, error);
+  error = "unknown command \"" + cmd + "\"";
+  return false;
+}
+
+namespace {
+bool usage(std::string& error, const char* text) {
+  error = std::string("usage: ") + text;
+  return false;
+}
+}  // namespace
+
+Object* Session::object(const std::string& path, std::string& error) {
+  Object* o = world().find(path);
+  if (!o) error = "no object at \"" + path + "\"";
+  return o;
+}
+
+bool Session::runFrames(const Words& w, std::string& error) {
   double d = 0;
   long long n = 0;
-
-  if (cmd == "run") {
-    if (!need(2, "run SECONDS")) return false;
+  if (w[0] == "run") {
+    if (w.size() != 2) return usage(error, "run SECONDS");
     if (!number(w[1], d) || d < 0) return error = "run takes seconds, not \"" + w[1] + "\"", false;
     frames(std::llround(d / ticksToSeconds(step_)));
-  } else if (cmd == "frames") {
-    if (!need(2, "frames N")) return false;
+  } else {
+    if (w.size() != 2) return usage(error, "frames N");
     if (!integer(w[1], n) || n < 0) return error = "frames takes a count, not \"" + w[1] + "\"", false;
     frames(n);
-  } else if (cmd == "press") {
-    // A click at the centre of the button as drawn, through the window's hit test.
-    if (!need(2, "press PATH")) return false;
-    Object* o = object(w[1]);
-    if (!o) return false;
-    if (!o->get<Button>()) return error = w[1] + " has no button", false;
-    if (!reach(*o, error)) return false;
-    Vec2 c = screen_.centreOf(o->id());
-    pointer_.down(*world_, screen_, kRunnerPointer, c);
-    pointer_.up(*world_, screen_, kRunnerPointer, c);
-  } else if (cmd == "slide") {
-    if (!need(3, "slide PATH VALUE")) return false;
-    Object* o = object(w[1]);
-    if (!o) return false;
-    auto* s = o->get<Slider>();
-    if (!s) return error = w[1] + " has no slider", false;
-    if (!number(w[2], d)) return error = "slide takes a number, not \"" + w[2] + "\"", false;
-    if (!reach(*o, error)) return false;
-    s->setValue(static_cast<float>(d));
-  } else if (cmd == "type") {
-    if (w.size() < 2) return error = "usage: type PATH TEXT", false;
-    Object* o = object(w[1]);
-    if (!o) return false;
-    auto* t = o->get<Text>();
-    if (!t) return error = w[1] + " has no text", false;
-    if (!reach(*o, error)) return false;
-    t->setText(rest(line, 2));
-  } else if (cmd == "call") {
-    if (w.size() != 3 && w.size() != 4) return error = "usage: call PATH SCRIPT.OPERATION [ARG]", false;
-    Object* o = object(w[1]);
-    if (!o) return false;
-    std::size_t dot = w[2].find('.');
-    if (dot == std::string::npos) return error = "call needs SCRIPT.OPERATION, not \"" + w[2] + "\"", false;
-    std::string scriptName = w[2].substr(0, dot), opName = w[2].substr(dot + 1);
-    Script* script = nullptr;
-    for (auto* s : o->getAll<Script>())
-      if (s->typeName() == scriptName) script = s;
-    if (!script) return error = w[1] + " has no script " + scriptName, false;
-    const OpDesc* op = script->type()->op(opName);
-    if (!op) return error = scriptName + " has no operation " + opName, false;
-    OpArg arg;
-    if (op->arg == ArgKind::None && w.size() != 3) return error = w[2] + " takes no argument", false;
-    if (op->arg == ArgKind::Int && (w.size() != 4 || !integer(w[3], arg.i)))
-      return error = w[2] + " takes an integer argument", false;
-    if (op->arg == ArgKind::String) {
-      if (w.size() != 4) return error = w[2] + " takes a string argument", false;
-      arg.s = w[3];
-    }
-    world_->guarded(*script, [&] { op->call(*script, arg); });
-  } else if (cmd == "enter" || cmd == "exit" || cmd == "collide") {
-    if (!need(3, "enter|exit|collide PATH OTHER")) return false;
-    Object* a = object(w[1]);
-    if (!a) return false;
-    Object* b = object(w[2]);
-    if (!b) return false;
-    world_->queueContact(cmd == "enter" ? ContactKind::Enter : cmd == "exit" ? ContactKind::Exit : ContactKind::Collision,
-                         *a, *b);
-  } else if (cmd == "pointer") {
-    if (w.size() == 2 && w[1] == "down") {
-      pointerHeld_ = true;
-      world_->input().pointerWentDown = true;
-    } else if (w.size() == 2 && w[1] == "up") {
-      pointerHeld_ = false;
-      world_->input().pointerWentUp = true;
-    } else if (w.size() == 3 && w[1] == "move" && number(w[2], d)) {
-      world_->input().mouseX += static_cast<float>(d);
-    } else {
-      return error = "usage: pointer down | pointer up | pointer move DX", false;
-    }
-  } else if (cmd == "drive") {
-    if (!need(4, "drive THROTTLE BRAKE STEER")) return false;
-    double v[3];
-    for (int i = 0; i < 3; ++i)
-      if (!number(w[i + 1], v[i]) || v[i] < (i == 1 ? 0 : -1) || v[i] > 1)
-        return error = "drive takes throttle -1..1, brake 0..1 and steer -1..1, not \"" + rest(line, 1) + "\"", false;
-    if (!physics_.drive) return error = "drive needs the car's physics (--physics bullet)", false;
-    held_ = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
-  } else if (cmd == "autopilot") {
-    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return error = "usage: autopilot on|off", false;
-    if (!physics_.drive) return error = "autopilot needs the car's physics (--physics bullet)", false;
-    if (w[1] == "on" && !autopilot_) autopilot_ = std::make_unique<Autopilot>();
-    if (w[1] == "off") autopilot_.reset();
-  } else if (cmd == "set") {
-    if (w.size() < 3) return error = "usage: set KEY int|float|string VALUE", false;
-    const std::string& key = w[1];
-    const std::string& kind = w[2];
-    if (kind == "int" && w.size() == 4 && integer(w[3], n))
-      world_->settings().setInt(key, static_cast<int>(n));
-    else if (kind == "float" && w.size() == 4 && number(w[3], d))
-      world_->settings().setFloat(key, static_cast<float>(d));
-    else if (kind == "string")
-      world_->settings().setString(key, rest(line, 3));
-    else
-      return error = "usage: set KEY int|float|string VALUE", false;
-  } else {
-    error = "unknown command \"" + cmd + "\"";
-    return false;
   }
   return true;
 }
 
+void Session::pointerAt(PointerEvent::Kind kind, long long id, Vec2 p, Vec2 delta) {
+  const float s = game_->screen().canvas().scale;
+  game_->push({kind, id, p * s, delta * s});
+  game_->applyInput();
+}
+
+bool Session::press(const Words& w, std::string& error) {
+  // A click at the centre of the button as drawn, through the window's hit test.
+  if (w.size() != 2) return usage(error, "press PATH");
+  Object* o = object(w[1], error);
+  if (!o) return false;
+  if (!o->get<Button>()) return error = w[1] + " has no button", false;
+  if (!reach(*o, error)) return false;
+  Vec2 c = game_->screen().centreOf(o->id());
+  pointerAt(PointerEvent::Down, kMousePointer, c);
+  pointerAt(PointerEvent::Up, kMousePointer, c);
+  return true;
+}
+
+bool Session::slide(const Words& w, std::string& error) {
+  // A drag of the knob from where it stands to the value's place on the track.
+  double d = 0;
+  if (w.size() != 3) return usage(error, "slide PATH VALUE");
+  Object* o = object(w[1], error);
+  if (!o) return false;
+  auto* s = o->get<Slider>();
+  if (!s) return error = w[1] + " has no slider", false;
+  if (!number(w[2], d)) return error = "slide takes a number, not \"" + w[2] + "\"", false;
+  if (!reach(*o, error)) return false;
+  const UiScreen::Box* box = game_->screen().boxOf(o->id());
+  if (!box) return error = "a click cannot reach " + w[1], false;
+  const Rect track = UiPointer::sliderTrack(box->rect);
+  const float range = s->maximum() - s->minimum();
+  auto at = [&](float value) {
+    float t = range > 0 ? std::clamp((value - s->minimum()) / range, 0.0f, 1.0f) : 0.0f;
+    return Vec2(track.x + t * track.w, track.y + track.h / 2);
+  };
+  Vec2 from = at(s->value()), to = at(static_cast<float>(d));
+  pointerAt(PointerEvent::Down, kMousePointer, from);
+  pointerAt(PointerEvent::Move, kMousePointer, to, to - from);
+  pointerAt(PointerEvent::Up, kMousePointer, to);
+  return true;
+}
+
+bool Session::type(const Words& w, const std::string& line, std::string& error) {
+  // A click into the field, what it holds taken back, the text typed and Enter.
+  if (w.size() < 2) return usage(error, "type PATH TEXT");
+  Object* o = object(w[1], error);
+  if (!o) return false;
+  auto* t = o->get<Text>();
+  if (!t) return error = w[1] + " has no text", false;
+  if (!reach(*o, error)) return false;
+  Vec2 c = game_->screen().centreOf(o->id());
+  pointerAt(PointerEvent::Down, kMousePointer, c);
+  pointerAt(PointerEvent::Up, kMousePointer, c);
+  if (!game_->editing()) return error = w[1] + " takes no typing", false;
+  const InputName backspace{InputName::Key, "Backspace"}, enter{InputName::Key, "Return"};
+  std::size_t held = 0;  // code points, as Backspace takes them
+  for (unsigned char ch : t->text()) held += (ch & 0xC0) != 0x80;
+  for (; held > 0; --held) {
+    game_->pushButton(backspace, true);
+    game_->pushButton(backspace, false);
+  }
+  std::string text = rest(line, 2);
+  if (!text.empty()) game_->pushText(text);
+  game_->pushButton(enter, true);
+  game_->pushButton(enter, false);
+  game_->applyInput();
+  return true;
+}
+
+bool Session::call(const Words& w, std::string& error) {
+  if (w.size() != 3 && w.size() != 4) return usage(error, "call PATH SCRIPT.OPERATION [ARG]");
+  Object* o = object(w[1], error);
+  if (!o) return false;
+  std::size_t dot = w[2].find('.');
+  if (dot == std::string::npos) return error = "call needs SCRIPT.OPERATION, not \"" + w[2] + "\"", false;
+  std::string scriptName = w[2].substr(0, dot), opName = w[2].substr(dot + 1);
+  Script* script = nullptr;
+  for (auto* s : o->getAll<Script>())
+    if (s->typeName() == scriptName) script = s;
+  if (!script) return error = w[1] + " has no script " + scriptName, false;
+  const OpDesc* op = script->type()->op(opName);
+  if (!op) return error = scriptName + " has no operation " + opName, false;
+  OpArg arg;
+  if (op->arg == ArgKind::None && w.size() != 3) return error = w[2] + " takes no argument", false;
+  if (op->arg == ArgKind::Int && (w.size() != 4 || !integer(w[3], arg.i)))
+    return error = w[2] + " takes an integer argument", false;
+  if (op->arg == ArgKind::String) {
+    if (w.size() != 4) return error = w[2] + " takes a string argument", false;
+    arg.s = w[3];
+  }
+  world().guarded(*script, [&] { op->call(*script, arg); });
+  return true;
+}
+
+bool Session::contact(const Words& w, std::string& error) {
+  if (w.size() != 3) return usage(error, "enter|exit|collide PATH OTHER");
+  Object* a = object(w[1], error);
+  if (!a) return false;
+  Object* b = object(w[2], error);
+  if (!b) return false;
+  world().queueContact(w[0] == "enter"  ? ContactKind::Enter
+                       : w[0] == "exit" ? ContactKind::Exit
+                                        : ContactKind::Collision,
+                       *a, *b);
+  return true;
+}
+
+bool Session::pointer(const Words& w, std::string& error) {
+  double d = 0;
+  Input& in = world().input();
+  if (w.size() == 2 && w[1] == "down") {
+    game_->holdPointer(pointerHeld_ = true);
+    in.pointerWentDown = true;
+  } else if (w.size() == 2 && w[1] == "up") {
+    game_->holdPointer(pointerHeld_ = false);
+    in.pointerWentUp = true;
+  } else if (w.size() == 3 && w[1] == "move" && number(w[2], d)) {
+    in.mouseX += static_cast<float>(d);
+  } else {
+    return usage(error, "pointer down | pointer up | pointer move DX");
+  }
+  return true;
+}
+
+bool Session::drive(const Words& w, const std::string& line, std::string& error) {
+  if (w.size() != 4) return usage(error, "drive THROTTLE BRAKE STEER");
+  double v[3];
+  for (int i = 0; i < 3; ++i)
+    if (!number(w[i + 1], v[i]) || v[i] < (i == 1 ? 0 : -1) || v[i] > 1)
+      return error = "drive takes throttle -1..1, brake 0..1 and steer -1..1, not \"" + rest(line, 1) + "\"", false;
+  if (!physics_.drive) return error = "drive needs the car's physics (--physics bullet)", false;
+  game_->setScriptedDrive(DriveInput{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), false});
+  return true;
+}
+
+bool Session::autopilot(const Words& w, std::string& error) {
+  if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return usage(error, "autopilot on|off");
+  if (!physics_.drive) return error = "autopilot needs the car's physics (--physics bullet)", false;
+  game_->setAutopilot(w[1] == "on");
+  return true;
+}
+
+bool Session::set(const Words& w, const std::string& line, std::string& error) {
+  double d = 0;
+  long long n = 0;
+  if (w.size() < 3) return usage(error, "set KEY int|float|string VALUE");
+  const std::string& key = w[1];
+  const std::string& kind = w[2];
+  if (kind == "int" && w.size() == 4 && integer(w[3], n)) world().settings().setInt(key, static_cast<int>(n));
+  else if (kind == "float" && w.size() == 4 && number(w[3], d)) world().settings().setFloat(key, static_cast<float>(d));
+  else if (kind == "string") world().settings().setString(key, rest(line, 3));
+  else return usage(error, "set KEY int|float|string VALUE");
+  return true;
+}
+
+bool Session::button(const Words& w, std::string& error) {
+  // A key or pad button as the window's devices name it, through the binding table.
+  const bool key = w[0] == "key";
+  if (w.size() != 3 || (w[2] != "down" && w[2] != "up" && w[2] != "tap"))
+    return usage(error, key ? "key NAME down|up|tap" : "pad BUTTON down|up|tap");
+  auto in = parseInput((key ? "key:" : "pad:") + w[1]);
+  if (!in) return error = std::string(key ? "no key " : "no pad button ") + "\"" + w[1] + "\"", false;
+  if (w[2] != "up") game_->pushButton(*in, true);
+  if (w[2] != "down") game_->pushButton(*in, false);
+  game_->applyInput();
+  return true;
+}
+
+bool Session::axis(const Words& w, std::string& error) {
+  double v = 0;
+  if (w.size() != 3) return usage(error, "axis NAME VALUE");
+  if (!parseInput("axis:" + w[1])) return error = "no axis \"" + w[1] + "\"", false;
+  if (!number(w[2], v) || v < -1 || v > 1) return error = "axis takes a value -1..1, not \"" + w[2] + "\"", false;
+  game_->setAxis(w[1], static_cast<float>(v));
+  return true;
+}
+
+bool Session::touch(const Words& w, std::string& error) {
+  // A finger at X Y, reference pixels of the 1280x720 canvas from its top-left corner.
+  double x = 0, y = 0;
+  if (w.size() != 4 || !number(w[1], x) || !number(w[2], y) || (w[3] != "down" && w[3] != "move" && w[3] != "up"))
+    return usage(error, "touch X Y down|move|up");
+  constexpr long long kFinger = 1;
+  Vec2 p(static_cast<float>(x), static_cast<float>(kScreenHeight - y));
+  PointerEvent::Kind kind = w[3] == "down" ? PointerEvent::Down : w[3] == "up" ? PointerEvent::Up : PointerEvent::Move;
+  pointerAt(kind, kFinger, p, kind == PointerEvent::Move ? p - touchAt_ : Vec2(0.0f));
+  touchAt_ = p;
+  return true;
+}
+
 bool Session::reach(const Object& o, std::string& error) {
-  screen_.layout(*world_, kScreenWidth, kScreenHeight);
+  game_->layoutScreen();
   std::string why;
-  if (screen_.reachable(*world_, o, why)) return true;
+  if (game_->screen().reachable(world(), o, why)) return true;
   error = "a click cannot reach " + why;
   return false;
 }
@@ -249,7 +342,7 @@ bool Session::runScript(std::istream& in, std::string& error) {
       error = "line " + std::to_string(number) + ": " + why;
       return false;
     }
-    if (world_->quitRequested()) break;
+    if (world().quitRequested()) break;
   }
   return true;
 }

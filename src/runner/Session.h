@@ -1,14 +1,16 @@
 #pragma once
-// A headless game session driven by runner commands: the world, its services and its scenes.
+// A headless game session driven by runner commands: the game's session (its world, scenes, input
+// path and frame) with headless services, laid out as a 1280x720 window shows it, nothing drawn.
 // `kovel --headless` and the end-to-end tests both use it.
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "driving/Autopilot.h"
+#include "driving/DriveControl.h"
+#include "game/GameSession.h"
 #include "platform/SceneLoader.h"
-#include "platform/UiPointer.h"
 #include "platform/UiScreen.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessServices.h"
@@ -17,9 +19,13 @@ namespace kovel {
 
 // The physics a session's world steps, and where the driver's controls go before each frame.
 // Without it the world has no physics and the car stands: contacts come only from the script.
+// `car` and `clearWay`, where given, are the car's reading for the keys' steering and the
+// cameras' view of the solids, as the window has them.
 struct SessionPhysics {
   PhysicsBackend* backend = nullptr;
   std::function<void(const DriverControls&)> drive;
+  std::function<CarReading()> car;
+  ClearWay clearWay;
 };
 
 class Session {
@@ -29,7 +35,8 @@ class Session {
           bool echoLog = false, SessionPhysics physics = {});
   ~Session();
 
-  World& world() { return *world_; }
+  World& world() { return game_->world(); }
+  GameSession& game() { return *game_; }
   HeadlessServices& services() { return services_; }
   // Sets the level number and opens the first scene. False if the scene was refused.
   bool open(const std::string& scene, std::optional<int> level);
@@ -39,28 +46,39 @@ class Session {
   bool runScript(std::istream& in, std::string& error);
   void frames(long long n);
 
- private:
-  // Lays the screen out as a 1280x720 window shows it; true if a click at the centre of the
-  // object reaches it, else `error` names what is in the way.
-  bool reach(const Object& o, std::string& error);
   static constexpr int kScreenWidth = 1280, kScreenHeight = 720;
-  static constexpr long long kRunnerPointer = 1;
-  static constexpr const char* kBrakeButton = "DriveCanvas/ControllerButtons/Brake";
-  static constexpr const char* kWayBackButton = "DriveCanvas/ControllerButtons/BackToRoad";
+
+ private:
+  using Words = std::vector<std::string>;
+  // One step per kind of line.
+  bool runFrames(const Words& w, std::string& error);
+  bool press(const Words& w, std::string& error);
+  bool slide(const Words& w, std::string& error);
+  bool type(const Words& w, const std::string& line, std::string& error);
+  bool call(const Words& w, std::string& error);
+  bool contact(const Words& w, std::string& error);
+  bool pointer(const Words& w, std::string& error);
+  bool drive(const Words& w, const std::string& line, std::string& error);
+  bool autopilot(const Words& w, std::string& error);
+  bool set(const Words& w, const std::string& line, std::string& error);
+  bool button(const Words& w, std::string& error);
+  bool axis(const Words& w, std::string& error);
+  bool touch(const Words& w, std::string& error);
+
+  Object* object(const std::string& path, std::string& error);
+  // True if a click at the centre of the object reaches it on the screen as now laid out, else
+  // `error` names what is in the way.
+  bool reach(const Object& o, std::string& error);
+  // A pointer event at a canvas point (reference pixels, y up), run at once.
+  void pointerAt(PointerEvent::Kind kind, long long id, Vec2 canvasPoint, Vec2 delta = {});
 
   HeadlessServices services_;
-  UiScreen screen_;
-  UiPointer pointer_;
   FolderSceneLibrary scenes_;
-  std::unique_ptr<World> world_;
+  std::unique_ptr<GameSession> game_;
   Ticks step_;
-  bool pointerHeld_ = false;
-  // The driver's controls each frame: the autopilot's while it is on, else the last `drive`
-  // line's.
-  void driveCar();
   SessionPhysics physics_;
-  DriverControls held_;
-  std::unique_ptr<Autopilot> autopilot_;
+  bool pointerHeld_ = false;  // `pointer down`: held with no place
+  Vec2 touchAt_{0.0f};        // the last `touch` point, canvas pixels
 };
 
 // `kovel --headless`: returns the process exit status. `physics` is what `--physics` named.

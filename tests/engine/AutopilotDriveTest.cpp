@@ -24,7 +24,7 @@
 #include "platform/Script.h"
 #include "platform/Vehicle.h"
 #include "platform/Widgets.h"
-#include "runner/GameScripts.h"
+#include "game/GameScripts.h"
 #include "runner/Session.h"
 
 namespace kovel {

@@ -1,7 +1,7 @@
 // The driving camera and the animators.
 #include <gtest/gtest.h>
 
-#include "engine/CameraFollow.h"
+#include "platform/CameraFollow.h"
 #include "engine/PhysicsScene.h"
 #include "engine/Renderer.h"
 #include "platform/Rendering.h"

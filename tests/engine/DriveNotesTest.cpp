@@ -12,7 +12,7 @@
 #include "driving/FaultLog.h"
 #include "driving/FaultRules.h"
 #include "engine/BulletPhysics.h"
-#include "engine/UiDriveControls.h"
+#include "platform/UiDriveControls.h"
 #include "platform/Language.h"
 
 namespace kovel {

@@ -21,7 +21,7 @@
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Widgets.h"
-#include "runner/GameScripts.h"
+#include "game/GameScripts.h"
 #include "runner/Session.h"
 
 namespace kovel {

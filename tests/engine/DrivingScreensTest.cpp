@@ -18,7 +18,7 @@
 #include "engine/BulletPhysics.h"
 #include "engine/Game.h"
 #include "engine/HouseAds.h"
-#include "engine/UiDriveControls.h"
+#include "platform/UiDriveControls.h"
 #include "platform/Physics.h"
 #include "platform/UiScreen.h"
 #include "platform/Vehicle.h"

@@ -17,7 +17,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessServices.h"
-#include "runner/GameScripts.h"
+#include "game/GameScripts.h"
 
 namespace kovel {
 namespace {

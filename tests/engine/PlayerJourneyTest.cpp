@@ -15,7 +15,7 @@
 #include "engine/Game.h"
 #include "engine/HouseAds.h"
 #include "engine/Screenshot.h"
-#include "engine/UiDriveControls.h"
+#include "platform/UiDriveControls.h"
 #include "platform/UiScreen.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"

@@ -18,7 +18,7 @@
 #include "driving/LevelState.h"
 #include "engine/Game.h"
 #include "engine/HouseAds.h"
-#include "engine/UiDriveControls.h"
+#include "platform/UiDriveControls.h"
 #include "platform/Script.h"
 #include "platform/Settings.h"
 #include "platform/UiScreen.h"

@@ -7,7 +7,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessServices.h"
-#include "runner/GameScripts.h"
+#include "game/GameScripts.h"
 
 namespace kovel {
 namespace {

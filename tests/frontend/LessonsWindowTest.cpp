@@ -12,7 +12,7 @@
 #include "driving/LevelState.h"
 #include "engine/Game.h"
 #include "engine/GameFixture.h"
-#include "engine/UiDriveControls.h"
+#include "platform/UiDriveControls.h"
 #include "platform/Settings.h"
 #include "platform/UiScreen.h"
 #include "platform/Vehicle.h"

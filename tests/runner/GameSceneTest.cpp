@@ -15,7 +15,7 @@
 #include "platform/Physics.h"
 #include "platform/Script.h"
 #include "platform/Widgets.h"
-#include "runner/GameScripts.h"
+#include "game/GameScripts.h"
 #include "runner/Session.h"
 
 namespace kovel {

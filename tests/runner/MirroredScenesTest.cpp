@@ -12,7 +12,7 @@
 #include "platform/SceneFolder.h"
 #include "platform/Sound.h"
 #include "platform/Widgets.h"
-#include "runner/GameScripts.h"
+#include "game/GameScripts.h"
 #include "runner/Session.h"
 
 namespace kovel {

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/TestWorld.h"
+
 namespace {
 
 struct Result {
@@ -63,6 +65,20 @@ TEST(HeadlessRunner, PlaysASceneWithTheStoredTrace) {
   EXPECT_EQ(r.out, readFile(kData + "/crossing.trace"));
 }
 
+// Keys and pad buttons work the focus through the binding table, each action traced; a finger
+// presses a button where it is drawn.
+TEST(HeadlessRunner, KeysPadButtonsAndFingersReachTheButtonsAsAPlayersDo) {
+  Result r = runKovel("--scenes '" + kData + "' --scene crossing --settings :memory: --script - --trace -",
+                      "frames 1\nkey Return tap\npad a down\npad a up\nkey Escape tap\ntouch 340 360 down\ntouch 340 360 up\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> events;
+  std::istringstream lines(r.out);
+  for (std::string l; std::getline(lines, l);)
+    if (l.find(" press ") != std::string::npos || l.find(" action ") != std::string::npos) events.push_back(kovel::test::traceEvent(l));
+  EXPECT_EQ(events, (std::vector<std::string>{"press UI/Restart", "action ui.accept", "press UI/Restart", "action ui.accept",
+                                             "action ui.back", "press UI/Restart"}));
+}
+
 TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
   struct Case {
     const char* what;
@@ -92,6 +108,12 @@ TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
       {"autopilot misspelt", "--scene crossing --physics bullet", "autopilot yes\n", 2, "line 1: usage: autopilot on|off"},
       {"drive out of range", "--scene crossing --physics bullet", "drive 1 -1 0\n", 2,
        "line 1: drive takes throttle -1..1, brake 0..1 and steer -1..1, not \"1 -1 0\""},
+      // The devices' lines name inputs as the binding table does.
+      {"a key neither down, up nor tapped", "--scene crossing", "key Up press\n", 2, "line 1: usage: key NAME down|up|tap"},
+      {"a key with no name", "--scene crossing", "key : tap\n", 2, "line 1: no key \":\""},
+      {"a pad button held", "--scene crossing", "pad a hold\n", 2, "line 1: usage: pad BUTTON down|up|tap"},
+      {"an axis past its end", "--scene crossing", "axis leftx 1.5\n", 2, "line 1: axis takes a value -1..1, not \"1.5\""},
+      {"a touch with no place", "--scene crossing", "touch 10 down\n", 2, "line 1: usage: touch X Y down|move|up"},
   };
   for (const Case& c : cases) {
     Result r = runKovel("--scenes '" + kData + "' --settings :memory: --script - " + c.args, c.script);

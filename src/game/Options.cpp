@@ -1,4 +1,4 @@
-#include "runner/Options.h"
+#include "game/Options.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -48,6 +48,7 @@ Script commands (one per line, '#' starts a comment):
   run SECONDS | frames N | press PATH | slide PATH VALUE | type PATH TEXT
   call PATH SCRIPT.OPERATION [ARG] | enter PATH OTHER | exit PATH OTHER | collide PATH OTHER
   pointer down | pointer up | pointer move DX | set KEY int|float|string VALUE
+  key NAME down|up|tap | pad BUTTON down|up|tap | axis NAME VALUE | touch X Y down|move|up
   drive THROTTLE BRAKE STEER (held until changed) | autopilot on|off   (need --physics bullet)
 )";
 }

@@ -1,4 +1,4 @@
-#include "runner/TraceOutput.h"
+#include "game/TraceOutput.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // What the keys, gamepad, on-screen controls and tilt ask of the car.
 #include <gtest/gtest.h>
 
-#include "engine/InputMapping.h"
+#include "platform/InputMapping.h"
 
 namespace kovel {
 namespace {

@@ -3,7 +3,7 @@
 // pointer's axis. Pure functions: the SDL side gathers the states, these decide what they mean.
 #include <string>
 
-#include "engine/DriveInput.h"
+#include "platform/DriveInput.h"
 #include "platform/Math.h"
 #include "platform/Vehicle.h"
 

@@ -1,4 +1,4 @@
-#include "engine/CameraFollow.h"
+#include "platform/CameraFollow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,8 @@ Pose followStep(const Pose& cam, Vec3 carPos, Quat carRot, const CarCamera& p, f
 namespace {
 template <class F>
 void forEachShown(World& world, F&& f) {
-  std::vector<Object*> todo;
+  static thread_local std::vector<Object*> todo;  // kept from frame to frame: no allocation
+  todo.clear();
   world.forEachRoot([&](Object& root) { todo.push_back(&root); });
   while (!todo.empty()) {
     Object* o = todo.back();

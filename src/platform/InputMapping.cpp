@@ -1,4 +1,4 @@
-#include "engine/InputMapping.h"
+#include "platform/InputMapping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "runner/GameScripts.h"
+#include "game/GameScripts.h"
 
 #include "driving/Register.h"
 #include "frontend/Register.h"

@@ -1,0 +1,78 @@
+// The layers as docs/architecture.md draws them, read from the sources' own includes: each layer
+// includes only the layers under it, and engine/ (the backends) reaches nothing above platform/
+// but the session's headers, not even through them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kovel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = fs::path(KOVEL_SOURCE_DIR) / "src";
+
+// The project's includes of one file ("driving/Autopilot.h"...).
+std::vector<std::string> includesOf(const fs::path& file) {
+  static const std::regex line(R"(^\s*#\s*include\s*"([a-z]+/[^"]+)\")");
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  std::string text;
+  std::smatch m;
+  while (std::getline(in, text))
+    if (std::regex_search(text, m, line)) out.push_back(m[1]);
+  return out;
+}
+
+std::string layerOf(const std::string& include) { return include.substr(0, include.find('/')); }
+
+std::vector<fs::path> filesOf(const std::string& layer) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::recursive_directory_iterator(kSource / layer))
+    if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp")) out.push_back(e.path());
+  return out;
+}
+
+TEST(LayerIncludes, EachLayerIncludesOnlyTheLayersUnderIt) {
+  const std::map<std::string, std::set<std::string>> allowed = {
+      {"platform", {"platform"}},
+      {"store", {"platform", "store"}},
+      {"driving", {"platform", "driving"}},
+      {"frontend", {"platform", "driving", "frontend"}},
+      {"game", {"platform", "store", "driving", "frontend", "game"}},
+      {"engine", {"platform", "store", "game", "engine"}},
+      {"runner", {"platform", "store", "driving", "frontend", "game", "runner"}},
+  };
+  for (const auto& [layer, may] : allowed)
+    for (const fs::path& file : filesOf(layer))
+      for (const std::string& inc : includesOf(file))
+        EXPECT_TRUE(may.count(layerOf(inc))) << fs::relative(file, kSource).string() << " includes " << inc;
+}
+
+TEST(LayerIncludes, TheBackendsReachNothingAboveTheCoreThroughTheSessionsHeaders) {
+  // Every header engine/ pulls in, followed through game/'s headers, stays in the layers the
+  // backends may see.
+  const std::set<std::string> below = {"platform", "store", "game", "engine"};
+  std::set<std::string> seen;
+  std::vector<std::string> todo;
+  for (const fs::path& file : filesOf("engine"))
+    for (const std::string& inc : includesOf(file)) todo.push_back(inc);
+  while (!todo.empty()) {
+    std::string inc = todo.back();
+    todo.pop_back();
+    if (!seen.insert(inc).second) continue;
+    EXPECT_TRUE(below.count(layerOf(inc))) << "engine/ reaches " << inc;
+    if (layerOf(inc) == "game" && fs::exists(kSource / inc))
+      for (const std::string& next : includesOf(kSource / inc)) todo.push_back(next);
+  }
+  EXPECT_TRUE(seen.count("game/GameSession.h")) << "the window drives the session";
+}
+
+}  // namespace
+}  // namespace kovel
