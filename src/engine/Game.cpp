@@ -27,6 +27,7 @@
 #include "engine/QuitGuard.h"
 #include "engine/Renderer.h"
 #include "engine/ResolutionScale.h"
+#include "engine/RendererMirror.h"
 #include "engine/Screenshot.h"
 #include "engine/SdlDevice.h"
 #include "engine/TextRenderer.h"
@@ -124,6 +125,7 @@ struct Game::Impl {
 
   std::unique_ptr<GlTextures> textures;
   std::unique_ptr<Renderer> renderer;
+  Rect mirrorFrame;  // where it was last drawn
   UiPainter painter;
   // What the world's renderer and the UI's painter have submitted so far.
   DrawCounts drawCounts() const {
@@ -443,8 +445,15 @@ void Game::Impl::draw() {
   if (controls.shown())
     for (int c = 0; c < UiDriveControls::kControls; ++c)
       if (const Rect& r = controls.rect(static_cast<UiDriveControls::Control>(c)); r.w > 0) keepClear.push_back(r);
+  // The rear-view mirror while the player's car is shown, unless the settings hide it.
+  Object* car = physics.carState().present ? world->objectById(physics.carId()) : nullptr;
+  const bool mirrored = car && car->shown() && settings->getInt(kRearMirrorKey, 1) != 0;
+  mirrorFrame = mirrored ? rearMirror::place(session->screen().canvas(), keepClear) : Rect{};
+  if (mirrorFrame.w > 0) keepClear.push_back(mirrorFrame);
   ads.place(session->screen().canvas(), keepClear);
   painter.begin(w, h);
+  const float scale = session->screen().canvas().scale;
+  if (mirrorFrame.w > 0) rearMirror::paintFrame(painter, scaled(mirrorFrame, scale), scale);
   ads.draw(painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
   else if (log.recentError(kErrorSeconds, errorLine)) overlayLine(errorLine, false);
@@ -454,6 +463,8 @@ void Game::Impl::draw() {
   renderer->setDepthPrepass(setup.depthPrepass);
   renderer->drawWorld(*world, w, h, painter.covered());
   cost.worldScale = renderer->resolutionScale();
+  if (mirrorFrame.w > 0)
+    renderer->drawMirror(*world, rearMirror::viewFrom(car->position(), car->rotation(), scaled(mirrorFrame, scale), scale));
   if (setup.finishEachPart) glFinish();
   auto t2 = Clock::now();
   const long long allocWorld = setup.allocationCount ? setup.allocationCount() : 0;
@@ -545,6 +556,7 @@ bool Game::frame(double dt) {
 }
 
 const FrameCost& Game::lastFrameCost() const { return impl_->cost; }
+const Rect& Game::mirrorFrame() const { return impl_->mirrorFrame; }
 
 void Game::pushClick(Vec2 canvasPoint, bool down) {
   float s = impl_->session->screen().canvas().scale;

@@ -94,6 +94,8 @@ class Game {
   // The texts the last frame drew, each with its box and its ink (window pixels, y up).
   const std::vector<UiSystem::DrawnText>& drawnTexts() const;
   ObjectId focusedWidget() const;
+  // The rear-view mirror's frame as last drawn (canvas reference pixels, y up); empty when none was.
+  const Rect& mirrorFrame() const;
   BulletPhysics& physics();
   HouseAds& ads();
   // The sound output; null when the game was set up without sound.

@@ -385,6 +385,8 @@ struct Renderer::Impl {
   std::vector<float> coverCorners;  // kept between frames
   ShadowMaps shadows;
   bool shadowed = false;
+  bool mirroring = false;     // drawing the mirror's view: no shadows
+  GLenum frontFace = GL_CW;  // the view mirrors X; the mirror's reverses it again
   // Kept between frames so that a frame allocates nothing once they have grown.
   std::vector<Item> items;
   std::vector<const Item*> opaque, clear, stillCasters, movingCasters;
@@ -429,7 +431,8 @@ struct Renderer::Impl {
   void setLitUniforms(const View& v, const Environment& env);
   void drawOpaque(const View& v);
   void depthPrepass(const View& v);
-  void drawSky(const View& v, const Environment& env);
+  void drawSky(const View& v, const Environment& env, bool writeDepth = false);
+  void drawMirror(const World& world, const MirrorView& view);
   void drawTranslucent();
   void finishTarget(int w, int h);
   void drawItem(const Item& it, const Lit& l);
@@ -450,6 +453,7 @@ bool Renderer::init(std::string& error) { return impl_->init(error); }
 void Renderer::drawWorld(const World& world, int width, int height, std::span<const Rect> covered) {
   impl_->draw(world, width, height, covered);
 }
+void Renderer::drawMirror(const World& world, const MirrorView& view) { impl_->drawMirror(world, view); }
 int Renderer::drawnObjects() const { return impl_->drawn; }
 void Renderer::setResolutionScale(float scale) { impl_->scale = std::clamp(scale, 0.25f, 1.0f); }
 void Renderer::setDepthPrepass(bool on) { impl_->prepass = on; }
@@ -795,7 +799,7 @@ void Renderer::Impl::setLitUniforms(const View& v, const Environment& env) {
     glUniform3fv(l->fogColour, 1, glm::value_ptr(toVec(env.fog)));
     glUniform2f(l->fog, env.fogStart, 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f));
     glUniform3fv(l->eye, 1, glm::value_ptr(v.eye));
-    glUniform1f(l->useShadow, shadowed ? 1.0f : 0.0f);
+    glUniform1f(l->useShadow, shadowed && !mirroring ? 1.0f : 0.0f);
     glUniform1i(l->tex, 0);
     glUniform1i(l->shadow, 1);
     glUniform1f(l->alphaCut, 0.5f);
@@ -830,7 +834,7 @@ void Renderer::Impl::drawOpaque(const View& v) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the view mirrors X
+  glFrontFace(frontFace);
   std::sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
     if (a->flat != b->flat) return b->flat;
     return a->flat ? a->order > b->order : a->depth < b->depth;
@@ -864,9 +868,9 @@ void Renderer::Impl::depthPrepass(const View& v) {
 }
 
 // The sky where nothing was drawn.
-void Renderer::Impl::drawSky(const View& v, const Environment& env) {
+void Renderer::Impl::drawSky(const View& v, const Environment& env, bool writeDepth) {
   glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
+  glDepthMask(writeDepth ? GL_TRUE : GL_FALSE);
   skyProg.use();
   current = nullptr;
   glm::mat4 inv = glm::inverse(v.viewProj);
@@ -920,6 +924,46 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   drawSky(v, env);
   drawTranslucent();
   finishTarget(w, h);
+}
+
+// A second, cheap view of what drawWorld gathered: culled to its own short view, unshadowed,
+// reversed left to right, into its place in the window. With no clear of its own, the sky goes
+// first, over all of the place at the far plane and writing depth; the shadow map is left as it is.
+void Renderer::Impl::drawMirror(const World& world, const MirrorView& view) {
+  const Scene* scene = world.scene();
+  const Environment env = scene ? scene->environment : Environment{};
+  const GLint x = static_cast<GLint>(std::lround(view.place.x)), y = static_cast<GLint>(std::lround(view.place.y));
+  const GLsizei w = static_cast<GLsizei>(std::lround(view.place.w)), h = static_cast<GLsizei>(std::lround(view.place.h));
+  if (w <= 0 || h <= 0) return;
+  const float nearP = std::max(0.01f, view.nearPlane), farP = std::max(nearP * 2, view.farPlane);
+  View v;
+  v.eye = view.eye;
+  v.rot = view.rotation;
+  v.viewProj = glm::scale(glm::mat4(1.0f), Vec3(-1, 1, 1)) *
+               glm::perspective(glm::radians(std::clamp(view.fovDegrees, 1.0f, 170.0f)),
+                                static_cast<float>(w) / std::max(1, h), nearP, farP) *
+               cameraView(view.eye, view.rotation);
+  v.sunDir = glm::length(env.sunDirection) > 1e-4f ? glm::normalize(env.sunDirection) : Vec3(0, -1, 0);
+  glViewport(x, y, w, h);
+  opaque.clear();
+  clear.clear();
+  const Frustum seen(v.viewProj);
+  for (const Item& it : items)
+    if (seen.touches(it.centre, it.radius)) (it.translucent ? clear : opaque).push_back(&it);
+  const bool wasPrepass = prepass;
+  mirroring = true;
+  prepass = false;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  drawSky(v, env, true);
+  setLitUniforms(v, env);
+  frontFace = GL_CCW;  // the view mirrors X, and a reversed one again
+  drawOpaque(v);
+  glDepthMask(GL_FALSE);
+  drawTranslucent();
+  frontFace = GL_CW;
+  mirroring = false;
+  prepass = wasPrepass;
 }
 
 }  // namespace kovel

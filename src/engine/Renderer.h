@@ -35,6 +35,15 @@ class Frustum {
   glm::vec4 planes_[6];
 };
 
+// A second view of the world, from its own eye (a camera's axes: it looks along +Z), left and
+// right reversed as a mirror shows them, into `place` of the window (pixels, y up).
+struct MirrorView {
+  Vec3 eye{0};
+  Quat rotation{1, 0, 0, 0};
+  float fovDegrees = 25, nearPlane = 0.3f, farPlane = 120;
+  Rect place;
+};
+
 class Renderer {
  public:
   explicit Renderer(GlTextures& textures);
@@ -48,6 +57,11 @@ class Renderer {
   // window (pixels, y up) that this frame's UI paints over opaquely; nothing of the world is
   // shaded there, so what is left in them is for the UI to paint over.
   void drawWorld(const World& world, int width, int height, std::span<const Rect> covered = {});
+  // After drawWorld, what it gathered as seen from `view`, over the window's picture in the
+  // view's place: no shadows, nothing past its far plane, nothing gathered again. It goes into
+  // the window's own framebuffer with the window's state (no clear, no scissor), so that the
+  // driver neither cuts the window's picture in two nor compiles shaders of its own for it.
+  void drawMirror(const World& world, const MirrorView& view);
   // Objects drawn by the last drawWorld.
   int drawnObjects() const;
   // The world's pixels per window pixel across (0.25 to 1) from the next drawWorld on: under one,

@@ -13,6 +13,7 @@
 #include "frontend/RoadSideChoice.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/TrafficSetting.h"
+#include "frontend/MirrorChoice.h"
 #include "frontend/SteadyRotator.h"
 #include "frontend/DragRotator.h"
 #include "frontend/LevelSelectScreen.h"
@@ -164,6 +165,7 @@ void registerFrontendScripts(ScriptRegistry& registry) {
   registerPlayerData(registry);
   registerLevelSelectScreen(registry);
   registerViews(registry);
+  registry.add<MirrorChoice>("MirrorChoice").field("button", &MirrorChoice::button).op("toggle", &MirrorChoice::toggle);
   registry.add<TrafficSetting>("TrafficSetting").field("Choices", &TrafficSetting::Choices).op("Choose", &TrafficSetting::Choose);
   registry.add<PanelSwitch>("PanelSwitch")
       .field("hide", &PanelSwitch::hide)

@@ -309,6 +309,15 @@ def traffic_choice():
     return row
 
 
+def mirror_toggle():
+    """Right of Done: the rear-view mirror shown or hidden while driving. MirrorChoice gives the button
+    its label and marks it while the mirror is shown."""
+    toggle = button("Mirror", rect((0.5, 0), (210, 56), (190, 60)), call("Canvas/SettingP/Mirror", "MirrorChoice.toggle"),
+                    label=" ", colour=BLUE)
+    toggle["scripts"] = [{"type": "MirrorChoice", "fields": {"button": "Canvas/SettingP/Mirror"}}]
+    return toggle
+
+
 def settings_panel():
     schemes = [scheme_button(i, *scheme) for i, scheme in enumerate(SCHEMES)]
     box = centred(size=(640, SETTINGS_H))
@@ -323,10 +332,11 @@ def settings_panel():
         text("MusicLabel", rect((0.5, 0), (-200, 134), (160, 34)), "Music", 26),
         o("Music", slider=keys(rect=rect((0.5, 0), (60, 134), (340, 36)), min=0, max=1, value=0.6,
                                onChange=call(MENU, "Mainmenu1.Musiccontrol"))),
-        button("ControlsButton", rect((0.5, 0), (-125, 56), (220, 64)), call(CONTROLS, "ControlsPanel.Open"),
+        button("ControlsButton", rect((0.5, 0), (-210, 56), (190, 60)), call(CONTROLS, "ControlsPanel.Open"),
                label="Controls", colour=BLUE),
-        button("Close", rect((0.5, 0), (125, 56), (220, 64)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
+        button("Close", rect((0.5, 0), (0, 56), (190, 60)), call(MENU, "Mainmenu1.settingfalse"), label="Done",
                colour=GREEN, cancel=True),
+        mirror_toggle(),
         *light_faces_row(),
         road_side_scripts(road_side_row()),
     ] + language_rows() + [
