@@ -12,33 +12,6 @@ namespace {
 
 constexpr double kCaptureSeconds = 6;  // a wait with no press gives up, so a pad alone never sticks
 
-struct ActionLabel {
-  std::string_view action;
-  const char* label;
-};
-// In the binding table's order.
-constexpr ActionLabel kLabels[] = {
-    {"ui.up", N_("Menus: up")},
-    {"ui.down", N_("Menus: down")},
-    {"ui.left", N_("Menus: left")},
-    {"ui.right", N_("Menus: right")},
-    {"ui.accept", N_("Menus: choose")},
-    {"ui.back", N_("Menus: back")},
-    {"drive.throttle", N_("Accelerate")},
-    {"drive.reverse", N_("Reverse")},
-    {"drive.steer-left", N_("Steer left")},
-    {"drive.steer-right", N_("Steer right")},
-    {"drive.steer", N_("Steer with the stick")},
-    {"drive.brake", N_("Brake")},
-    {"drive.handbrake", N_("Handbrake")},
-    {"drive.indicate-left", N_("Indicate left")},
-    {"drive.indicate-right", N_("Indicate right")},
-    {"pause", N_("Pause")},
-    {"back-to-road", N_("Back to the road")},
-    {"screenshot", N_("Screenshot")},
-    {"fullscreen", N_("Full screen")},
-};
-
 struct PadName {
   std::string_view sdl, shown;
 };
@@ -53,9 +26,8 @@ constexpr PadName kPadNames[] = {
 }  // namespace
 
 const char* ControlsPanel::actionLabel(std::string_view action) {
-  for (const auto& l : kLabels)
-    if (l.action == action) return l.label;
-  return "";
+  const ActionInfo* a = findAction(action);
+  return a ? a->label : "";
 }
 
 std::string ControlsPanel::padLabel(std::string_view sdlName) {

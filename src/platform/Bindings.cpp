@@ -2,31 +2,32 @@
 
 #include <algorithm>
 
+#include "platform/Language.h"
 #include "platform/Settings.h"
 
 namespace kovel {
 
 const std::vector<ActionInfo>& actionTable() {
   static const std::vector<ActionInfo> table = {
-      {"ui.up", ActionContext::Menu, "key:Up pad:dpup"},
-      {"ui.down", ActionContext::Menu, "key:Down pad:dpdown"},
-      {"ui.left", ActionContext::Menu, "key:Left pad:dpleft"},
-      {"ui.right", ActionContext::Menu, "key:Right pad:dpright"},
-      {"ui.accept", ActionContext::Menu, "key:Return key:Keypad_Enter pad:a"},
-      {"ui.back", ActionContext::Menu, "key:Escape key:Backspace pad:b pad:back pad:start"},
-      {"drive.throttle", ActionContext::Drive, "key:Up key:W axis:righttrigger", true},
-      {"drive.reverse", ActionContext::Drive, "key:Down key:S axis:lefttrigger", true},
-      {"drive.steer-left", ActionContext::Drive, "key:Left key:A"},
-      {"drive.steer-right", ActionContext::Drive, "key:Right key:D"},
-      {"drive.steer", ActionContext::Drive, "axis:leftx", true},
-      {"drive.brake", ActionContext::Drive, "key:Space pad:b pad:x"},
-      {"drive.handbrake", ActionContext::Drive, "pad:a"},
-      {"drive.indicate-left", ActionContext::Drive, "key:Q pad:leftshoulder"},
-      {"drive.indicate-right", ActionContext::Drive, "key:E pad:rightshoulder"},
-      {"pause", ActionContext::Drive, "key:Escape key:Backspace pad:start pad:back"},
-      {"back-to-road", ActionContext::Drive, "key:R pad:y"},
-      {"screenshot", ActionContext::Always, "key:F12"},
-      {"fullscreen", ActionContext::Always, "key:F11"},
+      {"ui.up", ActionContext::Menu, "key:Up pad:dpup", N_("Menus: up")},
+      {"ui.down", ActionContext::Menu, "key:Down pad:dpdown", N_("Menus: down")},
+      {"ui.left", ActionContext::Menu, "key:Left pad:dpleft", N_("Menus: left")},
+      {"ui.right", ActionContext::Menu, "key:Right pad:dpright", N_("Menus: right")},
+      {"ui.accept", ActionContext::Menu, "key:Return key:Keypad_Enter pad:a", N_("Menus: choose")},
+      {"ui.back", ActionContext::Menu, "key:Escape key:Backspace pad:b pad:back pad:start", N_("Menus: back")},
+      {"drive.throttle", ActionContext::Drive, "key:Up key:W axis:righttrigger", N_("Accelerate"), true},
+      {"drive.reverse", ActionContext::Drive, "key:Down key:S axis:lefttrigger", N_("Reverse"), true},
+      {"drive.steer-left", ActionContext::Drive, "key:Left key:A", N_("Steer left")},
+      {"drive.steer-right", ActionContext::Drive, "key:Right key:D", N_("Steer right")},
+      {"drive.steer", ActionContext::Drive, "axis:leftx", N_("Steer with the stick"), true},
+      {"drive.brake", ActionContext::Drive, "key:Space pad:b pad:x", N_("Brake")},
+      {"drive.handbrake", ActionContext::Drive, "pad:a", N_("Handbrake")},
+      {"drive.indicate-left", ActionContext::Drive, "key:Q pad:leftshoulder", N_("Indicate left")},
+      {"drive.indicate-right", ActionContext::Drive, "key:E pad:rightshoulder", N_("Indicate right")},
+      {"pause", ActionContext::Drive, "key:Escape key:Backspace pad:start pad:back", N_("Pause")},
+      {"back-to-road", ActionContext::Drive, "key:R pad:y", N_("Back to the road")},
+      {"screenshot", ActionContext::Always, "key:F12", N_("Screenshot")},
+      {"fullscreen", ActionContext::Always, "key:F11", N_("Full screen")},
   };
   return table;
 }

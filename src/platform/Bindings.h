@@ -26,6 +26,7 @@ struct ActionInfo {
   std::string_view name;      // "ui.accept", "drive.throttle"...
   ActionContext context;
   std::string_view defaults;  // inputs, space-separated
+  const char* label;          // what the Controls panel calls it, in English (translated where shown)
   bool analog = false;        // also takes an axis (throttle, reverse, steer)
 };
 
