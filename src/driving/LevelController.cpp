@@ -53,7 +53,7 @@ void LevelController::start() {
   if (!levelExists(level)) {
     // Reached by Next in free drive (21). No list has such an entry.
     world().error("gameplay1: there is no level " + std::to_string(level) +
-                  " (levels run from 0 to 20); back to level selection");
+                  " (levels run from 0 to 20, then the third series'); back to level selection");
     world().loadScene(scenes::kLevelSelection);
     return;
   }
@@ -98,9 +98,16 @@ void LevelController::restoreStoredChoices() {
 }
 
 void LevelController::Next() {
-  if (LevelNO == kCrossingsLevel) {
-    // The last lesson of the third series built so far: back to level selection.
-    world().loadScene(scenes::kLevelSelection);
+  if (thirdSeriesLesson(LevelNO)) {
+    // Within the third series, on to its next lesson in that lesson's scene; after its last,
+    // back to level selection.
+    const std::int32_t next = nextInThirdSeries(LevelNO);
+    if (next >= 0) {
+      LevelNO = next;
+      world().loadScene(sceneOfLevel(next));
+    } else {
+      world().loadScene(scenes::kLevelSelection);
+    }
     world().requestAd(AdOp::HideTopLeft);
     world().requestAd(AdOp::HideBottomLeft);
     return;

@@ -1,6 +1,8 @@
 #pragma once
 // The level being played and the names of the game's scenes.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace kovel {
 
@@ -17,13 +19,36 @@ inline constexpr const char* kGameplay = "Kovel gamePlay 1";
 inline constexpr const char* kCrossings = "Kovel crossings";
 }  // namespace scenes
 
-// The third series' levels are played in scenes of their own, each holding its level alone.
+// The third series, in playing order: each lesson is played in a scene of its own holding its
+// level alone (tools/scenegen/lessons3.py writes them, in the same order).
+struct ThirdSeriesLesson {
+  std::int32_t level;
+  const char* scene;
+};
+inline constexpr ThirdSeriesLesson kThirdSeries[] = {
+    {23, scenes::kCrossings},
+};
 inline constexpr std::int32_t kCrossingsLevel = 23;
+
+// The third series' row of `level`, or null for a level of the driving scene.
+inline const ThirdSeriesLesson* thirdSeriesLesson(std::int32_t level) {
+  for (const ThirdSeriesLesson& row : kThirdSeries)
+    if (row.level == level) return &row;
+  return nullptr;
+}
 // The driving scene that holds level `level`.
 inline const char* sceneOfLevel(std::int32_t level) {
-  return level == kCrossingsLevel ? scenes::kCrossings : scenes::kGameplay;
+  const ThirdSeriesLesson* row = thirdSeriesLesson(level);
+  return row ? row->scene : scenes::kGameplay;
 }
 // Whether `level` is one the game has: 0 to 20, and the third series' built so far.
-inline bool levelExists(std::int32_t level) { return (level >= 0 && level <= 20) || level == kCrossingsLevel; }
+inline bool levelExists(std::int32_t level) { return (level >= 0 && level <= 20) || thirdSeriesLesson(level); }
+// The level `Next` goes to after third-series level `level`, or -1 after the series' last.
+inline std::int32_t nextInThirdSeries(std::int32_t level) {
+  const std::size_t n = std::size(kThirdSeries);
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    if (kThirdSeries[i].level == level) return kThirdSeries[i + 1].level;
+  return -1;
+}
 
 }  // namespace kovel

@@ -30,7 +30,8 @@ Shared options:
                            or its file's name ("kovel-gameplay-1")
   --level N                the level number before the first scene opens: 0-9 are lessons
                            1-10 (0 is the first tile), 10-19 the second series, 20 free drive,
-                           23 the crossings lesson (its scene: "kovel-crossings")
+                           21 and up the third series, each in a scene of its own
+                           (23 the crossings: "kovel-crossings")
   --settings PATH          stored settings file; ":memory:" for a store that is not kept
                            (default: the per-user data folder; headless: ":memory:"); a
                            folder or a file that is no settings store is refused (status 2)

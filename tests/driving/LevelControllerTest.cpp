@@ -89,7 +89,7 @@ TEST_F(GameplayTest, LevelNumberOutsideTheLevelsGoesBackToLevelSelection) {
     open(level);
     EXPECT_EQ(countStartingWith("error "), 1);
     EXPECT_EQ(count("error gameplay1: there is no level " + std::to_string(level) +
-                    " (levels run from 0 to 20); back to level selection"),
+                    " (levels run from 0 to 20, then the third series'); back to level selection"),
               1);
     EXPECT_EQ(count("load Kovel level selection 1"), 1);
     EXPECT_EQ(countStartingWith("show "), 0);

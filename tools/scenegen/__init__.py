@@ -8,6 +8,7 @@
     ui         widgets on the reference canvas
     screens    the HUD, cards, panels, captions and report over the driving view
     driving    the driving scene: every level, the car and the level controller's wiring
+    series3    the third series' scenes, one lesson each; lessons3 their table, one row per lesson
     testtrack  the engine's test track
     menus      the splash, the main menu and level selection
     chains     src/driving/CheckpointChains.h: the car's checkpoint steps, from the lesson table

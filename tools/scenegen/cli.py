@@ -2,15 +2,16 @@
 
 import os
 
-from . import chains, crossings, menus
+from . import chains, menus, series3
 from .base import ROOT, SCENES, dump
 from .driving import gameplay
+from .lessons3 import LESSONS
 from .testtrack import test_track
 
 
 def scenes():
     return {"test-track.json": test_track(), "kovel-gameplay-1.json": gameplay(), **menus.scenes(),
-            crossings.FILE: crossings.scene()}
+            **{row.file: series3.scene(row) for row in LESSONS}}
 
 
 def written():

@@ -2,20 +2,14 @@
 
 People walk the pavements and cross the road: at the zebra whenever no car is too close to stop
 for them, at the crossing with lights while its walk signal shows (the first seconds of the
-drivers' red). The scene is the driving scene of make_scenes.py (its HUD, panels, report and
-controller) with its levels replaced by this one; the controller's per-level lists are indexed
-by the level number, so the entries of the levels this scene does not hold are left empty.
+drivers' red). Its row in the third series is `LESSON` (see series3.py).
 """
 
-import copy
 import math
 
-from .base import BLACK, CAR_REST_Y, DARK, GREEN, LANE, ORANGE, RED, ROAD_W, ROAD_Y, WHITE, along, mat, obj
-from .driving import gameplay
-from .level import Level
+from .base import BLACK, DARK, GREEN, LANE, ORANGE, RED, ROAD_W, ROAD_Y, WHITE, along, mat, obj
 from .roadkit import PAST_FINISH, Route, pavement, route_path, start_at
-from .screens import CAPTION_BAR, HINT_COLOUR, VOICE_CAPTIONS, caption_voices, level_badge
-from .ui import rect, ui_image, ui_text
+from .series3 import Lesson3
 
 LEVEL = 23
 TILE = LEVEL + 1  # what the player reads: "LEVEL 24", as every level is named by its tile
@@ -170,90 +164,5 @@ def layout(L):
     L.dress(5 + LEVEL)
 
 
-def finish(L):
-    """The route as points on the road and the targets of the way back, as every level has them."""
-    L.add(obj("Route", children=[obj("P%d" % i, position=[x, ROAD_Y, z]) for i, (x, _, z) in enumerate(L.route)]))
-    targets = [("T%d" % i, t) for i, t in enumerate(L.targets)] + [("End", L.end_target)]
-    L.add(obj("Targets", children=[obj(name, position=list(p), rotation=[0, yaw, 0]) for name, (p, yaw) in targets]))
-
-
-def _child(node, name):
-    return next(c for c in node["children"] if c["name"] == name)
-
-
-def _keep(node, wanted):
-    node["children"] = [c for c in node["children"] if wanted(c["name"])]
-
-
-def scene():
-    """The scene document, from the driving scene `gameplay()` builds."""
-    doc = copy.deepcopy(gameplay())
-    L = Level(LEVEL)
-    layout(L)
-    finish(L)
-    objs = doc["objects"]
-    byname = {o["name"]: o for o in objs}
-    byname["Levels"]["children"] = [obj("Level%d" % LEVEL, shown=False, children=L.objects)]
-    (sp, sy), (gp, gy) = L.start, L.get
-    byname["Spawns"]["children"] = [
-        obj("Start%d" % LEVEL, position=[sp[0], CAR_REST_Y, sp[2]], rotation=[0, sy, 0]),
-        obj("Get%d" % LEVEL, position=[gp[0], CAR_REST_Y, gp[2]], rotation=[0, gy, 0])]
-    car = byname["PlayerCar"]
-    car["position"] = [sp[0], CAR_REST_Y, sp[2]]
-    car["rotation"] = [0, sy % 360, 0]
-
-    # The voice said as the car nears the zebra, with its caption.
-    sounds = byname["Sounds"]
-    voice = obj(VOICE[0], sound={"clip": VOICE[1], "volume": 1.0})
-    VOICE_CAPTIONS.setdefault(VOICE[0], VOICE[2])
-    caption_voices([voice])
-    sounds["children"].append(voice)
-
-    # The HUD's badge, the intro's caption and the card of this level only.
-    hud = byname["HUD"]
-    _keep(hud, lambda n: not n.startswith("LevelImage"))
-    badge = level_badge(TILE)
-    hud["children"].append(badge)
-    captions = byname["Captions"]
-    _keep(captions, lambda n: not n.startswith("Caption"))
-    captions["children"].insert(0, ui_image("Caption%d" % LEVEL, None, rect((0.5, 0), (0, 24), (1160, 56)),
-                                               shown=False, colour=CAPTION_BAR, children=[
-                                                   ui_text("Text", CAPTION, rect((0.5, 0.5), (0, 0), (1140, 50)),
-                                                              26, [1, 1, 1, 1])]))
-    layer = _child(byname["Panels"], "EngineLayer")
-    _keep(layer, lambda n: not n.startswith("Instruction"))
-    layer["children"].insert(0, ui_image("Instruction%d" % TILE, "panel.png", rect((0.5, 0.5), (0, 80), (700, 250)),
-                                            shown=False, children=[
-        ui_text("Title", "LEVEL %d" % TILE, rect((0.5, 1), (0, -18), (600, 50), pivot=(0.5, 1)), 38,
-                   [0.1, 0.1, 0.15]),
-        ui_text("New", NEW, rect((0.5, 0.5), (0, 10), (640, 70)), 24, [0.15, 0.15, 0.2]),
-        ui_text("Hint", RULE, rect((0.5, 0), (0, 45), (640, 60), pivot=(0.5, 0.5)), 22, HINT_COLOUR)]))
-
-    guide = next(s for s in car["scripts"] if s["type"] == "RoadGuide")
-    guide["fields"]["Routes"] = _slots("Levels/Level%d/Targets" % LEVEL)
-    controller = byname["Controller"]["scripts"][0]["fields"]
-    controller.update({
-        "Levels": _slots("Levels/Level%d" % LEVEL),
-        "Start_pos": _slots("Spawns/Start%d" % LEVEL),
-        "Get_pos": _slots("Spawns/Get%d" % LEVEL),
-        "Instructionpanels": _slots("Panels/EngineLayer/Instruction%d" % TILE),
-        "LvlImg": _slots("HUD/LevelImage%d" % TILE),
-        "Captions": _slots("Captions/Caption%d" % LEVEL),
-        "ParkingArrow": _slots(L.arrow),
-        "Particles": _slots(L.particles),
-        "EndIdleChr": _slots(L.end_idle),
-        "EndAnimChr": _slots(L.end_anim),
-        # The story levels' chains, lights, intro cars and bays are not in this scene.
-        "Checkpoints": ["Spare/Checkpoint%d" % i for i in range(10)],
-        "TrafficLights": [], "AnimCars": [], "Traffic": [], "Parking": [], "Animchr": [],
-        "RedLitL4": None,
-    })
-    doc["scene"] = SCENE
-    doc["about"] = ("Level %d: a zebra crossing and a crossing with lights, with people walking and crossing. "
-                    "The controller's lists are indexed by level number; the entries of the levels not in "
-                    "this scene are empty." % LEVEL)
-    return doc
-
-
-def _slots(path):
-    return [None] * LEVEL + [path]
+LESSON = Lesson3(LEVEL, SCENE, FILE, layout, CAPTION, RULE, NEW, voices=[VOICE],
+                 about="a zebra crossing and a crossing with lights, with people walking and crossing.")
