@@ -96,10 +96,18 @@ kovel::DriveInput scriptAt(double t) {
 struct Row {
   std::string name;
   std::vector<double> frames;
-  kovel::FrameCost sum{.worldScale = 0};
+  kovel::FrameCost sum{.worldScale = 0, .worldKept = 0};
   double load = 0;  // s from asking for the scene to its first frame finished
   double cpu = 0;   // s of processor time over all the process's threads (the rasteriser's too)
+  double peak = 0;  // the process's peak resident size so far when the row ended, in bytes
 };
+
+// The process's peak resident size so far, in bytes (the kernel gives it in KiB).
+double peakBytes() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return double(ru.ru_maxrss) * 1024.0;
+}
 
 double cpuSeconds() {
   rusage ru{};
@@ -132,6 +140,7 @@ class Bench {
       row->sum.drawAllocations += c.drawAllocations;
       row->sum.uiAllocations += c.uiAllocations;
       row->sum.worldScale += c.worldScale;
+      row->sum.worldKept += c.worldKept;
     }
     return going;
   }
@@ -172,12 +181,12 @@ class Bench {
 };
 
 void printHeader() {
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s\n", "scene", "frames", "median", "p99",
-              "calls", "tris", "phys", "script", "ui", "draw", "allocs", "load", "cpu", "scale");
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s\n", "", "", "", "", "", "", "", "", "", "",
-              "dr/ui", "", "", "");
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s\n", "", "", "ms", "ms", "/frame", "/frame",
-              "ms", "ms", "ms", "ms", "/frame", "ms", "ms", "");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s %5s %6s\n", "scene", "frames", "median", "p99",
+              "calls", "tris", "phys", "script", "ui", "draw", "allocs", "load", "cpu", "scale", "kept", "peak");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s %5s %6s\n", "", "", "", "", "", "", "", "", "", "",
+              "dr/ui", "", "", "", "", "so far");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s %5s %6s\n", "", "", "ms", "ms", "/frame", "/frame",
+              "ms", "ms", "ms", "ms", "/frame", "ms", "ms", "", "", "MB");
 }
 
 void printRow(const Row& r) {
@@ -185,11 +194,11 @@ void printRow(const Row& r) {
   const double n = static_cast<double>(r.frames.size());
   char allocs[32];
   std::snprintf(allocs, sizeof allocs, "%.0f/%.0f", r.sum.drawAllocations / n, r.sum.uiAllocations / n);
-  std::printf("%-22s %7zu %7.2f %7.2f %6.0f %8.0f %7.2f %7.2f %7.2f %7.2f %7s %8.0f %7.2f %6.2f\n", r.name.c_str(),
+  std::printf("%-22s %7zu %7.2f %7.2f %6.0f %8.0f %7.2f %7.2f %7.2f %7.2f %7s %8.0f %7.2f %6.2f %5.2f %6.1f\n", r.name.c_str(),
               r.frames.size(), percentile(r.frames, 0.5) * 1e3, percentile(r.frames, 0.99) * 1e3,
               r.sum.drawCalls / n, r.sum.triangles / n, r.sum.physics / n * 1e3, r.sum.scripts / n * 1e3,
               r.sum.ui / n * 1e3, r.sum.drawing / n * 1e3, allocs, r.load * 1e3, r.cpu / n * 1e3,
-              r.sum.worldScale / n);
+              r.sum.worldScale / n, r.sum.worldKept / n, r.peak / 1e6);
   std::fflush(stdout);
 }
 
@@ -344,6 +353,7 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   kovel::World& world = game->world();
   auto keep = [&](Row& r) {
+    r.peak = peakBytes();
     printRow(r);
     rows.push_back(std::move(r));
   };
