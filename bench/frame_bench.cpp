@@ -39,6 +39,8 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +52,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -107,6 +111,24 @@ double peakBytes() {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   return double(ru.ru_maxrss) * 1024.0;
+}
+
+// Seconds since the kernel started this process (before the libraries were loaded and main ran),
+// in the kernel's 10 ms steps; negative where /proc cannot tell.
+double sinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i)
+    if (i == 22) {
+      timespec now{};
+      clock_gettime(CLOCK_BOOTTIME, &now);
+      return double(now.tv_sec) + now.tv_nsec * 1e-9 - std::stod(field) / double(sysconf(_SC_CLK_TCK));
+    }
+  return -1;
 }
 
 double cpuSeconds() {
@@ -339,7 +361,7 @@ int main(int argc, char** argv) {
   Row splash;
   splash.name = "splash";
   bench.measured(splash, frames == 1);
-  const double firstFrame = seconds(start, Clock::now());
+  const double firstFrame = seconds(start, Clock::now()), firstFromStart = sinceProcessStart(), firstCpu = cpuSeconds();
   splash.load = firstFrame;
 
   std::printf("frame_bench: %dx%d, offscreen software renderer, LP_NUM_THREADS=%s, every frame finished; %d frames "
@@ -530,7 +552,9 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &ru);
   std::printf("worst median %.2f ms (%s), worst p99 %.2f ms (%s)\n", worstMedian * 1e3, worstMedianAt.c_str(),
               worstP99 * 1e3, worstP99At.c_str());
-  std::printf("first frame (splash) finished at %.0f ms after start\n", firstFrame * 1e3);
+  std::printf("first frame (splash) finished at %.0f ms after main's start, %.0f ms after the process's, %.0f ms of "
+              "processor time\n",
+              firstFrame * 1e3, firstFromStart * 1e3, firstCpu * 1e3);
   // The peak resident size comes in KiB; a MB here is 1,000,000 bytes.
   std::printf("peak memory %.1f MB (10^6 bytes)\n", double(ru.ru_maxrss) * 1024.0 / 1e6);
   return 0;
