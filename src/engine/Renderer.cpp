@@ -719,11 +719,15 @@ void Renderer::Impl::keepPicture(int pw, int ph) {
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, pw, ph);
 }
 
-// sceneTex over the whole window, filtered (at the window's own size, texel for pixel).
+// sceneTex over the whole window, filtered; at the window's own size texel for pixel, read
+// without filtering (one texel a pixel instead of four).
 void Renderer::Impl::showPicture(int w, int h) {
   glViewport(0, 0, w, h);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneTex);
+  const GLint filter = sceneW == w && sceneH == h ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -982,9 +986,11 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   drawSky(v, env);
   drawTranslucent();
   finishTarget(w, h);
-  // Scaled, sceneTex holds the picture already; at full scale it is copied out once it stands.
-  if (!scaled && still) keepPicture(w, h);
-  pictureKept = scaled || still;
+  // Scaled, sceneTex holds the picture already; at full scale it is copied out once it stands,
+  // unless there is nothing but the sky, which costs less to draw than to copy.
+  const bool worthKeeping = still && !items.empty();
+  if (!scaled && worthKeeping) keepPicture(w, h);
+  pictureKept = scaled || worthKeeping;
 }
 
 // A second, cheap view of what drawWorld gathered: culled to its own short view, unshadowed,
