@@ -60,7 +60,7 @@
 #include "driving/LevelState.h"
 #include "engine/CountedAllocations.h"
 #include "engine/Game.h"
-#include "engine/HouseAds.h"
+#include "game/HouseAds.h"
 #include "platform/Script.h"
 #include "platform/ScriptType.h"
 #include "platform/Time.h"

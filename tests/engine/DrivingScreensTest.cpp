@@ -17,7 +17,7 @@
 #include "driving/CarRules.h"
 #include "engine/BulletPhysics.h"
 #include "engine/Game.h"
-#include "engine/HouseAds.h"
+#include "game/HouseAds.h"
 #include "platform/UiDriveControls.h"
 #include "platform/Physics.h"
 #include "platform/UiScreen.h"

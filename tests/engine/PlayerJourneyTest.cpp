@@ -13,7 +13,7 @@
 
 #include "GameFixture.h"
 #include "engine/Game.h"
-#include "engine/HouseAds.h"
+#include "game/HouseAds.h"
 #include "engine/Screenshot.h"
 #include "platform/UiDriveControls.h"
 #include "platform/UiScreen.h"

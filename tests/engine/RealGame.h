@@ -17,7 +17,7 @@
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "engine/Game.h"
-#include "engine/HouseAds.h"
+#include "game/HouseAds.h"
 #include "platform/UiDriveControls.h"
 #include "platform/Script.h"
 #include "platform/Settings.h"
