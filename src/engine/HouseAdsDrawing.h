@@ -1,6 +1,6 @@
 #pragma once
 // The house panels and the full-screen card, drawn as placed by the session (game/HouseAds).
-#include "game/HouseAds.h"
+#include "platform/HouseAds.h"
 
 namespace kovel {
 

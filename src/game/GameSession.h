@@ -1,6 +1,6 @@
 #pragma once
 // One game session: the world and its scenes, the input path and the frame in one order, for
-// every driver of the game. The window (engine/Game) feeds it SDL's events and draws what it
+// every driver of the game. The window (app/Game) feeds it SDL's events and draws what it
 // laid out; the headless runner feeds it a script's lines and draws nothing; a browser's main
 // loop would call frame() once per animation frame. Nothing here waits or loops.
 //
@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/HouseAds.h"
+#include "platform/HouseAds.h"
 #include "platform/CameraFollow.h"
 #include "platform/DriveInput.h"
 #include "platform/InputMapping.h"

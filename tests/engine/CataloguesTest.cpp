@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/HouseAds.h"
+#include "platform/HouseAds.h"
 #include "frontend/ControlsPanel.h"
 #include "frontend/CountrySettings.h"
 #include "engine/TextFit.h"

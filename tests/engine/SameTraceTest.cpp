@@ -13,7 +13,7 @@
 #include "GameFixture.h"
 #include "driving/LevelState.h"
 #include "engine/BulletPhysics.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "game/GameScripts.h"
 #include "game/GameSession.h"
 #include "runner/Session.h"

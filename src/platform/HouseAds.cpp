@@ -1,4 +1,4 @@
-#include "game/HouseAds.h"
+#include "platform/HouseAds.h"
 
 #include <algorithm>
 

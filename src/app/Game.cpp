@@ -1,4 +1,4 @@
-#include "engine/Game.h"
+#include "app/Game.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
