@@ -480,7 +480,23 @@ void GameSession::placeTips() {
   const Object* carObject = car ? world_->objectById(carId_) : nullptr;
   const bool mirrored = carObject && carObject->shown() &&
                         (!world_->hasSettings() || world_->settings().getInt(kRearMirrorKey, 1) != 0);
-  mirrorFrame_ = mirrored ? rearMirror::place(screen_.canvas(), keepClear_) : Rect{};
+  // Its place is looked for again only when what it keeps clear of near the top (what lies
+  // lower cannot meet it: the radar's moving dots), or the canvas, changed: the search tries
+  // many places, and most frames the top of the screen is as it was.
+  const CanvasScale& c = screen_.canvas();
+  nearMirror_.clear();
+  const float floor = rearMirror::searchFloor(c);
+  for (const Rect& r : keepClear_)
+    if (r.y + r.h > floor) nearMirror_.push_back(r);
+  if (!mirrored) {
+    mirrorFrame_ = {};
+    mirrorFor_.clear();
+  } else if (mirrorFor_.empty() || nearMirror_ != mirrorFor_ || c.width != mirrorCanvas_.width ||
+             c.height != mirrorCanvas_.height) {
+    mirrorFrame_ = rearMirror::place(c, nearMirror_);
+    mirrorFor_ = nearMirror_;
+    mirrorCanvas_ = c;
+  }
   if (mirrorFrame_.w > 0) keepClear_.push_back(mirrorFrame_);
   ads_.place(screen_.canvas(), keepClear_);
 }
@@ -521,8 +537,7 @@ void GameSession::frame(double dt) {
   watchResult(seconds);
   if (host_.afterWorld) host_.afterWorld(seconds);
   const float gameDt = static_cast<float>(world_->frameTime());
-  followCars(*world_, gameDt, host_.clearWay);  // 6
-  easeAnimators(*world_, gameDt);
+  moveCamerasAndAnimators(*world_, gameDt, host_.clearWay);  // 6
   if (host_.audio) host_.audio();             // 7
   layout();                                   // 8
 }

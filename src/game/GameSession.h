@@ -207,6 +207,10 @@ class GameSession {
   double resultFor_ = -1;
   std::vector<Rect> keepClear_;  // what the panels leave uncovered, refilled each frame
   Rect mirrorFrame_;
+  // What the mirror keeps clear of this frame near the top, and what and on which canvas its
+  // frame was placed for.
+  std::vector<Rect> nearMirror_, mirrorFor_;
+  CanvasScale mirrorCanvas_;
   // What the trace last said of each panel and of the card (empty: not on screen).
   std::string tracedTip_[HouseAds::kSlots], tracedCard_;
 };

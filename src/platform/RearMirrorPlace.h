@@ -16,5 +16,8 @@ inline constexpr float kBorder = 6;
 // middle as it goes clear of every rectangle of `keepClear`, smaller where room is short; a
 // zero rect where there is none.
 Rect place(const CanvasScale& canvas, std::span<const Rect> keepClear);
+// The frame never comes near a rectangle that lies wholly below this height (reference pixels, y
+// up): such a one may be left out of `keepClear`.
+float searchFloor(const CanvasScale& canvas);
 
 }  // namespace kovel::rearMirror
