@@ -5,9 +5,9 @@
 // loop would call frame() once per animation frame. Nothing here waits or loops.
 //
 // The input path: every device speaks in pointer events (window pixels, y up) and named inputs
-// ("key:Up", "pad:a", "axis:leftx"). A pointer press meets the one hit test: the host's layers
-// over the widgets (house panels, on-screen drive controls), top first, then the widgets as laid
-// out. A key or pad button becomes actions through the world's binding table: a menu action while
+// ("key:Up", "pad:a", "axis:leftx"). A pointer press meets the one hit test: the layers over the
+// widgets (the house panels and their card, any the host adds, the on-screen drive controls), top
+// first, then the widgets as laid out. A key or pad button becomes actions through the world's binding table: a menu action while
 // a panel or menu has the focus, a drive action while the car is driven, the rest always. What is
 // held (keys, buttons, axes, the on-screen controls, tilt) and the autopilot or a script write one
 // DriveInput, which only the vehicle reads.
