@@ -7,7 +7,7 @@ series is `LESSON` (see series3.py).
 """
 
 from .base import LANE, ROAD_W, along, turned
-from .roadkit import PAST_FINISH, TURN_IN, Route, route_path, start_at, turn_into
+from .roadkit import PAST_FINISH, TURN_IN, Route, gate, route_path, start_at, turn_into
 from .series3 import Lesson3
 
 LEVEL = 21
@@ -22,6 +22,15 @@ CAPTION = "Watch: signal before you pull away and before each turn."
 RULE = "Rule: signal in good time before you turn or move off."
 NEW = "New: the indicators. Show your way before each turn at a junction."
 VOICE = ("Signal", "voice_signal.wav", "Signal before you turn.")
+VOICE_BEFORE = 35.0  # m before a junction that the voice reminds the driver, once, in good time to signal
+
+
+def voice_gate(L, name, p, yaw):
+    """Across the road: the voice, once, as the car passes (the checkpoint script's sound; it hides
+    itself after)."""
+    g = gate(name, None, p, yaw)
+    g["scripts"] = [{"type": "Checkpoint", "fields": {"checkpoints": [], "CheckPointsnd": "Sounds/" + VOICE[0]}}]
+    L.add(g)
 
 
 def layout(L):
@@ -46,6 +55,8 @@ def layout(L):
     last = Route("Last", along(j2, left, ROAD_W / 2), left)
     last.straight(FINISH_AT + PAST_FINISH + 20)
     L.build(last)
+    voice_gate(L, "SignalVoice1", r.at(0, FIRST - VOICE_BEFORE), yaw0)
+    voice_gate(L, "SignalVoice2", onward.at(0, SECOND - VOICE_BEFORE), right)
     L.finish(last, 0, FINISH_AT)
     L.route = (route_path(r, (0, 6), (0, FIRST - TURN_IN))[:-1] + turn_into(r, 0, onward)
                + turn_into(onward, 0, last) + [last.at(0, FINISH_AT + PAST_FINISH, LANE)])
