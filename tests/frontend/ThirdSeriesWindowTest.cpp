@@ -190,7 +190,17 @@ bool finishByTheAutopilot(RealGame& g) {
   if (engine.empty()) return false;
   g.click(engine);
   g.game->setAutopilot(true);
-  for (int i = 0; i < 150 * 30 && !g.find("EndScreen/Completepanel").shown(); ++i) g.frames(1, 1.0 / 30);
+  for (int i = 0; i < 150 * 30 && !g.find("EndScreen/Completepanel").shown(); ++i) {
+    // The moment to look at, nearing the first turn: KOVEL_TEST_SHOTS names a folder for it.
+    const char* folder = std::getenv("KOVEL_TEST_SHOTS");
+    if (folder && i == 8 * 30) g.game->captureNextFrame();
+    g.frames(1, 1.0 / 30);
+    if (folder && i == 8 * 30) {
+      std::string error;
+      writePng(std::string(folder) + "/lesson" + std::to_string(LevelNO + 1) + "-after-8s.png", g.game->captured(),
+               g.game->width(), g.game->height(), error);
+    }
+  }
   g.game->setAutopilot(false);
   return g.find("EndScreen/Completepanel").shown();
 }

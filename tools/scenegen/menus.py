@@ -658,7 +658,7 @@ def level_selection():
     third = third_series()
     # Finishing level i stores levels<i>, which opens entry i: the tile of the level after i in
     # its series (none after free drive or a level that opens no tile).
-    opens = {level: level + 1 for level in range(1, LEVELS)}
+    opens = {level: level + 1 for level in range(LEVELS - 1)}
     opens.update({opener: level for level, opener in third})
     button_list = [tiles % (opens[i] + 1) if i in opens else None for i in range(max(opens) + 1)]
     select = {"music": None,
