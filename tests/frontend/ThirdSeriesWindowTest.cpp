@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -184,17 +185,24 @@ TEST(ThirdSeriesWindow, ItsFirstTileOpensByEveryInputAndLockedOnesNameTheLessonT
   }
 }
 
-// The careful driver as a player would have it drive: from START ENGINE to the completion panel.
-bool finishByTheAutopilot(RealGame& g) {
+// The careful driver as a player would have it drive: from START ENGINE to the completion panel;
+// `spoken` gathers the voice captions shown on the way.
+bool finishByTheAutopilot(RealGame& g, std::vector<std::string>& spoken) {
   const std::string engine = g.engineButton(30, 0.1);
   if (engine.empty()) return false;
   g.click(engine);
   g.game->setAutopilot(true);
+  std::string lastSaid;
   for (int i = 0; i < 150 * 30 && !g.find("EndScreen/Completepanel").shown(); ++i) {
     // The moment to look at, nearing the first turn: KOVEL_TEST_SHOTS names a folder for it.
     const char* folder = std::getenv("KOVEL_TEST_SHOTS");
     if (folder && i == 8 * 30) g.game->captureNextFrame();
     g.frames(1, 1.0 / 30);
+    Object* line = g.game->world().find("Captions/Voice/Text");
+    const bool showing = line && line->shown() && g.find("Captions/Voice").shown();
+    const std::string said = showing ? line->get<Text>()->text() : "";
+    if (showing && said != lastSaid) spoken.push_back(said);  // a line put up, or new words on it
+    lastSaid = said;
     if (folder && i == 8 * 30) {
       std::string error;
       writePng(std::string(folder) + "/lesson" + std::to_string(LevelNO + 1) + "-after-8s.png", g.game->captured(),
@@ -215,7 +223,10 @@ TEST(ThirdSeriesWindow, FinishingALessonOpensTheNextTileAndNextGoesThroughTheSer
   for (const ThirdSeriesLesson& row : kThirdSeries) {
     SCOPED_TRACE(row.level);
     ASSERT_EQ(LevelNO, row.level);
-    ASSERT_TRUE(finishByTheAutopilot(g)) << "no completion panel";
+    std::vector<std::string> spoken;
+    ASSERT_TRUE(finishByTheAutopilot(g, spoken)) << "no completion panel";
+    if (row.level == kFirst)
+      EXPECT_EQ(std::count(spoken.begin(), spoken.end(), "Signal before you turn."), 2) << "the voice before each junction";
     EXPECT_EQ(g.game->world().settings().getInt("levels" + std::to_string(row.level)), 1);
     from = g.trace.size();
     g.click("EndScreen/Completepanel/Next");
