@@ -928,6 +928,8 @@ def build():
     out.update(crossing_pictures.pictures(sys.modules[__name__], signs))
     import signal_pictures
     out.update(signal_pictures.pictures(sys.modules[__name__], signs))
+    import limit_pictures
+    out.update(limit_pictures.pictures(sys.modules[__name__], signs))
     out.update(left_hand_pictures(signs))
     out.update(local_pictures(signs))
     out.update(star=star(), lock=lock(), logo=logo(), tick=tick())
