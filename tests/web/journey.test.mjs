@@ -1,5 +1,5 @@
 // A player's first visit in the browser, with the mouse, the keyboard and touch: the splash, the
-// menu, lesson 1 started and driven, the pause panel, and what a reload keeps.
+// menu, lesson 1 started and driven to its completion panel, the pause panel, and what a reload keeps.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { serve, launch, open, click, tap, widget, shown, shot, until, waitForTrace, traced, output, dismissHelp } from "./browser.mjs";
@@ -18,24 +18,77 @@ async function speed(page) {
   const shown = (await output(page)).filter((l) => / text HUD\/Speedometer\/Value /.test(l)).pop();
   return shown ? Number(shown.split(" ").slice(5)[0]) : 0;
 }
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const pause = (ms) => new Promise((r) => setTimeout(r, Math.max(0, ms)));
 
-// The gas held takes the car past 15 km/h, the brake held stops it; with `turn` held as well
-// (a second key or finger), the car's heading changes on the way.
-async function driveAndStop(page, hold, release) {
-  const heading = () => page.evaluate(() => Module.ccall("kovel_heading", "number", [], []));
-  await hold("gas");
-  await until(page, () => window.kovelOutput.some((l) => / text HUD\/Speedometer\/Value (1[5-9]|[2-9]\d) /.test(l)), 30);
-  const before = await heading();
-  await hold("left");
-  await pause(1500);
-  const turned = Math.abs((await heading()) - before);
-  await release("left");
-  await release("gas");
-  await hold("brake");
-  await until(page, () => / text HUD\/Speedometer\/Value 0 /.test(window.kovelOutput.filter((l) => /Speedometer/.test(l)).pop() || ""), 30);
-  await release("brake");
-  assert.ok(turned > 5, `holding left with the gas turned the car by ${turned.toFixed(1)} degrees only`);
+// A person's hands on the lesson: the watching careful driver says what it would do (at most
+// five times a second), and the hands answer only with keys or fingers down or up, holding each
+// for the share of the next look that its pedal or wheel asks (a tap for a little of the wheel),
+// as the desktop's keyboard driver does. The browser's frames under software WebGL are long and
+// uneven (50 ms, 100 ms and more on a busy machine): a look lasts at least four of the latest
+// frames and a tap at least one and a half, so that no tap falls between two frames. Ends on the
+// completion panel; fails on the failure panel, a script error, or when `seconds` run out.
+async function driveToTheEnd(page, hold, release, seconds) {
+  await page.evaluate(() => {
+    Module.ccall("kovel_watch", null, ["number"], [1]);
+    window.kovelFrames = [];
+    let last = performance.now();
+    const frame = (t) => { window.kovelFrames.push(t - last); last = t; if (window.kovelFrames) requestAnimationFrame(frame); };
+    requestAnimationFrame(frame);
+  });
+  let look = 200, shortest = 60;
+  const share = (amount) => {
+    const ms = Math.round(Math.min(1, Math.max(0, amount)) * look);
+    return ms < shortest ? 0 : ms;
+  };
+  const held = new Set(), end = Date.now() + seconds * 1000;
+  let together = 0, outcome = "";
+  while (Date.now() < end) {
+    // One look: how the lesson stands, the speedometer's reading and what the careful driver would do.
+    const seen = await page.evaluate(() => {
+      const out = window.kovelOutput;
+      let outcome = "";
+      for (let i = window.kovelLooked || 0; i < out.length; ++i) {
+        if (/ show EndScreen\/(Completepanel|Failpanel)$/.test(out[i]) || / error /.test(out[i])) outcome = out[i];
+        else if (/ text HUD\/Speedometer\/Value /.test(out[i])) window.kovelSpeed = Number(out[i].split(" ")[5]);
+      }
+      window.kovelLooked = out.length;
+      const latest = window.kovelFrames.slice(-8);
+      return { outcome, speed: window.kovelSpeed || 0, watched: Module.ccall("kovel_watched", "string", [], []),
+               frame: latest.length ? latest.reduce((a, b) => a + b, 0) / latest.length : 0 };
+    });
+    outcome = seen.outcome;
+    if (outcome) break;
+    look = Math.max(200, 4 * seen.frame);
+    shortest = Math.max(60, 1.5 * seen.frame);
+    const [throttle, brake, steer, brakeButton] = seen.watched.split(" ").map(Number);
+    // A learner keeps well under the careful driver's pace, slower still with the wheel turned:
+    // hands that answer a look late must not also be fast.
+    const slowEnough = seen.speed < (Math.abs(steer) > 0.3 ? 12 : 20);
+    const want = { gas: brake < 0.1 && slowEnough ? share(throttle) : 0, brake: brakeButton ? look : share(brake), right: share(steer), left: share(-steer) };
+    const started = Date.now();
+    for (const [k, ms] of Object.entries(want)) {
+      if (ms > 0 && !held.has(k)) { held.add(k); await hold(k); }
+      if (ms === 0 && held.has(k)) { held.delete(k); await release(k); }
+    }
+    together = Math.max(together, held.size);
+    // Each key lets go when its share is over, the longest held on into the next look.
+    for (const [k, ms] of Object.entries(want).filter(([, ms]) => ms > 0 && ms < look).sort((a, b) => a[1] - b[1])) {
+      await pause(started + ms - Date.now());
+      held.delete(k);
+      await release(k);
+    }
+    await pause(started + look - Date.now());
+  }
+  for (const k of [...held]) await release(k);
+  if (process.env.KOVEL_DUMP) (await import("node:fs")).writeFileSync(process.env.KOVEL_DUMP, (await output(page)).join("\n"));
+  const frames = await page.evaluate(() => { const f = window.kovelFrames; window.kovelFrames = null; return f; });
+  await page.evaluate(() => Module.ccall("kovel_watch", null, ["number"], [0]));
+  for (const l of (await output(page)).filter((l) => / fault /.test(l))) console.log("  " + l);
+  const sorted = frames.slice(1).sort((a, b) => a - b);
+  console.log(`  ${frames.length} browser frames, mean ${(sorted.reduce((a, b) => a + b, 0) / sorted.length).toFixed(1)} ms, ` +
+              `99th percentile ${sorted[Math.floor(sorted.length * 0.99)].toFixed(0)} ms; at most ${together} keys or fingers down together`);
+  assert.match(outcome, / show EndScreen\/Completepanel$/, `lesson 1 did not end on its completion panel in ${seconds} s: ${outcome || "still driving"}`);
+  return { together };
 }
 
 function keyboardHands(page) {
@@ -43,9 +96,9 @@ function keyboardHands(page) {
   return [(k) => page.keyboard.down(keys[k]), (k) => page.keyboard.up(keys[k])];
 }
 
-// Fingers on the on-screen pedals and arrows, several at once, each its own touch point.
+// Fingers on the on-screen pedals and arrows, several at once, each its own touch point that is
+// put down and lifted by itself (a touchMove that leaves a finger out does not lift it).
 async function touchHands(page) {
-  const cdp = await page.createCDPSession();
   const at = await page.evaluate(() => {
     const c = Module.canvas, r = c.getBoundingClientRect(), out = {};
     for (const [i, name] of ["gas", "brake", "left", "right"].entries()) {
@@ -54,16 +107,12 @@ async function touchHands(page) {
     }
     return out;
   });
-  const ids = { gas: 1, brake: 2, left: 3, right: 4 };
-  const down = new Set();
-  const points = () => [...down].map((k) => ({ x: at[k].x, y: at[k].y, id: ids[k] }));
-  const hold = async (k) => {
-    down.add(k);
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points() });
-  };
+  const fingers = new Map();
+  const hold = async (k) => { if (!fingers.has(k)) fingers.set(k, await page.touchscreen.touchStart(at[k].x, at[k].y)); };
   const release = async (k) => {
-    down.delete(k);
-    await cdp.send("Input.dispatchTouchEvent", { type: down.size ? "touchMove" : "touchEnd", touchPoints: points() });
+    const finger = fingers.get(k);
+    fingers.delete(k);
+    await finger?.end();
   };
   return [hold, release];
 }
@@ -82,7 +131,7 @@ async function toLessonOne(page, press, name) {
   await waitForTrace(page, "press " + engine, 10);
 }
 
-test("lesson 1 with the mouse and the keyboard: START ENGINE, paused from Escape and the button, driven and stopped", async () => {
+test("lesson 1 with the mouse and the keyboard: START ENGINE, paused from Escape and the button, driven to its completion panel", async () => {
   const page = await browser.newPage();
   await open(page, server.url, "trace&lang=en&size=1280x720");
   await toLessonOne(page, click, "keys");
@@ -95,8 +144,8 @@ test("lesson 1 with the mouse and the keyboard: START ENGINE, paused from Escape
   await click(page, "DriveCanvas/ControllerButtons/Pause", 10);
   await widget(page, "PauseScreen/PausePanel/Resume", 10);
   await click(page, "PauseScreen/PausePanel/Resume", 10);
-  await driveAndStop(page, ...keyboardHands(page));
-  await looked(page, "keys-5-driven");
+  await driveToTheEnd(page, ...keyboardHands(page), 300);
+  await looked(page, "keys-5-completed");
   const lines = await traced(page);
   assert.deepEqual(lines.filter((l) => l.startsWith("error ")), [], "the game reported errors");
   await page.close();
@@ -148,19 +197,24 @@ test("a reload keeps lesson 2's tile open, the profile's name and the music volu
   await page.close();
 });
 
-test("lesson 1 with touch: START ENGINE tapped, the on-screen pedal and arrow held together", async () => {
+test("lesson 1 with touch: START ENGINE tapped, paused when the page is hidden, driven to its completion panel with fingers on the pedals and arrows", async () => {
   const page = await browser.newPage();
   await page.emulate({ viewport: { width: 1280, height: 720, hasTouch: true, isMobile: false }, userAgent: await browser.userAgent() });
   await open(page, server.url, "trace&lang=en&size=1280x720");
   await toLessonOne(page, tap, "touch");
-  await driveAndStop(page, ...(await touchHands(page)));
-  await looked(page, "touch-4-driven");
   // The page hidden (another app, the phone locked) pauses the lesson.
   await page.evaluate(() => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
     document.dispatchEvent(new Event("visibilitychange"));
   });
   await widget(page, "PauseScreen/PausePanel/Resume", 10);
-  await looked(page, "touch-5-paused-when-hidden");
+  await looked(page, "touch-4-paused-when-hidden");
+  await page.evaluate(() => { delete document.hidden; });
+  await tap(page, "PauseScreen/PausePanel/Resume", 10);
+  await until(page, () => Module.ccall("kovel_widget_centre", "string", ["string"], ["PauseScreen/PausePanel/Resume"]) === "", 10);
+  const { together } = await driveToTheEnd(page, ...(await touchHands(page)), 300);
+  assert.ok(together >= 2, "the pedal and an arrow were never held together");
+  await looked(page, "touch-5-completed");
+  assert.deepEqual((await traced(page)).filter((l) => l.startsWith("error ")), [], "the game reported errors");
   await page.close();
 });
