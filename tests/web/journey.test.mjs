@@ -2,7 +2,7 @@
 // menu, lesson 1 started and driven to its completion panel, the pause panel, and what a reload keeps.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, open, click, tap, widget, shown, shot, until, waitForTrace, traced, output, dismissHelp } from "./browser.mjs";
+import { serve, launch, open, click, tap, widget, shot, until, waitForTrace, traced, output, dismissHelp } from "./browser.mjs";
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -13,11 +13,6 @@ async function looked(page, name) {
   assert.ok(s.colours > 20, `${name}: the screenshot ${s.file} is blank (${s.colours} colours)`);
 }
 
-// The speedometer's reading, as the trace last showed it (km/h).
-async function speed(page) {
-  const shown = (await output(page)).filter((l) => / text HUD\/Speedometer\/Value /.test(l)).pop();
-  return shown ? Number(shown.split(" ").slice(5)[0]) : 0;
-}
 const pause = (ms) => new Promise((r) => setTimeout(r, Math.max(0, ms)));
 
 // A person's hands on the lesson: the watching careful driver says what it would do (at most
@@ -80,7 +75,6 @@ async function driveToTheEnd(page, hold, release, seconds) {
     await pause(started + look - Date.now());
   }
   for (const k of [...held]) await release(k);
-  if (process.env.KOVEL_DUMP) (await import("node:fs")).writeFileSync(process.env.KOVEL_DUMP, (await output(page)).join("\n"));
   const frames = await page.evaluate(() => { const f = window.kovelFrames; window.kovelFrames = null; return f; });
   await page.evaluate(() => Module.ccall("kovel_watch", null, ["number"], [0]));
   for (const l of (await output(page)).filter((l) => / fault /.test(l))) console.log("  " + l);
