@@ -3,6 +3,7 @@
 #include "driving/Crossing.h"
 #include "driving/Healthbar.h"
 #include "driving/Pedestrian.h"
+#include "driving/SpeedLimit.h"
 #include "driving/PathFollower.h"
 #include "driving/Traffic.h"
 #include "driving/CarRules.h"
@@ -149,6 +150,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerTraffic(registry);
   registerCrossing(registry);
   registerPedestrian(registry);
+  registerSpeedLimit(registry);
 }
 
 }  // namespace kovel
