@@ -22,7 +22,11 @@ const pause = (ms) => new Promise((r) => setTimeout(r, Math.max(0, ms)));
 // uneven (50 ms, 100 ms and more on a busy machine): a look lasts at least four of the latest
 // frames and a tap at least one and a half, so that no tap falls between two frames. Ends on the
 // completion panel; fails on the failure panel, a script error, or when `seconds` run out.
-async function driveToTheEnd(page, hold, release, seconds) {
+// `hands`: hold and release (the gas, the brake, the reverse key, left, right), BACK TO THE ROAD
+// pressed, and for touch, whose brake pedal reverses once the car stands, the BRAKE button tapped
+// where the lesson asks for it.
+async function driveToTheEnd(page, hands, seconds) {
+  const { hold, release, tapBrakeButton } = hands;
   await page.evaluate(() => {
     Module.ccall("kovel_watch", null, ["number"], [1]);
     window.kovelFrames = [];
@@ -55,17 +59,25 @@ async function driveToTheEnd(page, hold, release, seconds) {
     if (outcome) break;
     look = Math.max(200, 4 * seen.frame);
     shortest = Math.max(60, 1.5 * seen.frame);
-    const [throttle, brake, steer, brakeButton] = seen.watched.split(" ").map(Number);
+    const [throttle, brake, steer, brakeButton, wayBack] = seen.watched.split(" ").map(Number);
     // A learner keeps well under the careful driver's pace, slower still with the wheel turned:
     // hands that answer a look late must not also be fast.
-    const slowEnough = seen.speed < (Math.abs(steer) > 0.3 ? 12 : 20);
-    const want = { gas: brake < 0.1 && slowEnough ? share(throttle) : 0, brake: brakeButton ? look : share(brake), right: share(steer), left: share(-steer) };
+    const slowEnough = seen.speed < (Math.abs(steer) > 0.2 ? 8 : 16);
+    // Backing out (the careful driver's throttle below zero): the reverse key, or the brake pedal
+    // held once the car stands.
+    const backing = throttle < -0.1 && seen.speed < 2;
+    const pedal = tapBrakeButton ? (backing ? share(-throttle) : brakeButton || seen.speed < 2 ? 0 : share(brake))
+                                 : brakeButton ? look : share(brake);
+    const want = { gas: brake < 0.1 && slowEnough && !(tapBrakeButton && brakeButton) ? share(throttle) : 0, brake: pedal,
+                   reverse: !tapBrakeButton && backing ? share(-throttle) : 0, right: share(steer), left: share(-steer) };
     const started = Date.now();
     for (const [k, ms] of Object.entries(want)) {
       if (ms > 0 && !held.has(k)) { held.add(k); await hold(k); }
       if (ms === 0 && held.has(k)) { held.delete(k); await release(k); }
     }
     together = Math.max(together, held.size);
+    if (tapBrakeButton && brakeButton) await tapBrakeButton();
+    if (wayBack) await hands.backToTheRoad();
     // Each key lets go when its share is over, the longest held on into the next look.
     for (const [k, ms] of Object.entries(want).filter(([, ms]) => ms > 0 && ms < look).sort((a, b) => a[1] - b[1])) {
       await pause(started + ms - Date.now());
@@ -86,8 +98,9 @@ async function driveToTheEnd(page, hold, release, seconds) {
 }
 
 function keyboardHands(page) {
-  const keys = { gas: "ArrowUp", brake: "Space", left: "ArrowLeft", right: "ArrowRight" };
-  return [(k) => page.keyboard.down(keys[k]), (k) => page.keyboard.up(keys[k])];
+  const keys = { gas: "ArrowUp", brake: "Space", reverse: "ArrowDown", left: "ArrowLeft", right: "ArrowRight" };
+  return { hold: (k) => page.keyboard.down(keys[k]), release: (k) => page.keyboard.up(keys[k]),
+           backToTheRoad: () => page.keyboard.press("KeyR") };
 }
 
 // Fingers on the on-screen pedals and arrows, several at once, each its own touch point that is
@@ -108,7 +121,12 @@ async function touchHands(page) {
     fingers.delete(k);
     await finger?.end();
   };
-  return [hold, release];
+  const tapButton = async (path) => {
+    const at = await widget(page, path, 0.3).catch(() => null);
+    if (at) await page.touchscreen.tap(at.x, at.y);
+  };
+  return { hold, release, tapBrakeButton: () => tapButton("DriveCanvas/ControllerButtons/Brake"),
+           backToTheRoad: () => tapButton("DriveCanvas/ControllerButtons/BackToRoad") };
 }
 
 async function toLessonOne(page, press, name) {
@@ -138,7 +156,7 @@ test("lesson 1 with the mouse and the keyboard: START ENGINE, paused from Escape
   await click(page, "DriveCanvas/ControllerButtons/Pause", 10);
   await widget(page, "PauseScreen/PausePanel/Resume", 10);
   await click(page, "PauseScreen/PausePanel/Resume", 10);
-  await driveToTheEnd(page, ...keyboardHands(page), 300);
+  await driveToTheEnd(page, keyboardHands(page), 300);
   await looked(page, "keys-5-completed");
   const lines = await traced(page);
   assert.deepEqual(lines.filter((l) => l.startsWith("error ")), [], "the game reported errors");
@@ -206,7 +224,7 @@ test("lesson 1 with touch: START ENGINE tapped, paused when the page is hidden, 
   await page.evaluate(() => { delete document.hidden; });
   await tap(page, "PauseScreen/PausePanel/Resume", 10);
   await until(page, () => Module.ccall("kovel_widget_centre", "string", ["string"], ["PauseScreen/PausePanel/Resume"]) === "", 10);
-  const { together } = await driveToTheEnd(page, ...(await touchHands(page)), 300);
+  const { together } = await driveToTheEnd(page, await touchHands(page), 300);
   assert.ok(together >= 2, "the pedal and an arrow were never held together");
   await looked(page, "touch-5-completed");
   assert.deepEqual((await traced(page)).filter((l) => l.startsWith("error ")), [], "the game reported errors");
