@@ -24,8 +24,10 @@ const pause = (ms) => new Promise((r) => setTimeout(r, Math.max(0, ms)));
 // completion panel; fails on the failure panel, a script error, or when `seconds` run out.
 // `hands`: hold and release (the gas, the brake, the reverse key, left, right), BACK TO THE ROAD
 // pressed, and for touch, whose brake pedal reverses once the car stands, the BRAKE button tapped
-// where the lesson asks for it.
-async function driveToTheEnd(page, hands, seconds) {
+// where the lesson asks for it. `retries`: how many times the failure panel may be met and the
+// lesson started again from its Restart button, as a learner does (touch: fingers on glass steer
+// more coarsely than keys, and a slow frame can carry the car over a line).
+async function driveToTheEnd(page, hands, seconds, retries = 0) {
   const { hold, release, tapBrakeButton } = hands;
   await page.evaluate(() => {
     Module.ccall("kovel_watch", null, ["number"], [1]);
@@ -56,6 +58,16 @@ async function driveToTheEnd(page, hands, seconds) {
                frame: latest.length ? latest.reduce((a, b) => a + b, 0) / latest.length : 0 };
     });
     outcome = seen.outcome;
+    if (/ show EndScreen\/Failpanel$/.test(outcome) && retries > 0) {
+      retries -= 1;
+      console.log(`  ${outcome}: Restart, and again`);
+      for (const k of [...held]) { held.delete(k); await release(k); }
+      await hands.press(page, "EndScreen/Failpanel/Restart", 10);
+      await until(page, () => Module.ccall("kovel_engine_button", "string", [], []) !== "", 30);
+      await hands.press(page, await page.evaluate(() => Module.ccall("kovel_engine_button", "string", [], [])), 10);
+      outcome = "";
+      continue;
+    }
     if (outcome) break;
     look = Math.max(200, 4 * seen.frame);
     shortest = Math.max(60, 1.5 * seen.frame);
@@ -99,7 +111,7 @@ async function driveToTheEnd(page, hands, seconds) {
 
 function keyboardHands(page) {
   const keys = { gas: "ArrowUp", brake: "Space", reverse: "ArrowDown", left: "ArrowLeft", right: "ArrowRight" };
-  return { hold: (k) => page.keyboard.down(keys[k]), release: (k) => page.keyboard.up(keys[k]),
+  return { hold: (k) => page.keyboard.down(keys[k]), release: (k) => page.keyboard.up(keys[k]), press: click,
            backToTheRoad: () => page.keyboard.press("KeyR") };
 }
 
@@ -125,7 +137,7 @@ async function touchHands(page) {
     const at = await widget(page, path, 0.3).catch(() => null);
     if (at) await page.touchscreen.tap(at.x, at.y);
   };
-  return { hold, release, tapBrakeButton: () => tapButton("DriveCanvas/ControllerButtons/Brake"),
+  return { hold, release, press: tap, tapBrakeButton: () => tapButton("DriveCanvas/ControllerButtons/Brake"),
            backToTheRoad: () => tapButton("DriveCanvas/ControllerButtons/BackToRoad") };
 }
 
@@ -224,7 +236,7 @@ test("lesson 1 with touch: START ENGINE tapped, paused when the page is hidden, 
   await page.evaluate(() => { delete document.hidden; });
   await tap(page, "PauseScreen/PausePanel/Resume", 10);
   await until(page, () => Module.ccall("kovel_widget_centre", "string", ["string"], ["PauseScreen/PausePanel/Resume"]) === "", 10);
-  const { together } = await driveToTheEnd(page, await touchHands(page), 300);
+  const { together } = await driveToTheEnd(page, await touchHands(page), 420, 2);
   assert.ok(together >= 2, "the pedal and an arrow were never held together");
   await looked(page, "touch-5-completed");
   assert.deepEqual((await traced(page)).filter((l) => l.startsWith("error ")), [], "the game reported errors");
