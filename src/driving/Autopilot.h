@@ -157,6 +157,14 @@ class Autopilot {
   float stuckFor_ = 0;    // s asking for power without moving
   float lostFor_ = 0;     // s away from the route
   int turns_ = 0;         // changes between forwards and reverse
+  // Signalling out as the car pulls away at the level's start (AutopilotPullAway.cpp).
+  struct PullAway {
+    bool on = false, done = false;
+    // The stalk moved this frame, if at all, for the car at `speed` m/s.
+    std::optional<Signal> step(World& world, const Object& car, float speed);
+    bool busy() const { return on && !done; }
+  };
+  PullAway pullAway_;
   std::vector<SignalledTurn> routeTurns_;  // where the route turns, to signal before
   int signalled_ = -1;                 // the last of them signalled
   bool cancelled_ = false;             // and its signal put off by hand after it

@@ -1,6 +1,7 @@
 #include "driving/Register.h"
 
 #include "driving/Crossing.h"
+#include "driving/DrivingTest.h"
 #include "driving/Healthbar.h"
 #include "driving/Pedestrian.h"
 #include "driving/PathFollower.h"
@@ -149,6 +150,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerTraffic(registry);
   registerCrossing(registry);
   registerPedestrian(registry);
+  registerDrivingTest(registry);
 }
 
 }  // namespace kovel

@@ -528,7 +528,7 @@ std::unique_ptr<Game> Game::create(const GameSetup& setup, std::string& error) {
 
 bool Game::openFirstScene() {
   const Options& o = impl_->setup.options;
-  if (impl_->session->open(o.firstScene, o.level)) return true;
+  if (impl_->session->open(o.firstScene, o.level, o.seed)) return true;
   impl_->fatal = impl_->log.recentError(1e9);
   return false;
 }

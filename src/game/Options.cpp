@@ -32,6 +32,7 @@ Shared options:
                            1-10 (0 is the first tile), 10-19 the second series, 20 free drive,
                            21 and up the third series, each in a scene of its own
                            (23 the crossings: "kovel-crossings")
+  --seed N                 the driving test's choice of route (default: a fresh one each test)
   --settings PATH          stored settings file; ":memory:" for a store that is not kept
                            (default: the per-user data folder; headless: ":memory:"); a
                            folder or a file that is no settings store is refused (status 2)
@@ -111,6 +112,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.level = static_cast<int>(d);
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      if (!toNumber(v, d) || d < 0 || d > 4294967295.0 || d != static_cast<double>(static_cast<long long>(d))) {
+        error = "--seed takes a whole number, 0 to 4294967295, not \"" + v + "\"";
+        return false;
+      }
+      o.seed = static_cast<unsigned>(d);
     } else if (a == "--timedemo") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
