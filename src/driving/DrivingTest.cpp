@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <unordered_map>
 
 #include "driving/FaultLog.h"
@@ -11,6 +10,7 @@
 #include "driving/RoadGuide.h"
 #include "driving/VoiceCaption.h"
 #include "platform/Language.h"
+#include "platform/RoadSide.h"
 #include "platform/ScriptType.h"
 #include "platform/Settings.h"
 #include "platform/Vehicle.h"
@@ -111,8 +111,7 @@ void DrivingTest::start() {
   const TestRoute* route = Choices[chosen_].get<TestRoute>();
   if (!route || Route->childCount() == 0) return;
   std::vector<std::string> lanes;
-  std::istringstream words(route->lanes);
-  for (std::string w; words >> w;) lanes.push_back(w);
+  for (std::size_t i = 0; i < route->lanes.size(); ++i) lanes.push_back(route->lanes[i].name());
   const RoadGraph graph = RoadGraph::read(*Graph);
   float startAlong = 0;
   for (const RoadGraph::Lane& l : graph.lanes)
@@ -134,7 +133,12 @@ void DrivingTest::update() {
   if (next_ >= directions_.size()) return;
   const Direction& d = directions_[next_];
   if (along >= std::max(d.from, d.at - kSayBefore)) {
-    if (Directions.present(d.say)) speak(Directions[d.say]);
+    // The voices are named as the town is laid out for driving on the right: mirrored for the
+    // left, the one named for a left turn says right, and the other way round.
+    int say = d.say;
+    if ((say == Direction::Left || say == Direction::Right) && drivesOnLeft(world().settings()))
+      say = say == Direction::Left ? Direction::Right : Direction::Left;
+    if (Directions.present(say)) speak(Directions[say]);
     ++next_;
   }
 }
@@ -148,7 +152,7 @@ void DrivingTest::showSheet() {
   Settings& settings = world().settings();
   game->Completepanel->hide();
   game->Failpanel->hide();
-  Result->setText(tr(settings, passed ? "PASSED" : "NOT PASSED"));
+  Result->setText(tr(settings, passed ? N_("PASSED") : N_("NOT PASSED")));
   Driving->setText(fillIn(fillIn(tr(settings, "Driving faults: {} (at most {})"), std::to_string(m.driving)),
                           std::to_string(kMaxDrivingFaults)));
   Serious->setText(fillIn(tr(settings, "Serious faults: {}"), std::to_string(m.serious)));

@@ -61,11 +61,11 @@ struct Direction {
 // `startAlong` metres into the first of them.
 std::vector<Direction> directionsOf(const RoadGraph& graph, const std::vector<std::string>& lanes, float startAlong);
 
-// On each of the test's routes: the names of the graph's lanes it drives, space-separated.
+// On each of the test's routes: the graph's lanes it drives, in order.
 class TestRoute : public Script {
  public:
   static constexpr const char* kTypeName = "TestRoute";
-  std::string lanes;
+  RefList<Object> lanes;
 };
 
 class DrivingTest : public Script {

@@ -167,10 +167,11 @@ def choices(L):
     stops = [(o["position"], facing(o)) for o in L.objects if o.get("material", {}).get("texture") == "sign_stop.png"]
     lanes = town_graph(GRID, lights, stops, TOWN_RING)
     kids = []
+    graph = L.path("RoadGraph/")
     for k, moves in enumerate(ROUTES):
         names = lane_names(moves, lanes)
         pts = route_points(names, lanes)
-        kids.append(obj("Route%d" % k, scripts=[{"type": "TestRoute", "fields": {"lanes": " ".join(names)}}],
+        kids.append(obj("Route%d" % k, scripts=[{"type": "TestRoute", "fields": {"lanes": [graph + name for name in names]}}],
                         children=[obj("P%d" % i, position=[x, ROAD_Y, z]) for i, (x, _, z) in enumerate(pts)] +
                         [obj("GiveWay%d" % i, position=[x, ROAD_Y, z])
                          for i, (x, _, z) in enumerate(give_ways(names, lanes))]))
@@ -188,12 +189,11 @@ def sheet():
              ui_text("Dangerous", "", rect((0.5, 1), (0, -242), (680, 36), pivot=(0.5, 1)), 26, dark),
              ui_text("Rule", RULE, rect((0.5, 1), (0, -292), (680, 60), pivot=(0.5, 1)), 20, [0.15, 0.15, 0.2]),
              ui_text("Best", "", rect((0.5, 1), (0, -362), (680, 34), pivot=(0.5, 1)), 22, [0.1, 0.3, 0.55, 1]),
-             ui_button("Report", rect((0.5, 0), (-170, 100), (300, 64)), "DrivingReport.Open", target="ReportScreen",
+             ui_button("Report", rect((0.5, 0), (0, 108), (300, 64)), "DrivingReport.Open", target="ReportScreen",
                        label="REPORT", picture="button.png"),
-             ui_button("Again", rect((0.5, 0), (170, 100), (300, 64)), "gameplay1.Rstart", label="TRY AGAIN",
-                       picture="button.png"),
-             ui_button("Home", rect((0.5, 0), (0, 24), (300, 64)), "gameplay1.Home", label="HOME",
-                       picture="button.png", cancel=True)]
+             ui_button("Again", rect((0.5, 0), (90, 24), (130, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
+             ui_button("Home", rect((0.5, 0), (-90, 24), (130, 70)), "gameplay1.Home", picture="icon_home.png",
+                       cancel=True)]
     return obj("TestScreen", canvas={"mode": "overlay", "order": 5}, children=[
         modal("Sheet", lines, SHEET_BOX, alpha=0.45)])
 
@@ -223,6 +223,11 @@ def driving_test():
     caption_voices(voices)
     byname["Sounds"]["children"] += voices
     examiner_badge(doc)
+    card = next(c for c in next(o for o in objs if o["name"] == "Panels")["children"] if c["name"] == "EngineLayer")
+    title = next(c for c in card["children"][0]["children"] if c["name"] == "Title")
+    title["text"]["text"] = "DRIVING TEST"
+    report = next(o for o in objs if o["name"] == "ReportScreen")
+    report["scripts"][0]["fields"]["marked"] = True
     root = "Levels/Level%d" % TEST_LEVEL
     objs.append(sheet())
     objs.append(obj("Examiner", scripts=[{"type": "DrivingTest", "fields": {
