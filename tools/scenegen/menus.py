@@ -222,7 +222,7 @@ PICTURES = 6
 
 def main_panel():
     # With no panel open, Escape presses Exit, which asks first.
-    column = [button(name, rect((1, 0.5), (-48, 200 - 84 * i), (300, 76)), on, label=label, colour=colour,
+    column = [button(name, rect((1, 0.5), (-48, 205 - 82 * i), (300, 76)), on, label=label, colour=colour,
                      cancel=True if name == "Exit" else None, children=[icon(pic, 12, 56)])
               for i, (name, label, colour, on, pic) in enumerate(MENU_BUTTONS)]
     links = [button(name, rect((0, 0), (24 + 176 * i, 24), (164, 48)), call(MENU, "Mainmenu1." + op, arg),
