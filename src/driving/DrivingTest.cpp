@@ -61,6 +61,14 @@ std::vector<Direction> directionsOf(const RoadGraph& graph, const std::vector<st
   std::vector<float> startOf(route.size() + 1, -startAlong);
   for (std::size_t i = 0; i < route.size(); ++i) startOf[i + 1] = startOf[i] + route[i]->length();
 
+  // A piece of a roundabout's ring: it has the way, and leads on round the ring (a road with the
+  // way leads into junctions, whose lanes ask nothing).
+  auto ringPiece = [&](const RoadGraph::Lane& l) {
+    return l.junction < 0 && l.control == RoadGraph::Control::Priority &&
+           std::any_of(l.next.begin(), l.next.end(), [&](int n) {
+             return graph.lanes[n].junction < 0 && graph.lanes[n].control == RoadGraph::Control::Priority;
+           });
+  };
   std::vector<Direction> out;
   Direction::Say last = Direction::Ahead;  // the test begins on the road ahead
   float passed = 0;                        // where the junction before ends
@@ -71,12 +79,12 @@ std::vector<Direction> directionsOf(const RoadGraph& graph, const std::vector<st
     d.at = startOf[i];
     d.from = passed;
     std::size_t end = i + 1;
-    const bool ring = end < route.size() && route[end]->junction < 0 && route[end]->control == RoadGraph::Control::Priority;
-    if (ring) {
+    if (end < route.size() && ringPiece(*route[end])) {
       // Round the ring: each piece that ends where a way off leaves it passes an exit.
       int exits = 0;
-      for (; end < route.size() && route[end]->control == RoadGraph::Control::Priority; ++end)
+      for (; end < route.size() && ringPiece(*route[end]); ++end)
         if (route[end]->next.size() > 1) ++exits;
+      if (end < route.size()) ++end;  // and off it, by its way out
       d.say = static_cast<Direction::Say>(Direction::Exit1 + std::clamp(exits - 1, 0, 2));
     } else {
       const Signal turn = lane.turn();
