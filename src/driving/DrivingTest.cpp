@@ -135,7 +135,7 @@ void DrivingTest::update() {
   if (!marked_ && (game->Completepanel->shown() || game->Failpanel->shown())) showSheet();
   const auto* car = Car->get<CarController>();
   const auto* guide = Car->get<RoadGuide>();
-  if (!car || !guide || !car->driven()) return;
+  if (marked_ || !car || !guide || !car->driven()) return;
   const float along = guide->alongRoute();
   while (next_ < directions_.size() && along > directions_[next_].at + kPassedBy) ++next_;
   if (next_ >= directions_.size()) return;
@@ -172,6 +172,8 @@ void DrivingTest::showSheet() {
                         : fillIn(trn(settings, "Best result: passed with {} driving fault.",
                                      "Best result: passed with {} driving faults.", static_cast<unsigned long>(now)),
                                  std::to_string(now)));
+  // The last direction's words would stand over the sheet; the test is over.
+  if (Caption) Caption->hide();
   Sheet->show();
 }
 
@@ -189,7 +191,8 @@ void registerDrivingTest(ScriptRegistry& r) {
       .field("Driving", &DrivingTest::Driving)
       .field("Serious", &DrivingTest::Serious)
       .field("Dangerous", &DrivingTest::Dangerous)
-      .field("Best", &DrivingTest::Best);
+      .field("Best", &DrivingTest::Best)
+      .field("Caption", &DrivingTest::Caption);
 }
 
 }  // namespace kovel

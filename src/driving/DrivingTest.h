@@ -81,6 +81,7 @@ class DrivingTest : public Script {
   RefList<Sound> Directions;  // by Direction::Say
   Ref<Object> Sheet;
   Ref<Text> Result, Driving, Serious, Dangerous, Best;
+  Ref<Object> Caption;  // the voices' caption line, which the sheet takes away
 
   void awake() override;
   void start() override;

@@ -42,7 +42,7 @@ CAPTION = "The examiner tells you where to go. Listen, signal and drive safely."
 RULE = "Pass: at most 15 driving faults, and no serious or dangerous fault."
 NEW = "Driving test: a drive through town in traffic, marked as a real test."
 LETTER = "NESW"
-SHEET_BOX = (760, 560)
+SHEET_BOX = (760, 620)
 
 
 def lane_names(moves, lanes):
@@ -183,13 +183,13 @@ def sheet():
     limit, the best result so far, and the way to the report and on."""
     dark, red = [0.1, 0.1, 0.15], [0.6, 0.1, 0.05, 1]
     lines = [ui_text("Title", "DRIVING TEST", rect((0.5, 1), (0, -20), (700, 50), pivot=(0.5, 1)), 38, dark),
-             ui_text("Result", "", rect((0.5, 1), (0, -80), (700, 50), pivot=(0.5, 1)), 36, red),
-             ui_text("Driving", "", rect((0.5, 1), (0, -150), (680, 36), pivot=(0.5, 1)), 26, dark),
-             ui_text("Serious", "", rect((0.5, 1), (0, -196), (680, 36), pivot=(0.5, 1)), 26, dark),
-             ui_text("Dangerous", "", rect((0.5, 1), (0, -242), (680, 36), pivot=(0.5, 1)), 26, dark),
-             ui_text("Rule", RULE, rect((0.5, 1), (0, -292), (680, 60), pivot=(0.5, 1)), 20, [0.15, 0.15, 0.2]),
-             ui_text("Best", "", rect((0.5, 1), (0, -362), (680, 34), pivot=(0.5, 1)), 22, [0.1, 0.3, 0.55, 1]),
-             ui_button("Report", rect((0.5, 0), (0, 108), (300, 64)), "DrivingReport.Open", target="ReportScreen",
+             ui_text("Result", "", rect((0.5, 1), (0, -76), (700, 50), pivot=(0.5, 1)), 36, red),
+             ui_text("Driving", "", rect((0.5, 1), (0, -140), (680, 36), pivot=(0.5, 1)), 26, dark),
+             ui_text("Serious", "", rect((0.5, 1), (0, -182), (680, 36), pivot=(0.5, 1)), 26, dark),
+             ui_text("Dangerous", "", rect((0.5, 1), (0, -224), (680, 36), pivot=(0.5, 1)), 26, dark),
+             ui_text("Rule", RULE, rect((0.5, 1), (0, -270), (680, 60), pivot=(0.5, 1)), 20, [0.15, 0.15, 0.2]),
+             ui_text("Best", "", rect((0.5, 1), (0, -340), (680, 34), pivot=(0.5, 1)), 22, [0.1, 0.3, 0.55, 1]),
+             ui_button("Report", rect((0.5, 0), (0, 110), (300, 64)), "DrivingReport.Open", target="ReportScreen",
                        label="REPORT", picture="button.png"),
              ui_button("Again", rect((0.5, 0), (90, 24), (130, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
              ui_button("Home", rect((0.5, 0), (-90, 24), (130, 70)), "gameplay1.Home", picture="icon_home.png",
@@ -236,5 +236,5 @@ def driving_test():
         "Directions": ["Sounds/" + name for name, _, _ in DIRECTIONS],
         "Sheet": "TestScreen/Sheet", "Result": "TestScreen/Sheet/Result", "Driving": "TestScreen/Sheet/Driving",
         "Serious": "TestScreen/Sheet/Serious", "Dangerous": "TestScreen/Sheet/Dangerous",
-        "Best": "TestScreen/Sheet/Best"}}]))
+        "Best": "TestScreen/Sheet/Best", "Caption": "Captions/Voice"}}]))
     return doc
