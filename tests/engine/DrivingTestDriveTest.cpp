@@ -140,3 +140,34 @@ TEST(DrivingTest, ARecklessStartFailsWithItsSeriousFaultNamed) {
 
 }  // namespace
 }  // namespace kovel
+
+namespace kovel {
+namespace {
+
+// A car already over a red light's line as it turns to face the light's way (a left turn in a
+// junction from the cross road) has passed no red light: the light was never before it.
+TEST(DrivingTest, TurningInAJunctionPastARedLightsLineIsNoRedLight) {
+  TestRun run(0, false);
+  ASSERT_TRUE(run.opened);
+  ASSERT_TRUE(run.pressEngine());
+  Object& red = run.find("Levels/Level30/Light0/Red");  // faces the drivers coming north to the middle junction
+  for (int i = 0; i < 120 * 60 && !red.shown(); ++i) run.session.frames(1);
+  ASSERT_TRUE(red.shown());
+  // In the junction from the west, heading east, and turning left to the north.
+  Object& car = run.find("PlayerCar");
+  car.setPosition({-2.0f, car.position().y, 2.0f});
+  car.setRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+  run.command("drive 0.35 0 -1");
+  const Vec3 start = car.rotation() * Vec3(0, 0, 1);
+  Vec3 now = start;
+  for (int i = 0; i < 6 * 60 && now.z < 0.95f; ++i) {
+    run.session.frames(1);
+    now = car.rotation() * Vec3(0, 0, 1);
+  }
+  ASSERT_GT(start.x, 0.9f) << "the car began heading east";
+  ASSERT_GT(now.z, 0.8f) << "the car turned to head north, towards the light's face";
+  EXPECT_TRUE(run.lines(" fault red-light ").empty()) << run.lines(" fault red-light ").front();
+}
+
+}  // namespace
+}  // namespace kovel
