@@ -25,7 +25,8 @@ constexpr float kPassedBy = 5;  // m past a junction's start where its direction
 
 FaultClass faultClass(const std::string& kind) {
   if (kind == "pedestrian" || kind == "scrape-car") return FaultClass::Dangerous;
-  if (kind == "red-light" || kind == "no-entry" || kind == "crossing" || kind == "stop-early" || kind == "wrong-side")
+  if (kind == "red-light" || kind == "no-entry" || kind == "crossing" || kind == "stop-early" || kind == "wrong-side" ||
+      kind == "speeding-serious")
     return FaultClass::Serious;
   return FaultClass::Driving;
 }

@@ -37,8 +37,8 @@ struct Fault;
 
 enum class FaultClass { Driving, Serious, Dangerous };
 // The class a test marks a fault of this kind in: touching a person or another car is
-// dangerous; a red light, a no-entry, a crossing not given way at, leaving a stop before GO and
-// the wrong side serious; every other fault a driving fault.
+// dangerous; a red light, a no-entry, a crossing not given way at, leaving a stop before GO, the
+// wrong side and more than 30 % over the limit serious; every other fault a driving fault.
 FaultClass faultClass(const std::string& kind);
 const char* faultClassText(FaultClass c);  // "Driving fault", in English (translated as drawn)
 

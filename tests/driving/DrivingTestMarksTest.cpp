@@ -22,6 +22,7 @@ TEST(TestMarks, EachFaultKindHasItsClass) {
       {"wrong-side", FaultClass::Serious},   {"stop-fast", FaultClass::Driving},
       {"no-signal", FaultClass::Driving},    {"signal-on", FaultClass::Driving},
       {"bend-speed", FaultClass::Driving},   {"a kind not yet known", FaultClass::Driving},
+      {"speeding", FaultClass::Driving},     {"speeding-serious", FaultClass::Serious},
   };
   for (const auto& r : rows) EXPECT_EQ(faultClass(r.kind), r.is) << r.kind;
 }
