@@ -6,6 +6,7 @@
 // serious fault named in the trace, on the sheet and in the report.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -94,11 +95,20 @@ TEST_P(EveryRoute, TheAutopilotPassesWithNoFaultAndHearsEveryDirection) {
   EXPECT_EQ(run.text("TestScreen/Sheet/Dangerous"), "Dangerous faults: 0");
   EXPECT_EQ(run.session.world().settings().getInt("TestBest", -1), 0) << "the pass is the best result";
   EXPECT_EQ(run.text("TestScreen/Sheet/Best"), "Best result: passed with 0 driving faults.");
-  // Each direction spoken once, with its caption, before its junction.
+  // Each direction spoken once, before its junction, its caption saying the way the road goes
+  // there: on the left, mirrored, the other way from the right.
   const auto spoken = run.lines(" play Sounds/Test");
   EXPECT_EQ(spoken.size(), directions);
-  EXPECT_FALSE(run.lines(" text Captions/Voice/Text Take the next road on the").empty());
-  EXPECT_FALSE(run.lines(" text Captions/Voice/Text At the roundabout, take the").empty());
+  const char* words[] = {"Take the next road on the left.", "Take the next road on the right.",
+                         "Follow the road ahead.", "At the roundabout, take the first exit.",
+                         "At the roundabout, take the second exit.", "At the roundabout, take the third exit."};
+  std::vector<std::string> want, read;
+  for (const Direction& d : run.test().directions()) want.push_back(words[d.say]);
+  for (const auto& line : run.lines(" text Captions/Voice/Text "))
+    for (const char* w : words)
+      if (line.size() >= std::strlen(w) && line.compare(line.size() - std::strlen(w), std::string::npos, w) == 0)
+        read.push_back(w);
+  EXPECT_EQ(read, want);
   EXPECT_FALSE(run.find("EndScreen/Completepanel").shown()) << "the sheet stands in the completion's place";
   std::printf("| route %d | %s | %.0f s of game time | %zu directions |\n", route, left ? "left" : "right",
               ticksToSeconds(run.session.world().gameTime()), directions);
