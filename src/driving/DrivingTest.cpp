@@ -1,6 +1,7 @@
 #include "driving/DrivingTest.h"
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <unordered_map>
@@ -173,9 +174,43 @@ void DrivingTest::showSheet() {
                         : fillIn(trn(settings, "Best result: passed with {} driving fault.",
                                      "Best result: passed with {} driving faults.", static_cast<unsigned long>(now)),
                                  std::to_string(now)));
+  if (CertificateButton) CertificateButton->setShown(passed);
+  if (passed && CertificateName) {
+    CertificateName->setText(settings.getString("name", tr(settings, "Player Name")));
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    CertificateDate->setText(date);
+    CertificateResult->setText(fillIn(trn(settings, "Driving test passed with {} driving fault.",
+                                          "Driving test passed with {} driving faults.", static_cast<unsigned long>(m.driving)),
+                                      std::to_string(m.driving)));
+    CertificateSaved->setText("");
+  }
   // The last direction's words would stand over the sheet; the test is over.
   if (Caption) Caption->hide();
   Sheet->show();
+}
+
+void DrivingTest::OpenCertificate() {
+  if (Certificate) Certificate->show();
+}
+
+void DrivingTest::SaveCertificate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[48];
+  std::strftime(name, sizeof name, "certificate-%Y%m%d-%H%M%S.png", &local);
+  const std::string path = world().savePicture(name);
+  Settings& settings = world().settings();
+  CertificateSaved->setText(path.empty() ? tr(settings, "The picture could not be saved here.")
+                                         : fillIn(tr(settings, "Saved to {}"), path));
+}
+
+void DrivingTest::CloseCertificate() {
+  if (Certificate) Certificate->hide();
 }
 
 void registerDrivingTest(ScriptRegistry& r) {
@@ -193,7 +228,16 @@ void registerDrivingTest(ScriptRegistry& r) {
       .field("Serious", &DrivingTest::Serious)
       .field("Dangerous", &DrivingTest::Dangerous)
       .field("Best", &DrivingTest::Best)
-      .field("Caption", &DrivingTest::Caption);
+      .field("Caption", &DrivingTest::Caption)
+      .field("CertificateButton", &DrivingTest::CertificateButton)
+      .field("Certificate", &DrivingTest::Certificate)
+      .field("CertificateName", &DrivingTest::CertificateName)
+      .field("CertificateDate", &DrivingTest::CertificateDate)
+      .field("CertificateResult", &DrivingTest::CertificateResult)
+      .field("CertificateSaved", &DrivingTest::CertificateSaved)
+      .op("OpenCertificate", &DrivingTest::OpenCertificate)
+      .op("SaveCertificate", &DrivingTest::SaveCertificate)
+      .op("CloseCertificate", &DrivingTest::CloseCertificate);
 }
 
 }  // namespace kovel

@@ -82,6 +82,15 @@ class DrivingTest : public Script {
   Ref<Object> Sheet;
   Ref<Text> Result, Driving, Serious, Dangerous, Best;
   Ref<Object> Caption;  // the voices' caption line, which the sheet takes away
+  // A pass's certificate: its button on the sheet, and the card with the player's name, the
+  // date and the result, whose Save keeps it as a picture in the data folder.
+  Ref<Object> CertificateButton, Certificate;
+  Ref<Text> CertificateName, CertificateDate, CertificateResult, CertificateSaved;
+
+  // Buttons.
+  void OpenCertificate();
+  void SaveCertificate();
+  void CloseCertificate();
 
   void awake() override;
   void start() override;

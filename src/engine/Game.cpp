@@ -94,6 +94,7 @@ class NoLinks : public Device {
   void vibrate() override { inner_.vibrate(); }
   bool openUrl(const std::string&) override { return true; }
   void quit() override { inner_.quit(); }
+  std::string savePicture(const std::string& name) override { return inner_.savePicture(name); }
 
  private:
   Device& inner_;
@@ -256,6 +257,11 @@ bool Game::Impl::start(std::string& error) {
   input = std::make_unique<InputDevices>();
   padMappings->setDevices(input.get());
   device = std::make_unique<SdlDevice>(*input);
+  device->picture = [this](const std::string& name) {
+    if (dataFolder.empty()) return std::string();
+    pendingScreenshot = dataFolder + name;
+    return pendingScreenshot;
+  };
 
   textures = std::make_unique<GlTextures>(o.assetsDir + "/images", &log);
   renderer = std::make_unique<Renderer>(*textures);

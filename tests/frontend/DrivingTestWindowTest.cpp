@@ -5,7 +5,12 @@
 // stands with the serious and the dangerous fault counted and the test not passed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "driving/DrivingTest.h"
@@ -92,6 +97,60 @@ TEST_F(DrivingTestWindow, FromTheMenuToADirectionAndTheSheet) {
   }
   EXPECT_NE(said.find("Dangerous fault: Hit a person on foot"), std::string::npos) << said;
   EXPECT_NE(said.find("Serious fault: Left the stop zone"), std::string::npos) << said;
+}
+
+// A pass (the finish reached with no fault) gives the certificate: the player's name, the date and
+// the result, kept as a picture in the data folder by its Save, the path said on the card.
+TEST(DrivingTestCertificate, APassIsKeptAsAPictureInTheDataFolder) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::temp_directory_path() / ("kovel-certificate-" + std::to_string(getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home);
+  const char* was = std::getenv("XDG_DATA_HOME");
+  const std::string before = was ? was : "";
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  TestSeed = kRouteOne;
+  {
+    test::RealGame g;
+    if (!g.open(640, 360)) GTEST_SKIP() << g.skipReason;
+    g.game->world().settings().setString("name", "Ada");
+    g.click("Canvas/Main/Buttons/DrivingTest");
+    for (int i = 0; i < 300 && !g.game->world().find("Examiner"); ++i) g.frames(1);
+    const std::string engine = g.engineButton(5);
+    ASSERT_FALSE(engine.empty());
+    g.click(engine);
+    // The drive itself is the headless routes' test; here the finish is reached at once.
+    g.call("PlayerCar", "Player1", "completeL1");
+    for (int i = 0; i < 12 * 60 && !g.find("TestScreen/Sheet").shown(); ++i) g.frames(1);
+    ASSERT_TRUE(g.find("TestScreen/Sheet").shown());
+    EXPECT_EQ(g.find("TestScreen/Sheet/Result").get<Text>()->text(), "PASSED");
+    ASSERT_TRUE(g.find("TestScreen/Sheet/Certificate").shown()) << "a pass offers its certificate";
+    g.click("TestScreen/Sheet/Certificate");
+    ASSERT_TRUE(g.find("TestScreen/Certificate").shown());
+    auto text = [&](const std::string& f) { return g.find("TestScreen/Certificate/" + f).get<Text>()->text(); };
+    EXPECT_EQ(text("Name"), "Ada");
+    EXPECT_EQ(text("Result"), "Driving test passed with 0 driving faults.");
+    EXPECT_EQ(text("Date").size(), 10u) << text("Date");
+    const std::size_t from = g.trace.size();
+    g.click("TestScreen/Certificate/Save");
+    g.frames(2);
+    EXPECT_TRUE(g.traced(from, "picture certificate-"));
+    const std::string saved = text("Saved");
+    ASSERT_EQ(saved.rfind("Saved to ", 0), 0u) << saved;
+    const fs::path picture = saved.substr(9);
+    EXPECT_EQ(picture.parent_path().parent_path().parent_path(), home) << picture;
+    std::ifstream png(picture, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG") << picture << " is no picture";
+    g.click("TestScreen/Certificate/Close");
+    EXPECT_FALSE(g.find("TestScreen/Certificate").shown());
+  }
+  TestSeed.reset();
+  LevelNO = 0;
+  if (was) setenv("XDG_DATA_HOME", before.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  fs::remove_all(home);
 }
 
 }  // namespace

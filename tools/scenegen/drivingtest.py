@@ -189,13 +189,25 @@ def sheet():
              ui_text("Dangerous", "", rect((0.5, 1), (0, -224), (680, 36), pivot=(0.5, 1)), 26, dark),
              ui_text("Rule", RULE, rect((0.5, 1), (0, -270), (680, 60), pivot=(0.5, 1)), 20, [0.15, 0.15, 0.2]),
              ui_text("Best", "", rect((0.5, 1), (0, -340), (680, 34), pivot=(0.5, 1)), 22, [0.1, 0.3, 0.55, 1]),
-             ui_button("Report", rect((0.5, 0), (0, 110), (300, 64)), "DrivingReport.Open", target="ReportScreen",
+             ui_button("Report", rect((0.5, 0), (-160, 110), (300, 64)), "DrivingReport.Open", target="ReportScreen",
                        label="REPORT", picture="button.png"),
+             ui_button("Certificate", rect((0.5, 0), (160, 110), (300, 64)), "DrivingTest.OpenCertificate",
+                       target="Examiner", label="CERTIFICATE", picture="button.png", shown=False),
              ui_button("Again", rect((0.5, 0), (90, 24), (130, 70)), "gameplay1.Rstart", picture="icon_restart.png"),
              ui_button("Home", rect((0.5, 0), (-90, 24), (130, 70)), "gameplay1.Home", picture="icon_home.png",
                        cancel=True)]
+    gold = [0.55, 0.4, 0.05, 1]
+    card = [ui_text("Title", "CERTIFICATE", rect((0.5, 1), (0, -24), (640, 50), pivot=(0.5, 1)), 40, gold),
+            ui_text("Name", "", rect((0.5, 1), (0, -96), (640, 50), pivot=(0.5, 1)), 36, dark),
+            ui_text("Result", "", rect((0.5, 1), (0, -160), (640, 70), pivot=(0.5, 1)), 26, dark),
+            ui_text("Date", "", rect((0.5, 1), (0, -240), (640, 36), pivot=(0.5, 1)), 24, [0.15, 0.15, 0.2]),
+            ui_text("Saved", "", rect((0.5, 0), (0, 104), (660, 56)), 18, [0.1, 0.3, 0.55, 1]),
+            ui_button("Save", rect((0.5, 0), (-120, 24), (200, 64)), "DrivingTest.SaveCertificate", target="Examiner",
+                      label="Save", picture="button.png"),
+            ui_button("Close", rect((0.5, 0), (120, 24), (200, 64)), "DrivingTest.CloseCertificate", target="Examiner",
+                      label="CLOSE", picture="button.png", cancel=True)]
     return obj("TestScreen", canvas={"mode": "overlay", "order": 5}, children=[
-        modal("Sheet", lines, SHEET_BOX, alpha=0.45)])
+        modal("Sheet", lines, SHEET_BOX, alpha=0.45), modal("Certificate", card, (700, 440), alpha=0.3)])
 
 
 def examiner_badge(doc):
@@ -236,5 +248,7 @@ def driving_test():
         "Directions": ["Sounds/" + name for name, _, _ in DIRECTIONS],
         "Sheet": "TestScreen/Sheet", "Result": "TestScreen/Sheet/Result", "Driving": "TestScreen/Sheet/Driving",
         "Serious": "TestScreen/Sheet/Serious", "Dangerous": "TestScreen/Sheet/Dangerous",
-        "Best": "TestScreen/Sheet/Best", "Caption": "Captions/Voice"}}]))
+        "Best": "TestScreen/Sheet/Best", "Caption": "Captions/Voice",
+        "CertificateButton": "TestScreen/Sheet/Certificate", "Certificate": "TestScreen/Certificate",
+        **{"Certificate" + f: "TestScreen/Certificate/" + f for f in ("Name", "Date", "Result", "Saved")}}}]))
     return doc
