@@ -38,6 +38,7 @@ voice_good_job	Good job!
 voice_turn_left	Turn left.
 voice_turn_right	Turn right.
 voice_zebra	Zebra crossing ahead.
+voice_signal	Signal before you turn.
 voice_test_left	Take the next road on the left.
 voice_test_right	Take the next road on the right.
 voice_test_ahead	Follow the road ahead.

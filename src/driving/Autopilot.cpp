@@ -227,8 +227,8 @@ bool Autopilot::findTrack(World& world) {
       roads_ = roadPieces(*level_);
       routeTurns_ = signalledTurns(route_);
       signalled_ = -1;
-      pullAway_ = {};
       cancelled_ = false;
+      pullAway_ = PullAway::Before;
       if (along_.back() > 0) gather(world);
     }
   }
@@ -692,14 +692,8 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   f.target = std::min(f.target, std::sqrt(2 * kComfortBrake * std::max(0.0f, toStop - kStopMargin)));
   if (toStop <= kStopMargin) f.target = 0;
 
-  // Pulling away the signal is out into the road; the route's turns are signalled after it.
-  const std::optional<Signal> pulling = pullAway_.step(world, *car_, f.speed);
-  if (pullAway_.busy()) {
-    out.indicate = pulling;
-  } else {
-    if (recover_ == Recover::None) signalTurns(f, out);
-    if (pulling && !out.indicate) out.indicate = pulling;
-  }
+  if (recover_ == Recover::None) signalPullAway(world, f.s, f.speed, out);
+  if (recover_ == Recover::None) signalTurns(f, out);
 
   if (recover_ != Recover::None) {
     // The stops ahead are kept while the car finds its lane; the BRAKE they ask for is pressed.

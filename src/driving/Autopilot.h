@@ -114,6 +114,9 @@ class Autopilot {
   void watchCrossings(World& world, Frame& f);
   void holdAtStops(World& world, const Frame& f, float dt, Answer& out);
   void signalTurns(const Frame& f, Answer& out);
+  // Signals out before pulling away, where the car's fault log keeps the signalling rules
+  // (AutopilotPullAway.cpp); `s` is where along the route the car is, `speed` its speed (m/s).
+  void signalPullAway(World& world, float s, float speed, Answer& out);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
   // Whether a cone stands in the way of the car at `pos` driving towards `way` (unit), within a
@@ -157,17 +160,12 @@ class Autopilot {
   float stuckFor_ = 0;    // s asking for power without moving
   float lostFor_ = 0;     // s away from the route
   int turns_ = 0;         // changes between forwards and reverse
-  // Signalling out as the car pulls away at the level's start (AutopilotPullAway.cpp).
-  struct PullAway {
-    bool on = false, done = false;
-    // The stalk moved this frame, if at all, for the car at `speed` m/s.
-    std::optional<Signal> step(World& world, const Object& car, float speed);
-    bool busy() const { return on && !done; }
-  };
-  PullAway pullAway_;
   std::vector<SignalledTurn> routeTurns_;  // where the route turns, to signal before
   int signalled_ = -1;                 // the last of them signalled
   bool cancelled_ = false;             // and its signal put off by hand after it
+  enum class PullAway { Before, Signalled, Done };
+  PullAway pullAway_ = PullAway::Before;  // the signal out from the kerb at the start
+  float pulledFrom_ = 0;                  // m along the route where it was given
 };
 
 }  // namespace kovel

@@ -1,36 +1,40 @@
-// The autopilot's signal as it pulls away, where the level marks pulling away unsignalled (a
-// fault log with its signal rules): out into the road before the car moves, off again once it
-// is under way.
+// The autopilot's signal as it pulls away from the kerb, where the lesson keeps the signalling
+// rules: out into the road (left where traffic keeps right, right where it keeps left) before
+// the car moves, and off again once it is out, unless a turn's signal has taken over.
 #include "driving/Autopilot.h"
 #include "driving/FaultLog.h"
 #include "platform/RoadSide.h"
+#include "platform/Vehicle.h"
 #include "platform/World.h"
 
 namespace kovel {
 
 namespace {
-constexpr float kUnderWay = 4.0f;   // m/s (14 km/h): pulled away, the signal goes off
-constexpr float kStandingStill = 0.3f;  // m/s
+constexpr float kOutAfter = 12;   // m along the route at which the car is out in the road
+constexpr float kStillMoving = 1;  // m/s: faster than this the car has pulled away already
 }  // namespace
 
-std::optional<Signal> Autopilot::PullAway::step(World& world, const Object& car, float speed) {
-  if (done) return std::nullopt;
-  const auto* log = car.get<FaultLog>();
+void Autopilot::signalPullAway(World& world, float s, float speed, Answer& out) {
+  if (pullAway_ == PullAway::Done) return;
+  const auto* log = car_->get<FaultLog>();
+  const auto* cc = car_->get<CarController>();
   if (!log || !log->signalRules) {
-    done = true;
-    return std::nullopt;
+    pullAway_ = PullAway::Done;
+    return;
   }
-  if (!on) {
-    if (speed > kStandingStill) {  // taken over already moving: nothing to signal
-      done = true;
-      return std::nullopt;
+  if (pullAway_ == PullAway::Before) {
+    if (speed > kStillMoving) {
+      pullAway_ = PullAway::Done;  // taken over on the move: there is no kerb to pull away from
+      return;
     }
-    on = true;
-    return drivesOnLeft(world.settings()) ? Signal::Right : Signal::Left;
+    if (!cc || !cc->driven()) return;
+    out.indicate = drivesOnLeft(world.settings()) ? Signal::Right : Signal::Left;
+    pullAway_ = PullAway::Signalled;
+    pulledFrom_ = s;
+  } else if (s > pulledFrom_ + kOutAfter) {
+    if (signalled_ < 0) out.indicate = Signal::Off;
+    pullAway_ = PullAway::Done;
   }
-  if (speed < kUnderWay) return std::nullopt;
-  done = true;
-  return Signal::Off;
 }
 
 }  // namespace kovel
