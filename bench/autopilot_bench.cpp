@@ -25,6 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kStep = 1.0 / 60, kLevelLimit = 240, kFreeDrive = 300;
+constexpr double kTestLimit = 20 * 60;  // the driving test: a route round the town, queues included
 // Times faster than real time that each level, and the whole set, should play at least.
 constexpr double kAim = 200;
 
@@ -80,7 +81,8 @@ Played play(int level) {
     kovel::LevelEnd end = kovel::levelEnd(world);
     if (end == kovel::LevelEnd::Failed) return r.why = "failed", r;
     if (level == 20 ? gameTime() - started >= kFreeDrive : end == kovel::LevelEnd::Completed) break;
-    if (level != 20 && gameTime() - started > kLevelLimit) return r.why = "no completion panel in 240 s", r;
+    const double limit = level == kovel::kDrivingTestLevel ? kTestLimit : kLevelLimit;
+    if (level != 20 && gameTime() - started > limit) return r.why = "no end in " + std::to_string(int(limit)) + " s", r;
   }
   r.wall = std::chrono::duration<double>(Clock::now() - t0).count();
   r.game = gameTime() - game0;
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
   int first = 0, last = kovel::kCrossingsLevel;
   const bench::Options args(argc, argv,
                             "usage: autopilot_bench [--levels A-B]\n"
-                            "  --levels  the levels played, A-B or one number (0-20, 23; 20 is free drive)\n",
+                            "  --levels  the levels played, A-B or one number (0-20, 23; 20 is free drive, 30 the\n"
+                            "            driving test)\n",
                             {"levels"});
   if (args.has("levels")) {
     int read = std::sscanf(args.text("levels").c_str(), "%d-%d", &first, &last);

@@ -38,9 +38,15 @@ voice_good_job	Good job!
 voice_turn_left	Turn left.
 voice_turn_right	Turn right.
 voice_zebra	Zebra crossing ahead.
-voice_signal	Signal before you turn."
+voice_signal	Signal before you turn.
+voice_test_left	Take the next road on the left.
+voice_test_right	Take the next road on the right.
+voice_test_ahead	Follow the road ahead.
+voice_test_exit_1	At the roundabout, take the first exit.
+voice_test_exit_2	At the roundabout, take the second exit.
+voice_test_exit_3	At the roundabout, take the third exit."
 # voice_roundabout_left is the ring driven clockwise, on the left: the mirror plays it in place of
-# voice_roundabout.
+# voice_roundabout; it plays voice_test_right for voice_test_left and the other way round.
 
 # The voice of each language the game speaks (po/LINGUAS and English): the best Debian 12 has.
 # Festival's where it has one that reads the language's own script: the US English HTS voice (a

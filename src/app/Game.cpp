@@ -94,6 +94,7 @@ class NoLinks : public Device {
   void vibrate() override { inner_.vibrate(); }
   bool openUrl(const std::string&) override { return true; }
   void quit() override { inner_.quit(); }
+  std::string savePicture(const std::string& name) override { return inner_.savePicture(name); }
 
  private:
   Device& inner_;
@@ -242,6 +243,11 @@ bool Game::Impl::start(std::string& error) {
   input = std::make_unique<InputDevices>();
   padMappings->setDevices(input.get());
   device = std::make_unique<SdlDevice>(*input);
+  device->picture = [this](const std::string& name) {
+    if (dataFolder.empty()) return std::string();
+    pendingScreenshot = dataFolder + name;
+    return pendingScreenshot;
+  };
 
   textures = std::make_unique<GlTextures>(o.assetsDir + "/images", &log);
   renderer = std::make_unique<Renderer>(*textures);
@@ -476,7 +482,7 @@ std::unique_ptr<Game> Game::create(const GameSetup& setup, std::string& error) {
 
 bool Game::openFirstScene() {
   const Options& o = impl_->setup.options;
-  if (impl_->session->open(o.firstScene, o.level)) return true;
+  if (impl_->session->open(o.firstScene, o.level, o.seed)) return true;
   impl_->fatal = impl_->log.recentError(1e9);
   return false;
 }

@@ -693,7 +693,8 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   if (toStop <= kStopMargin) f.target = 0;
 
   if (recover_ == Recover::None) signalPullAway(world, f.s, f.speed, out);
-  if (recover_ == Recover::None) signalTurns(f, out);
+  // A turn soon after the start is signalled once the car is out in the road, not over the signal out.
+  if (recover_ == Recover::None && pullAway_ != PullAway::Signalled) signalTurns(f, out);
 
   if (recover_ != Recover::None) {
     // The stops ahead are kept while the car finds its lane; the BRAKE they ask for is pressed.

@@ -23,6 +23,7 @@ namespace kovel {
 namespace {
 constexpr float kStopEntryKmh = 25;     // faster than this into a stop zone, and it cannot be stopped in
 using drive::kNose;
+constexpr float kUnknownAhead = 1e9f;  // a light's `ahead` where the car was not coming towards it
 constexpr float kLightReach = 9;        // m across the road from a light's line that its light covers
 constexpr float kVerge = 1.0f;          // m of kerb and verge beside a road piece a wheel may touch
 constexpr int kWheelsOff = 2;           // wheels off the road that make the car off it
@@ -191,7 +192,7 @@ void FaultLog::watchLights() {
   const Vec2 car = flat(object().position() + object().rotation() * Vec3(0, 0, kNose));
   for (Light& l : lights_) {
     if (!l.light->shown()) {
-      l.ahead = 1e9f;
+      l.ahead = kUnknownAhead;
       continue;
     }
     // A light faces the drivers it stands for; its line runs across the road through it.
@@ -204,9 +205,10 @@ void FaultLog::watchLights() {
     const Object* red = nullptr;
     for (auto& c : l.light->children())
       if (c->name() == "Red") red = c.get();
-    if (l.ahead > 0 && ahead <= 0 && across < kLightReach && red && red->shown())
+    // Passed: before its line in the last frame (known: coming towards it then too) and past it now.
+    if (l.ahead > 0 && l.ahead < kUnknownAhead && ahead <= 0 && across < kLightReach && red && red->shown())
       record("red-light", {{"speed", speedKmh()}});
-    l.ahead = across < kLightReach ? ahead : 1e9f;
+    l.ahead = across < kLightReach ? ahead : kUnknownAhead;
   }
 }
 

@@ -25,6 +25,8 @@ LevelEnd levelEnd(World& world) {
   Object* car = world.find("PlayerCar");
   CarController* cc = car ? car->get<CarController>() : nullptr;
   if ((cc && cc->failed()) || shown(world, "EndScreen/Failpanel")) return LevelEnd::Failed;
+  // The driving test's marking sheet stands in the end panels' place.
+  if (shown(world, "TestScreen/Sheet")) return LevelEnd::Completed;
   return LevelEnd::Playing;
 }
 

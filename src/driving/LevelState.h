@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 namespace kovel {
 
@@ -10,6 +11,8 @@ namespace kovel {
 // Never stored; 0 at start.
 // Written by level selection and by the level controller's Next.
 inline std::int32_t LevelNO = 0;
+// The seed of the driving test's choice of route, from `--seed`; none: a fresh one each test.
+inline std::optional<std::uint32_t> TestSeed;
 
 namespace scenes {
 inline constexpr const char* kSplash = "splash";
@@ -18,6 +21,7 @@ inline constexpr const char* kLevelSelection = "Kovel level selection 1";
 inline constexpr const char* kGameplay = "Kovel gamePlay 1";
 inline constexpr const char* kSignalling = "Kovel signalling";
 inline constexpr const char* kCrossings = "Kovel crossings";
+inline constexpr const char* kDrivingTest = "Kovel driving test";
 }  // namespace scenes
 
 // The third series, in playing order: each lesson is played in a scene of its own holding its
@@ -32,6 +36,8 @@ inline constexpr ThirdSeriesLesson kThirdSeries[] = {
 };
 inline constexpr std::int32_t kSignallingLevel = 21;
 inline constexpr std::int32_t kCrossingsLevel = 23;
+// The driving test, from the main menu: a level of its own scene, in no series.
+inline constexpr std::int32_t kDrivingTestLevel = 30;
 
 // The third series' row of `level`, or null for a level of the driving scene.
 inline const ThirdSeriesLesson* thirdSeriesLesson(std::int32_t level) {
@@ -41,11 +47,14 @@ inline const ThirdSeriesLesson* thirdSeriesLesson(std::int32_t level) {
 }
 // The driving scene that holds level `level`.
 inline const char* sceneOfLevel(std::int32_t level) {
+  if (level == kDrivingTestLevel) return scenes::kDrivingTest;
   const ThirdSeriesLesson* row = thirdSeriesLesson(level);
   return row ? row->scene : scenes::kGameplay;
 }
-// Whether `level` is one the game has: 0 to 20, and the third series' built so far.
-inline bool levelExists(std::int32_t level) { return (level >= 0 && level <= 20) || thirdSeriesLesson(level); }
+// Whether `level` is one the game has: 0 to 20, the third series' built so far, and the driving test.
+inline bool levelExists(std::int32_t level) {
+  return (level >= 0 && level <= 20) || thirdSeriesLesson(level) || level == kDrivingTestLevel;
+}
 // The level `Next` goes to after third-series level `level`, or -1 after the series' last.
 inline std::int32_t nextInThirdSeries(std::int32_t level) {
   const std::size_t n = std::size(kThirdSeries);

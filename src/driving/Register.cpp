@@ -1,6 +1,7 @@
 #include "driving/Register.h"
 
 #include "driving/Crossing.h"
+#include "driving/DrivingTest.h"
 #include "driving/Healthbar.h"
 #include "driving/Pedestrian.h"
 #include "driving/SpeedLimit.h"
@@ -150,6 +151,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerTraffic(registry);
   registerCrossing(registry);
   registerPedestrian(registry);
+  registerDrivingTest(registry);
   registerSpeedLimit(registry);
 }
 

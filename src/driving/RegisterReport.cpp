@@ -27,6 +27,7 @@ void registerReportScripts(ScriptRegistry& r) {
       .field("Rule", &DrivingReport::Rule)
       .field("Careful", &DrivingReport::Careful)
       .field("MoreButton", &DrivingReport::MoreButton)
+      .field("marked", &DrivingReport::marked)
       .op("Open", &DrivingReport::Open)
       .op("NextPage", &DrivingReport::NextPage)
       .op("Close", &DrivingReport::Close);

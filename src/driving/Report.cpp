@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "driving/DrivingTest.h"
 #include "driving/FaultLog.h"
 #include "driving/FaultRules.h"
 #include "platform/Language.h"
@@ -85,7 +86,9 @@ void DrivingReport::fill() {
   for (int i = 0; i < static_cast<int>(Said.size()); ++i) {
     const int f = page_ * perPage + i;
     const FaultRule* rule = f < n ? faultRule(faults[f].kind) : nullptr;
-    Said[i].setText(f < n ? fillIn(tr(settings, "{}."), faultSentence(faults[f], mph, language)) : "");
+    std::string said = f < n ? fillIn(tr(settings, "{}."), faultSentence(faults[f], mph, language)) : "";
+    if (marked && f < n) said = tr(settings, faultClassText(faultClass(faults[f].kind))) + ": " + said;
+    Said[i].setText(said);
     Rule[i].setText(rule ? fillIn(tr(settings, "The rule: {}"), tr(settings, rule->rule)) : "");
     Careful[i].setText(rule ? fillIn(tr(settings, "A careful driver {}"), tr(settings, rule->careful)) : "");
   }

@@ -42,6 +42,7 @@ class DrivingReport : public Script {
   RefList<Text> Rule;
   RefList<Text> Careful;
   Ref<Object> MoreButton;  // shown when the faults fill more than one page
+  bool marked = false;     // the driving test's: each fault is named with its class first
 
   // Buttons.
   void Open();

@@ -1,6 +1,7 @@
 #pragma once
 // The device as SDL gives it: vibration through haptics or gamepad rumble, links handed to the
 // system's opener, quitting.
+#include <functional>
 #include <string>
 
 #include "platform/Services.h"
@@ -18,6 +19,9 @@ class SdlDevice : public Device {
   // failure.
   bool openUrl(const std::string& url) override;
   void quit() override { quit_ = true; }
+  // The window's part: the picture's path from its name, where one can be written.
+  std::function<std::string(const std::string&)> picture;
+  std::string savePicture(const std::string& name) override { return picture ? picture(name) : ""; }
   bool quitRequested() const { return quit_; }
   int vibrations() const { return vibrations_; }
 

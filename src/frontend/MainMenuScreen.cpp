@@ -110,6 +110,12 @@ void MainMenuScreen::playgame() {
   run(Delay());
 }
 
+void MainMenuScreen::drivingTest() {
+  Loading->show();
+  LevelNO = kDrivingTestLevel;
+  world().loadScene(scenes::kDrivingTest);
+}
+
 Sequence MainMenuScreen::Delay() {
   co_await wait(3.0);
   world().loadScene(scenes::kLevelSelection);

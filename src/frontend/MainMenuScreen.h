@@ -53,6 +53,8 @@ class MainMenuScreen : public Script {
   void Musiccontrol();
   // Play, profile, about.
   void playgame();
+  // The driving test, in its own scene.
+  void drivingTest();
   void Profile();
   void Backfromprofile();
   void AboutpnlBtn();

@@ -50,6 +50,7 @@ void registerMainMenuScreen(ScriptRegistry& r) {
       .op("settingfalse", &M::settingfalse)
       .op("closettings", &M::closeSettings)
       .op("playgame", &M::playgame)
+      .op("drivingTest", &M::drivingTest)
       .op("Profile", &M::Profile)
       .op("Backfromprofile", &M::Backfromprofile)
       .op("AboutpnlBtn", &M::AboutpnlBtn)

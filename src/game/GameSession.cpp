@@ -83,8 +83,9 @@ GameSession::~GameSession() {
   world_.reset();  // scripts go before the scenes they came from
 }
 
-bool GameSession::open(const std::string& scene, std::optional<int> level) {
+bool GameSession::open(const std::string& scene, std::optional<int> level, std::optional<unsigned> seed) {
   if (level) LevelNO = *level;
+  if (seed) TestSeed = *seed;
   return world_->openScene(scene);
 }
 

@@ -86,7 +86,7 @@ class GameSession {
   SessionHost& host() { return host_; }
 
   // Sets the level number (when given) and opens the first scene. False if it was refused.
-  bool open(const std::string& scene, std::optional<int> level);
+  bool open(const std::string& scene, std::optional<int> level, std::optional<unsigned> seed = {});
 
   // The canvas the screen is laid out for, in window pixels.
   void setCanvas(int width, int height);

@@ -1,7 +1,9 @@
 #include "game/Options.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "driving/LevelState.h"
 
@@ -31,7 +33,9 @@ Shared options:
   --level N                the level number before the first scene opens: 0-9 are lessons
                            1-10 (0 is the first tile), 10-19 the second series, 20 free drive,
                            21 and up the third series, each in a scene of its own
-                           (23 the crossings: "kovel-crossings")
+                           (23 the crossings: "kovel-crossings"); 30 the driving
+                           test ("kovel-driving-test")
+  --seed N                 the driving test's choice of route (default: a fresh one each test)
   --settings PATH          stored settings file; ":memory:" for a store that is not kept
                            (default: the per-user data folder; headless: ":memory:"); a
                            folder or a file that is no settings store is refused (status 2)
@@ -66,9 +70,11 @@ bool toNumber(const std::string& s, double& out) {
 // The levels the game has, as the refusal of another names them: "0 to 20, 21 or 23".
 std::string levelsText() {
   std::string text = "0 to 20";
-  const std::size_t n = std::size(kThirdSeries);
-  for (std::size_t i = 0; i < n; ++i)
-    text += (i + 1 == n ? " or " : ", ") + std::to_string(kThirdSeries[i].level);
+  std::vector<std::int32_t> more;
+  for (const ThirdSeriesLesson& row : kThirdSeries) more.push_back(row.level);
+  more.push_back(kDrivingTestLevel);
+  for (std::size_t i = 0; i < more.size(); ++i)
+    text += (i + 1 == more.size() ? " or " : ", ") + std::to_string(more[i]);
   return text;
 }
 }  // namespace
@@ -119,6 +125,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.level = static_cast<int>(d);
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      if (!toNumber(v, d) || d < 0 || d > 4294967295.0 || d != static_cast<double>(static_cast<long long>(d))) {
+        error = "--seed takes a whole number, 0 to 4294967295, not \"" + v + "\"";
+        return false;
+      }
+      o.seed = static_cast<unsigned>(d);
     } else if (a == "--timedemo") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {

@@ -13,6 +13,7 @@ struct Options {
   std::string assetsDir;          // default: the game's assets
   std::string firstScene = "splash";
   std::optional<int> level;       // LevelNO before the first scene opens
+  std::optional<unsigned> seed;   // the driving test's choice of route
   std::string settingsPath;       // empty: the per-user store; ":memory:" not kept
   double step = 1.0 / 60.0;       // seconds of real time per frame, headless
   std::string physics = "none";   // headless: "none" (contacts only from the script) or "bullet"

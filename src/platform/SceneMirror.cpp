@@ -19,6 +19,7 @@ constexpr std::pair<const char*, const char*> kSwapped[] = {
     {"sign_bend_left.png", "sign_bend_right.png"},
     {"voice_no_left_turn.wav", "voice_no_right_turn.wav"},
     {"voice_turn_left.wav", "voice_turn_right.wav"},
+    {"voice_test_left.wav", "voice_test_right.wav"},
 };
 constexpr std::pair<const char*, const char*> kLeftHandCopy[] = {
     {"sign_roundabout.png", "sign_roundabout_left.png"}, {"sign_double_lane.png", "sign_double_lane_left.png"},

@@ -46,6 +46,9 @@ class Device {
   // Hands the address to the system as one argument. Only http and https reach here.
   virtual bool openUrl(const std::string& url) = 0;
   virtual void quit() = 0;
+  // Writes the screen as it is next drawn to the picture `name` in the player's data folder: its
+  // path, or "" where no picture can be written (no window, no data folder).
+  virtual std::string savePicture(const std::string& /*name*/) { return ""; }
 };
 
 // Where debug and error lines go. Must accept lines from any thread.

@@ -365,6 +365,11 @@ void World::vibrate() {
   if (services_.device) services_.device->vibrate();
 }
 
+std::string World::savePicture(const std::string& name) {
+  emit("picture", name);
+  return services_.device ? services_.device->savePicture(name) : "";
+}
+
 bool World::openLink(const std::string& url) {
   LinkCheck check = checkLink(url, pagesFolder_);
   if (check.kind == LinkKind::Refused) {

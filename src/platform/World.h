@@ -124,6 +124,9 @@ class World {
   void setPadMappings(PadMappings* m) { padMappings_ = m; }
   void requestAd(AdOp op);
   void vibrate();
+  // The screen as next drawn, kept as a picture in the player's data folder (Device::savePicture):
+  // its path, or "" where none can be written. Traced as "picture NAME".
+  std::string savePicture(const std::string& name);
   // http and https, and file: addresses of the pages in pagesFolder(), handed over as one
   // argument; anything else is refused with an error. False when refused, or when the device
   // could start nothing to show it (said in a log line, not an error).

@@ -42,7 +42,9 @@ Session::~Session() {
   game_.reset();
 }
 
-bool Session::open(const std::string& scene, std::optional<int> level) { return game_->open(scene, level); }
+bool Session::open(const std::string& scene, std::optional<int> level, std::optional<unsigned> seed) {
+  return game_->open(scene, level, seed);
+}
 
 void Session::frames(long long n) {
   for (long long i = 0; i < n && !world().quitRequested(); ++i) game_->frame(ticksToSeconds(step_));
@@ -392,7 +394,7 @@ int runHeadless(const Options& o, SessionPhysics physics) {
     script = &scriptFile;
   }
 
-  if (!session.open(o.firstScene, o.level)) return 1;
+  if (!session.open(o.firstScene, o.level, o.seed)) return 1;
   std::string error;
   bool ok = script ? session.runScript(*script, error) : (session.frames(1), true);
   traceTraffic(session.world());

@@ -43,7 +43,7 @@ class Session {
   GameSession& game() { return *game_; }
   HeadlessServices& services() { return services_; }
   // Sets the level number and opens the first scene. False if the scene was refused.
-  bool open(const std::string& scene, std::optional<int> level);
+  bool open(const std::string& scene, std::optional<int> level, std::optional<unsigned> seed = {});
   // Runs one runner command. False with `error` set on a line it cannot run.
   bool command(const std::string& line, std::string& error);
   // Runs commands from `in` until the end or the first bad line ("line N: ..." in `error`).

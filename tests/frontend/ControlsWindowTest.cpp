@@ -317,11 +317,11 @@ TEST_F(ControlsWindow, AnUnknownPadIsMappedButtonByButtonAndThenWorksAsAGamepad)
   EXPECT_FALSE(world().input().unknownPad) << "no longer unknown";
 
   // Its hat moves the focus and its A (button 2) presses the focused button, as a known pad's
-  // d-pad and A do: down to Settings and back up to Play, then Play.
+  // d-pad and A do: down to the driving test and back up to Play, then Play.
   const std::size_t from = g.trace.size();
   ASSERT_EQ(g.game->focusedWidget(), g.find("Canvas/Main/Buttons/Play").id());
   hat(SDL_HAT_DOWN);
-  EXPECT_EQ(g.game->focusedWidget(), g.find("Canvas/Main/Buttons/Settings").id());
+  EXPECT_EQ(g.game->focusedWidget(), g.find("Canvas/Main/Buttons/DrivingTest").id());
   hat(SDL_HAT_UP);
   button(2);
   EXPECT_TRUE(g.traced(from, "press Canvas/Main/Buttons/Play")) << "the mapped A pressed nothing";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "driving/LevelState.h"
 #include "platform/Rendering.h"
 #include "platform/RoadSide.h"
 #include "platform/SceneFolder.h"
@@ -60,6 +61,7 @@ struct Compare {
 };
 
 TEST(MirroredScenes, EverySceneOnTheLeftIsTheMirrorImageOfItselfOnTheRight) {
+  TestSeed = 0u;  // the driving test's route, chosen as its scene opens: the same on both sides
   for (const SceneFile& f : sceneFilesIn(kScenes)) {
     Session right(kScenes, nullptr, 1.0 / 60, gameScripts()), left(kScenes, nullptr, 1.0 / 60, gameScripts());
     setDrivesOnLeft(left.world().settings(), true);

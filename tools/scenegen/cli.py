@@ -2,7 +2,7 @@
 
 import os
 
-from . import chains, menus, series3
+from . import chains, drivingtest, menus, series3
 from .base import ROOT, SCENES, dump
 from .driving import gameplay
 from .lessons3 import LESSONS
@@ -11,7 +11,7 @@ from .testtrack import test_track
 
 def scenes():
     return {"test-track.json": test_track(), "kovel-gameplay-1.json": gameplay(), **menus.scenes(),
-            **{row.file: series3.scene(row) for row in LESSONS}}
+            **{row.file: series3.scene(row) for row in LESSONS}, drivingtest.FILE: drivingtest.driving_test()}
 
 
 def written():

@@ -202,6 +202,7 @@ PROFILE = "Profile"  # the object carrying PlayerData
 # name, label, colour, binding, icon; from the top down
 MENU_BUTTONS = [
     ("Play", "Play", GREEN, call(MENU, "Mainmenu1.playgame"), "icon_play.png"),
+    ("DrivingTest", "Driving test", GOLD, call(MENU, "Mainmenu1.drivingTest"), "icon_play.png"),
     ("Settings", "Settings", BLUE, call(MENU, "Mainmenu1.setting"), "icon_settings.png"),
     ("Profile", "Profile", BLUE, call("Wiring/OpenProfile", "PanelSwitch.Press"), "icon_profile.png"),
     ("About", "About", BLUE, call(MENU, "Mainmenu1.AboutpnlBtn"), "icon_about.png"),
@@ -223,7 +224,7 @@ PICTURES = 6
 
 def main_panel():
     # With no panel open, Escape presses Exit, which asks first.
-    column = [button(name, rect((1, 0.5), (-48, 170 - 92 * i), (300, 76)), on, label=label, colour=colour,
+    column = [button(name, rect((1, 0.5), (-48, 205 - 82 * i), (300, 76)), on, label=label, colour=colour,
                      cancel=True if name == "Exit" else None, children=[icon(pic, 12, 56)])
               for i, (name, label, colour, on, pic) in enumerate(MENU_BUTTONS)]
     links = [button(name, rect((0, 0), (24 + 176 * i, 24), (164, 48)), call(MENU, "Mainmenu1." + op, arg),

@@ -256,7 +256,8 @@ VOICE_CAPTIONS = {
 # The clips the left-hand mirror plays in a voice's place (platform/SceneMirror.cpp).
 MIRRORED_VOICES = {"voice_no_left_turn.wav": "voice_no_right_turn.wav", "voice_no_right_turn.wav": "voice_no_left_turn.wav",
                    "voice_turn_left.wav": "voice_turn_right.wav", "voice_turn_right.wav": "voice_turn_left.wav",
-                   "voice_roundabout.wav": "voice_roundabout_left.wav"}
+                   "voice_roundabout.wav": "voice_roundabout_left.wav",
+                   "voice_test_left.wav": "voice_test_right.wav", "voice_test_right.wav": "voice_test_left.wav"}
 CAPTION_SECONDS = 2.5  # the least a voice's words stand
 
 
