@@ -16,6 +16,7 @@ inline constexpr const char* kSplash = "splash";
 inline constexpr const char* kMainMenu = "Kovel mainmenu 1";
 inline constexpr const char* kLevelSelection = "Kovel level selection 1";
 inline constexpr const char* kGameplay = "Kovel gamePlay 1";
+inline constexpr const char* kVillage = "Kovel village";
 inline constexpr const char* kCrossings = "Kovel crossings";
 }  // namespace scenes
 
@@ -26,8 +27,10 @@ struct ThirdSeriesLesson {
   const char* scene;
 };
 inline constexpr ThirdSeriesLesson kThirdSeries[] = {
+    {22, scenes::kVillage},
     {23, scenes::kCrossings},
 };
+inline constexpr std::int32_t kVillageLevel = 22;
 inline constexpr std::int32_t kCrossingsLevel = 23;
 
 // The third series' row of `level`, or null for a level of the driving scene.
