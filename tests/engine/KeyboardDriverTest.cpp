@@ -60,6 +60,7 @@ struct Lesson {
   int level;  // tile number - 1
   double limit;  // s of game time
   Hands hands = Hands::Tap;
+  bool faultless = false;  // a lesson where the careful driver makes no fault at all
 };
 void PrintTo(const Lesson& l, std::ostream* os) {
   *os << "lesson " << l.level + 1 << (l.hands == Hands::Hold ? ", keys held" : ", keys tapped");
@@ -145,6 +146,9 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
     if (g.trace[i].find(" fault ") != std::string::npos) std::printf("  %s\n", g.trace[i].c_str());
     EXPECT_EQ(g.trace[i].find(" fault bend-speed "), std::string::npos) << g.trace[i];
   }
+  if (lesson.faultless)
+    for (std::size_t i = mark; i < g.trace.size(); ++i)
+      EXPECT_EQ(g.trace[i].find(" fault "), std::string::npos) << g.trace[i];
   if (!people.people.empty()) {
     // It gave way: it stood while someone crossed in front of it, and made no fault at all.
     EXPECT_TRUE(people.stood) << "never stood for a person crossing";
@@ -157,7 +161,7 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
 
 INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver,
                          ::testing::Values(Lesson{0, 240}, Lesson{3, 240}, Lesson{0, 240, Hands::Hold},
-                                           Lesson{kCrossingsLevel, 240}),
+                                           Lesson{kVillageLevel, 240, Hands::Tap, true}, Lesson{kCrossingsLevel, 240}),
                          [](const ::testing::TestParamInfo<Lesson>& i) {
                            return "Lesson" + std::to_string(i.param.level + 1) +
                                   (i.param.hands == Hands::Hold ? "KeysHeld" : "");
