@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   int first = 0, last = kovel::kCrossingsLevel;
   const bench::Options args(argc, argv,
                             "usage: autopilot_bench [--levels A-B]\n"
-                            "  --levels  the levels played, A-B or one number (0-20, 23; 20 is free drive)\n",
+                            "  --levels  the levels played, A-B or one number (0-20, 22, 23; 20 is free drive)\n",
                             {"levels"});
   if (args.has("levels")) {
     int read = std::sscanf(args.text("levels").c_str(), "%d-%d", &first, &last);
