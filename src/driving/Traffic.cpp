@@ -635,6 +635,11 @@ void Traffic::decideJunctions(float dt) {
     return false;
   };
 
+  // A jammed car turned away keeps its way reserved: no car after it is let onto a path across
+  // it, so that the junction clears for it (else a steady stream on the road with the way
+  // starves a give-way for good).
+  std::vector<int> reserved;
+
   // In that order, each car is let in if nothing it must wait for is there.
   for (Car* cp : wanting) {
     Car& c = *cp;
@@ -656,6 +661,8 @@ void Traffic::decideJunctions(float dt) {
     // Nobody in the way through the junction.
     for (int t : taken)
       if (t != lane && conflicts(lane, t)) ok = false;
+    for (int t : reserved)
+      if (t != lane && conflicts(lane, t)) ok = false;
     if (ok && player.obj && playerInTheWay(c, player)) ok = false;
     if (ok) {
       // Onto a ring the player's car stands on: only to go round it on the outside, if clear.
@@ -667,6 +674,7 @@ void Traffic::decideJunctions(float dt) {
     }
     c.mayEnter = ok;
     if (ok) taken.push_back(lane);
+    else if (priority(c) < 0) reserved.push_back(lane);
   }
 }
 
