@@ -1,7 +1,8 @@
 // Speed limits in the real window, through SDL's key events on the real physics. In the village
 // lesson the HUD shows the limit where the car is, beside the speedometer, in the player's units,
 // and the signs say the same; holding the accelerator down from the 80 into the 50 earns the
-// serious speeding fault, said on the fault note and in the report's words with both speeds.
+// serious speeding fault, said on the fault note and in the report's words with both speeds;
+// the voice announced the lower limit before it.
 // (Keeping to the limits earns none: KeyboardDriver's village row.)
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ TEST(SpeedLimitWindow, TheHudShowsTheLimitAndSpeedingPastItIsAFault) {
     test::RealGame::hold(SDLK_UP, false);
     g.frames(1);
     ASSERT_TRUE(faulted) << "no speeding fault with the accelerator held into the village";
+    EXPECT_TRUE(g.traced(mark, " play Sounds/Limit")) << "the lower limit ahead was not announced";
     EXPECT_EQ(g.find("HUD/SpeedLimit/Number").get<Text>()->text(), c.village);
     const auto& faults = g.find("PlayerCar").get<FaultLog>()->faults();
     ASSERT_EQ(faults.size(), 1u);
