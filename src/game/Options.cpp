@@ -18,7 +18,7 @@ Game options:
   --screenshot PATH        write a PNG of the window...
   --after SECONDS          ...after this many seconds of play, then quit (default 0)
   --quit-after SECONDS     quit after this many seconds (for timed runs)
-  --timedemo LEVEL         the autopilot drives level LEVEL (0-20, 22 or 23, as --level) from START ENGINE
+  --timedemo LEVEL         the autopilot drives level LEVEL (as --level) from START ENGINE
                            to its completion panel (free drive: 5 minutes of game time) at 1/60 s
                            of game time a frame, drawn as fast as it can be; prints the frames and
                            the mean and 99th-percentile frame time, then quits (status 1 if the
@@ -31,8 +31,8 @@ Shared options:
   --level N                the level number before the first scene opens: 0-9 are lessons
                            1-10 (0 is the first tile), 10-19 the second series, 20 free drive,
                            21 and up the third series, each in a scene of its own
-                           (22 the village: "kovel-village", 23 the crossings:
-                           "kovel-crossings")
+                           (21 the signalling: "kovel-signalling", 22 the village:
+                           "kovel-village", 23 the crossings: "kovel-crossings")
   --settings PATH          stored settings file; ":memory:" for a store that is not kept
                            (default: the per-user data folder; headless: ":memory:"); a
                            folder or a file that is no settings store is refused (status 2)
@@ -63,6 +63,14 @@ bool toNumber(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return !s.empty() && end && *end == '\0';
+}
+// The levels the game has, as the refusal of another names them: "0 to 20, 21 or 23".
+std::string levelsText() {
+  std::string text = "0 to 20";
+  const std::size_t n = std::size(kThirdSeries);
+  for (std::size_t i = 0; i < n; ++i)
+    text += (i + 1 == n ? " or " : ", ") + std::to_string(kThirdSeries[i].level);
+  return text;
 }
 }  // namespace
 
@@ -108,14 +116,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--level") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
-        error = "--level takes a level, 0 to 20, 22 or 23, not \"" + v + "\"";
+        error = "--level takes a level, " + levelsText() + ", not \"" + v + "\"";
         return false;
       }
       o.level = static_cast<int>(d);
     } else if (a == "--timedemo") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
-        error = "--timedemo takes a level, 0 to 20, 22 or 23, not \"" + v + "\"";
+        error = "--timedemo takes a level, " + levelsText() + ", not \"" + v + "\"";
         return false;
       }
       o.timedemo = static_cast<int>(d);
