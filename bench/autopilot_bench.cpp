@@ -94,11 +94,13 @@ Played play(int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int first = 0, last = kovel::kCrossingsLevel;
+  int first = 0, last = kovel::kDrivingTestLevel;
   const bench::Options args(argc, argv,
                             "usage: autopilot_bench [--levels A-B]\n"
-                            "  --levels  the levels played, A-B or one number (0-20, 23; 20 is free drive, 30 the\n"
-                            "            driving test)\n",
+                            "  --levels  the levels played, A-B or one number (0-20; the third series from 21; 20 is
+"
+                            "            free drive, 30 the driving test; default: all of them)
+",
                             {"levels"});
   if (args.has("levels")) {
     int read = std::sscanf(args.text("levels").c_str(), "%d-%d", &first, &last);

@@ -44,7 +44,8 @@ voice_test_right	Take the next road on the right.
 voice_test_ahead	Follow the road ahead.
 voice_test_exit_1	At the roundabout, take the first exit.
 voice_test_exit_2	At the roundabout, take the second exit.
-voice_test_exit_3	At the roundabout, take the third exit."
+voice_test_exit_3	At the roundabout, take the third exit.
+voice_limit	Lower speed limit ahead."
 # voice_roundabout_left is the ring driven clockwise, on the left: the mirror plays it in place of
 # voice_roundabout; it plays voice_test_right for voice_test_left and the other way round.
 

@@ -675,6 +675,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   for (float ahead = 0; ahead <= kLookAhead; ahead += kBendStep) {
     f.target = std::min(f.target, drive::speedBefore(drive::bendSpeed(track.curvature(f.s + ahead), kCruise), ahead));
   }
+  f.target = std::min(f.target, keepToLimits([&](float d, Vec2* dir) { return track.at(f.s + d, dir); }));
   if (!loop_) f.stopAt = track.length();
   watchCars(world, f, dt);
   watchGiveWays(f);

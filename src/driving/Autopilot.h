@@ -20,6 +20,7 @@
 // the cars); each frame reads only what may have changed: the lamps, what is shown, and where
 // the cars are.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -114,6 +115,9 @@ class Autopilot {
   void watchCrossings(World& world, Frame& f);
   void holdAtStops(World& world, const Frame& f, float dt, Answer& out);
   void signalTurns(const Frame& f, Answer& out);
+  // The fastest the speed limits let the car go now (m/s; huge where the level has none);
+  // `ahead(d, &dir)` is the route's point `d` metres ahead and its direction.
+  float keepToLimits(const std::function<Vec2(float, Vec2*)>& ahead) const;
   // Signals out before pulling away, where the car's fault log keeps the signalling rules
   // (AutopilotPullAway.cpp); `s` is where along the route the car is, `speed` its speed (m/s).
   void signalPullAway(World& world, float s, float speed, Answer& out);

@@ -10,7 +10,7 @@
 // wheels off the road (`off-road`), a scrape against a house or a wall (`scrape`) or another car
 // (`scrape-car`), a bend taken too fast (`bend-speed`); from the crossings, not giving way to
 // people at or on one (`crossing`, serious) and touching a person on foot (`pedestrian`,
-// dangerous).
+// dangerous); from the car's SpeedLimit, speeding (`speeding`, and `speeding-serious`).
 //
 // With `signalRules` (the lessons that teach signalling): a turn of the route taken without its
 // way's indicator on as the turn begins (`no-signal`; off a roundabout, `no-signal-exit`), pulling

@@ -60,6 +60,12 @@ constexpr FaultRule kRules[] = {
     {"signal-on", N_("Left the indicator on for {seconds} s with no turn, at {time}"),
      N_("Cancel a signal you no longer need: it misleads other road users."),
      N_("signals only for what it is about to do and checks the indicator is off after the turn.")},
+    {"speeding", N_("Drove at {speed} for 3 s where the limit is {limit}, at {time}"),
+     N_("Keep to the speed limit: the signs say the most you may drive at."),
+     N_("watches for limit signs, slows before the sign and keeps a little under the limit.")},
+    {"speeding-serious", N_("Drove at {speed} where the limit is {limit}, at {time}"),
+     N_("Serious fault: far over the limit, you cannot stop for what comes."),
+     N_("is down to the new limit by the sign and checks the speedometer often.")},
     {"crossing", N_("Did not give way to a person at a crossing, at {speed}, at {time}"),
      N_("Serious fault: give way to people at or on a zebra, and on a crossing with lights."),
      N_("slows near a crossing, watches the kerbs and stops at the line for anyone there.")},
@@ -110,7 +116,7 @@ std::string faultSentence(const Fault& f, bool mph, std::string_view language) {
       name.resize(dot);
     }
     if (name == "time") out += clockText(f.clock);
-    else if (name == "speed") {
+    else if (name == "speed" || name == "limit") {
       // The number as the speedometer shows it, the unit in the language.
       const std::string readout = speedReadout(f.number(name) / 3.6f, mph);
       out += readout.substr(0, readout.find(' ') + 1) + translate(language, mph ? "mph" : "km/h");

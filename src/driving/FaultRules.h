@@ -1,7 +1,7 @@
 #pragma once
 // What the driving report says about each kind of fault: one row per kind, so that a new rule
 // is one row. A row's `said` names the fault with its numbers: "{speed}" is the speed as the
-// speedometer shows it ("12 km/h" or "7 mph"), "{time}" the clock as m:ss, any other "{name}" the
+// speedometer shows it ("12 km/h" or "7 mph"), "{limit}" a speed limit the same way, "{time}" the clock as m:ss, any other "{name}" the
 // fault's number of that name rounded to a whole, "{name.1}" to one decimal.
 #include <span>
 #include <string>

@@ -20,6 +20,7 @@ inline constexpr const char* kMainMenu = "Kovel mainmenu 1";
 inline constexpr const char* kLevelSelection = "Kovel level selection 1";
 inline constexpr const char* kGameplay = "Kovel gamePlay 1";
 inline constexpr const char* kSignalling = "Kovel signalling";
+inline constexpr const char* kVillage = "Kovel village";
 inline constexpr const char* kCrossings = "Kovel crossings";
 inline constexpr const char* kDrivingTest = "Kovel driving test";
 }  // namespace scenes
@@ -32,9 +33,11 @@ struct ThirdSeriesLesson {
 };
 inline constexpr ThirdSeriesLesson kThirdSeries[] = {
     {21, scenes::kSignalling},
+    {22, scenes::kVillage},
     {23, scenes::kCrossings},
 };
 inline constexpr std::int32_t kSignallingLevel = 21;
+inline constexpr std::int32_t kVillageLevel = 22;
 inline constexpr std::int32_t kCrossingsLevel = 23;
 // The driving test, from the main menu: a level of its own scene, in no series.
 inline constexpr std::int32_t kDrivingTestLevel = 30;

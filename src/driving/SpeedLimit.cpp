@@ -21,6 +21,7 @@ namespace kovel {
 namespace {
 constexpr float kKmhPerMph = 1.609344f;
 constexpr float kLaneReach = 3.5f;    // m from a lane's centre line still in it (its lane and the verge)
+constexpr float kEndReach = 0.25f;   // m before a lane's start or past its end still in it
 constexpr float kAlongWay = 0.5f;     // cosine: a lane running within 60 degrees of the car's way
 constexpr float kWarnStep = 10.0f;    // m between the points read ahead for a lower limit
 
@@ -67,7 +68,9 @@ int SpeedZones::limitAt(Vec2 p, Vec2 heading) const {
   int limit = 0;
   for (const Segment& s : segments_) {
     if (glm::dot(s.dir, heading) < kAlongWay) continue;
-    const float t = std::clamp(glm::dot(p - s.a, s.dir), 0.0f, s.length);
+    // A lane's limit begins at its start, where its sign stands, and ends at its end.
+    const float t = glm::dot(p - s.a, s.dir);
+    if (t < -kEndReach || t > s.length + kEndReach) continue;
     const float off = glm::length(p - (s.a + s.dir * t));
     if (off < best) {
       best = off;

@@ -21,6 +21,7 @@
 #include <map>
 
 #include "driving/Crossing.h"
+#include "driving/SpeedLimit.h"
 #include "platform/Physics.h"
 #include "platform/ScriptType.h"
 #include "platform/Settings.h"
@@ -38,6 +39,7 @@ constexpr float kClearance = 7.0f;    // m between the centres of a car and the 
 constexpr float kTimeGap = 2.0f;      // s behind the car ahead, beyond the clearance
 constexpr float kInLane = 2.0f;       // m: a car this close to the path ahead is in the way
 constexpr float kCloseSide = 2.8f;    // m to the side: a car this close in front is in the way, path or no path
+constexpr float kUnderLimit = 0.95f;  // of a speed limit, what a car keeps under
 constexpr float kReadAhead = 45;      // m of path read for cars, bends and junctions
 constexpr float kQueueReach = 70;     // m: a junction this far ahead is the one a queue waits for
 constexpr float kPullAway = 2.0f;     // m/s^2 a car gathers speed at from a stand
@@ -147,6 +149,7 @@ struct Traffic::Car {
   Vec2 pos{0}, fwd{0, 1}, last{0};
   float speed = 0;
   int signalled = -1;  // the junction lane ahead it has put its indicators on for
+  int limit = 0;       // km/h, the limit of the last road lane it drove in (a junction keeps it)
 };
 
 void TrafficCar::onCollision(Object& other) {
@@ -268,6 +271,7 @@ void Traffic::putOn(Car& c, std::vector<int> route, float s) {
   c.pos = c.last = p;
   c.fwd = dir;
   c.speed = 0;
+  c.limit = 0;
 }
 
 bool Traffic::place(std::size_t car, const std::vector<std::string>& lanes, float s) {
@@ -428,6 +432,22 @@ struct Traffic::Plan {
     return base;
   }
 };
+
+// ---- speed limits ----
+
+// The fastest the limits let the car go now: a little under the limit of the road it is on (in
+// either units), and down to a lower one ahead by the start of its lane, where its sign stands.
+float Traffic::keepToLimits(Car& c, const Plan& plan) const {
+  if (const int here = graph_.lanes[c.route[0]].limit) c.limit = here;
+  float most = c.limit > 0 ? lowerLimit(c.limit) * kUnderLimit : 1e9f;
+  for (std::size_t k = 1; k < c.route.size(); ++k) {
+    const float to = plan.toLane(k);
+    if (to > kReadAhead) break;
+    if (const int l = graph_.lanes[c.route[k]].limit)
+      most = std::min(most, drive::speedBefore(lowerLimit(l) * kUnderLimit, std::max(0.0f, to)));
+  }
+  return most;
+}
 
 // ---- taking turns at junctions ----
 
@@ -615,6 +635,11 @@ void Traffic::decideJunctions(float dt) {
     return false;
   };
 
+  // A jammed car turned away keeps its way reserved: no car after it is let onto a path across
+  // it, so that the junction clears for it (else a steady stream on the road with the way
+  // starves a give-way for good).
+  std::vector<int> reserved;
+
   // In that order, each car is let in if nothing it must wait for is there.
   for (Car* cp : wanting) {
     Car& c = *cp;
@@ -636,6 +661,8 @@ void Traffic::decideJunctions(float dt) {
     // Nobody in the way through the junction.
     for (int t : taken)
       if (t != lane && conflicts(lane, t)) ok = false;
+    for (int t : reserved)
+      if (t != lane && conflicts(lane, t)) ok = false;
     if (ok && player.obj && playerInTheWay(c, player)) ok = false;
     if (ok) {
       // Onto a ring the player's car stands on: only to go round it on the outside, if clear.
@@ -647,6 +674,7 @@ void Traffic::decideJunctions(float dt) {
     }
     c.mayEnter = ok;
     if (ok) taken.push_back(lane);
+    else if (priority(c) < 0) reserved.push_back(lane);
   }
 }
 
@@ -919,6 +947,7 @@ void Traffic::driveCar(Car& c, float dt) {
   float target = kCruise;
   for (float d = 0; d <= kReadAhead; d += 2)
     target = std::min(target, drive::speedBefore(drive::bendSpeed(drive::curvature(plan, d), kCruise), d));
+  target = std::min(target, keepToLimits(c, plan));
   float stopAt = 1e9f;  // metres ahead the car's centre must stop by
   bool forRed = false;
 

@@ -13,6 +13,9 @@
 // the car is taken away as soon as the player cannot see it; where the player sees it, it backs
 // off a few metres when the road behind it is clear, and tries again.
 //
+// They keep a little under the speed limit of the road they are on, and slow for a lower one
+// ahead by where its sign stands.
+//
 // At a crossing for people on foot they slow to a zebra, and stop short of any crossing whose
 // people are owed the way (see Crossing).
 //
@@ -118,6 +121,7 @@ class Traffic : public Script {
   bool ringLane(int lane) const;
   bool ringPassClear(const Car& c, float& side) const;
   void driveCar(Car& c, float dt);
+  float keepToLimits(Car& c, const Plan& plan) const;
 
   RoadGraph graph_;
   std::vector<std::unique_ptr<Car>> pool_;

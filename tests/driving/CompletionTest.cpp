@@ -190,6 +190,8 @@ TEST(Grade, CountsTheFaultsByHowDangerousTheyAre) {
       {{"stop-early", "off-road"}, Grade::NeedsPractice},
       {{"red-light"}, Grade::NeedsPractice},
       {{"no-entry"}, Grade::NeedsPractice},
+      {{"speeding"}, Grade::Good},
+      {{"speeding-serious"}, Grade::NeedsPractice},
   };
   for (const Row& r : rows) {
     std::vector<Fault> faults;

@@ -36,9 +36,13 @@ TEST(FaultRules, TheSentenceCarriesTheNumbersAndTheTime) {
       {fault("unheard-of", 61, {{"speed", 9}}), "unheard-of, at 1:01"},
   };
   for (const Case& c : cases) EXPECT_EQ(faultSentence(c.f), c.said) << c.f.kind;
-  // In the units the speedometer shows.
+  // In the units the speedometer shows; a speed limit as its signs show it.
   EXPECT_EQ(faultSentence(fault("stop-early", 41.3, {{"speed", 48.3f}}), true),
             "Left the stop zone at 30 mph before GO, at 0:41");
+  EXPECT_EQ(faultSentence(fault("speeding", 70, {{"speed", 57.2f}, {"limit", 50}})),
+            "Drove at 57 km/h for 3 s where the limit is 50 km/h, at 1:10");
+  EXPECT_EQ(faultSentence(fault("speeding-serious", 8, {{"speed", 76}, {"limit", 48.28f}}), true),
+            "Drove at 47 mph where the limit is 30 mph, at 0:08");
 }
 
 // In another language the translated row is filled: the numbers go where its sentence puts them,
@@ -50,6 +54,8 @@ TEST(FaultRules, TheTranslatedSentenceCarriesTheNumbers) {
   EXPECT_EQ(faultSentence(late, false, "ru"), "Выезд из зоны остановки на 12 км/ч до GO, в 0:41");
   EXPECT_EQ(faultSentence(fault("hazard", 65, {{"speed", 20}}), true, "ja"), "12 mphで障害物に衝突（1:05）");
   EXPECT_EQ(faultSentence(late, false, "en"), "Left the stop zone at 12 km/h before GO, at 0:41");
+  EXPECT_EQ(faultSentence(fault("speeding-serious", 8, {{"speed", 76}, {"limit", 50}}), false, "ru"),
+            "Ехал 76 км/ч при ограничении 50 км/ч, в 0:08");
 }
 
 // A row added later must be reachable by its kind and say when the fault was.

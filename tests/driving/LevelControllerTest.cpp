@@ -148,9 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Free drive: 21, the third series' first, is not in the driving scene; its set-up sends
         // the player to level selection.
         NextCase{20, 21, scenes::kGameplay, {"hide-top-left", "hide-bottom-left"}},
-        // The third series: signalling on to the crossings, each in its own scene; the crossings,
-        // the last of the series so far, back to level selection.
-        NextCase{kSignallingLevel, kCrossingsLevel, scenes::kCrossings, {"hide-top-left", "hide-bottom-left"}},
+        // The third series: each on to the next in its own scene, signalling to the village, the
+        // village to the crossings; the crossings, the last of the series so far, back to level
+        // selection.
+        NextCase{kSignallingLevel, kVillageLevel, scenes::kVillage, {"hide-top-left", "hide-bottom-left"}},
+        NextCase{kVillageLevel, kCrossingsLevel, scenes::kCrossings, {"hide-top-left", "hide-bottom-left"}},
         NextCase{kCrossingsLevel, kCrossingsLevel, scenes::kLevelSelection, {"hide-top-left", "hide-bottom-left"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.from); });
 

@@ -66,6 +66,7 @@ struct Lesson {
   // earns the signalling faults of a lesson that keeps those rules, and only those.
   bool signals = true;
   std::vector<std::string> faults = {};  // the signalling faults expected, in order, where the lesson keeps those rules
+  bool faultless = false;  // a lesson where the careful driver makes no fault at all
 };
 void PrintTo(const Lesson& l, std::ostream* os) {
   *os << "lesson " << l.level + 1 << (l.hands == Hands::Hold ? ", keys held" : ", keys tapped")
@@ -165,6 +166,9 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
     if (g.trace[i].find(" fault ") != std::string::npos) std::printf("  %s\n", g.trace[i].c_str());
     EXPECT_EQ(g.trace[i].find(" fault bend-speed "), std::string::npos) << g.trace[i];
   }
+  if (lesson.faultless)
+    for (std::size_t i = mark; i < g.trace.size(); ++i)
+      EXPECT_EQ(g.trace[i].find(" fault "), std::string::npos) << g.trace[i];
   if (const auto* log = car.get<FaultLog>(); log && log->signalRules) {
     // Signalled as the careful driver does, it made no signalling fault; never signalling,
     // exactly those of the route. (The keys' wobble after a turn is no matter here.)
@@ -187,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver,
                          ::testing::Values(Lesson{0, 240}, Lesson{3, 240}, Lesson{0, 240, Hands::Hold},
                                            Lesson{kCrossingsLevel, 240}, Lesson{kSignallingLevel, 240},
                                            Lesson{kSignallingLevel, 240, Hands::Tap, false,
-                                                  {"pull-away", "no-signal", "no-signal"}}),
+                                                  {"pull-away", "no-signal", "no-signal"}},
+                                           Lesson{kVillageLevel, 240, Hands::Tap, true, {}, true}),
                          [](const ::testing::TestParamInfo<Lesson>& i) {
                            return "Lesson" + std::to_string(i.param.level + 1) +
                                   (i.param.hands == Hands::Hold ? "KeysHeld" : "") + (i.param.signals ? "" : "NoSignals");

@@ -196,7 +196,7 @@ TEST(RoadGraph, EveryRoadHasALimitSignedWhereItChanges) {
       for (std::size_t k = 0; k < signs.size(); ++k) {
         const Vec2 d = signs[k].at - lane.points.front();
         const float ahead = glm::dot(d, dir), right = dir.y * d.x - dir.x * d.y;  // +x right of +z
-        if (ahead < 0 || ahead > 12 || std::abs(right) > 6) continue;
+        if (ahead < 0 || ahead > 4 || std::abs(right) > 6) continue;
         found = true;
         signUsed[k] = true;
         EXPECT_EQ(signs[k].kmh, lane.limit) << signs[k].name << " by " << lane.name;

@@ -82,6 +82,9 @@ def gameplay():
             "game": "Controller", "Routes": ["Levels/Level%d/Targets" % L.n for L in levels],
             "Speedometer": "HUD/Speedometer/Value", "Radar": "HUD/Radar", "RadarTarget": "HUD/Radar/Target",
             "radarPixelsPerMetre": round((RADAR_SIZE / 2 - 10) / 60.0, 3), "BackToRoad": "DriveCanvas/ControllerButtons/BackToRoad"}},
+        # The limit of the level's road graph where the car is, on the HUD and in the fault log.
+        {"type": "SpeedLimit", "fields": {"game": "Controller", "Sign": "HUD/SpeedLimit",
+                                          "Number": "HUD/SpeedLimit/Number"}},
     ], extra_children=car_cams))
     objs.append(drive_cam("DriveCam", "PlayerCar"))
     objs += [drive_canvas(), hud(), prompts(), panels(), pause_screen(), end_screen(), captions()]

@@ -5,7 +5,7 @@ a roundabout carry none: the limit of the road a car came by holds there (src/dr
 from .base import ROAD_W, heading_yaw, obj
 from .roadkit import sign
 
-SIGN_IN = 5.0  # m past a lane's start that its limit sign stands
+SIGN_IN = 1.0  # m past a lane's start, where its limit begins, that its limit sign stands
 
 
 def limit_sign(name, p, yaw, kmh, side=ROAD_W / 2 + 1.2):

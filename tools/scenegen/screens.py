@@ -77,7 +77,12 @@ def hud():
                                ui_image("Target", None, rect((0.5, 0.5), (0, 0), (16, 16)),
                                         colour=[0.2, 0.9, 1.0, 1])])
     radar["image"]["keepClear"] = True
-    kids += [speed, radar]
+    # The speed limit where the car is, as its sign shows it, under the speed and left of the
+    # radar; shown by the car's SpeedLimit while the car is on a road with a limit.
+    limit = ui_image("SpeedLimit", "sign_limit.png", rect((1, 1), (-188, -108), (70, 70)), shown=False,
+                     keep_clear=True, children=[ui_text("Number", "", rect((0.5, 0.5), (0, 0), (46, 34)), 28,
+                                                        [0.1, 0.1, 0.12, 1])])
+    kids += [speed, radar, limit]
     for i in range(len(LESSONS)):
         kids.append(level_badge(i + 1))
     return obj("HUD", canvas={"mode": "overlay", "order": 1}, children=kids)

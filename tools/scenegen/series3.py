@@ -26,13 +26,15 @@ class Lesson3:
     caption  the intro's caption; rule: the rule on its card; new: what the card says is new
     voices   (name, clip, caption) of each voice prompt the lesson's scripts play from "Sounds/name"
     faults   fields of the car's FaultLog this lesson sets (e.g. {"signalRules": True})
+    car      fields of the car's other scripts this lesson sets, by script type
     about    one line on what the scene holds, written into the file
     """
 
-    def __init__(self, level, scene, file, layout, caption, rule, new, voices=(), faults=None, about=""):
+    def __init__(self, level, scene, file, layout, caption, rule, new, voices=(), faults=None, car=None, about=""):
         self.level, self.scene, self.file, self.layout = level, scene, file, layout
         self.caption, self.rule, self.new = caption, rule, new
         self.voices, self.faults, self.about = list(voices), dict(faults or {}), about
+        self.car = dict(car or {})
 
     @property
     def tile(self):
@@ -75,6 +77,8 @@ def scene(row):
     if row.faults:
         log = next(s for s in car["scripts"] if s["type"] == "FaultLog")
         log["fields"].update(row.faults)
+    for kind, fields in row.car.items():
+        next(s for s in car["scripts"] if s["type"] == kind)["fields"].update(fields)
 
     # The lesson's voices, each with its caption.
     sounds = byname["Sounds"]
