@@ -5,7 +5,8 @@
 // level's route in its lane at a speed suited to the bends ahead, stops inside a stop zone and
 // waits for GO, stops at a red light, gives way where it must, keeps its distance to the car
 // ahead (and, queued before a stop zone, waits short of it until there is room to stop inside),
-// and stops at the route's end (past the finish, or in the bay). It puts the indicators on a
+// and stops at the route's end (past the finish, or in the bay). Where the level has spaces to
+// park in by a manoeuvre, it reverses into each on the way (AutopilotManoeuvre.h). It puts the indicators on a
 // little before each turn of its route (round a roundabout, before its way off), and puts them
 // off by hand past a turn too gentle for the car to cancel them.
 //
@@ -23,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+#include "driving/AutopilotManoeuvre.h"
 #include "driving/DriveControl.h"
 #include "driving/Guidance.h"
 #include "platform/Math.h"
@@ -114,6 +116,8 @@ class Autopilot {
   void watchCrossings(World& world, Frame& f);
   void holdAtStops(World& world, const Frame& f, float dt, Answer& out);
   void signalTurns(const Frame& f, Answer& out);
+  // Whether a parking manoeuvre has the car this frame (its answer written into `out`).
+  bool manoeuvre(World& world, const Frame& f, const CarController* cc, float dt, Answer& out);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
   // Whether a cone stands in the way of the car at `pos` driving towards `way` (unit), within a
@@ -160,6 +164,7 @@ class Autopilot {
   std::vector<SignalledTurn> routeTurns_;  // where the route turns, to signal before
   int signalled_ = -1;                 // the last of them signalled
   bool cancelled_ = false;             // and its signal put off by hand after it
+  ManoeuvrePlanner manoeuvres_;        // the level's parking manoeuvres
 };
 
 }  // namespace kovel

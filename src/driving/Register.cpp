@@ -2,6 +2,7 @@
 
 #include "driving/Crossing.h"
 #include "driving/Healthbar.h"
+#include "driving/Manoeuvre.h"
 #include "driving/Pedestrian.h"
 #include "driving/PathFollower.h"
 #include "driving/Traffic.h"
@@ -149,6 +150,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerTraffic(registry);
   registerCrossing(registry);
   registerPedestrian(registry);
+  registerManoeuvre(registry);
 }
 
 }  // namespace kovel
