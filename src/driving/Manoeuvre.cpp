@@ -83,7 +83,7 @@ void Manoeuvre::update() {
   const float angle = angleOf(heading);
   const bool still = glm::length(v) < kStill;
 
-  if (onKerb > 0 && !onKerb_ && log) log->note("kerb", {{"wheels", float(onKerb)}, {"speed", glm::length(v) * 3.6f}});
+  if (onKerb > 0 && !onKerb_ && log) log->note("kerb", {{"speed", glm::length(v) * 3.6f}, {"wheels", float(onKerb)}});
   onKerb_ = onKerb > 0;
 
   // Forwards and back near the space: each change past the first is a correction.

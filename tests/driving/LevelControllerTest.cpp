@@ -144,8 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"hide-top-left", "hide-top-right", "hide-bottom-left", "hide-top-left", "hide-bottom-left"}},
         // Free drive: 21 has no level; the new scene's set-up sends the player to level selection.
         NextCase{20, 21, scenes::kGameplay, {"hide-top-left", "hide-bottom-left"}},
-        // The crossings lesson, the last of the third series so far: back to level selection.
-        NextCase{kCrossingsLevel, kCrossingsLevel, scenes::kLevelSelection, {"hide-top-left", "hide-bottom-left"}}),
+        // The crossings lesson: on to the parking lesson, in its own scene.
+        NextCase{kCrossingsLevel, kParkingLevel, scenes::kParking, {"hide-top-left", "hide-bottom-left"}},
+        // The parking lesson, the last of the third series so far: back to level selection.
+        NextCase{kParkingLevel, kParkingLevel, scenes::kLevelSelection, {"hide-top-left", "hide-bottom-left"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.from); });
 
 TEST_F(GameplayTest, NextInFreeDriveEndsInLevelSelection) {

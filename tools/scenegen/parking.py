@@ -37,7 +37,7 @@ RULE = "Rule: look all round, go slowly, end straight inside the space."
 NEW = "New: reversing. Stop, then hold reverse to back into a bay and behind a car."
 VOICES = [("Reverse", "voice_reverse_bay.wav", "Now reverse into the marked bay."),
           ("Kerb", "voice_kerb.wav", "Now park at the kerb, behind the parked car.")]
-PARKED_COLOURS = ([0.8, 0.1, 0.1], [0.1, 0.3, 0.8], [0.2, 0.6, 0.3])
+PARKED_COLOURS = ([0.95, 0.95, 0.95], [0.1, 0.3, 0.8], [0.2, 0.6, 0.3])
 
 
 def space(name, p, yaw, width, length, last, voice, kerb=None, done_at=None):
@@ -47,11 +47,11 @@ def space(name, p, yaw, width, length, last, voice, kerb=None, done_at=None):
               "done": "Levels/Level%d/%s/Done" % (LEVEL, name)}
     if kerb:
         fields["kerb"] = kerb
-    tick = done_at or [0, 2.6, 0]
+    # The tick: a green post beyond the space's far side, as a second-series checkpoint's.
     return obj(name, position=[p[0], ROAD_Y, p[2]], rotation=[0, yaw, 0], scripts=[{"type": "Manoeuvre",
                                                                                     "fields": fields}],
-               children=[obj("Done", shown=False, position=tick, shape="marker", size=[0.6, 0.6, 0.6],
-                             material=mat([0.2, 0.9, 0.3, 0.85], unlit=True, shadow=False))])
+               children=[obj("Done", shown=False, position=done_at, shape="marker", size=[0.5, 3.0, 0.5],
+                             material=mat([0.2, 0.9, 0.3, 0.8], unlit=True, shadow=False))])
 
 
 def paint(L, name, p, yaw, size, colour=WHITE):
@@ -80,7 +80,8 @@ def car_park(L):
         L.add(traffic_car("ParkedCar%d" % k, [middle + 0.2, 0, BAY_AT + i * BAY_W], 270, PARKED_COLOURS[k]))
     L.keepout.append((EDGE + depth / 2, BAY_AT, length / 2 + 4))
     # The car ends in it backed in, its nose towards the road.
-    return L.add(space("Bay", [middle, 0, BAY_AT], 270, BAY_W, BAY_D, False, VOICES[0][0]))
+    return L.add(space("Bay", [middle, 0, BAY_AT], 270, BAY_W, BAY_D, False, VOICES[0][0],
+                       done_at=[0, 1.5, -(BAY_D / 2 + 0.8)]))
 
 
 def lay_by(L):
@@ -100,7 +101,7 @@ def lay_by(L):
     for i, z in enumerate((front, front - SPACE_L)):
         paint(L, "SpaceEnd%d" % i, [EDGE + LAYBY_W / 2, 0, z], 0, [LAYBY_W, 0.02, 0.15])
     return L.add(space("Space", [EDGE + LAYBY_W / 2, 0, centre], 0, LAYBY_W, SPACE_L, True, VOICES[1][0],
-                       kerb=path, done_at=[0, 2.6, -SPACE_L / 2])), centre, x
+                       kerb=path, done_at=[LAYBY_W / 2 + 1.6, 1.5, 0])), centre, x
 
 
 def layout(L):
