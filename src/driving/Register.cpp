@@ -4,6 +4,7 @@
 #include "driving/Healthbar.h"
 #include "driving/Manoeuvre.h"
 #include "driving/Pedestrian.h"
+#include "driving/SpeedLimit.h"
 #include "driving/PathFollower.h"
 #include "driving/Traffic.h"
 #include "driving/CarRules.h"
@@ -151,6 +152,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerCrossing(registry);
   registerPedestrian(registry);
   registerManoeuvre(registry);
+  registerSpeedLimit(registry);
 }
 
 }  // namespace kovel
