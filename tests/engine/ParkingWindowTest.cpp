@@ -59,8 +59,6 @@ const Case kCases[] = {
       {2, 49, false, 1.2f, true}}},
 };
 
-class ParkingFault : public testing::TestWithParam<std::tuple<Case, bool>> {};
-
 struct Keys {
   bool up = false, down = false, left = false, right = false, space = false;
   void set(bool& held, bool want, SDL_Keycode k) {
@@ -76,76 +74,104 @@ struct Keys {
   }
 };
 
-TEST_P(ParkingFault, IsRecordedAndNotedInTheReportsWords) {
-  const auto& [c, onTheLeft] = GetParam();
+// The lesson opened in the real window as a new player finds it, on either side of the road, and
+// driven leg by leg with the keys.
+struct KeyedLesson {
   test::RealGame g;
-  bool opened = g.open(640, 360);
-  if (!g.game) GTEST_SKIP() << g.skipReason;
-  ASSERT_TRUE(opened) << g.errorsSince(0);
-  g.reopen(scenes::kParking, kParkingLevel);
-  if (onTheLeft) {
-    // The side chosen as the settings choose it, then the lesson opened again, built mirrored.
-    setDrivesOnLeft(g.game->world().settings(), true);
-    g.game->world().loadScene(scenes::kParking);
-    g.frames(2);
-  }
-  const std::string engine = g.engineButton(30);
-  ASSERT_FALSE(engine.empty()) << "no START ENGINE in 30 s";
-  g.key(SDLK_RETURN);
-  ASSERT_TRUE(g.traced(0, " press " + engine));
-
-  Object& car = g.find("PlayerCar");
-  const FaultLog& log = *car.get<FaultLog>();
-  auto made = [&] {
-    for (const Fault& f : log.faults())
-      if (f.kind == c.kind) return &f;
-    return static_cast<const Fault*>(nullptr);
-  };
+  Object* car = nullptr;
+  bool onTheLeft = false;
   Keys held;
-  const float side = onTheLeft ? -1.0f : 1.0f;
   int frame = 0;
-  for (const Leg& leg : c.legs) {
-    const Vec2 to{leg.x * side, leg.z};
-    bool there = false;
-    for (; frame < 90 * 60 && !there && !(leg.untilFault && made()); ++frame) {
-      const Vec3 p = car.position();
-      const Vec3 f3 = car.rotation() * Vec3(0, 0, 1);
-      const Vec2 pos{p.x, p.z}, forward = glm::normalize(Vec2(f3.x, f3.z)), right{forward.y, -forward.x};
-      const float speed = glm::dot(Vec2(car.get<Body>()->velocity.x, car.get<Body>()->velocity.z), forward);
-      const Vec2 d = to - pos;
-      Keys want;
-      if (glm::length(d) < 0.8f) {
-        want.space = true;  // arrived: stop there
-        there = std::abs(speed) < 0.1f;
-      } else {
-        // The wheel towards the point: forwards the nose goes the way it turns, in reverse the
-        // tail does, so the same key either way.
-        const float aside = glm::dot(glm::normalize(d), right);
-        want.right = aside > 0.1f;
-        want.left = aside < -0.1f;
-        const float way = leg.reverse ? -speed : speed;
-        if (way < -0.2f) {
-          want.space = true;  // still rolling the other way
-        } else if (way < leg.speed) {
-          (leg.reverse ? want.down : want.up) = true;
-        } else if (way > leg.speed + 1.0f) {
-          want.space = true;
+
+  // False with the test skipped or failed.
+  bool open(bool left) {
+    onTheLeft = left;
+    bool opened = g.open(640, 360);
+    if (!g.game) return false;
+    EXPECT_TRUE(opened) << g.errorsSince(0);
+    if (!opened) return false;
+    g.reopen(scenes::kParking, kParkingLevel);
+    if (onTheLeft) {
+      // The side chosen as the settings choose it, then the lesson opened again, built mirrored.
+      setDrivesOnLeft(g.game->world().settings(), true);
+      g.game->world().loadScene(scenes::kParking);
+      g.frames(2);
+    }
+    const std::string engine = g.engineButton(30);
+    EXPECT_FALSE(engine.empty()) << "no START ENGINE in 30 s";
+    if (engine.empty()) return false;
+    g.key(SDLK_RETURN);
+    EXPECT_TRUE(g.traced(0, " press " + engine));
+    car = &g.find("PlayerCar");
+    return true;
+  }
+  const FaultLog& log() const { return *car->get<FaultLog>(); }
+  const Fault* made(const std::string& kind) const {
+    for (const Fault& f : log().faults())
+      if (f.kind == kind) return &f;
+    return nullptr;
+  }
+
+  // Each leg in turn; a leg `untilFault` ends once `kind` is recorded.
+  void drive(const std::vector<Leg>& legs, const std::string& kind) {
+    const float side = onTheLeft ? -1.0f : 1.0f;
+    for (const Leg& leg : legs) {
+      const Vec2 to{leg.x * side, leg.z};
+      bool there = false;
+      for (; frame < 90 * 60 && !there && !(leg.untilFault && made(kind)); ++frame) {
+        const Vec3 p = car->position();
+        const Vec3 f3 = car->rotation() * Vec3(0, 0, 1);
+        const Vec2 pos{p.x, p.z}, forward = glm::normalize(Vec2(f3.x, f3.z)), right{forward.y, -forward.x};
+        const float speed = glm::dot(Vec2(car->get<Body>()->velocity.x, car->get<Body>()->velocity.z), forward);
+        const Vec2 d = to - pos;
+        Keys want;
+        if (glm::length(d) < 0.8f) {
+          want.space = true;  // arrived: stop there
+          there = std::abs(speed) < 0.1f;
+        } else {
+          // The wheel towards the point: forwards the nose goes the way it turns, in reverse the
+          // tail does, so the same key either way.
+          const float aside = glm::dot(glm::normalize(d), right);
+          want.right = aside > 0.1f;
+          want.left = aside < -0.1f;
+          const float way = leg.reverse ? -speed : speed;
+          if (way < -0.2f) {
+            want.space = true;  // still rolling the other way
+          } else if (way < leg.speed) {
+            (leg.reverse ? want.down : want.up) = true;
+          } else if (way > leg.speed + 1.0f) {
+            want.space = true;
+          }
         }
+        held.apply(want);
+        g.frames(1);
       }
-      held.apply(want);
+      Keys stop;
+      stop.space = true;
+      held.apply(stop);
+      for (int i = 0; i < std::lround(leg.stand * 60) && !made(kind); ++i) g.frames(1);
+      held.apply(Keys{});
       g.frames(1);
     }
-    Keys stop;
-    stop.space = true;
-    held.apply(stop);
-    for (int i = 0; i < std::lround(leg.stand * 60) && !made(); ++i) g.frames(1);
     held.apply(Keys{});
     g.frames(1);
   }
-  held.apply(Keys{});
-  g.frames(1);
-  const Vec3 p = car.position();
-  const Fault* f = made();
+};
+
+class ParkingFault : public testing::TestWithParam<std::tuple<Case, bool>> {};
+
+TEST_P(ParkingFault, IsRecordedAndNotedInTheReportsWords) {
+  const auto& [c, onTheLeft] = GetParam();
+  KeyedLesson run;
+  if (!run.open(onTheLeft)) {
+    if (!run.g.game) GTEST_SKIP() << run.g.skipReason;
+    return;
+  }
+  test::RealGame& g = run.g;
+  run.drive(c.legs, c.kind);
+  const FaultLog& log = run.log();
+  const Vec3 p = run.car->position();
+  const Fault* f = run.made(c.kind);
   ASSERT_NE(f, nullptr) << c.kind << " not recorded; the car is at (" << p.x << ", " << p.z << ")";
   // Its numbers in the report's words, on the note the player reads as it happens.
   ASSERT_TRUE(g.find("HUD/FaultNote").shown());
