@@ -38,6 +38,7 @@ voice_good_job	Good job!
 voice_turn_left	Turn left.
 voice_turn_right	Turn right.
 voice_zebra	Zebra crossing ahead.
+voice_signal	Signal before you turn.
 voice_reverse_bay	Now reverse into the marked bay.
 voice_kerb	Now park at the kerb, behind the parked car."
 # voice_roundabout_left is the ring driven clockwise, on the left: the mirror plays it in place of

@@ -118,6 +118,9 @@ class Autopilot {
   void signalTurns(const Frame& f, Answer& out);
   // Whether a parking manoeuvre has the car this frame (its answer written into `out`).
   bool manoeuvre(World& world, const Frame& f, const CarController* cc, float dt, Answer& out);
+  // Signals out before pulling away, where the car's fault log keeps the signalling rules
+  // (AutopilotPullAway.cpp); `s` is where along the route the car is, `speed` its speed (m/s).
+  void signalPullAway(World& world, float s, float speed, Answer& out);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
   // Whether a cone stands in the way of the car at `pos` driving towards `way` (unit), within a
@@ -165,6 +168,9 @@ class Autopilot {
   int signalled_ = -1;                 // the last of them signalled
   bool cancelled_ = false;             // and its signal put off by hand after it
   ManoeuvrePlanner manoeuvres_;        // the level's parking manoeuvres
+  enum class PullAway { Before, Signalled, Done };
+  PullAway pullAway_ = PullAway::Before;  // the signal out from the kerb at the start
+  float pulledFrom_ = 0;                  // m along the route where it was given
 };
 
 }  // namespace kovel

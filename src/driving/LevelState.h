@@ -16,6 +16,7 @@ inline constexpr const char* kSplash = "splash";
 inline constexpr const char* kMainMenu = "Kovel mainmenu 1";
 inline constexpr const char* kLevelSelection = "Kovel level selection 1";
 inline constexpr const char* kGameplay = "Kovel gamePlay 1";
+inline constexpr const char* kSignalling = "Kovel signalling";
 inline constexpr const char* kCrossings = "Kovel crossings";
 inline constexpr const char* kParking = "Kovel parking";
 }  // namespace scenes
@@ -27,9 +28,11 @@ struct ThirdSeriesLesson {
   const char* scene;
 };
 inline constexpr ThirdSeriesLesson kThirdSeries[] = {
+    {21, scenes::kSignalling},
     {23, scenes::kCrossings},
     {25, scenes::kParking},
 };
+inline constexpr std::int32_t kSignallingLevel = 21;
 inline constexpr std::int32_t kCrossingsLevel = 23;
 inline constexpr std::int32_t kParkingLevel = 25;
 

@@ -18,7 +18,7 @@ Game options:
   --screenshot PATH        write a PNG of the window...
   --after SECONDS          ...after this many seconds of play, then quit (default 0)
   --quit-after SECONDS     quit after this many seconds (for timed runs)
-  --timedemo LEVEL         the autopilot drives level LEVEL (0-20, 23 or 25, as --level) from START ENGINE
+  --timedemo LEVEL         the autopilot drives level LEVEL (as --level) from START ENGINE
                            to its completion panel (free drive: 5 minutes of game time) at 1/60 s
                            of game time a frame, drawn as fast as it can be; prints the frames and
                            the mean and 99th-percentile frame time, then quits (status 1 if the
@@ -64,6 +64,14 @@ bool toNumber(const std::string& s, double& out) {
   out = std::strtod(s.c_str(), &end);
   return !s.empty() && end && *end == '\0';
 }
+// The levels the game has, as the refusal of another names them: "0 to 20, 21 or 23".
+std::string levelsText() {
+  std::string text = "0 to 20";
+  const std::size_t n = std::size(kThirdSeries);
+  for (std::size_t i = 0; i < n; ++i)
+    text += (i + 1 == n ? " or " : ", ") + std::to_string(kThirdSeries[i].level);
+  return text;
+}
 }  // namespace
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -108,14 +116,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--level") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
-        error = "--level takes a level, 0 to 20, 23 or 25, not \"" + v + "\"";
+        error = "--level takes a level, " + levelsText() + ", not \"" + v + "\"";
         return false;
       }
       o.level = static_cast<int>(d);
     } else if (a == "--timedemo") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
-        error = "--timedemo takes a level, 0 to 20, 23 or 25, not \"" + v + "\"";
+        error = "--timedemo takes a level, " + levelsText() + ", not \"" + v + "\"";
         return false;
       }
       o.timedemo = static_cast<int>(d);

@@ -2,6 +2,6 @@
 module that lays the lesson out. The game's own table (src/driving/LevelState.h) lists the same
 levels and scenes in the same order."""
 
-from . import crossings, parking
+from . import crossings, parking, signalling
 
-LESSONS = [crossings.LESSON, parking.LESSON]
+LESSONS = [signalling.LESSON, crossings.LESSON, parking.LESSON]
