@@ -930,6 +930,8 @@ def build():
     out.update(signal_pictures.pictures(sys.modules[__name__], signs))
     import limit_pictures
     out.update(limit_pictures.pictures(sys.modules[__name__], signs))
+    import parking_pictures
+    out.update(parking_pictures.pictures(sys.modules[__name__], signs))
     out.update(left_hand_pictures(signs))
     out.update(local_pictures(signs))
     out.update(star=star(), lock=lock(), logo=logo(), tick=tick())

@@ -292,6 +292,7 @@ void Autopilot::gather(World& world) {
   world.forEachRoot([&](Object& root) {
     if (&root != levels) addCars(root, false);
   });
+  manoeuvres_.plan(*level_, route_, along_);
   const Object* controller = world.find("Controller");
   controller_ = controller ? controller->id() : 0;
   const Object* wayBack = world.find(kWayBackButton);
@@ -664,6 +665,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
 
   locate(f);
   const auto* cc = car_->get<CarController>();
+  if (manoeuvre(world, f, cc, dt, out)) return out;
   noticeLost(world, f, cc);
 
   // Steering: aim at a point of the route ahead (pursuit of the lane's middle).
@@ -682,6 +684,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   watchZones(world, f);
   watchLights(world, f, dt);
   watchCrossings(world, f);
+  if (auto at = manoeuvres_.stopAt(f.s)) f.consider(*at, 0, Hold::None, 2.0f);
   // Queued before a stop zone with no room to stop inside it behind the car ahead: wait with
   // the nose short of the zone, so that the stop the zone asks for is made inside it, once
   // the car ahead has gone on.
@@ -711,6 +714,19 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     recoverFor_ = stuckFor_ = 0;
   }
   return out;
+}
+
+// A parking manoeuvre under way has the car; once it gives the car back, where along the route
+// the car is is found again.
+bool Autopilot::manoeuvre(World& world, const Frame& f, const CarController* cc, float dt, Answer& out) {
+  if (!cc || !cc->driven()) return false;
+  if (manoeuvres_.drive(world, f.pos, f.forward, f.speed, f.s, cc->maxSteerDegrees, dt, out.controls)) {
+    recover_ = Recover::None;
+    stuckFor_ = 0;
+    return true;
+  }
+  if (manoeuvres_.handedBack()) relocate_ = true;
+  return false;
 }
 
 bool Autopilot::coneIn(World& world, Vec2 pos, Vec2 way) const {

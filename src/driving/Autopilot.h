@@ -5,7 +5,8 @@
 // level's route in its lane at a speed suited to the bends ahead, stops inside a stop zone and
 // waits for GO, stops at a red light, gives way where it must, keeps its distance to the car
 // ahead (and, queued before a stop zone, waits short of it until there is room to stop inside),
-// and stops at the route's end (past the finish, or in the bay). It puts the indicators on a
+// and stops at the route's end (past the finish, or in the bay). Where the level has spaces to
+// park in by a manoeuvre, it reverses into each on the way (AutopilotManoeuvre.h). It puts the indicators on a
 // little before each turn of its route (round a roundabout, before its way off), and puts them
 // off by hand past a turn too gentle for the car to cancel them.
 //
@@ -24,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+#include "driving/AutopilotManoeuvre.h"
 #include "driving/DriveControl.h"
 #include "driving/Guidance.h"
 #include "platform/Math.h"
@@ -118,6 +120,8 @@ class Autopilot {
   // The fastest the speed limits let the car go now (m/s; huge where the level has none);
   // `ahead(d, &dir)` is the route's point `d` metres ahead and its direction.
   float keepToLimits(const std::function<Vec2(float, Vec2*)>& ahead) const;
+  // Whether a parking manoeuvre has the car this frame (its answer written into `out`).
+  bool manoeuvre(World& world, const Frame& f, const CarController* cc, float dt, Answer& out);
   // Signals out before pulling away, where the car's fault log keeps the signalling rules
   // (AutopilotPullAway.cpp); `s` is where along the route the car is, `speed` its speed (m/s).
   void signalPullAway(World& world, float s, float speed, Answer& out);
@@ -167,6 +171,7 @@ class Autopilot {
   std::vector<SignalledTurn> routeTurns_;  // where the route turns, to signal before
   int signalled_ = -1;                 // the last of them signalled
   bool cancelled_ = false;             // and its signal put off by hand after it
+  ManoeuvrePlanner manoeuvres_;        // the level's parking manoeuvres
   enum class PullAway { Before, Signalled, Done };
   PullAway pullAway_ = PullAway::Before;  // the signal out from the kerb at the start
   float pulledFrom_ = 0;                  // m along the route where it was given

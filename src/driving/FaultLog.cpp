@@ -180,7 +180,8 @@ void FaultLog::onCollision(Object& other) {
   if (tag == "Enemy") return record("no-entry", {{"speed", speedKmh()}});
   if (groundLike(other)) return;
   const auto* m = other.get<MeshRenderer>();
-  record(m->shape == ShapeKind::Car ? "scrape-car" : "scrape", {{"speed", speedKmh()}});
+  const bool car = m->shape == ShapeKind::Car;
+  record(car ? (parkingRules ? "park-car" : "scrape-car") : "scrape", {{"speed", speedKmh()}});
 }
 
 void FaultLog::watchStopZone() {

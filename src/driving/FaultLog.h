@@ -16,6 +16,9 @@
 // way's indicator on as the turn begins (`no-signal`; off a roundabout, `no-signal-exit`), pulling
 // away from the kerb at the start without signalling out into the road (`pull-away`), and the
 // indicators left on for 10 s of driving with no turn to cancel them (`signal-on`).
+//
+// With `parkingRules` (the lessons that teach parking manoeuvres): touching another car is the
+// serious `park-car` in place of `scrape-car`; the spaces record the rest (see Manoeuvre.h).
 #include <optional>
 #include <string>
 #include <utility>
@@ -55,6 +58,7 @@ class FaultLog : public Script {
 
   Ref<LevelController> game;
   bool signalRules = false;
+  bool parkingRules = false;
 
   void start() override;
   void fixedUpdate() override;

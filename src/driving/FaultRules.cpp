@@ -72,6 +72,18 @@ constexpr FaultRule kRules[] = {
     {"pedestrian", N_("Hit a person on foot at {speed}, at {time}"),
      N_("Dangerous fault: never drive at a person on foot; stop and let them cross."),
      N_("expects people near crossings and drives at a speed it can stop from.")},
+    {"park-car", N_("Touched a parked car at {speed} while parking, at {time}"),
+     N_("Serious fault: a manoeuvre must never touch another car."),
+     N_("creeps at walking pace, looks all round and stops well before a car.")},
+    {"kerb", N_("Drove onto the kerb at {speed}, at {time}"),
+     N_("Keep the wheels off the kerb: stop a hand's width from it."),
+     N_("reverses slowly, watches the kerb in the mirror and stops short of it.")},
+    {"park-outside", N_("Stopped with {wheels} of 4 wheels outside the space, {angle} degrees askew, at {time}"),
+     N_("End a manoeuvre straight and inside the space."),
+     N_("checks the lines all round and corrects before it stops.")},
+    {"park-moves", N_("Needed {corrections} corrections to park, at {time}"),
+     N_("Park in one move, with a correction or two at most."),
+     N_("starts from the right place, turns the wheel in good time and goes slowly.")},
 };
 
 std::string number(float v, int decimals) {

@@ -23,6 +23,7 @@ inline constexpr const char* kSignalling = "Kovel signalling";
 inline constexpr const char* kVillage = "Kovel village";
 inline constexpr const char* kCrossings = "Kovel crossings";
 inline constexpr const char* kDrivingTest = "Kovel driving test";
+inline constexpr const char* kParking = "Kovel parking";
 }  // namespace scenes
 
 // The third series, in playing order: each lesson is played in a scene of its own holding its
@@ -35,12 +36,14 @@ inline constexpr ThirdSeriesLesson kThirdSeries[] = {
     {21, scenes::kSignalling},
     {22, scenes::kVillage},
     {23, scenes::kCrossings},
+    {25, scenes::kParking},
 };
 inline constexpr std::int32_t kSignallingLevel = 21;
 inline constexpr std::int32_t kVillageLevel = 22;
 inline constexpr std::int32_t kCrossingsLevel = 23;
 // The driving test, from the main menu: a level of its own scene, in no series.
 inline constexpr std::int32_t kDrivingTestLevel = 30;
+inline constexpr std::int32_t kParkingLevel = 25;
 
 // The third series' row of `level`, or null for a level of the driving scene.
 inline const ThirdSeriesLesson* thirdSeriesLesson(std::int32_t level) {

@@ -3,6 +3,7 @@
 #include "driving/Crossing.h"
 #include "driving/DrivingTest.h"
 #include "driving/Healthbar.h"
+#include "driving/Manoeuvre.h"
 #include "driving/Pedestrian.h"
 #include "driving/SpeedLimit.h"
 #include "driving/PathFollower.h"
@@ -152,6 +153,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerCrossing(registry);
   registerPedestrian(registry);
   registerDrivingTest(registry);
+  registerManoeuvre(registry);
   registerSpeedLimit(registry);
 }
 

@@ -10,7 +10,10 @@
 namespace kovel {
 
 void registerReportScripts(ScriptRegistry& r) {
-  r.add<FaultLog>("FaultLog").field("game", &FaultLog::game).field("signalRules", &FaultLog::signalRules);
+  r.add<FaultLog>("FaultLog")
+      .field("game", &FaultLog::game)
+      .field("signalRules", &FaultLog::signalRules)
+      .field("parkingRules", &FaultLog::parkingRules);
   r.add<RunRecorder>("RunRecorder");
   r.add<HitSound>("HitSound").field("hit", &HitSound::hit).field("gap", &HitSound::gap);
   r.add<IndicatorTick>("IndicatorTick").field("tick", &IndicatorTick::tick);

@@ -15,7 +15,8 @@ namespace kovel {
 namespace {
 int weight(const std::string& kind) {
   if (kind == "red-light" || kind == "no-entry" || kind == "crossing" || kind == "pedestrian" ||
-      kind == "speeding-serious")
+      kind == "speeding-serious" ||
+      kind == "park-car")
     return 3;
   if (kind == "stop-early" || kind == "stop-fast" || kind == "give-way" || kind == "wrong-side") return 2;
   return 1;

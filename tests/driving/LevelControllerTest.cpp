@@ -149,11 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
         // the player to level selection.
         NextCase{20, 21, scenes::kGameplay, {"hide-top-left", "hide-bottom-left"}},
         // The third series: each on to the next in its own scene, signalling to the village, the
-        // village to the crossings; the crossings, the last of the series so far, back to level
-        // selection.
+        // village to the crossings, the crossings to the parking; the parking, the last of the
+        // series so far, back to level selection.
         NextCase{kSignallingLevel, kVillageLevel, scenes::kVillage, {"hide-top-left", "hide-bottom-left"}},
         NextCase{kVillageLevel, kCrossingsLevel, scenes::kCrossings, {"hide-top-left", "hide-bottom-left"}},
-        NextCase{kCrossingsLevel, kCrossingsLevel, scenes::kLevelSelection, {"hide-top-left", "hide-bottom-left"}}),
+        NextCase{kCrossingsLevel, kParkingLevel, scenes::kParking, {"hide-top-left", "hide-bottom-left"}},
+        NextCase{kParkingLevel, kParkingLevel, scenes::kLevelSelection, {"hide-top-left", "hide-bottom-left"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.from); });
 
 TEST_F(GameplayTest, NextInFreeDriveEndsInLevelSelection) {

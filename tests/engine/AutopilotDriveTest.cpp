@@ -129,6 +129,9 @@ struct Watch {
   std::vector<Object*> people;
   float nearestPerson = kFar;
   bool stoodForPerson = false;
+  // The spaces parked in by a manoeuvre: near one the car leaves its lane on purpose.
+  std::vector<Object*> spaces;
+  static constexpr float kManoeuvreReach = 13.0f;  // m round a space's middle
 
   explicit Watch(Object& level) {
     route = levelRoute(level);
@@ -138,6 +141,7 @@ struct Watch {
         zones.push_back({&o, o.tag() == "Stop"});
       if (hasScript(o, "lIGHTS")) lights.push_back({&o, kFar});
       if (hasScript(o, "Pedestrian")) people.push_back(&o);
+      if (hasScript(o, "Manoeuvre")) spaces.push_back(&o);
     });
   }
   void frame(AutopilotRun& run, Object& car) {
@@ -181,7 +185,10 @@ struct Watch {
       float t = std::clamp(glm::dot(q - a, d) / std::max(glm::dot(d, d), 1e-6f), 0.0f, 1.0f);
       off = std::min(off, glm::length(q - (a + d * t)));
     }
-    furthestOff = std::max(furthestOff, off);
+    bool manoeuvring = false;
+    for (Object* sp : spaces)
+      manoeuvring |= glm::length(Vec2(sp->position().x - p.x, sp->position().z - p.z)) < kManoeuvreReach;
+    if (!manoeuvring) furthestOff = std::max(furthestOff, off);
     for (Object* person : people) {
       Vec2 l = localTo(car, person->position());
       nearestPerson = std::min(nearestPerson, glm::length(Vec2(person->position().x - p.x, person->position().z - p.z)));
@@ -298,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotDrive, testing::Combine(testing::R
                          });
 
 // The third series' lessons, each in a scene of its own.
-INSTANTIATE_TEST_SUITE_P(ThirdSeries, AutopilotDrive, testing::Combine(testing::Values(kSignallingLevel, kVillageLevel, kCrossingsLevel), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(ThirdSeries, AutopilotDrive, testing::Combine(testing::Values(kSignallingLevel, kVillageLevel, kCrossingsLevel, kParkingLevel), testing::Bool()),
                          [](const testing::TestParamInfo<std::tuple<int, bool>>& i) {
                            return "Level" + std::to_string(std::get<0>(i.param)) + (std::get<1>(i.param) ? "Left" : "");
                          });

@@ -34,7 +34,7 @@ constexpr int kShortestTap = 2;  // frames
 
 // How many frames of the next `kLook` a person holds each key for what they mean to do.
 struct Keys {
-  int up = 0, space = 0, left = 0, right = 0;
+  int up = 0, down = 0, space = 0, left = 0, right = 0;
 };
 int tap(float amount) {
   int frames = static_cast<int>(std::lround(std::clamp(amount, 0.0f, 1.0f) * kLook));
@@ -46,6 +46,7 @@ enum class Hands { Tap, Hold };
 Keys keysFor(const Autopilot::Answer& a, Hands hands) {
   Keys k;
   if (a.controls.brake < 0.1f) k.up = tap(a.controls.throttle);
+  if (a.controls.brake < 0.1f) k.down = tap(-a.controls.throttle);  // reverse, once stopped
   k.space = a.pressBrakeButton ? kLook : tap(a.controls.brake);
   auto steer = [&](float amount) { return hands == Hands::Hold ? (amount > 0.15f ? kLook : 0) : tap(amount); };
   k.right = steer(a.controls.steer);
@@ -122,7 +123,7 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
   std::deque<Keys> seen;  // what was meant, frame by frame, until the hands act on it
   Keys acting;
   struct {
-    bool up = false, space = false, left = false, right = false;
+    bool up = false, down = false, space = false, left = false, right = false;
   } held;
   const std::size_t mark = g.trace.size();
   PeopleWatch people(g.find("Levels/Level" + std::to_string(lesson.level)));
@@ -147,6 +148,7 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
       if (frame % kLook == 0) acting = seen.front();
       const int into = frame % kLook;
       move(held.up, into < acting.up, SDLK_UP);
+      move(held.down, into < acting.down, SDLK_DOWN);
       move(held.space, into < acting.space, SDLK_SPACE);
       move(held.left, into < acting.left, SDLK_LEFT);
       move(held.right, into < acting.right, SDLK_RIGHT);
@@ -154,8 +156,13 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
     }
     g.frames(1);
   }
-  for (SDL_Keycode k : {SDLK_UP, SDLK_SPACE, SDLK_LEFT, SDLK_RIGHT}) test::RealGame::hold(k, false);
+  for (SDL_Keycode k : {SDLK_UP, SDLK_DOWN, SDLK_SPACE, SDLK_LEFT, SDLK_RIGHT}) test::RealGame::hold(k, false);
   g.frames(1);
+  if (const char* folder = std::getenv("KOVEL_TEST_SHOTS")) {
+    std::string error;
+    writePng(std::string(folder) + "/lesson" + std::to_string(lesson.level + 1) + "-end.png", readFramePixels(g.w, g.h),
+             g.w, g.h, error);
+  }
   Vec3 p = car.position();
   EXPECT_FALSE(cc->failed()) << "failed at (" << p.x << ", " << p.z << ") after " << frame / 60.0 << " s";
   EXPECT_TRUE(g.find("EndScreen/Completepanel").shown())
@@ -192,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver,
                                            Lesson{kCrossingsLevel, 240}, Lesson{kSignallingLevel, 240},
                                            Lesson{kSignallingLevel, 240, Hands::Tap, false,
                                                   {"pull-away", "no-signal", "no-signal"}},
-                                           Lesson{kVillageLevel, 240, Hands::Tap, true, {}, true}),
+                                           Lesson{kVillageLevel, 240, Hands::Tap, true, {}, true},
+                                           Lesson{kParkingLevel, 240}),
                          [](const ::testing::TestParamInfo<Lesson>& i) {
                            return "Lesson" + std::to_string(i.param.level + 1) +
                                   (i.param.hands == Hands::Hold ? "KeysHeld" : "") + (i.param.signals ? "" : "NoSignals");

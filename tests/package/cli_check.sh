@@ -21,7 +21,7 @@ for bad in 99 -1 100 2.5 x; do
   [ ! -s "$work/out" ] || fail "--level $bad printed on standard output: $(cat "$work/out")"
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "--level $bad: not one line on standard error: $(cat "$work/err")"
 done
-for good in 0 20 21 23; do
+for good in 0 20 21 23 25; do
   "$kovel" --headless --level "$good" --script /dev/null >"$work/out" 2>&1 || fail "--level $good was refused: $(cat "$work/out")"
 done
 
