@@ -926,6 +926,8 @@ def build():
         out[f"level_{n + 10}"] = level_badge(n, signs, rim=SECOND_SERIES_RIM)
     import crossing_pictures  # the lessons after the second series draw theirs in modules of their own
     out.update(crossing_pictures.pictures(sys.modules[__name__], signs))
+    import emergency_pictures
+    out.update(emergency_pictures.pictures(sys.modules[__name__], signs))
     out.update(left_hand_pictures(signs))
     out.update(local_pictures(signs))
     out.update(star=star(), lock=lock(), logo=logo(), tick=tick())

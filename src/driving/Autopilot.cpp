@@ -21,6 +21,7 @@
 
 #include "driving/Crossing.h"
 #include "driving/RoadGuide.h"
+#include "driving/RunOut.h"
 #include "driving/LevelController.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -253,7 +254,9 @@ void Autopilot::gather(World& world) {
   lights_.clear();
   cones_.clear();
   crossings_.clear();
+  runOuts_.clear();
   level_->forEach([&](Object& o) {
+    if (o.get<RunOut>()) runOuts_.push_back(o.id());
     if (o.get<Crossing>()) {
       float off = 0;
       const float at = track.project(flat(o.position()), &off);
@@ -700,6 +703,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     return back;
   }
   drive::pedalsFor(f.target, f.speed, out.controls);
+  emergencyStop(world, out);
   // Asking for power and not moving (against a post, a kerb, a car): it reverses out.
   stuckFor_ = out.controls.throttle >= kAskingPower && std::abs(f.speed) < kNotMoving ? stuckFor_ + dt : 0.0f;
   if (stuckFor_ > kStuckFor && cc && cc->driven()) {

@@ -113,6 +113,8 @@ class Autopilot {
   void watchLights(World& world, Frame& f, float dt);
   void watchCrossings(World& world, Frame& f);
   void holdAtStops(World& world, const Frame& f, float dt, Answer& out);
+  // The examiner's call to stop at once (AutopilotEmergency.cpp): full brake, the wheel straight.
+  void emergencyStop(World& world, Answer& out) const;
   void signalTurns(const Frame& f, Answer& out);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
@@ -138,6 +140,7 @@ class Autopilot {
   std::vector<Car> cars_;
   std::vector<GiveWay> giveWays_;
   std::vector<CrossingAt> crossings_;
+  std::vector<ObjectId> runOuts_;  // the level's emergency stops
   // The stop or give-way the car is held at (a zone by id, or 0 for a give-way point), and how
   // long it has stood there.
   Hold hold_ = Hold::None;

@@ -10,7 +10,8 @@
 // wheels off the road (`off-road`), a scrape against a house or a wall (`scrape`) or another car
 // (`scrape-car`), a bend taken too fast (`bend-speed`); from the crossings, not giving way to
 // people at or on one (`crossing`, serious) and touching a person on foot (`pedestrian`,
-// dangerous).
+// dangerous); from the emergency stop, the brake pressed late after the call (`slow-reaction`)
+// and going past the child without stopping (`no-stop`, serious).
 //
 // With `signalRules` (the lessons that teach signalling): a turn of the route taken without its
 // way's indicator on as the turn begins (`no-signal`; off a roundabout, `no-signal-exit`), pulling

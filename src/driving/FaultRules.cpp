@@ -66,6 +66,12 @@ constexpr FaultRule kRules[] = {
     {"pedestrian", N_("Hit a person on foot at {speed}, at {time}"),
      N_("Dangerous fault: never drive at a person on foot; stop and let them cross."),
      N_("expects people near crossings and drives at a speed it can stop from.")},
+    {"slow-reaction", N_("Braked {seconds.1} s after the call to stop, from {speed}, at {time}"),
+     N_("In an emergency, brake at once and hard, keeping the wheel straight."),
+     N_("keeps its foot ready near a school or a park, and brakes the moment it is told to stop.")},
+    {"no-stop", N_("Did not stop when told to, going past at {speed}, at {time}"),
+     N_("Serious fault: when a child runs out, stop; never try to get past them."),
+     N_("stops in a straight line and waits until the child is off the road.")},
 };
 
 std::string number(float v, int decimals) {

@@ -50,6 +50,14 @@ class Pedestrian : public Script {
   ObjectId player_ = 0;        // the player's car (tag "Player"), found once
 };
 
+// Swings the legs and arms hung from `person`'s "HipL", "HipR", "ShoulderL" and "ShoulderR" for
+// `metres` more walked; `phase` (rad) is the swing kept between calls.
+void swingLimbs(Object& person, float& phase, float metres);
+// The player's car touching `person`: knocked over onto the road, the dangerous fault
+// `pedestrian` with the car's speed, and the level failed. False (nothing done) for anything
+// else, or a car whose drive is already over.
+bool knockedDownBy(Object& person, Object& other);
+
 void registerPedestrian(ScriptRegistry& registry);
 
 }  // namespace kovel

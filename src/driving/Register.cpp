@@ -9,6 +9,7 @@
 #include "driving/VoiceCaption.h"
 #include "driving/PlayerSteps.h"
 #include "driving/Report.h"
+#include "driving/RunOut.h"
 #include "driving/LevelController.h"
 #include "platform/ScriptType.h"
 
@@ -149,6 +150,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerTraffic(registry);
   registerCrossing(registry);
   registerPedestrian(registry);
+  registerRunOut(registry);
 }
 
 }  // namespace kovel

@@ -13,7 +13,9 @@ namespace kovel {
 
 namespace {
 int weight(const std::string& kind) {
-  if (kind == "red-light" || kind == "no-entry" || kind == "crossing" || kind == "pedestrian") return 3;
+  if (kind == "red-light" || kind == "no-entry" || kind == "crossing" || kind == "pedestrian" ||
+      kind == "no-stop")
+    return 3;
   if (kind == "stop-early" || kind == "stop-fast" || kind == "give-way" || kind == "wrong-side") return 2;
   return 1;
 }

@@ -2,6 +2,6 @@
 module that lays the lesson out. The game's own table (src/driving/LevelState.h) lists the same
 levels and scenes in the same order."""
 
-from . import crossings
+from . import crossings, emergency
 
-LESSONS = [crossings.LESSON]
+LESSONS = [crossings.LESSON, emergency.LESSON]
