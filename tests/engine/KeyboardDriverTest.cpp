@@ -145,19 +145,20 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
     if (g.trace[i].find(" fault ") != std::string::npos) std::printf("  %s\n", g.trace[i].c_str());
     EXPECT_EQ(g.trace[i].find(" fault bend-speed "), std::string::npos) << g.trace[i];
   }
-  if (!people.people.empty()) {
-    // It gave way: it stood while someone crossed in front of it, and made no fault at all.
-    EXPECT_TRUE(people.stood) << "never stood for a person crossing";
+  // It gave way: it stood while someone crossed in front of it. A lesson with people, or one of
+  // the third series (the emergency stop's brake a person's quarter second late), it finishes
+  // with no fault at all.
+  if (!people.people.empty()) EXPECT_TRUE(people.stood) << "never stood for a person crossing";
+  if (!people.people.empty() || thirdSeriesLesson(lesson.level))
     for (std::size_t i = mark; i < g.trace.size(); ++i)
       EXPECT_EQ(g.trace[i].find(" fault "), std::string::npos) << g.trace[i];
-  }
   std::printf("lesson %d with the keys: %.1f s, health %g\n", lesson.level + 1, frame / 60.0,
               g.find("HUD/Healthbar2").get<Image>()->fill());
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver,
                          ::testing::Values(Lesson{0, 240}, Lesson{3, 240}, Lesson{0, 240, Hands::Hold},
-                                           Lesson{kCrossingsLevel, 240}),
+                                           Lesson{kCrossingsLevel, 240}, Lesson{kEmergencyStopLevel, 240}),
                          [](const ::testing::TestParamInfo<Lesson>& i) {
                            return "Lesson" + std::to_string(i.param.level + 1) +
                                   (i.param.hands == Hands::Hold ? "KeysHeld" : "");
