@@ -115,6 +115,14 @@ class Autopilot {
   void holdAtStops(World& world, const Frame& f, float dt, Answer& out);
   // The examiner's call to stop at once (AutopilotEmergency.cpp): full brake, the wheel straight.
   void emergencyStop(World& world, Answer& out) const;
+  // A slow cyclist ahead (AutopilotPassing.cpp): followed at a distance (`followAt`, metres
+  // along the route, huge for none) until the line is broken and no car comes, then passed wide
+  // (`shift`, metres aside from the lane's middle that the car aims).
+  struct Pass {
+    float followAt = 1e9f;
+    Vec2 shift{0};
+  };
+  Pass planPass(World& world, float s, Vec2 pos);
   void signalTurns(const Frame& f, Answer& out);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
@@ -141,6 +149,8 @@ class Autopilot {
   std::vector<GiveWay> giveWays_;
   std::vector<CrossingAt> crossings_;
   std::vector<ObjectId> runOuts_;  // the level's emergency stops
+  std::vector<ObjectId> roadUsers_;  // its cyclists and the cars that come the other way
+  ObjectId passing_ = 0;             // the cyclist being passed
   // The stop or give-way the car is held at (a zone by id, or 0 for a give-way point), and how
   // long it has stood there.
   Hold hold_ = Hold::None;

@@ -17,6 +17,7 @@ inline constexpr const char* kMainMenu = "Kovel mainmenu 1";
 inline constexpr const char* kLevelSelection = "Kovel level selection 1";
 inline constexpr const char* kGameplay = "Kovel gamePlay 1";
 inline constexpr const char* kCrossings = "Kovel crossings";
+inline constexpr const char* kPassing = "Kovel passing";
 inline constexpr const char* kEmergencyStop = "Kovel emergency stop";
 }  // namespace scenes
 
@@ -28,9 +29,11 @@ struct ThirdSeriesLesson {
 };
 inline constexpr ThirdSeriesLesson kThirdSeries[] = {
     {23, scenes::kCrossings},
+    {24, scenes::kPassing},
     {26, scenes::kEmergencyStop},
 };
 inline constexpr std::int32_t kCrossingsLevel = 23;
+inline constexpr std::int32_t kPassingLevel = 24;
 inline constexpr std::int32_t kEmergencyStopLevel = 26;
 
 // The third series' row of `level`, or null for a level of the driving scene.

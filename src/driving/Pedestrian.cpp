@@ -111,7 +111,7 @@ void Pedestrian::update() {
   swing(walked - travel);
 }
 
-bool knockedDownBy(Object& self, Object& other) {
+bool knockedDownBy(Object& self, Object& other, const char* kind, FailReason why) {
   Object* car = playerCarOf(other);
   if (!car) return false;
   const CarController* cc = car->get<CarController>();
@@ -121,8 +121,8 @@ bool knockedDownBy(Object& self, Object& other) {
   self.setRotation(self.rotation() * glm::angleAxis(kPi / 2, Vec3(1, 0, 0)));
   const auto* body = car->get<Body>();
   const float kmh = body ? std::hypot(body->velocity.x, body->velocity.z) * 3.6f : 0.0f;
-  if (FaultLog* log = car->get<FaultLog>()) log->note("pedestrian", {{"speed", kmh}});
-  if (CarRules* rules = car->get<CarRules>()) rules->failLevel(FailReason::PersonHit);
+  if (FaultLog* log = car->get<FaultLog>()) log->note(kind, {{"speed", kmh}});
+  if (CarRules* rules = car->get<CarRules>()) rules->failLevel(why);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "driving/VoiceCaption.h"
 #include "driving/PlayerSteps.h"
 #include "driving/Report.h"
+#include "driving/RoadUser.h"
 #include "driving/RunOut.h"
 #include "driving/LevelController.h"
 #include "platform/ScriptType.h"
@@ -151,6 +152,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerCrossing(registry);
   registerPedestrian(registry);
   registerRunOut(registry);
+  registerRoadUser(registry);
 }
 
 }  // namespace kovel

@@ -144,8 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"hide-top-left", "hide-top-right", "hide-bottom-left", "hide-top-left", "hide-bottom-left"}},
         // Free drive: 21 has no level; the new scene's set-up sends the player to level selection.
         NextCase{20, 21, scenes::kGameplay, {"hide-top-left", "hide-bottom-left"}},
-        // The crossings lesson: on to the emergency stop, in its own scene.
-        NextCase{kCrossingsLevel, kEmergencyStopLevel, scenes::kEmergencyStop, {"hide-top-left", "hide-bottom-left"}},
+        // The crossings lesson: on to passing, and from there to the emergency stop, each in its own scene.
+        NextCase{kCrossingsLevel, kPassingLevel, scenes::kPassing, {"hide-top-left", "hide-bottom-left"}},
+        NextCase{kPassingLevel, kEmergencyStopLevel, scenes::kEmergencyStop, {"hide-top-left", "hide-bottom-left"}},
         // The emergency stop, the last of the third series so far: back to level selection.
         NextCase{kEmergencyStopLevel, kEmergencyStopLevel, scenes::kLevelSelection,
                  {"hide-top-left", "hide-bottom-left"}}),

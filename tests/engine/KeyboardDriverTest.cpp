@@ -158,7 +158,8 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
 
 INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver,
                          ::testing::Values(Lesson{0, 240}, Lesson{3, 240}, Lesson{0, 240, Hands::Hold},
-                                           Lesson{kCrossingsLevel, 240}, Lesson{kEmergencyStopLevel, 240}),
+                                           Lesson{kCrossingsLevel, 240}, Lesson{kPassingLevel, 240},
+                                           Lesson{kEmergencyStopLevel, 240}),
                          [](const ::testing::TestParamInfo<Lesson>& i) {
                            return "Lesson" + std::to_string(i.param.level + 1) +
                                   (i.param.hands == Hands::Hold ? "KeysHeld" : "");

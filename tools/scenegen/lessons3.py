@@ -2,6 +2,6 @@
 module that lays the lesson out. The game's own table (src/driving/LevelState.h) lists the same
 levels and scenes in the same order."""
 
-from . import crossings, emergency
+from . import crossings, emergency, passing
 
-LESSONS = [crossings.LESSON, emergency.LESSON]
+LESSONS = [crossings.LESSON, passing.LESSON, emergency.LESSON]
