@@ -68,7 +68,8 @@ void RunOut::update() {
   since_ += dt;
   // The driver's answer, while the drive lasts.
   if (cc->driven()) {
-    if (reaction_ < 0 && cc->taken().brake >= kBraking) {
+    // Braking, or already standing (nothing to brake for).
+    if (reaction_ < 0 && (cc->taken().brake >= kBraking || speed < kStanding)) {
       reaction_ = since_;
       if (reaction_ > slowReaction)
         if (FaultLog* log = car->get<FaultLog>()) log->note("slow-reaction", {{"seconds", reaction_}, {"speed", calledAt_}});

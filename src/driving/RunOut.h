@@ -10,8 +10,8 @@
 // lane. There it stands still, frightened, until the car has stood for `standFor` seconds (or
 // has gone past), then walks on over to the ball at the far kerb, `across`.
 //
-// It marks the driver: the brake first pressed more than `slowReaction` seconds after the call
-// is the driving fault `slow-reaction`; going past the child's place without having stopped is
+// It marks the driver: the brake first pressed (or the car first standing) more than
+// `slowReaction` seconds after the call is the driving fault `slow-reaction`; going past the child's place without having stopped is
 // the serious fault `no-stop`; touching the child is the dangerous fault `pedestrian`, which ends
 // the level, as for anyone on foot.
 #include "platform/Object.h"
@@ -49,7 +49,7 @@ class RunOut : public Script {
   // Whether the examiner has called the stop and the road ahead is not yet clear: the car
   // should be braking or standing.
   bool stopCalled() const { return state_ != State::Waiting && state_ != State::Done; }
-  // s from the call until the brake was pressed; negative while not yet pressed.
+  // s from the call until the brake was pressed or the car stood; negative until then.
   float reaction() const { return reaction_; }
 
  private:

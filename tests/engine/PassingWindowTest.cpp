@@ -78,6 +78,9 @@ TEST_P(PassingWindow, TheKeysPassTheCyclist) {
   for (SDL_Keycode k : {SDLK_UP, SDLK_LEFT, SDLK_RIGHT}) test::RealGame::hold(k, false);
   g.frames(1);
   ASSERT_LT(car.position().z, kSolidUntil) << "passed where the line is broken";
+  // The rider set off as the engine started, with the examiner's word on it, spoken and written.
+  EXPECT_TRUE(g.traced(mark, " play Sounds/Cyclist"));
+  EXPECT_TRUE(g.traced(mark, " text Captions/Voice/Text Cyclist ahead. Pass only with room."));
 
   const auto& faults = car.get<FaultLog>()->faults();
   std::string kinds;
