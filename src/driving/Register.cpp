@@ -3,6 +3,7 @@
 #include "driving/Crossing.h"
 #include "driving/Healthbar.h"
 #include "driving/Pedestrian.h"
+#include "driving/SpeedLimit.h"
 #include "driving/PathFollower.h"
 #include "driving/Traffic.h"
 #include "driving/CarRules.h"
@@ -153,6 +154,7 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerPedestrian(registry);
   registerRunOut(registry);
   registerRoadUser(registry);
+  registerSpeedLimit(registry);
 }
 
 }  // namespace kovel

@@ -69,6 +69,7 @@ RoadGraph RoadGraph::read(const Object& root) {
     auto k = kControls.find(l->control);
     lane.control = k == kControls.end() ? Control::None : k->second;
     lane.light = l->light.ptr();
+    lane.limit = l->limit;
     if (!l->junction.empty()) {
       auto j = std::find_if(g.junctions.begin(), g.junctions.end(), [&](const Junction& x) { return x.name == l->junction; });
       if (j == g.junctions.end()) {

@@ -23,6 +23,7 @@ class RoadLane : public Script {
   std::string control;   // at the end: "light", "stop", "giveway", "priority", or "" (no junction)
   Ref<Object> light;     // with "light": the traffic light facing the lane (its Red, Yellow, Green)
   std::string junction;  // the junction the lane goes through, "" for a road's own lane
+  int limit = 0;         // km/h the lane's speed limit, 0 for none (see SpeedLimit.h)
 };
 
 class RoadGraph {
@@ -37,6 +38,7 @@ class RoadGraph {
     Control control = Control::None;
     const Object* light = nullptr;
     int junction = -1;
+    int limit = 0;  // km/h, 0 for none
     // Lanes through the same junction whose paths come close to this one's; for a junction's
     // lane that joins a lane with the way (a roundabout's ring), that lane arriving there.
     std::vector<int> conflicts;

@@ -1176,7 +1176,8 @@ void registerTraffic(ScriptRegistry& r) {
       .field("next", &RoadLane::next)
       .field("control", &RoadLane::control)
       .field("light", &RoadLane::light)
-      .field("junction", &RoadLane::junction);
+      .field("junction", &RoadLane::junction)
+      .field("limit", &RoadLane::limit);
   r.add<TrafficCar>("TrafficCar");
   r.add<Traffic>("Traffic").field("Graph", &Traffic::Graph).field("Cars", &Traffic::Cars).field("Player", &Traffic::Player);
 }

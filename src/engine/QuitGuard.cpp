@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace kovel {
@@ -26,6 +27,16 @@ int onEvent(void*, SDL_Event* e) {
 
 void say(const char* text) { [[maybe_unused]] auto n = ::write(2, text, std::strlen(text)); }
 }  // namespace
+
+std::chrono::milliseconds QuitGuard::defaultGrace() {
+  constexpr long kDefault = 800, kLeast = 100, kMost = 60000;
+  const char* text = std::getenv("KOVEL_QUIT_GRACE_MS");
+  if (!text || !*text) return std::chrono::milliseconds(kDefault);
+  char* end = nullptr;
+  const long ms = std::strtol(text, &end, 10);
+  if (*end != '\0' || ms < kLeast || ms > kMost) return std::chrono::milliseconds(kDefault);
+  return std::chrono::milliseconds(ms);
+}
 
 QuitGuard::QuitGuard(std::chrono::milliseconds grace) : grace_(grace) {
   g_signal.store(0);

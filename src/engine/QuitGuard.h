@@ -16,7 +16,10 @@ namespace kovel {
 class QuitGuard {
  public:
   // Install before SDL is initialised, so SDL keeps these signal handlers rather than its own.
-  explicit QuitGuard(std::chrono::milliseconds grace = std::chrono::milliseconds(800));
+  explicit QuitGuard(std::chrono::milliseconds grace = defaultGrace());
+  // 800 ms, or KOVEL_QUIT_GRACE_MS (100 to 60000) for a machine too slow or busy to wind the
+  // renderer down in that time (a sanitizer build on a loaded machine).
+  static std::chrono::milliseconds defaultGrace();
   ~QuitGuard();  // the loop has returned: the watchdog stands down
   QuitGuard(const QuitGuard&) = delete;
   QuitGuard& operator=(const QuitGuard&) = delete;

@@ -58,6 +58,20 @@ TEST(QuitGuard, ALoopThatReturnsInTimeIsLeftAlone) {
   EXPECT_LT(Clock::now() - start, 2s);
 }
 
+TEST(QuitGuard, TheGraceFromTheEnvironmentIsTakenOnlyWithinItsBounds) {
+  const struct {
+    const char* value;  // null: unset
+    long ms;
+  } cases[] = {{nullptr, 800}, {"", 800}, {"5000", 5000}, {"100", 100}, {"60000", 60000},
+               {"99", 800}, {"60001", 800}, {"5s", 800}, {"-1", 800}, {"abc", 800}};
+  for (const auto& c : cases) {
+    if (c.value) ::setenv("KOVEL_QUIT_GRACE_MS", c.value, 1);
+    else ::unsetenv("KOVEL_QUIT_GRACE_MS");
+    EXPECT_EQ(QuitGuard::defaultGrace().count(), c.ms) << (c.value ? c.value : "unset");
+  }
+  ::unsetenv("KOVEL_QUIT_GRACE_MS");
+}
+
 TEST(QuitGuard, AClosedWindowCountsFromTheMomentItsEventArrives) {
   ScriptRegistry reg;
   test::GameFixture f(reg);

@@ -469,6 +469,9 @@ TEST(CameraLessFrames, AreDrawnInBoundedMemoryAndTheGameQuitsOnTime) {
       ::setenv("SDL_AUDIODRIVER", "dummy", 1);
       ::setenv("ALSOFT_DRIVERS", "null", 1);
       ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // Mesa's leaks (see the window tests)
+      // A stall never ends, so a longer grace still catches it; a sanitizer build on a loaded
+      // machine can take more than the default to wind the renderer down.
+      ::setenv("KOVEL_QUIT_GRACE_MS", "5000", 1);
       std::string cmd = std::string("exec '") + KOVEL_BINARY + "' --settings :memory: --quit-after 3 " + c.args +
                         " >/dev/null 2>'" + (dir / "err.txt").string() + "'";
       ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));

@@ -5,10 +5,13 @@
 // it gives way to the ring arriving where it joins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "driving/SpeedLimit.h"
 #include "engine/FreeDriveRun.h"
 #include "platform/Rendering.h"
 
@@ -125,6 +128,96 @@ TEST(RoadGraph, TheRoundaboutIsDrivenRoundItsIslandAndItsWaysOnGiveWay) {
     }
     EXPECT_EQ(ways, 3);
     EXPECT_EQ(pieces, 6);
+  }
+}
+
+// Each road of the town has a limit, its lanes through junctions and round the roundabout none
+// (the road's before holds there); a sign of the new limit stands at the start of every road
+// whose limit differs from a road leading into it, on its drivers' verge and facing them, and no
+// sign says another limit than its road's. The signs show mph where the player's units are mph.
+// The player's loop meets every limit the town has.
+TEST(RoadGraph, EveryRoadHasALimitSignedWhereItChanges) {
+  struct Case {
+    bool left, mph;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(c.left ? "left" : "right") + (c.mph ? ", mph" : ""));
+    FreeDrive run;
+    std::string error;
+    ASSERT_TRUE(run.session.command(std::string("set DriveOnLeft int ") + (c.left ? "1" : "0"), error)) << error;
+    ASSERT_TRUE(run.session.command(std::string("set SpeedUnits int ") + (c.mph ? "1" : "0"), error)) << error;
+    ASSERT_TRUE(run.open(0));
+    run.session.frames(2);
+    const RoadGraph& g = run.traffic().graph();
+    const SpeedZones zones(g);
+    struct Sign {
+      Vec2 at, faces;
+      int kmh;
+      std::string texture, name;
+    };
+    std::vector<Sign> signs;
+    run.session.world().find("Levels/Level20")->forEach([&](Object& o) {
+      if (const auto* s = o.get<LimitSign>()) {
+        const Vec3 f = o.rotation() * Vec3(0, 0, 1);
+        signs.push_back({{o.position().x, o.position().z}, glm::normalize(Vec2(f.x, f.z)), s->kmh,
+                         o.get<MeshRenderer>()->material.texture, o.name()});
+      }
+    });
+    for (const Sign& s : signs)
+      EXPECT_EQ(s.texture, "sign_limit_" + std::to_string(signedLimit(s.kmh, c.mph)) + (c.mph ? "mph" : "") + ".png");
+    // The limits of the roads that lead into lane `i`, through junctions and the ring.
+    std::function<void(int, std::vector<int>&, std::vector<bool>&)> before = [&](int i, std::vector<int>& out,
+                                                                                  std::vector<bool>& seen) {
+      for (int f : g.lanes[i].from) {
+        if (g.lanes[f].limit > 0) out.push_back(g.lanes[f].limit);
+        else if (!seen[f]) {
+          seen[f] = true;
+          before(f, out, seen);
+        }
+      }
+    };
+    std::vector<bool> signUsed(signs.size(), false);
+    for (std::size_t i = 0; i < g.lanes.size(); ++i) {
+      const auto& lane = g.lanes[i];
+      const bool road = lane.name.rfind("Road", 0) == 0;
+      if (!road) {
+        EXPECT_EQ(lane.limit, 0) << lane.name;
+        continue;
+      }
+      EXPECT_TRUE(lane.limit == 30 || lane.limit == 40 || lane.limit == 50) << lane.name << ": " << lane.limit;
+      Vec2 dir;
+      const Vec2 mid = lane.at(lane.length() / 2, &dir);
+      EXPECT_EQ(zones.limitAt(mid, dir), lane.limit) << lane.name;
+      std::vector<int> limits;
+      std::vector<bool> seen(g.lanes.size(), false);
+      before(int(i), limits, seen);
+      if (std::all_of(limits.begin(), limits.end(), [&](int l) { return l == lane.limit; })) continue;
+      bool found = false;
+      for (std::size_t k = 0; k < signs.size(); ++k) {
+        const Vec2 d = signs[k].at - lane.points.front();
+        const float ahead = glm::dot(d, dir), right = dir.y * d.x - dir.x * d.y;  // +x right of +z
+        if (ahead < 0 || ahead > 12 || std::abs(right) > 6) continue;
+        found = true;
+        signUsed[k] = true;
+        EXPECT_EQ(signs[k].kmh, lane.limit) << signs[k].name << " by " << lane.name;
+        EXPECT_NEAR(std::abs(right), 3.2f, 0.5f) << signs[k].name << " stands on the verge";
+        EXPECT_EQ(right > 0, !c.left) << signs[k].name << " on the drivers' side";
+        EXPECT_LT(glm::dot(signs[k].faces, dir), -0.9f) << signs[k].name << " faces its drivers";
+      }
+      EXPECT_TRUE(found) << lane.name << " (" << lane.limit << " km/h) has no limit sign at its start";
+    }
+    for (std::size_t k = 0; k < signs.size(); ++k) EXPECT_TRUE(signUsed[k]) << signs[k].name << " stands by no change";
+    std::vector<bool> met(3, false);
+    const Object* route = run.session.world().find("Levels/Level20/Route");
+    ASSERT_TRUE(route);
+    for (std::size_t i = 1; i < route->children().size(); ++i) {
+      const Vec3 a = route->children()[i - 1]->position(), b = route->children()[i]->position();
+      const Vec2 d(b.x - a.x, b.z - a.z);
+      if (glm::length(d) < 1) continue;
+      const int l = zones.limitAt({a.x, a.z}, glm::normalize(d));
+      if (l) met[std::size_t(l / 10 - 3)] = true;
+    }
+    EXPECT_EQ(met, std::vector<bool>(3, true)) << "the player's loop meets 30, 40 and 50";
   }
 }
 

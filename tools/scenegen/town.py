@@ -5,6 +5,7 @@ import math
 
 from .base import (CAR_COLOURS, CAR_REST_Y, CAR_Y, CONE_SIDE, LANE, ROAD_W, ROAD_Y, WHITE, along, heading,
                    heading_yaw, mat, obj, r3, right_of, turned)
+from .limits import limit_sign, signs_for
 from .roadkit import (RING_IN, RING_OUT, TURN_IN, bend, corner, junction, meet_bend, player_car, ring_point,
                       road, tree, turn_points)
 
@@ -280,6 +281,27 @@ def traffic_pool(count):
     return obj("Traffic", children=cars)
 
 
+# The town's speed limits, km/h: its outer roads 50, the four roads into its middle 40, and the
+# road south of the middle, past the school, 30.
+SCHOOL_ROAD = {(1, 0), (1, 1)}
+OUTER_LIMIT, INNER_LIMIT, SCHOOL_LIMIT = 50, 40, 30
+
+
+def town_limits(lanes):
+    """The limit of each road's lane (named "RoadIJD", from tile (I, J) the way D), by the road's
+    two tiles: the lanes through the junctions and the roundabout carry none."""
+    steps = {"NESW"[y // 90]: d for y, d in GRID_STEPS.items()}
+    out = {}
+    for name, *_ in lanes:
+        if not name.startswith("Road"):
+            continue
+        gi, gj, way = int(name[4]), int(name[5]), name[6]
+        di, dj = steps[way]
+        ends = {(gi, gj), (gi + di, gj + dj)}
+        out[name] = SCHOOL_LIMIT if ends == SCHOOL_ROAD else INNER_LIMIT if (1, 1) in ends else OUTER_LIMIT
+    return out
+
+
 def town_traffic(L, grid):
     """Free drive's traffic: the road graph of its town, give-way signs where the graph gives way
     without a sign of its own, the cars and their driver."""
@@ -293,10 +315,15 @@ def town_traffic(L, grid):
             L.sign("GiveWay" + name, "sign_yield.png", pts[-1], heading_yaw(pts[0], pts[-1]))
     off = lane_points_off_road(L.objects, [(name, pts) for name, pts, *_ in lanes])
     assert not off, "lanes off the road: %s" % off[:5]
+    limits = town_limits(lanes)
+    for name, p, yaw, kmh in signs_for(lanes, limits):
+        L.add(limit_sign("Limit" + name, p, yaw, kmh, side=ROAD_W / 2 + 1.2 - LANE))
     graph = L.path("RoadGraph")
     kids = []
     for name, pts, nexts, control, light, tile in lanes:
         fields = {"next": [graph + "/" + x for x in nexts], "control": control, "junction": tile}
+        if name in limits:
+            fields["limit"] = limits[name]
         if light:
             fields["light"] = next(L.path(o["name"]) for o in L.objects
                                    if o.get("shape") == "traffic-light" and o["position"] == light)
