@@ -45,8 +45,8 @@ TEST_P(PassingWindow, TheKeysPassTheCyclist) {
   g.reopen(sceneOfLevel(kPassingLevel), kPassingLevel);
   const std::string engine = g.engineButton(20);
   ASSERT_FALSE(engine.empty()) << "no START ENGINE in 20 s";
-  g.key(SDLK_RETURN);
   const std::size_t mark = g.trace.size();
+  g.key(SDLK_RETURN);
   Object& car = g.find("PlayerCar");
   Object& rider = g.find("Levels/Level" + std::to_string(kPassingLevel) + "/Cyclist");
   auto* cc = car.get<CarController>();
