@@ -78,7 +78,7 @@ constexpr FaultRule kRules[] = {
     {"cyclist", N_("Hit a cyclist at {speed}, at {time}"),
      N_("Dangerous fault: never touch a cyclist; keep well back or pass wide."),
      N_("follows a cyclist at a distance and passes only with plenty of room.")},
-    {"slow-reaction", N_("Braked {seconds.1} s after the call to stop, from {speed}, at {time}"),
+    {"slow-reaction", N_("Braked {seconds.1} s late, from {speed}, at {time}"),
      N_("In an emergency, brake at once and hard, keeping the wheel straight."),
      N_("keeps its foot ready near a school or a park, and brakes the moment it is told to stop.")},
     {"no-stop", N_("Did not stop when told to, going past at {speed}, at {time}"),
