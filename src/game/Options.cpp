@@ -1,6 +1,8 @@
 #include "game/Options.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "driving/LevelState.h"
@@ -18,7 +20,7 @@ Game options:
   --screenshot PATH        write a PNG of the window...
   --after SECONDS          ...after this many seconds of play, then quit (default 0)
   --quit-after SECONDS     quit after this many seconds (for timed runs)
-  --timedemo LEVEL         the autopilot drives level LEVEL (0-20 or 23, as --level) from START ENGINE
+  --timedemo LEVEL         the autopilot drives level LEVEL (any --level takes) from START ENGINE
                            to its completion panel (free drive: 5 minutes of game time) at 1/60 s
                            of game time a frame, drawn as fast as it can be; prints the frames and
                            the mean and 99th-percentile frame time, then quits (status 1 if the
@@ -31,7 +33,8 @@ Shared options:
   --level N                the level number before the first scene opens: 0-9 are lessons
                            1-10 (0 is the first tile), 10-19 the second series, 20 free drive,
                            21 and up the third series, each in a scene of its own
-                           (23 the crossings: "kovel-crossings")
+                           (23 the crossings: "kovel-crossings", 24 passing: "kovel-passing",
+                           26 the emergency stop: "kovel-emergency-stop")
   --settings PATH          stored settings file; ":memory:" for a store that is not kept
                            (default: the per-user data folder; headless: ":memory:"); a
                            folder or a file that is no settings store is refused (status 2)
@@ -58,6 +61,12 @@ Script commands (one per line, '#' starts a comment):
 }
 
 namespace {
+// The levels the game has, as the errors name them: "0 to 20 or 23, 24, 26".
+std::string levelsSaid() {
+  std::string out = "0 to 20 or ";
+  for (const ThirdSeriesLesson& row : kThirdSeries) out += std::to_string(row.level) + (&row == std::end(kThirdSeries) - 1 ? "" : ", ");
+  return out;
+}
 bool toNumber(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
@@ -107,14 +116,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--level") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
-        error = "--level takes a level, 0 to 20 or 23, not \"" + v + "\"";
+        error = "--level takes a level, " + levelsSaid() + ", not \"" + v + "\"";
         return false;
       }
       o.level = static_cast<int>(d);
     } else if (a == "--timedemo") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
-        error = "--timedemo takes a level, 0 to 20 or 23, not \"" + v + "\"";
+        error = "--timedemo takes a level, " + levelsSaid() + ", not \"" + v + "\"";
         return false;
       }
       o.timedemo = static_cast<int>(d);
