@@ -39,3 +39,8 @@ if(EMSCRIPTEN)
 else()
   target_include_directories(kovel_engine PRIVATE /usr/include/stb)
 endif()
+
+# The window around one game session (app/Game): SDL's events in, the session's frame, the
+# backends' sound and drawing out.
+add_library(kovel_window STATIC ${CMAKE_SOURCE_DIR}/src/app/Game.cpp)
+target_link_libraries(kovel_window PUBLIC kovel_engine kovel_game PRIVATE PkgConfig::SDL2 PkgConfig::GLES)

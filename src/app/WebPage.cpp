@@ -11,7 +11,7 @@
 
 #include "driving/Autopilot.h"
 #include "driving/LevelRun.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "engine/UiDriveControls.h"
 #include "app/WebPage.h"
 #include "platform/Object.h"

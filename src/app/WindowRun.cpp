@@ -17,7 +17,7 @@
 #include "driving/LevelRun.h"
 #include "driving/LevelState.h"
 #include "driving/Traffic.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "engine/QuitGuard.h"
 #include "game/TraceOutput.h"
 #include "platform/World.h"

@@ -11,7 +11,7 @@
 #ifdef KOVEL_HAVE_ENGINE
 #include "engine/BulletPhysics.h"
 #include "app/WindowRun.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #endif
 
 int main(int argc, char** argv) {

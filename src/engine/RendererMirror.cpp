@@ -6,38 +6,6 @@
 
 namespace kovel::rearMirror {
 
-namespace {
-// The frame's border around the glass, its gap from what it keeps clear of and from the
-// window's edges, reference pixels.
-constexpr float kBorder = 6, kGap = 6, kMargin = 8;
-// How far down from the top edge it may go looking for room (reference pixels, in steps), and
-// the sizes it tries at each place, of its full size.
-constexpr float kDrop = 40, kDropStep = 4, kSlideStep = 4;
-constexpr float kSizes[] = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f};
-}  // namespace
-
-Rect place(const CanvasScale& c, std::span<const Rect> keepClear) {
-  auto fits = [&](const Rect& r) {
-    if (r.x < kMargin || r.x + r.w > c.width - kMargin || r.y < kMargin) return false;
-    for (const Rect& k : keepClear)
-      if (r.overlaps({k.x - kGap, k.y - kGap, k.w + 2 * kGap, k.h + 2 * kGap})) return false;
-    return true;
-  };
-  // Higher first, then larger, then nearer the middle: it stays in the top row, where it is
-  // looked for, and keeps its place while the texts below it come and go.
-  for (float drop = 0; drop <= kDrop; drop += kDropStep)
-    for (float size : kSizes) {
-      const float w = kWidth * size + 2 * kBorder, h = kHeight * size + 2 * kBorder;
-      const float y = c.height - kMargin - drop - h;
-      for (float d = 0; d <= c.width / 2; d += kSlideStep)
-        for (float side : {-1.0f, 1.0f}) {
-          const Rect r{(c.width - w) / 2 + side * d, y, w, h};
-          if (fits(r)) return r;
-        }
-    }
-  return {};
-}
-
 MirrorView viewFrom(Vec3 carPosition, Quat carRotation, const Rect& frame, float s) {
   MirrorView v;
   // Over the back of the roof: the car's own body stays out of the picture.

@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"
 #include "platform/Math.h"
 #include "platform/MirrorSetting.h"
+#include "platform/RearMirrorPlace.h"
 #include "platform/UiLayout.h"
 
 namespace kovel {
@@ -16,13 +17,6 @@ class UiPainter;
 
 namespace rearMirror {
 
-// The glass's size at a window of 1280x720, reference pixels.
-inline constexpr float kWidth = 256, kHeight = 80;
-
-// The mirror's frame on a canvas of `canvas` (reference pixels, y up): at the top, as near the
-// middle as it goes clear of every rectangle of `keepClear`, smaller where room is short; a
-// zero rect where there is none.
-Rect place(const CanvasScale& canvas, std::span<const Rect> keepClear);
 // The view from the top of the car's back, looking back along the road and a little down, into
 // the glass of the frame at `frame` (window pixels, y up; `scale` window pixels per reference
 // pixel).

@@ -8,6 +8,8 @@
 #include "driving/LevelState.h"
 #include "game/GameScripts.h"
 #include "platform/Language.h"
+#include "platform/MirrorSetting.h"
+#include "platform/RearMirrorPlace.h"
 #include "platform/SceneLoader.h"
 #include "platform/Vehicle.h"
 #include "platform/Widgets.h"
@@ -57,8 +59,11 @@ bool isBackspace(const InputName& in) { return in.kind == InputName::Key && in.n
 GameSession::GameSession(Services services, SceneLibrary* scenes, const std::string& scenesDir, SessionHost host)
     : host_(std::move(host)) {
   controlsLayer_ = std::make_unique<ControlsLayer>(controls_);
-  layers_ = host_.layers;
+  layers_.push_back(&ads_);
+  layers_.insert(layers_.end(), host_.layers.begin(), host_.layers.end());
   layers_.push_back(controlsLayer_.get());
+  services.ads = &ads_;
+  ads_.setMoment([this] { return moment(); });
   if (!scenes) {
     folder_ = std::make_unique<FolderSceneLibrary>(scenesDir, gameScripts());
     scenes = folder_.get();
@@ -96,13 +101,14 @@ void GameSession::setAutopilot(bool on) {
 // ---- 1. Input in -----------------------------------------------------------------------------
 
 void GameSession::push(const PointerEvent& e) {
-  Queued q{Queued::Pointer};
+  Queued q;
   q.pointer = e;
   queue_.push_back(std::move(q));
 }
 
 void GameSession::pushButton(const InputName& input, bool down, bool repeat) {
-  Queued q{Queued::Button};
+  Queued q;
+  q.kind = Queued::Button;
   q.input = input;
   q.down = down;
   q.repeat = repeat;
@@ -110,7 +116,8 @@ void GameSession::pushButton(const InputName& input, bool down, bool repeat) {
 }
 
 void GameSession::pushText(const std::string& utf8) {
-  Queued q{Queued::Text};
+  Queued q;
+  q.kind = Queued::Text;
   q.text = utf8;
   queue_.push_back(std::move(q));
 }
@@ -417,6 +424,7 @@ void GameSession::layout() {
   screen_.layout(*world_, w_, h_);
   controls_.place(screen_.driveControlsLive(), world_->controlScheme(), screen_.canvas(),
                   languageOf(storedLanguage(world_->settings())).rightToLeft);
+  placeTips();
   focus_.update(*world_, screen_);
   followFocus();
   ObjectId shown = focusedWidget();
@@ -425,6 +433,87 @@ void GameSession::layout() {
     Object* o = shown ? world_->objectById(shown) : nullptr;
     if (o && world_->tracing()) world_->emit("focus", o->path());
   }
+  traceTips();
+}
+
+// ---- The house panels ------------------------------------------------------------------------
+
+// No card over the pause panel, and none in level selection, where every request comes just
+// before the next scene starts (a level, or the menu).
+HouseAds::Moment GameSession::moment() const {
+  return HouseAds::Moment{world_->timeScale() <= 0, inLevelSelection(), resultFor_,
+                          shownById(reportId_) || shownById(replayId_)};
+}
+
+bool GameSession::shownById(ObjectId id) const {
+  const Object* o = id ? world_->objectById(id) : nullptr;
+  return o && o->shown();
+}
+
+void GameSession::findResultPanels() {
+  auto id = [&](const char* path) {
+    Object* o = world_->find(path);
+    return o ? o->id() : ObjectId{0};
+  };
+  resultIds_[0] = id("EndScreen/Completepanel");
+  resultIds_[1] = id("EndScreen/Failpanel");
+  reportId_ = id("ReportScreen/ReportCard");
+  replayId_ = id("ReplayScreen/Bar");
+  resultFor_ = -1;
+}
+
+void GameSession::watchResult(double dt) {
+  if (shownById(resultIds_[0]) || shownById(resultIds_[1])) resultFor_ = resultFor_ < 0 ? 0 : resultFor_ + dt;
+  else resultFor_ = -1;
+  ads_.update();
+}
+
+// The panels keep clear of the controls and readouts as laid out for this frame, the on-screen
+// drive controls and the rear-view mirror (shown while the player's car is, unless the settings
+// hide it).
+void GameSession::placeTips() {
+  screen_.keepClear(*world_, keepClear_);
+  if (controls_.shown())
+    for (int c = 0; c < UiDriveControls::kControls; ++c)
+      if (const Rect& r = controls_.rect(static_cast<UiDriveControls::Control>(c)); r.w > 0) keepClear_.push_back(r);
+  const CarController* car = playerCar();
+  const Object* carObject = car ? world_->objectById(carId_) : nullptr;
+  const bool mirrored = carObject && carObject->shown() &&
+                        (!world_->hasSettings() || world_->settings().getInt(kRearMirrorKey, 1) != 0);
+  // Its place is looked for again only when what it keeps clear of near the top (what lies
+  // lower cannot meet it: the radar's moving dots), or the canvas, changed: the search tries
+  // many places, and most frames the top of the screen is as it was.
+  const CanvasScale& c = screen_.canvas();
+  nearMirror_.clear();
+  const float floor = rearMirror::searchFloor(c);
+  for (const Rect& r : keepClear_)
+    if (r.y + r.h > floor) nearMirror_.push_back(r);
+  if (!mirrored) {
+    mirrorFrame_ = {};
+    mirrorFor_.clear();
+  } else if (mirrorFor_.empty() || nearMirror_ != mirrorFor_ || c.width != mirrorCanvas_.width ||
+             c.height != mirrorCanvas_.height) {
+    mirrorFrame_ = rearMirror::place(c, nearMirror_);
+    mirrorFor_ = nearMirror_;
+    mirrorCanvas_ = c;
+  }
+  if (mirrorFrame_.w > 0) keepClear_.push_back(mirrorFrame_);
+  ads_.place(screen_.canvas(), keepClear_);
+}
+
+void GameSession::traceTips() {
+  if (!world_->tracing()) return;
+  static constexpr const char* kSlotNames[HouseAds::kSlots] = {"top-left", "top-right", "bottom-left"};
+  auto say = [&](std::string& traced, const char* slot, bool on, const std::string& tip) {
+    if (on ? traced == tip : traced.empty()) return;
+    traced = on ? tip : std::string();
+    world_->emit("tip", std::string(slot) + (on ? " show " + tip : " hide"));
+  };
+  for (int i = 0; i < HouseAds::kSlots; ++i) {
+    const auto slot = static_cast<HouseAds::Slot>(i);
+    say(tracedTip_[i], kSlotNames[i], ads_.shown(slot) && ads_.placed(slot).w > 0, ads_.tip(slot));
+  }
+  say(tracedCard_, "card", ads_.interstitialOpen(), ads_.interstitialTip());
 }
 
 void GameSession::frame(double dt) {
@@ -441,12 +530,14 @@ void GameSession::frame(double dt) {
     focus_.reset();
     followedFocus_ = tracedFocus_ = 0;
     owners_.clear();
+    findResultPanels();
     if (host_.sceneChanged) host_.sceneChanged();
   }
+  if (world_->timeScale() > 0) ads_.played(seconds);
+  watchResult(seconds);
   if (host_.afterWorld) host_.afterWorld(seconds);
   const float gameDt = static_cast<float>(world_->frameTime());
-  followCars(*world_, gameDt, host_.clearWay);  // 6
-  easeAnimators(*world_, gameDt);
+  moveCamerasAndAnimators(*world_, gameDt, host_.clearWay);  // 6
   if (host_.audio) host_.audio();             // 7
   layout();                                   // 8
 }

@@ -1,13 +1,13 @@
 #pragma once
 // One game session: the world and its scenes, the input path and the frame in one order, for
-// every driver of the game. The window (engine/Game) feeds it SDL's events and draws what it
+// every driver of the game. The window (app/Game) feeds it SDL's events and draws what it
 // laid out; the headless runner feeds it a script's lines and draws nothing; a browser's main
 // loop would call frame() once per animation frame. Nothing here waits or loops.
 //
 // The input path: every device speaks in pointer events (window pixels, y up) and named inputs
-// ("key:Up", "pad:a", "axis:leftx"). A pointer press meets the one hit test: the host's layers
-// over the widgets (house panels, on-screen drive controls), top first, then the widgets as laid
-// out. A key or pad button becomes actions through the world's binding table: a menu action while
+// ("key:Up", "pad:a", "axis:leftx"). A pointer press meets the one hit test: the layers over the
+// widgets (the house panels and their card, any the host adds, the on-screen drive controls), top
+// first, then the widgets as laid out. A key or pad button becomes actions through the world's binding table: a menu action while
 // a panel or menu has the focus, a drive action while the car is driven, the rest always. What is
 // held (keys, buttons, axes, the on-screen controls, tilt) and the autopilot or a script write one
 // DriveInput, which only the vehicle reads.
@@ -19,12 +19,14 @@
 //     buttons, the host's fullscreen and screenshot);
 //  3. the drivers write the pedals and the vehicle takes them;
 //  4. the world's frame: scene loads, scripts, physics steps, triggers, sequences (World::frame);
-//  5. what follows a scene change (focus, pointers and held widgets forgotten), then the host's
-//     per-frame services (the house panels' clock);
+//  5. what follows a scene change (focus, pointers and held widgets forgotten), the house panels'
+//     clock and the result panels they wait for, then the host's per-frame services;
 //  6. cameras and animators;
 //  7. audio parameters (the host's engine sound);
-//  8. the draw list: the screen laid out for the canvas and the focus brought up to date; the
-//     host draws it after frame() returns, the headless runner does not.
+//  8. the draw list: the screen laid out for the canvas, the rear-view mirror's frame and the
+//     house panels placed clear of the controls (a panel coming or going, and the card, traced
+//     as `tip SLOT show TEXT` and `tip SLOT hide`), and the focus brought up to date; the host
+//     draws it after frame() returns, the headless runner does not.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HouseAds.h"
 #include "platform/CameraFollow.h"
 #include "platform/DriveInput.h"
 #include "platform/InputMapping.h"
@@ -56,7 +59,7 @@ struct CarReading {
 
 // What the driver of the session lends it; every part may be left empty.
 struct SessionHost {
-  std::vector<ScreenLayer*> layers;                   // over the drive controls and widgets, top first
+  std::vector<ScreenLayer*> layers;                   // under the house panels, over the drive controls
   std::function<float()> tilt;                        // -1..1 from the accelerometer, where there is one
   std::function<CarReading()> car;
   std::function<void(const DriveInput&)> vehicle;     // null: no car to drive (no physics)
@@ -128,10 +131,16 @@ class GameSession {
   bool editing() const { return pointer_.editing(); }
   // Level selection is up (no full-screen card comes over it).
   bool inLevelSelection() const;
+  // The house panels and the card (the world's advertising service), the top of the hit test.
+  HouseAds& ads() { return ads_; }
+  const HouseAds& ads() const { return ads_; }
+  // The rear-view mirror's frame as laid out (canvas reference pixels, y up); empty when the
+  // player's car is not shown or the settings hide the mirror.
+  const Rect& mirrorFrame() const { return mirrorFrame_; }
 
  private:
   struct Queued {
-    enum Kind { Pointer, Button, Text } kind;
+    enum Kind { Pointer, Button, Text } kind = Pointer;
     PointerEvent pointer{PointerEvent::Move, 0, {}, {}};
     InputName input;
     bool down = false, repeat = false;
@@ -158,8 +167,17 @@ class GameSession {
   void syncTyping();
   void drive(float dt);
   void layout();
+  // The house panels: what the game is doing when a card is asked for, the result panels a card
+  // waits behind, the panels placed and their comings and goings traced.
+  HouseAds::Moment moment() const;
+  void findResultPanels();
+  void watchResult(double dt);
+  bool shownById(ObjectId id) const;
+  void placeTips();
+  void traceTips();
 
   SessionHost host_;
+  HouseAds ads_;
   std::unique_ptr<SceneLibrary> folder_;
   std::unique_ptr<SceneLibrary> loadingScenes_;
   std::unique_ptr<World> world_;
@@ -168,7 +186,7 @@ class GameSession {
   UiFocus focus_;
   UiDriveControls controls_;
   std::unique_ptr<ScreenLayer> controlsLayer_;
-  std::vector<ScreenLayer*> layers_;  // the host's, then the drive controls
+  std::vector<ScreenLayer*> layers_;  // the house panels, the host's, then the drive controls
   int w_ = 1280, h_ = 720;
   std::vector<Queued> queue_;
   // Pointers: which part of the screen took each one (-1 the widgets, else a layer's index).
@@ -183,6 +201,18 @@ class GameSession {
   std::optional<DriveInput> scripted_;
   DriveInput pedals_;
   std::unique_ptr<Autopilot> autopilot_;
+  // The driving scene's result panels, report and replay (0 where the scene has none), and how
+  // long a result has been up (negative: none is).
+  ObjectId resultIds_[2] = {0, 0}, reportId_ = 0, replayId_ = 0;
+  double resultFor_ = -1;
+  std::vector<Rect> keepClear_;  // what the panels leave uncovered, refilled each frame
+  Rect mirrorFrame_;
+  // What the mirror keeps clear of this frame near the top, and what and on which canvas its
+  // frame was placed for.
+  std::vector<Rect> nearMirror_, mirrorFor_;
+  CanvasScale mirrorCanvas_;
+  // What the trace last said of each panel and of the card (empty: not on screen).
+  std::string tracedTip_[HouseAds::kSlots], tracedCard_;
 };
 
 }  // namespace kovel

@@ -93,23 +93,37 @@ float clearOfCrowns(const std::vector<Crown>& crowns, Vec3 from, Vec3 to, float 
   return clear;
 }
 
-void followCars(World& world, float dt, const ClearWay& clearWay) {
-  static std::vector<Crown> crowns;  // kept from frame to frame: a steady frame allocates nothing
-  static std::vector<Object*> cameras;
-  crowns.clear();
-  cameras.clear();
+namespace {
+// What a frame's cameras and animators work on, gathered in one walk of the shown objects.
+struct Moving {
+  std::vector<Crown> crowns;
+  std::vector<Object*> cameras, animated;
+};
+
+Moving& gather(World& world, bool cameras, bool animators) {
+  static Moving m;  // kept from frame to frame: a steady frame allocates nothing
+  m.crowns.clear();
+  m.cameras.clear();
+  m.animated.clear();
   forEachShown(world, [&](Object& o) {
-    if (const auto* m = o.get<MeshRenderer>(); m && m->enabled && m->shape == ShapeKind::Tree)
-      crowns.push_back(treeCrown(o.position(), m->size));
-    if (auto* cc = o.get<CarCamera>(); cc && !cc->target.empty()) cameras.push_back(&o);
+    if (cameras) {
+      if (const auto* r = o.get<MeshRenderer>(); r && r->enabled && r->shape == ShapeKind::Tree)
+        m.crowns.push_back(treeCrown(o.position(), r->size));
+      if (auto* cc = o.get<CarCamera>(); cc && !cc->target.empty()) m.cameras.push_back(&o);
+    }
+    if (animators && o.get<Animator>()) m.animated.push_back(&o);
   });
-  for (Object* o : cameras) {
+  return m;
+}
+
+void follow(World& world, const Moving& m, float dt, const ClearWay& clearWay) {
+  for (Object* o : m.cameras) {
     const CarCamera& cc = *o->get<CarCamera>();
     Object* car = world.find(cc.target);
     if (!car) continue;
     const ClearWay way = [&](Vec3 from, Vec3 to, float radius) {
       float f = clearWay ? clearWay(from, to, radius) : 1.0f;
-      return std::min(f, clearOfCrowns(crowns, from, to, radius));
+      return std::min(f, clearOfCrowns(m.crowns, from, to, radius));
     };
     Pose p = followStep({o->position(), o->rotation()}, car->position(), car->rotation(), cc, dt, way);
     o->setPosition(p.position);
@@ -117,22 +131,34 @@ void followCars(World& world, float dt, const ClearWay& clearWay) {
   }
 }
 
-void easeAnimators(World& world, float dt) {
-  if (dt <= 0) return;
-  forEachShown(world, [&](Object& o) {
+void ease(const Moving& m, float dt) {
+  for (Object* op : m.animated) {
+    Object& o = *op;
     auto* a = o.get<Animator>();
-    if (!a) return;
-    for (auto& [name, m] : a->motions) {
+    for (auto& [name, motion] : a->motions) {
       if (!a->getBool(name)) continue;
-      Vec3 r = m.turnToDegrees;
+      Vec3 r = motion.turnToDegrees;
       Quat q = glm::angleAxis(glm::radians(r.y), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(r.x), Vec3(1, 0, 0)) *
                glm::angleAxis(glm::radians(r.z), Vec3(0, 0, 1));
       // About 99% of the way in `seconds`.
-      float k = 1 - std::exp(-4.6f * dt / std::max(0.01f, m.seconds));
-      o.setLocalPose(glm::mix(o.localPosition(), m.moveTo, k), glm::slerp(o.localRotation(), q, k));
-      return;  // the first parameter that holds
+      float k = 1 - std::exp(-4.6f * dt / std::max(0.01f, motion.seconds));
+      o.setLocalPose(glm::mix(o.localPosition(), motion.moveTo, k), glm::slerp(o.localRotation(), q, k));
+      break;  // the first parameter that holds
     }
-  });
+  }
+}
+}  // namespace
+
+void followCars(World& world, float dt, const ClearWay& clearWay) { follow(world, gather(world, true, false), dt, clearWay); }
+
+void easeAnimators(World& world, float dt) {
+  if (dt > 0) ease(gather(world, false, true), dt);
+}
+
+void moveCamerasAndAnimators(World& world, float dt, const ClearWay& clearWay) {
+  const Moving& m = gather(world, true, dt > 0);
+  follow(world, m, dt, clearWay);
+  if (dt > 0) ease(m, dt);
 }
 
 }  // namespace kovel

@@ -51,4 +51,7 @@ void followCars(World& world, float dt, const ClearWay& clearWay = {});
 // Eases every shown animated object; `dt` is the frame's game time.
 void easeAnimators(World& world, float dt);
 
+// Both, as the session's frame runs them (the cameras first), in one walk of the shown objects.
+void moveCamerasAndAnimators(World& world, float dt, const ClearWay& clearWay = {});
+
 }  // namespace kovel

@@ -22,6 +22,10 @@ namespace kovel {
 // `car` and `clearWay`, where given, are the car's reading for the keys' steering and the
 // cameras' view of the solids, as the window has them.
 struct SessionPhysics {
+  SessionPhysics() = default;
+  SessionPhysics(PhysicsBackend* backend, std::function<void(const DriverControls&)> drive,
+                 std::function<CarReading()> car = {}, ClearWay clearWay = {})
+      : backend(backend), drive(std::move(drive)), car(std::move(car)), clearWay(std::move(clearWay)) {}
   PhysicsBackend* backend = nullptr;
   std::function<void(const DriverControls&)> drive;
   std::function<CarReading()> car;

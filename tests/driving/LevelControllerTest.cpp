@@ -115,6 +115,9 @@ struct NextCase {
   std::vector<std::string> ads;
 };
 
+// As ctest lists the case: the levels and the scene, not the struct's bytes.
+void PrintTo(const NextCase& c, std::ostream* out) { *out << "level " << c.from << " to " << c.levelAfter << " in " << c.scene; }
+
 class NextButton : public GameplayTest, public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(NextButton, AddsOneAndLandsWhereTheNewNumberLeads) {

@@ -264,11 +264,16 @@ TEST_P(AutopilotDrive, FromSetUpToTheEnd) {
     auto& list = run.find("Controller")->get<LevelController>()->Checkpoints;
     for (const CheckpointStepRow& row : kCheckpointSteps) {
       if (static_cast<std::size_t>(row.hides) >= list.size()) continue;  // a scene without the story chains
-      for (const Object* p = &list[row.hides]; p; p = p->parent())
-        if (p == &level) EXPECT_FALSE(list[row.hides].shown()) << "level " << n << ": " << row.step << " not reached";
+      for (const Object* p = &list[row.hides]; p; p = p->parent()) {
+        if (p == &level) {
+          EXPECT_FALSE(list[row.hides].shown()) << "level " << n << ": " << row.step << " not reached";
+        }
+      }
     }
     level.forEach([&](Object& o) {
-      if (hasScript(o, "Checkpoint1")) EXPECT_TRUE(o.child(1).shown()) << "level " << n << ": " << o.path() << " not passed";
+      if (hasScript(o, "Checkpoint1")) {
+        EXPECT_TRUE(o.child(1).shown()) << "level " << n << ": " << o.path() << " not passed";
+      }
     });
   }
   if (freeDrive) {

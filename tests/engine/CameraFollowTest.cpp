@@ -73,11 +73,12 @@ TEST(CameraFollow, StandsInFrontOfWhatLiesBetweenItAndTheCar) {
     EXPECT_LE(farthest, row.farthest) << "never behind what stands there";
     EXPECT_GT(cam.position().y, car.y + 0.5f) << "above the car";
     EXPECT_EQ(clear(car + Vec3(0, 1, 0), cam.position(), 0.25f), 1.0f) << "it sees the car";
-    if (Object* tree = s.world->find("Tree"))
+    if (Object* tree = s.world->find("Tree")) {
       EXPECT_EQ(clearOfCrowns({treeCrown(tree->position(), tree->get<MeshRenderer>()->size)}, car + Vec3(0, 1, 0),
                               cam.position(), 0.25f),
                 1.0f)
           << "nor through leaves";
+    }
     Vec3 look = cam.rotation() * Vec3(0, 0, 1);
     EXPECT_GT(glm::dot(look, glm::normalize(car + Vec3(0, 1, 0) - cam.position())), 0.999f) << "and looks at it";
   }

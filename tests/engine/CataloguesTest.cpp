@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/HouseAds.h"
+#include "platform/HouseAds.h"
 #include "frontend/ControlsPanel.h"
 #include "frontend/CountrySettings.h"
 #include "engine/TextFit.h"

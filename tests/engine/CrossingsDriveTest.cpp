@@ -32,37 +32,15 @@ constexpr float kZebraAt = 70;    // m along the road of the zebra's middle
 constexpr float kLightsAt = 140;  // m along the road (+Z) of the crossing with lights
 
 // Lesson 23 headless on the window's physics, from the shipped scenes or another folder.
-struct CrossingsRun {
-  BulletPhysics physics;
-  Session session;
+struct CrossingsRun : PhysicsRun {
   std::vector<std::string> trace;
   bool opened = false;
 
   explicit CrossingsRun(const std::string& scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes")
-      : session{scenesDir, nullptr, kStep, gameScripts(), false,
-                SessionPhysics{&physics, [this](const DriverControls& c) {
-                                 physics.setDriveInput({c.throttle, c.brake, c.steer, false});
-                               }}} {
+      : PhysicsRun(scenesDir) {
     CarRules::atStopSign = CarRules::braked = CarRules::inHealthBox = false;
     session.world().setTrace([this](const std::string& line) { trace.push_back(line); });
     opened = session.open(sceneOfLevel(kCrossingsLevel), kCrossingsLevel);
-  }
-  void command(const std::string& line) {
-    std::string error;
-    EXPECT_TRUE(session.command(line, error)) << line << ": " << error;
-  }
-  Object& find(const std::string& path) {
-    Object* o = session.world().find(path);
-    if (!o) throw std::runtime_error("no object at " + path);
-    return *o;
-  }
-  template <class F>
-  bool runUntil(double limit, F&& done) {
-    for (int i = 0; i < std::lround(limit / kStep); ++i) {
-      if (done()) return true;
-      session.frames(1);
-    }
-    return done();
   }
   std::vector<std::string> faultLines() const {
     std::vector<std::string> out;

@@ -40,26 +40,8 @@ struct DrivenRun : PhysicsRun {
   }
   bool opened = false;
 
-  void command(const std::string& line) {
-    std::string error;
-    EXPECT_TRUE(session.command(line, error)) << line << ": " << error;
-  }
-  Object& find(const std::string& path) {
-    Object* o = session.world().find(path);
-    if (!o) throw std::runtime_error("no object at " + path);
-    return *o;
-  }
   bool shown(const std::string& path) { return find(path).shown(); }
   std::string text(const std::string& path) { return find(path).get<Text>()->text(); }
-  // Game seconds run until `done` holds, at most `limit`; false if it never did.
-  template <class F>
-  bool runUntil(double limit, F&& done) {
-    for (int i = 0; i < std::lround(limit / kStep); ++i) {
-      if (done()) return true;
-      session.frames(1);
-    }
-    return done();
-  }
   void startEngine() {
     std::string button;
     ASSERT_TRUE(runUntil(30, [&] { return !(button = shownEngineButton(session.world())).empty(); }));

@@ -1,6 +1,10 @@
 #pragma once
 // Free drive on the window's physics, headless: the shipped scene at level 20, with its
 // traffic, the player's car driven the way a player drives it; and the session under it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,18 +17,38 @@
 
 namespace kovel {
 
-// The shipped scenes in a headless session whose car runs on Bullet, at 1/60 s a frame.
+// The shipped scenes (or another folder's) in a headless session whose car runs on Bullet, at
+// 1/60 s a frame, with the runner's lines and the waits a driven test needs.
 struct PhysicsRun {
   static constexpr double kStep = 1.0 / 60;
   BulletPhysics physics;
-  Session session{std::string(KOVEL_ASSETS_DIR) + "/scenes",
-                  nullptr,
-                  kStep,
-                  gameScripts(),
-                  false,
-                  SessionPhysics{&physics, [this](const DriverControls& c) {
-                                   physics.setDriveInput({c.throttle, c.brake, c.steer, false});
-                                 }}};
+  Session session;
+
+  explicit PhysicsRun(const std::string& scenesDir = std::string(KOVEL_ASSETS_DIR) + "/scenes")
+      : session{scenesDir, nullptr, kStep, gameScripts(), false,
+                SessionPhysics{&physics, [this](const DriverControls& c) {
+                                 physics.setDriveInput({c.throttle, c.brake, c.steer, false});
+                               }}} {}
+
+  // A runner line, which must run.
+  void command(const std::string& line) {
+    std::string error;
+    EXPECT_TRUE(session.command(line, error)) << line << ": " << error;
+  }
+  Object& find(const std::string& path) {
+    Object* o = session.world().find(path);
+    if (!o) throw std::runtime_error("no object at " + path);
+    return *o;
+  }
+  // Game seconds run until `done` holds, at most `limit`; false if it never did.
+  template <class F>
+  bool runUntil(double limit, F&& done) {
+    for (int i = 0; i < std::lround(limit / kStep); ++i) {
+      if (done()) return true;
+      session.frames(1);
+    }
+    return done();
+  }
 };
 
 struct FreeDrive : PhysicsRun {

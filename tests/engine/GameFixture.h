@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "platform/TestWorld.h"
 #include "platform/World.h"
 

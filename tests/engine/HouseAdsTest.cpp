@@ -2,7 +2,7 @@
 // and closed by its button.
 #include <gtest/gtest.h>
 
-#include "engine/HouseAds.h"
+#include "platform/HouseAds.h"
 
 namespace kovel {
 namespace {

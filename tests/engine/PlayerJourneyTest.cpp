@@ -12,8 +12,8 @@
 #include <set>
 
 #include "GameFixture.h"
-#include "engine/Game.h"
-#include "engine/HouseAds.h"
+#include "app/Game.h"
+#include "platform/HouseAds.h"
 #include "engine/Screenshot.h"
 #include "platform/UiDriveControls.h"
 #include "platform/UiScreen.h"

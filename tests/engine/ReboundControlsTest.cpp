@@ -11,7 +11,7 @@
 
 #include "GameFixture.h"
 #include "driving/LevelState.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "game/GameSession.h"
 #include "platform/Bindings.h"
 #include "platform/World.h"

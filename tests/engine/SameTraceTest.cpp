@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@
 #include "GameFixture.h"
 #include "driving/LevelState.h"
 #include "engine/BulletPhysics.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "game/GameScripts.h"
 #include "game/GameSession.h"
 #include "runner/Session.h"
@@ -31,7 +33,7 @@ std::vector<std::string> linesOf(const std::string& script) {
   return out;
 }
 
-std::vector<std::string> runnerTrace(int level, const std::string& script) {
+std::vector<std::string> runnerTrace(const char* scene, int level, const std::string& script) {
   BulletPhysics physics;
   SessionPhysics p{&physics, [&physics](const DriverControls& c) { physics.setDriveInput({c.throttle, c.brake, c.steer, false}); }};
   p.car = [&physics] {
@@ -42,7 +44,7 @@ std::vector<std::string> runnerTrace(int level, const std::string& script) {
   Session session(std::string(KOVEL_ASSETS_DIR) + "/scenes", nullptr, 1.0 / 60, gameScripts(), false, std::move(p));
   std::vector<std::string> trace;
   session.world().setTrace([&trace](const std::string& l) { trace.push_back(l); });
-  EXPECT_TRUE(session.open(scenes::kGameplay, level));
+  EXPECT_TRUE(session.open(scene, level));
   for (const std::string& l : linesOf(script)) {
     std::string error;
     EXPECT_TRUE(session.command(l, error)) << l << ": " << error;
@@ -116,7 +118,10 @@ struct Journey {
   int level;
   const char* script;
   const char* reached;  // a line's end that shows the journey went where it meant to
+  const char* scene = scenes::kGameplay;
 };
+
+void PrintTo(const Journey& j, std::ostream* out) { *out << j.name; }
 
 // The intro skipped and its card's START ENGINE taken with Enter, as the keyboard does it.
 #define KOVEL_START "run 2\nkey Return tap\nrun 1\nkey Return tap\n"
@@ -133,14 +138,32 @@ const Journey kJourneys[] = {
     {"free drive in traffic: the gas pedal under a finger, then the autopilot", 20,
      "run 2\nkey Return tap\nrun 1\ntouch 1154 594 down\nrun 3\ntouch 1154 594 up\nautopilot on\nrun 10\n",
      " text HUD/Speedometer/Value 10 km/h"},
+    {"the main menu's house tips, then Play's panel over them", 0, "run 1\npress Canvas/Main/Buttons/Play\nrun 1\n",
+     " tip top-right show Stop completely at a stop sign, then look both ways.", scenes::kMainMenu},
 };
+
+// A journey's name as a test's: its words run together, each capitalised.
+std::string testName(const char* name) {
+  std::string out;
+  bool up = true;
+  for (const char* c = name; *c; ++c) {
+    if (*c == '\'') continue;  // "pad's" is one word
+    if (!std::isalnum(static_cast<unsigned char>(*c))) {
+      up = true;
+      continue;
+    }
+    out += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    up = false;
+  }
+  return out;
+}
 
 class SameTrace : public ::testing::TestWithParam<Journey> {};
 
 TEST_P(SameTrace, TheRunnerAndTheWindowTraceTheSameLines) {
   const Journey& j = GetParam();
   GameSetup setup = test::shippedGame(kW, kH);
-  setup.options.firstScene = scenes::kGameplay;
+  setup.options.firstScene = j.scene;
   setup.options.level = j.level;
   setup.openLinks = false;
   std::string error;
@@ -155,7 +178,7 @@ TEST_P(SameTrace, TheRunnerAndTheWindowTraceTheSameLines) {
   for (const std::string& l : linesOf(j.script)) player.line(l);
   game.reset();
 
-  const std::vector<std::string> runner = runnerTrace(j.level, j.script);
+  const std::vector<std::string> runner = runnerTrace(j.scene, j.level, j.script);
   ASSERT_FALSE(runner.empty());
   EXPECT_TRUE(std::any_of(runner.begin(), runner.end(), [&](const std::string& l) { return l.ends_with(j.reached); }))
       << j.name << ": no line ending \"" << j.reached << "\"";
@@ -168,7 +191,7 @@ TEST_P(SameTrace, TheRunnerAndTheWindowTraceTheSameLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, SameTrace, ::testing::ValuesIn(kJourneys),
-                         [](const ::testing::TestParamInfo<Journey>& i) { return "j" + std::to_string(i.index); });
+                         [](const ::testing::TestParamInfo<Journey>& i) { return testName(i.param.name); });
 
 }  // namespace
 }  // namespace kovel

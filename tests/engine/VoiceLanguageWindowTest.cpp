@@ -11,7 +11,7 @@
 
 #include "GameFixture.h"
 #include "driving/LevelState.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "engine/OpenAlAudio.h"
 #include "platform/Language.h"
 #include "platform/UiScreen.h"

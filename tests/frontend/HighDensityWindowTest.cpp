@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driving/LevelState.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "engine/GameFixture.h"
 #include "platform/UiScreen.h"
 #include "platform/World.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "driving/LevelState.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "engine/GameFixture.h"
 #include "platform/Language.h"
 #include "platform/UiScreen.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "driving/LevelState.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "engine/GameFixture.h"
 #include "platform/UiDriveControls.h"
 #include "platform/Settings.h"

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "driving/LevelState.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "engine/GameFixture.h"
 #include "frontend/GameLinks.h"
 #include "platform/UiScreen.h"

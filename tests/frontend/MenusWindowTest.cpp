@@ -10,7 +10,7 @@
 
 #include "driving/LevelState.h"
 #include "engine/GameFixture.h"
-#include "engine/Game.h"
+#include "app/Game.h"
 #include "engine/GameLog.h"
 #include "platform/Settings.h"
 #include "platform/UiScreen.h"

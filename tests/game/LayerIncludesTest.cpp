@@ -1,6 +1,6 @@
 // The layers as docs/architecture.md draws them, read from the sources' own includes: each layer
 // includes only the layers under it, and engine/ (the backends) reaches nothing above platform/
-// but the session's headers, not even through them.
+// and store/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,8 +46,9 @@ TEST(LayerIncludes, EachLayerIncludesOnlyTheLayersUnderIt) {
       {"driving", {"platform", "driving"}},
       {"frontend", {"platform", "driving", "frontend"}},
       {"game", {"platform", "store", "driving", "frontend", "game"}},
-      {"engine", {"platform", "store", "game", "engine"}},
+      {"engine", {"platform", "store", "engine"}},
       {"runner", {"platform", "store", "driving", "frontend", "game", "runner"}},
+      {"app", {"platform", "store", "driving", "frontend", "game", "engine", "runner", "app"}},
   };
   for (const auto& [layer, may] : allowed)
     for (const fs::path& file : filesOf(layer))
@@ -55,23 +56,11 @@ TEST(LayerIncludes, EachLayerIncludesOnlyTheLayersUnderIt) {
         EXPECT_TRUE(may.count(layerOf(inc))) << fs::relative(file, kSource).string() << " includes " << inc;
 }
 
-TEST(LayerIncludes, TheBackendsReachNothingAboveTheCoreThroughTheSessionsHeaders) {
-  // Every header engine/ pulls in, followed through game/'s headers, stays in the layers the
-  // backends may see.
-  const std::set<std::string> below = {"platform", "store", "game", "engine"};
-  std::set<std::string> seen;
-  std::vector<std::string> todo;
-  for (const fs::path& file : filesOf("engine"))
-    for (const std::string& inc : includesOf(file)) todo.push_back(inc);
-  while (!todo.empty()) {
-    std::string inc = todo.back();
-    todo.pop_back();
-    if (!seen.insert(inc).second) continue;
-    EXPECT_TRUE(below.count(layerOf(inc))) << "engine/ reaches " << inc;
-    if (layerOf(inc) == "game" && fs::exists(kSource / inc))
-      for (const std::string& next : includesOf(kSource / inc)) todo.push_back(next);
-  }
-  EXPECT_TRUE(seen.count("game/GameSession.h")) << "the window drives the session";
+TEST(LayerIncludes, TheWindowIsTheApplicationsAndDrivesTheSession) {
+  // The backends know nothing of the session: the window that joins them to it is app/'s.
+  bool drives = false;
+  for (const std::string& inc : includesOf(kSource / "app" / "Game.cpp")) drives |= inc == "game/GameSession.h";
+  EXPECT_TRUE(drives) << "app/Game drives the session";
 }
 
 }  // namespace

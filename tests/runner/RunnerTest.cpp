@@ -79,6 +79,44 @@ TEST(HeadlessRunner, KeysPadButtonsAndFingersReachTheButtonsAsAPlayersDo) {
                                              "action ui.back", "press UI/Restart"}));
 }
 
+// The house panels and their full-screen card run headless as in the window: a panel coming on
+// screen or going, and the card over a failure seen for five seconds after three minutes of play,
+// closed with Escape, are traced.
+TEST(HeadlessRunner, TracesTheHousePanelsAndTheirCardComingAndGoing) {
+  struct Case {
+    const char* what;
+    const char* args;
+    const char* script;
+    std::vector<std::string> lines;  // the tip and ad lines, in order, with their game time
+  } cases[] = {
+      {"the main menu's panels, then Play's panel over them", "--scene 'Kovel mainmenu 1'",
+       "run 1\npress Canvas/Main/Buttons/Play\nrun 1\n",
+       {"0.017 ad show-top-right", "0.017 ad show-top-left",
+        "0.017 tip top-left show Yield: let the traffic on the main road pass first.",
+        "0.017 tip top-right show Stop completely at a stop sign, then look both ways.", "1.017 tip top-left hide",
+        "1.017 tip top-right hide"}},
+      {"a failure after three minutes of play: the card, then Escape", "--scene 'Kovel gamePlay 1' --level 10",
+       "run 1\ncall Controller gameplay1.EngineStart\nrun 181\ncall Controller gameplay1.levelFailed\nrun 6\n"
+       "key Escape tap\nrun 1\n",
+       {"0.017 ad hide-top-left", "182.020 ad show-bottom-left", "182.020 ad show-top-left", "182.020 ad interstitial",
+        "187.020 tip card show Slow down before a bend, not in it.", "188.020 tip card hide"}},
+  };
+  for (const Case& c : cases) {
+    Result r = runKovel("--scenes '" + std::string(KOVEL_ASSETS_DIR) + "/scenes' " + c.args + " --settings :memory: --script - --trace -",
+                        c.script);
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.out;
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string l; std::getline(in, l);) {
+      std::istringstream words(l);
+      std::string real, game, frame, event;
+      words >> real >> game >> frame >> event;
+      if (event == "tip" || event == "ad") lines.push_back(game + " " + kovel::test::traceEvent(l));
+    }
+    EXPECT_EQ(lines, c.lines) << c.what;
+  }
+}
+
 TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
   struct Case {
     const char* what;

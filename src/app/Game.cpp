@@ -1,4 +1,4 @@
-#include "engine/Game.h"
+#include "app/Game.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -20,7 +20,7 @@
 #include "engine/FontLookup.h"
 #include "engine/GameLog.h"
 #include "engine/GlTextures.h"
-#include "engine/HouseAds.h"
+#include "engine/HouseAdsDrawing.h"
 #include "engine/InputDevices.h"
 #include "engine/OpenAlAudio.h"
 #include "engine/PadMappingFile.h"
@@ -72,19 +72,6 @@ class TimedPhysics : public PhysicsBackend {
   PhysicsBackend& inner_;
 };
 
-// The house panels as the top layer of the session's one hit test.
-class AdsLayer : public ScreenLayer {
- public:
-  explicit AdsLayer(HouseAds& ads) : ads_(ads) {}
-  bool pointerDown(long long id, Vec2 p, const CanvasScale& c) override { return ads_.pointerDown(id, p, c); }
-  void pointerUp(long long id, Vec2 p, const CanvasScale& c) override { ads_.pointerUp(id, p, c); }
-  bool modalOpen() const override { return ads_.interstitialOpen(); }
-  bool closeModal() override { return ads_.closeInterstitial(); }
-
- private:
-  HouseAds& ads_;
-};
-
 constexpr double kErrorSeconds = 6;
 
 // The device with its links kept to the trace (tests open no browser).
@@ -113,8 +100,6 @@ struct Game::Impl {
   AudioOutput silent;
   BulletPhysics physics;
   TimedPhysics timed{physics};
-  HouseAds ads;
-  std::vector<Rect> keepClear;  // what the house panels leave uncovered, refilled each frame
   std::unique_ptr<LocalAnalytics> analytics;
   std::unique_ptr<InputDevices> input;
   std::unique_ptr<PadMappingFile> padMappings;
@@ -125,7 +110,6 @@ struct Game::Impl {
 
   std::unique_ptr<GlTextures> textures;
   std::unique_ptr<Renderer> renderer;
-  Rect mirrorFrame;  // where it was last drawn
   UiPainter painter;
   // What the world's renderer and the UI's painter have submitted so far.
   DrawCounts drawCounts() const {
@@ -139,7 +123,6 @@ struct Game::Impl {
   TextRenderer text;
   bool textReady = false;
   std::string toldLanguage;  // the chosen language last looked at for a missing font
-  AdsLayer adsLayer{ads};
 
   // A language chosen whose font is not installed (the CJK font is only recommended): the game
   // speaks English, and says why once for each such choice, on screen and on standard error.
@@ -171,16 +154,6 @@ struct Game::Impl {
   const Language* cutLanguage = nullptr;
   std::string engineClip;
   bool quit = false;
-  // The driving scene's result panels, report and replay (0 where the scene has none), and how
-  // long a result has been up (negative: none is): no full-screen card covers them too soon.
-  ObjectId resultIds[2] = {0, 0}, reportId = 0, replayId = 0;
-  double resultFor = -1;
-  void findResultPanels();
-  void watchResult(double dt);
-  bool shownById(ObjectId id) const {
-    Object* o = id ? world->objectById(id) : nullptr;
-    return o && o->shown();
-  }
   bool capture = false;
   std::vector<unsigned char> pixels;
   int capturedW = 0, capturedH = 0;
@@ -269,7 +242,6 @@ bool Game::Impl::start(std::string& error) {
   Services s;
   s.settings = settings.get();
   s.audio = audio ? static_cast<AudioOutput*>(audio.get()) : &silent;
-  s.ads = &ads;
   s.analytics = analytics.get();
   if (!setup.openLinks) noLinks = std::make_unique<NoLinks>(*device);
   s.device = noLinks ? static_cast<Device*>(noLinks.get()) : device.get();
@@ -280,32 +252,8 @@ bool Game::Impl::start(std::string& error) {
   ui = std::make_unique<UiSystem>(painter, text, *textures, session->controls(), session->screen(), session->pointer());
   world->setPagesFolder(o.assetsDir + "/pages");
   world->setPadMappings(padMappings.get());
-  // No card over the pause panel, and none in level selection, where every request comes just
-  // before the next scene starts (a level, or the menu).
-  ads.setMoment([this] {
-    return HouseAds::Moment{world->timeScale() <= 0, session->inLevelSelection(), resultFor,
-                            shownById(reportId) || shownById(replayId)};
-  });
   window.drawableSize(w, h);
   return true;
-}
-
-void Game::Impl::findResultPanels() {
-  auto id = [&](const char* path) {
-    Object* o = world->find(path);
-    return o ? o->id() : ObjectId{0};
-  };
-  resultIds[0] = id("EndScreen/Completepanel");
-  resultIds[1] = id("EndScreen/Failpanel");
-  reportId = id("ReportScreen/ReportCard");
-  replayId = id("ReplayScreen/Bar");
-  resultFor = -1;
-}
-
-void Game::Impl::watchResult(double dt) {
-  if (shownById(resultIds[0]) || shownById(resultIds[1])) resultFor = resultFor < 0 ? 0 : resultFor + dt;
-  else resultFor = -1;
-  ads.update();
 }
 
 void Game::Impl::drawLoading(const std::string&) {
@@ -323,7 +271,6 @@ void Game::Impl::drawLoading(const std::string&) {
 
 SessionHost Game::Impl::host() {
   SessionHost h;
-  h.layers = {&adsLayer};
   h.tilt = [this] { return input->hasAccelerometer() ? tiltSteer(input->sidewaysAcceleration()) : 0.0f; };
   h.car = [this] {
     const BulletPhysics::CarState car = physics.carState();
@@ -331,16 +278,11 @@ SessionHost Game::Impl::host() {
   };
   h.vehicle = [this](const DriveInput& d) { physics.setDriveInput(d); };
   h.clearWay = [this](Vec3 from, Vec3 to, float radius) { return physics.clearWay(from, to, radius); };
-  h.afterWorld = [this](double dt) {
-    tellMissingFont();
-    if (world->timeScale() > 0) ads.played(dt);
-    watchResult(dt);
-  };
+  h.afterWorld = [this](double) { tellMissingFont(); };
   h.audio = [this] { sound(); };
   h.sceneChanged = [this] {
     settling = 3;
     ui->reset();
-    findResultPanels();
   };
   h.hostAction = [this](std::string_view action) {
     if (action == "fullscreen") window.toggleFullscreen();
@@ -439,22 +381,13 @@ void Game::Impl::draw() {
   ui->setFocusRing(session->focusedWidget());
   ui->draw(*world, true, tilt);
   ui->draw(*world, false, tilt);
-  // The house panels keep clear of the controls and readouts as laid out for this frame.
-  session->screen().keepClear(*world, keepClear);
-  const UiDriveControls& controls = session->controls();
-  if (controls.shown())
-    for (int c = 0; c < UiDriveControls::kControls; ++c)
-      if (const Rect& r = controls.rect(static_cast<UiDriveControls::Control>(c)); r.w > 0) keepClear.push_back(r);
-  // The rear-view mirror while the player's car is shown, unless the settings hide it.
+  // The rear-view mirror and the house panels where the session placed them.
   Object* car = physics.carState().present ? world->objectById(physics.carId()) : nullptr;
-  const bool mirrored = car && car->shown() && settings->getInt(kRearMirrorKey, 1) != 0;
-  mirrorFrame = mirrored ? rearMirror::place(session->screen().canvas(), keepClear) : Rect{};
-  if (mirrorFrame.w > 0) keepClear.push_back(mirrorFrame);
-  ads.place(session->screen().canvas(), keepClear);
+  const Rect mirrorFrame = car ? session->mirrorFrame() : Rect{};
   painter.begin(w, h);
   const float scale = session->screen().canvas().scale;
   if (mirrorFrame.w > 0) rearMirror::paintFrame(painter, scaled(mirrorFrame, scale), scale);
-  ads.draw(painter, text, canvasScale(w, h));
+  drawHouseAds(session->ads(), painter, text, canvasScale(w, h));
   if (!fatal.empty()) overlayLine(fatal, true);
   else if (log.recentError(kErrorSeconds, errorLine)) overlayLine(errorLine, false);
   auto t1 = Clock::now();
@@ -556,7 +489,7 @@ bool Game::frame(double dt) {
 }
 
 const FrameCost& Game::lastFrameCost() const { return impl_->cost; }
-const Rect& Game::mirrorFrame() const { return impl_->mirrorFrame; }
+const Rect& Game::mirrorFrame() const { return impl_->session->mirrorFrame(); }
 
 void Game::pushClick(Vec2 canvasPoint, bool down) {
   float s = impl_->session->screen().canvas().scale;
@@ -584,7 +517,7 @@ ObjectId Game::focusedWidget() const { return impl_->session->focusedWidget(); }
 GameSession& Game::session() { return *impl_->session; }
 void Game::finishDrawing() { glFinish(); }
 BulletPhysics& Game::physics() { return impl_->physics; }
-HouseAds& Game::ads() { return impl_->ads; }
+HouseAds& Game::ads() { return impl_->session->ads(); }
 OpenAlAudio* Game::audio() { return impl_->audio.get(); }
 GameLog& Game::log() { return impl_->log; }
 SdlDevice& Game::device() { return *impl_->device; }

@@ -2,21 +2,21 @@
 // The advertising service as the game's own house panels: no advertising network is reachable,
 // so each banner slot shows a small panel with a tip about the rules of the road, and an
 // interstitial covers the screen until its close button, Escape or the pad's B closes it.
-// Every request is recorded; the full-screen card is drawn sparingly (see request).
+// Every request is recorded; the full-screen card comes up sparingly (see request). The panels
+// are the top layer of the session's hit test, headless too; the window draws them
+// (engine/HouseAdsDrawing).
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/UiLayout.h"
+#include "platform/ScreenLayer.h"
 #include "platform/Services.h"
+#include "platform/UiLayout.h"
 
 namespace kovel {
 
-class UiPainter;
-class TextRenderer;
-
-class HouseAds : public AdService {
+class HouseAds : public AdService, public ScreenLayer {
  public:
   enum Slot { TopLeft, TopRight, BottomLeft, kSlots };
 
@@ -74,20 +74,24 @@ class HouseAds : public AdService {
   const Rect& placed(Slot s) const { return placed_[s]; }
   // Where its tip's letters were last drawn (canvas reference pixels); zero size when none were.
   const Rect& drawnTip(Slot s) const { return drawnTip_[s]; }
+  void setDrawnTip(Slot s, const Rect& letters) { drawnTip_[s] = letters; }
+  // The close button is held down (drawn pressed).
+  bool closeHeld() const { return closeHeld_; }
 
   // Pointer on the canvas. Down returns true when a panel as placed is under it (it takes the
-  // pointer); the interstitial takes every pointer while it is open.
-  bool pointerDown(long long id, Vec2 p, const CanvasScale& canvas);
-  void pointerUp(long long id, Vec2 p, const CanvasScale& canvas);
-
-  void draw(UiPainter& painter, TextRenderer& text, const CanvasScale& canvas) const;
+  // pointer); the interstitial takes every pointer while it is open, and Escape, the pad's B and
+  // the keys' accept close it.
+  bool pointerDown(long long id, Vec2 p, const CanvasScale& canvas) override;
+  void pointerUp(long long id, Vec2 p, const CanvasScale& canvas) override;
+  bool modalOpen() const override { return interstitial_; }
+  bool closeModal() override { return closeInterstitial(); }
 
  private:
   std::string nextTip();
   std::vector<AdOp> requests_;
   bool shown_[kSlots] = {false, false, false};
   Rect placed_[kSlots];
-  mutable Rect drawnTip_[kSlots];
+  Rect drawnTip_[kSlots];
   std::vector<Rect> taken_;  // place()'s work list, kept to spare an allocation each frame
   std::string tips_[kSlots];
   bool interstitial_ = false;
