@@ -929,6 +929,8 @@ def build():
     import emergency_pictures, passing_pictures
     out.update(passing_pictures.pictures(sys.modules[__name__], signs))
     out.update(emergency_pictures.pictures(sys.modules[__name__], signs))
+    import signal_pictures
+    out.update(signal_pictures.pictures(sys.modules[__name__], signs))
     import limit_pictures
     out.update(limit_pictures.pictures(sys.modules[__name__], signs))
     out.update(left_hand_pictures(signs))

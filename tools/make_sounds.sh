@@ -38,6 +38,7 @@ voice_good_job	Good job!
 voice_turn_left	Turn left.
 voice_turn_right	Turn right.
 voice_zebra	Zebra crossing ahead.
+voice_signal	Signal before you turn.
 voice_cyclist	Cyclist ahead. Pass only with room."
 # voice_roundabout_left is the ring driven clockwise, on the left: the mirror plays it in place of
 # voice_roundabout.

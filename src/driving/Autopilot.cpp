@@ -230,6 +230,7 @@ bool Autopilot::findTrack(World& world) {
       routeTurns_ = signalledTurns(route_);
       signalled_ = -1;
       cancelled_ = false;
+      pullAway_ = PullAway::Before;
       if (along_.back() > 0) gather(world);
     }
   }
@@ -700,6 +701,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   f.target = std::min(f.target, std::sqrt(2 * kComfortBrake * std::max(0.0f, toStop - kStopMargin)));
   if (toStop <= kStopMargin) f.target = 0;
 
+  if (recover_ == Recover::None) signalPullAway(world, f.s, f.speed, out);
   if (recover_ == Recover::None) signalTurns(f, out);
 
   if (recover_ != Recover::None) {

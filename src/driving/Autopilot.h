@@ -124,6 +124,9 @@ class Autopilot {
   };
   Pass planPass(World& world, float s, Vec2 pos);
   void signalTurns(const Frame& f, Answer& out);
+  // Signals out before pulling away, where the car's fault log keeps the signalling rules
+  // (AutopilotPullAway.cpp); `s` is where along the route the car is, `speed` its speed (m/s).
+  void signalPullAway(World& world, float s, float speed, Answer& out);
   // This frame's answer while the car finds its way back to its route; `s` is where along it
   // the car is, `offRoute` how far from it, `stopsAllow` the speed (m/s) the stops ahead allow.
   // Whether a cone stands in the way of the car at `pos` driving towards `way` (unit), within a
@@ -173,6 +176,9 @@ class Autopilot {
   std::vector<SignalledTurn> routeTurns_;  // where the route turns, to signal before
   int signalled_ = -1;                 // the last of them signalled
   bool cancelled_ = false;             // and its signal put off by hand after it
+  enum class PullAway { Before, Signalled, Done };
+  PullAway pullAway_ = PullAway::Before;  // the signal out from the kerb at the start
+  float pulledFrom_ = 0;                  // m along the route where it was given
 };
 
 }  // namespace kovel

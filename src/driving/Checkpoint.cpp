@@ -1,5 +1,7 @@
 #include "driving/Checkpoint.h"
 
+#include "driving/VoiceCaption.h"
+
 #include "platform/Physics.h"
 #include "platform/SceneFault.h"
 
@@ -9,9 +11,9 @@ namespace {
 
 bool isCarBody(const Object& o) { return o.tag() == "Player"; }
 
-// Sound, then the marker's own volume off.
+// Sound (a voice with its caption, as every spoken prompt), then the marker's own volume off.
 void pass(Object& marker, Ref<Sound>& sound) {
-  sound->play();
+  speak(*sound);
   auto* box = marker.get<BoxCollider>();
   if (!box) throw SceneFault("its object has no BoxCollider to switch off");
   box->setEnabled(false);

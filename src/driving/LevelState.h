@@ -16,6 +16,7 @@ inline constexpr const char* kSplash = "splash";
 inline constexpr const char* kMainMenu = "Kovel mainmenu 1";
 inline constexpr const char* kLevelSelection = "Kovel level selection 1";
 inline constexpr const char* kGameplay = "Kovel gamePlay 1";
+inline constexpr const char* kSignalling = "Kovel signalling";
 inline constexpr const char* kCrossings = "Kovel crossings";
 inline constexpr const char* kPassing = "Kovel passing";
 inline constexpr const char* kEmergencyStop = "Kovel emergency stop";
@@ -28,10 +29,12 @@ struct ThirdSeriesLesson {
   const char* scene;
 };
 inline constexpr ThirdSeriesLesson kThirdSeries[] = {
+    {21, scenes::kSignalling},
     {23, scenes::kCrossings},
     {24, scenes::kPassing},
     {26, scenes::kEmergencyStop},
 };
+inline constexpr std::int32_t kSignallingLevel = 21;
 inline constexpr std::int32_t kCrossingsLevel = 23;
 inline constexpr std::int32_t kPassingLevel = 24;
 inline constexpr std::int32_t kEmergencyStopLevel = 26;

@@ -15,6 +15,7 @@ namespace kovel {
 // Only ever unlocks: a button the scene makes pressable stays so whatever is stored.
 void LevelSelectScreen::start() {
   for (std::size_t i = 0; i < LevelButton.size(); ++i) {
+    if (!LevelButton.present(static_cast<long long>(i))) continue;  // a level that opens no tile
     if (world().settings().getInt("levels" + std::to_string(i)) != 1) continue;
     Object& entry = LevelButton[static_cast<long long>(i)];
     auto* button = entry.get<Button>();

@@ -23,8 +23,9 @@ class LevelSelectScreen : public Script {
   // The level number the driving scene plays: the game's one static level number.
   static inline std::int32_t& LevelNO = ::kovel::LevelNO;
   // Entry i is unlocked by the stored key "levels" + i, which finishing level i stores: the
-  // scene wires it to the tile of the level after i. Each carries a button and, as child 0, its
-  // lock mark.
+  // scene wires it to the tile of the level after i in its series, and leaves it empty where
+  // none follows (free drive, the third series' last). Each carries a button and, as child 0,
+  // its lock mark.
   RefList<Object> LevelButton;
   Ref<Object> levelpanel;  // the scene's; no handler uses it
   Ref<Object> Loading;
@@ -46,8 +47,8 @@ class LevelSelectScreen : public Script {
   // address the button passes; only http and https addresses and the game's pages open.
   void Adds(std::string url);
   // A press on a locked tile (its onRefused): the tile shakes and the hint names the lesson
-  // that opens it. `level` is the tile's level number, which finishing level `level` - 1 opens;
-  // the tiles show level numbers from 1, so that lesson shows as `level`.
+  // that opens it. `level` is that lesson as the tiles show it (its level number + 1), so the
+  // tile is entry `level` - 1; in the first two series it is the tile's own level number.
   void locked(int level);
 
   Sequence Delay();

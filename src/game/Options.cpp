@@ -20,7 +20,7 @@ Game options:
   --screenshot PATH        write a PNG of the window...
   --after SECONDS          ...after this many seconds of play, then quit (default 0)
   --quit-after SECONDS     quit after this many seconds (for timed runs)
-  --timedemo LEVEL         the autopilot drives level LEVEL (any --level takes) from START ENGINE
+  --timedemo LEVEL         the autopilot drives level LEVEL (as --level) from START ENGINE
                            to its completion panel (free drive: 5 minutes of game time) at 1/60 s
                            of game time a frame, drawn as fast as it can be; prints the frames and
                            the mean and 99th-percentile frame time, then quits (status 1 if the
@@ -61,16 +61,18 @@ Script commands (one per line, '#' starts a comment):
 }
 
 namespace {
-// The levels the game has, as the errors name them: "0 to 20 or 23, 24, 26".
-std::string levelsSaid() {
-  std::string out = "0 to 20 or ";
-  for (const ThirdSeriesLesson& row : kThirdSeries) out += std::to_string(row.level) + (&row == std::end(kThirdSeries) - 1 ? "" : ", ");
-  return out;
-}
 bool toNumber(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return !s.empty() && end && *end == '\0';
+}
+// The levels the game has, as the refusal of another names them: "0 to 20, 21 or 23".
+std::string levelsText() {
+  std::string text = "0 to 20";
+  const std::size_t n = std::size(kThirdSeries);
+  for (std::size_t i = 0; i < n; ++i)
+    text += (i + 1 == n ? " or " : ", ") + std::to_string(kThirdSeries[i].level);
+  return text;
 }
 }  // namespace
 
@@ -116,14 +118,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--level") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
-        error = "--level takes a level, " + levelsSaid() + ", not \"" + v + "\"";
+        error = "--level takes a level, " + levelsText() + ", not \"" + v + "\"";
         return false;
       }
       o.level = static_cast<int>(d);
     } else if (a == "--timedemo") {
       if (!value(v)) return false;
       if (!toNumber(v, d) || d < 0 || d > 100 || d != static_cast<int>(d) || !levelExists(static_cast<int>(d))) {
-        error = "--timedemo takes a level, " + levelsSaid() + ", not \"" + v + "\"";
+        error = "--timedemo takes a level, " + levelsText() + ", not \"" + v + "\"";
         return false;
       }
       o.timedemo = static_cast<int>(d);

@@ -152,8 +152,7 @@ class GameplayTest : public ::testing::Test {
     tw = std::make_unique<TestWorld>(registry);
     tw->scenes.texts[scenes::kLevelSelection] = R"({"objects":[]})";
     tw->scenes.texts[scenes::kMainMenu] = R"({"objects":[]})";
-    tw->scenes.texts[scenes::kPassing] = R"({"objects":[]})";
-    tw->scenes.texts[scenes::kEmergencyStop] = R"({"objects":[]})";
+    for (const ThirdSeriesLesson& row : kThirdSeries) tw->scenes.texts[row.scene] = R"({"objects":[]})";
     // The car's class-wide flags outlive scenes, and so tests: each test starts them afresh.
     CarRules::atStopSign = CarRules::braked = CarRules::inHealthBox = false;
     CarRules::manager = nullptr;

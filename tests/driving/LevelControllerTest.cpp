@@ -81,9 +81,9 @@ TEST_F(GameplayTest, StoryLevelTenShowsItsPanelOnTheFrameAfterSetUp) {
   EXPECT_EQ(count("hide Car"), 0);
 }
 
-// No level stands at these numbers: Next in free drive gives 21.
+// No level stands at these numbers (past the third series, or below the first).
 TEST_F(GameplayTest, LevelNumberOutsideTheLevelsGoesBackToLevelSelection) {
-  for (int level : {21, -1}) {
+  for (int level : {99, -1}) {
     SCOPED_TRACE(level);
     clearTrace();
     open(level);
@@ -145,12 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"hide-top-left", "hide-top-right", "hide-bottom-left", "hide-top-left", "hide-bottom-left"}},
         NextCase{19, 20, scenes::kMainMenu,
                  {"hide-top-left", "hide-top-right", "hide-bottom-left", "hide-top-left", "hide-bottom-left"}},
-        // Free drive: 21 has no level; the new scene's set-up sends the player to level selection.
+        // Free drive: 21, the third series' first, is not in the driving scene; its set-up sends
+        // the player to level selection.
         NextCase{20, 21, scenes::kGameplay, {"hide-top-left", "hide-bottom-left"}},
-        // The crossings lesson: on to passing, and from there to the emergency stop, each in its own scene.
+        // The third series: signalling on to the crossings, the crossings on to passing, and passing
+        // to the emergency stop, each in its own scene; the emergency stop, the last of the series
+        // so far, back to level selection.
+        NextCase{kSignallingLevel, kCrossingsLevel, scenes::kCrossings, {"hide-top-left", "hide-bottom-left"}},
         NextCase{kCrossingsLevel, kPassingLevel, scenes::kPassing, {"hide-top-left", "hide-bottom-left"}},
         NextCase{kPassingLevel, kEmergencyStopLevel, scenes::kEmergencyStop, {"hide-top-left", "hide-bottom-left"}},
-        // The emergency stop, the last of the third series so far: back to level selection.
         NextCase{kEmergencyStopLevel, kEmergencyStopLevel, scenes::kLevelSelection,
                  {"hide-top-left", "hide-bottom-left"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.from); });

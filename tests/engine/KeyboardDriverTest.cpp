@@ -12,9 +12,11 @@
 #include <deque>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "RealGame.h"
 #include "driving/Autopilot.h"
+#include "driving/FaultLog.h"
 #include "engine/BulletPhysics.h"
 #include "engine/Screenshot.h"
 #include "driving/LevelRun.h"
@@ -60,9 +62,21 @@ struct Lesson {
   int level;  // tile number - 1
   double limit;  // s of game time
   Hands hands = Hands::Tap;
+  // Whether the person signals as the careful driver does, with Q and E; a person who never does
+  // earns the signalling faults of a lesson that keeps those rules, and only those.
+  bool signals = true;
+  std::vector<std::string> faults = {};  // the signalling faults expected, in order, where the lesson keeps those rules
 };
 void PrintTo(const Lesson& l, std::ostream* os) {
-  *os << "lesson " << l.level + 1 << (l.hands == Hands::Hold ? ", keys held" : ", keys tapped");
+  *os << "lesson " << l.level + 1 << (l.hands == Hands::Hold ? ", keys held" : ", keys tapped")
+      << (l.signals ? "" : ", never signalling");
+}
+
+// The indicator key that moves the stalk from `now` to `want`: Q for left, E for right, each
+// again to put its own side off.
+SDL_Keycode signalKey(Signal now, Signal want) {
+  const Signal side = want == Signal::Off ? now : want;
+  return side == Signal::Left ? SDLK_q : SDLK_e;
 }
 
 // The people of a lesson, and whether the car stood while one of them was on the road a few
@@ -120,7 +134,13 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
         writePng(std::string(folder) + "/lesson" + std::to_string(lesson.level + 1) + "-stood-for-a-person.png",
                  readFramePixels(g.w, g.h), g.w, g.h, error);
       }
-    Keys now = keysFor(eyes.drive(g.game->world(), static_cast<float>(kFrame)), lesson.hands);
+    const Autopilot::Answer meant = eyes.drive(g.game->world(), static_cast<float>(kFrame));
+    if (lesson.signals && meant.indicate && *meant.indicate != cc->indicators.signal()) {
+      const SDL_Keycode k = signalKey(cc->indicators.signal(), *meant.indicate);
+      test::RealGame::hold(k, true);
+      test::RealGame::hold(k, false);
+    }
+    Keys now = keysFor(meant, lesson.hands);
     seen.push_back(now);
     if (seen.size() > kReaction) {
       if (frame % kLook == 0) acting = seen.front();
@@ -145,11 +165,19 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
     if (g.trace[i].find(" fault ") != std::string::npos) std::printf("  %s\n", g.trace[i].c_str());
     EXPECT_EQ(g.trace[i].find(" fault bend-speed "), std::string::npos) << g.trace[i];
   }
-  // It gave way: it stood while someone crossed in front of it. A lesson with people, or one of
-  // the third series (the emergency stop's brake a person's quarter second late), it finishes
-  // with no fault at all.
+  if (const auto* log = car.get<FaultLog>(); log && log->signalRules) {
+    // Signalled as the careful driver does, it made no signalling fault; never signalling,
+    // exactly those of the route. (The keys' wobble after a turn is no matter here.)
+    std::vector<std::string> kinds;
+    for (const Fault& f : log->faults())
+      if (f.kind == "pull-away" || f.kind.rfind("no-signal", 0) == 0 || f.kind == "signal-on") kinds.push_back(f.kind);
+    EXPECT_EQ(kinds, lesson.faults);
+  }
+  // It gave way: it stood while someone crossed in front of it. A lesson with people, the passing
+  // lesson and the emergency stop (its brake a person's quarter second late) it finishes with no
+  // fault at all.
   if (!people.people.empty()) EXPECT_TRUE(people.stood) << "never stood for a person crossing";
-  if (!people.people.empty() || thirdSeriesLesson(lesson.level))
+  if (!people.people.empty() || lesson.level == kPassingLevel || lesson.level == kEmergencyStopLevel)
     for (std::size_t i = mark; i < g.trace.size(); ++i)
       EXPECT_EQ(g.trace[i].find(" fault "), std::string::npos) << g.trace[i];
   std::printf("lesson %d with the keys: %.1f s, health %g\n", lesson.level + 1, frame / 60.0,
@@ -158,11 +186,13 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
 
 INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver,
                          ::testing::Values(Lesson{0, 240}, Lesson{3, 240}, Lesson{0, 240, Hands::Hold},
-                                           Lesson{kCrossingsLevel, 240}, Lesson{kPassingLevel, 240},
-                                           Lesson{kEmergencyStopLevel, 240}),
+                                           Lesson{kCrossingsLevel, 240}, Lesson{kSignallingLevel, 240},
+                                           Lesson{kSignallingLevel, 240, Hands::Tap, false,
+                                                  {"pull-away", "no-signal", "no-signal"}},
+                                           Lesson{kPassingLevel, 240}, Lesson{kEmergencyStopLevel, 240}),
                          [](const ::testing::TestParamInfo<Lesson>& i) {
                            return "Lesson" + std::to_string(i.param.level + 1) +
-                                  (i.param.hands == Hands::Hold ? "KeysHeld" : "");
+                                  (i.param.hands == Hands::Hold ? "KeysHeld" : "") + (i.param.signals ? "" : "NoSignals");
                          });
 
 }  // namespace

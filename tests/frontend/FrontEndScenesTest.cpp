@@ -186,7 +186,10 @@ TEST_P(FinishedLevel, OpensTheTileOfTheNextLevel) {
   services.settings->setInt("levels" + std::to_string(GetParam().finished), 1);
   ASSERT_TRUE(world->openScene(scenes::kLevelSelection));
   frames(1);
-  for (int n = 1; n <= 20; ++n) {
+  std::vector<int> tiles;
+  for (int n = 1; n <= 20; ++n) tiles.push_back(n);
+  for (const ThirdSeriesLesson& row : kThirdSeries) tiles.push_back(row.level + 1);
+  for (int n : tiles) {
     SCOPED_TRACE("tile " + std::to_string(n));
     Object& tile = at("Canvas/levelpanel/Level" + std::to_string(n));
     Button& b = *tile.get<Button>();
@@ -201,7 +204,12 @@ TEST_P(FinishedLevel, OpensTheTileOfTheNextLevel) {
 INSTANTIATE_TEST_SUITE_P(Levels, FinishedLevel,
                          ::testing::Values(FinishedCase{0, 2}, FinishedCase{3, 5},
                                            FinishedCase{9, 11},  // the last story lesson opens the second series
-                                           FinishedCase{18, 20}, FinishedCase{19, 0}));
+                                           // the second series' last opens the third, whose each
+                                           // opens the next in its table; free drive opens none
+                                           FinishedCase{18, 20}, FinishedCase{19, kSignallingLevel + 1},
+                                           FinishedCase{20, 0},
+                                           FinishedCase{kSignallingLevel, kThirdSeries[1].level + 1},
+                                           FinishedCase{kThirdSeries[std::size(kThirdSeries) - 1].level, 0}));
 
 TEST_F(GameScenes, ALockedTileShakesAndNamesTheLessonThatOpensIt) {
   ASSERT_TRUE(world->openScene(scenes::kLevelSelection));
@@ -225,6 +233,12 @@ TEST_F(GameScenes, ALockedTileShakesAndNamesTheLessonThatOpensIt) {
   // The second series names its own lessons; an open tile takes the hint away.
   EXPECT_FALSE(at("Canvas/levelpanel/Level11").get<Button>()->press());
   EXPECT_EQ(hint.get<Text>()->text(), "Finish lesson 10 to open this one");
+  // The third series' first is opened by the second series' last; the next by the one before it
+  // in the series, which need not be the number before it.
+  EXPECT_FALSE(at("Canvas/levelpanel/Level" + std::to_string(kSignallingLevel + 1)).get<Button>()->press());
+  EXPECT_EQ(hint.get<Text>()->text(), "Finish lesson 20 to open this one");
+  EXPECT_FALSE(at("Canvas/levelpanel/Level" + std::to_string(kThirdSeries[1].level + 1)).get<Button>()->press());
+  EXPECT_EQ(hint.get<Text>()->text(), "Finish lesson " + std::to_string(kSignallingLevel + 1) + " to open this one");
   press("Canvas/levelpanel/Level1");
   EXPECT_FALSE(hint.shown());
   EXPECT_TRUE(at("Canvas/Loading").shown());

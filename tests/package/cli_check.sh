@@ -14,14 +14,14 @@ fail() { echo "cli_check: $*" >&2; exit 1; }
 out=$("$kovel" --version) || fail "--version exited with status $?"
 [ "$out" = "kovel $version" ] || fail "--version printed \"$out\", not \"kovel $version\""
 
-for bad in 21 -1 100 2.5 x; do
+for bad in 99 -1 100 2.5 x; do
   status=0
   "$kovel" --headless --level "$bad" --script /dev/null >"$work/out" 2>"$work/err" || status=$?
   [ "$status" -eq 2 ] || fail "--level $bad: status $status, not 2"
   [ ! -s "$work/out" ] || fail "--level $bad printed on standard output: $(cat "$work/out")"
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "--level $bad: not one line on standard error: $(cat "$work/err")"
 done
-for good in 0 20 23; do
+for good in 0 20 21 23; do
   "$kovel" --headless --level "$good" --script /dev/null >"$work/out" 2>&1 || fail "--level $good was refused: $(cat "$work/out")"
 done
 

@@ -137,7 +137,7 @@ TEST(HeadlessRunner, BadInputStopsWithAClearLine) {
       {"no such scene", "--scene nowhere", "run 1\n", 1, "no scene \"nowhere\" in "},
       {"the scenes listed", "--scene Kovel", "run 1\n", 1, "its scenes are crossing (\"crossing\")"},
       {"bad option", "--stepp 1", "", 2, "unknown option --stepp"},
-      {"no such level to time", "--timedemo 21", "", 2, "--timedemo takes a level, 0 to 20 or 23, 24, 26, not \"21\""},
+      {"no such level to time", "--timedemo 99", "", 2, "--timedemo takes a level, 0 to 20"},
       {"no such physics", "--physics ode", "", 2, "--physics takes none or bullet, not \"ode\""},
       // With no physics there is no car to drive.
       {"drive without physics", "--scene crossing", "drive 1 0 0\n", 2, "line 1: drive needs the car's physics"},

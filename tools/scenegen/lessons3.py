@@ -2,6 +2,6 @@
 module that lays the lesson out. The game's own table (src/driving/LevelState.h) lists the same
 levels and scenes in the same order."""
 
-from . import crossings, emergency, passing
+from . import crossings, emergency, passing, signalling
 
-LESSONS = [crossings.LESSON, passing.LESSON, emergency.LESSON]
+LESSONS = [signalling.LESSON, crossings.LESSON, passing.LESSON, emergency.LESSON]

@@ -5,6 +5,8 @@ bottom-left corner and offsets growing right and up. Keys are written in the ord
 files read in the order the scenes are drawn.
 """
 
+from .lessons3 import LESSONS
+
 # ---- colours (RGBA) ----
 WHITE = [1, 1, 1, 1]
 GOLD = [1.0, 0.78, 0.12, 1]
@@ -615,39 +617,63 @@ def main_menu():
 
 
 # ---- level selection ----
-LEVELS = 20      # lesson tiles; level numbers 0..19, shown as 1..20
-PER_ROW = 10     # the first row is the story, the second the second series
+LEVELS = 20      # lesson tiles of the first two series; level numbers 0..19, shown as 1..20
+PER_ROW = 10     # the first row is the story, the second the second series, the third the third
 FREE_DRIVE = 20  # the level number of free drive
 SELECT = "Select"
+THIRD_SERIES = [0.55, 0.9, 0.8, 1]  # the third series' tiles, a teal beside the second's blue
+ROW_PITCH = 140  # px from one row of tiles to the next, each under its heading
+TILE = 88        # px, a tile's side
 
 
-def level_tile(level):
-    """Level `level`'s tile, labelled level + 1. All but the first start locked; pressed while locked
-    it shakes and names the lesson that opens it."""
-    row, col = divmod(level, PER_ROW)
+def level_tile(level, row, col, opened_by):
+    """Level `level`'s tile, labelled level + 1, in row `row` and column `col` of the panel. All
+    but the first start locked; pressed while locked it shakes and names the lesson that opens it:
+    `opened_by`, the level whose finish opens it, shown as opened_by + 1."""
     first = level == 0
-    return button("Level%d" % (level + 1), centred((-495 + 110 * col, 100 - 210 * row), (96, 96)),
+    colour = [WHITE, SECOND_SERIES, THIRD_SERIES][row]
+    return button("Level%d" % (level + 1), centred((-495 + 110 * col, 130 - ROW_PITCH * row), (TILE, TILE)),
                   call(SELECT, "levelselection1.selectLevel", level), label=str(level + 1), picture="button.png",
-                  colour=SECOND_SERIES if row else WHITE, pressable=None if first else False,
-                  on_refused=None if first else call(SELECT, "levelselection1.locked", level),
+                  colour=colour, pressable=None if first else False,
+                  on_refused=None if first else call(SELECT, "levelselection1.locked", opened_by + 1),
                   children=[image("Lock", rect((1, 1), (-10, -10), (40, 40), pivot=(0.5, 0.5)), "lock.png",
                                   shown=False if first else None)])
 
 
+def series_heading(name, row, words):
+    return text(name, rect((0, 1), (30, -12 - ROW_PITCH * row), (500, 40)), words, 28, GOLD)
+
+
+def third_series():
+    """The third series' levels in playing order, each with the level whose finish opens its tile:
+    the second series' last (19) for the first, as the story's last opens the second series, then
+    each the one before it."""
+    levels = [row.level for row in LESSONS]
+    assert len(levels) <= PER_ROW, "the third series has outgrown its row"
+    return list(zip(levels, [LEVELS - 1] + levels[:-1]))
+
+
 def level_selection():
     tiles = "Canvas/levelpanel/Level%d"
+    third = third_series()
+    # Finishing level i stores levels<i>, which opens entry i: the tile of the level after i in
+    # its series (none after free drive or a level that opens no tile).
+    opens = {level: level + 1 for level in range(LEVELS - 1)}
+    opens.update({opener: level for level, opener in third})
+    button_list = [tiles % (opens[i] + 1) if i in opens else None for i in range(max(opens) + 1)]
     select = {"music": None,
-              # Finishing level i stores levels<i>, which opens entry i: the tile of level i + 1.
-              "LevelButton": [tiles % (level + 1) for level in range(1, LEVELS)],
+              "LevelButton": button_list,
               "levelpanel": "Canvas/levelpanel",
               "Loading": "Canvas/Loading",
               "lockedHint": "Canvas/LockedHint",
               "LinkCard": "Canvas/LinkCard",
               "linkNote": "Canvas/LinkNote"}
-    panel = image("levelpanel", centred((0, 10), (1160, 420)), colour=[0.06, 0.1, 0.2, 0.85], children=[
-        text("Story", rect((0, 1), (30, -16), (500, 40)), "Lessons 1 to 10", 28, GOLD),
-        text("Series", rect((0, 0.5), (30, -14), (500, 40)), "Second series: 11 to 20", 28, GOLD),
-    ] + [level_tile(level) for level in range(LEVELS)])
+    panel = image("levelpanel", centred((0, 10), (1160, 460)), colour=[0.06, 0.1, 0.2, 0.85], children=[
+        series_heading("Story", 0, "Lessons 1 to 10"),
+        series_heading("Series", 1, "Second series: 11 to 20"),
+        series_heading("Third", 2, "Third series: from %d" % (third[0][0] + 1)),
+    ] + [level_tile(level, *divmod(level, PER_ROW), level - 1) for level in range(LEVELS)]
+      + [level_tile(level, 2, col, opener) for col, (level, opener) in enumerate(third)])
     canvas = o("Canvas", canvas={"mode": "overlay"}, children=[
         text("Title", rect((0.5, 1), (0, -60), (600, 60)), "Choose a lesson", 46),
         panel,
@@ -672,8 +698,9 @@ def level_selection():
         canvas,
     ]
     return {"scene": "Kovel level selection 1",
-            "about": "Level selection: twenty lesson buttons (finishing level i stores levels<i>, which opens the "
-                     "tile of level i + 1; the first is always open), free drive, back to the menu and a link.",
+            "about": "Level selection: a row of lesson buttons for each series (finishing a level stores levels<i>, "
+                     "which opens the tile of the next level in its series; the first is always open), free drive, "
+                     "back to the menu and a link.",
             "environment": environment(), "objects": objects}
 
 
