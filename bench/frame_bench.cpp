@@ -39,6 +39,8 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +52,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -96,10 +100,36 @@ kovel::DriveInput scriptAt(double t) {
 struct Row {
   std::string name;
   std::vector<double> frames;
-  kovel::FrameCost sum{.worldScale = 0};
+  kovel::FrameCost sum{.worldScale = 0, .worldKept = 0};
   double load = 0;  // s from asking for the scene to its first frame finished
   double cpu = 0;   // s of processor time over all the process's threads (the rasteriser's too)
+  double peak = 0;  // the process's peak resident size so far when the row ended, in bytes
 };
+
+// The process's peak resident size so far, in bytes (the kernel gives it in KiB).
+double peakBytes() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return double(ru.ru_maxrss) * 1024.0;
+}
+
+// Seconds since the kernel started this process (before the libraries were loaded and main ran),
+// in the kernel's 10 ms steps; negative where /proc cannot tell.
+double sinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i)
+    if (i == 22) {
+      timespec now{};
+      clock_gettime(CLOCK_BOOTTIME, &now);
+      return double(now.tv_sec) + now.tv_nsec * 1e-9 - std::stod(field) / double(sysconf(_SC_CLK_TCK));
+    }
+  return -1;
+}
 
 double cpuSeconds() {
   rusage ru{};
@@ -132,6 +162,7 @@ class Bench {
       row->sum.drawAllocations += c.drawAllocations;
       row->sum.uiAllocations += c.uiAllocations;
       row->sum.worldScale += c.worldScale;
+      row->sum.worldKept += c.worldKept;
     }
     return going;
   }
@@ -172,12 +203,12 @@ class Bench {
 };
 
 void printHeader() {
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s\n", "scene", "frames", "median", "p99",
-              "calls", "tris", "phys", "script", "ui", "draw", "allocs", "load", "cpu", "scale");
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s\n", "", "", "", "", "", "", "", "", "", "",
-              "dr/ui", "", "", "");
-  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s\n", "", "", "ms", "ms", "/frame", "/frame",
-              "ms", "ms", "ms", "ms", "/frame", "ms", "ms", "");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s %5s %6s\n", "scene", "frames", "median", "p99",
+              "calls", "tris", "phys", "script", "ui", "draw", "allocs", "load", "cpu", "scale", "kept", "peak");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s %5s %6s\n", "", "", "", "", "", "", "", "", "", "",
+              "dr/ui", "", "", "", "", "so far");
+  std::printf("%-22s %7s %7s %7s %6s %8s %7s %7s %7s %7s %7s %8s %7s %6s %5s %6s\n", "", "", "ms", "ms", "/frame", "/frame",
+              "ms", "ms", "ms", "ms", "/frame", "ms", "ms", "", "", "MB");
 }
 
 void printRow(const Row& r) {
@@ -185,11 +216,11 @@ void printRow(const Row& r) {
   const double n = static_cast<double>(r.frames.size());
   char allocs[32];
   std::snprintf(allocs, sizeof allocs, "%.0f/%.0f", r.sum.drawAllocations / n, r.sum.uiAllocations / n);
-  std::printf("%-22s %7zu %7.2f %7.2f %6.0f %8.0f %7.2f %7.2f %7.2f %7.2f %7s %8.0f %7.2f %6.2f\n", r.name.c_str(),
+  std::printf("%-22s %7zu %7.2f %7.2f %6.0f %8.0f %7.2f %7.2f %7.2f %7.2f %7s %8.0f %7.2f %6.2f %5.2f %6.1f\n", r.name.c_str(),
               r.frames.size(), percentile(r.frames, 0.5) * 1e3, percentile(r.frames, 0.99) * 1e3,
               r.sum.drawCalls / n, r.sum.triangles / n, r.sum.physics / n * 1e3, r.sum.scripts / n * 1e3,
               r.sum.ui / n * 1e3, r.sum.drawing / n * 1e3, allocs, r.load * 1e3, r.cpu / n * 1e3,
-              r.sum.worldScale / n);
+              r.sum.worldScale / n, r.sum.worldKept / n, r.peak / 1e6);
   std::fflush(stdout);
 }
 
@@ -330,7 +361,7 @@ int main(int argc, char** argv) {
   Row splash;
   splash.name = "splash";
   bench.measured(splash, frames == 1);
-  const double firstFrame = seconds(start, Clock::now());
+  const double firstFrame = seconds(start, Clock::now()), firstFromStart = sinceProcessStart(), firstCpu = cpuSeconds();
   splash.load = firstFrame;
 
   std::printf("frame_bench: %dx%d, offscreen software renderer, LP_NUM_THREADS=%s, every frame finished; %d frames "
@@ -344,6 +375,7 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   kovel::World& world = game->world();
   auto keep = [&](Row& r) {
+    r.peak = peakBytes();
     printRow(r);
     rows.push_back(std::move(r));
   };
@@ -520,7 +552,9 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &ru);
   std::printf("worst median %.2f ms (%s), worst p99 %.2f ms (%s)\n", worstMedian * 1e3, worstMedianAt.c_str(),
               worstP99 * 1e3, worstP99At.c_str());
-  std::printf("first frame (splash) finished at %.0f ms after start\n", firstFrame * 1e3);
+  std::printf("first frame (splash) finished at %.0f ms after main's start, %.0f ms after the process's, %.0f ms of "
+              "processor time\n",
+              firstFrame * 1e3, firstFromStart * 1e3, firstCpu * 1e3);
   // The peak resident size comes in KiB; a MB here is 1,000,000 bytes.
   std::printf("peak memory %.1f MB (10^6 bytes)\n", double(ru.ru_maxrss) * 1024.0 / 1e6);
   return 0;

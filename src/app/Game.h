@@ -54,6 +54,7 @@ struct FrameCost {
   // Allocations while drawing the world and the UI (counted only with GameSetup::allocationCount).
   long long drawAllocations = 0, uiAllocations = 0;
   float worldScale = 1;  // the world's resolution scale it was drawn at
+  float worldKept = 0;   // 1: the world stood still and its last picture was shown again
 };
 
 class Game {

@@ -401,6 +401,13 @@ struct Renderer::Impl {
   int sceneW = 0, sceneH = 0;
   GlProgram stretchProg;
   GLint stretchTex = -1;
+  // A still world (a menu's, a panel's over a stopped drive) is not drawn again: what this
+  // frame's picture depends on is written into `key`; when it equals the last frame's and
+  // sceneTex holds that picture, the picture is shown again. At full scale the picture is
+  // copied out once, on the second like frame.
+  std::vector<unsigned char> key, lastKey;  // kept between frames
+  bool pictureKept = false;  // sceneTex holds the picture of lastKey
+  bool reused = false;       // the last drawWorld showed the kept picture
   // Things narrower on screen than this many window pixels are not drawn.
   static constexpr float kLeastPixels = 1.0f;
 
@@ -435,6 +442,9 @@ struct Renderer::Impl {
   void drawMirror(const World& world, const MirrorView& view);
   void drawTranslucent();
   void finishTarget(int w, int h);
+  void keyFor(const Environment& env, const View& v, int w, int h, std::span<const Rect> covered);
+  void keepPicture(int w, int h);
+  void showPicture(int w, int h);
   void drawItem(const Item& it, const Lit& l);
   void drawShadows(const glm::mat4& light);
   void drawCasters(std::vector<const Item*>& casters, const glm::mat4& light);
@@ -458,6 +468,7 @@ int Renderer::drawnObjects() const { return impl_->drawn; }
 void Renderer::setResolutionScale(float scale) { impl_->scale = std::clamp(scale, 0.25f, 1.0f); }
 void Renderer::setDepthPrepass(bool on) { impl_->prepass = on; }
 float Renderer::resolutionScale() const { return impl_->scaled ? impl_->scale : 1.0f; }
+bool Renderer::keptPicture() const { return impl_->reused; }
 const DrawCounts& Renderer::drawCounts() const { return impl_->counts; }
 
 bool Renderer::Impl::init(std::string& error) {
@@ -671,9 +682,6 @@ void Renderer::Impl::cover(std::span<const Rect> covered, int w, int h, float in
 // Where this frame's world goes: the whole window at full scale, else its bottom left corner of
 // targetW x targetH pixels (the window's depth buffer serves both); cleared to the sky's colour.
 void Renderer::Impl::beginTarget(const Environment& env, int w, int h) {
-  scaled = scale < 0.999f;
-  targetW = scaled ? std::max(1, static_cast<int>(std::lround(w * scale))) : w;
-  targetH = scaled ? std::max(1, static_cast<int>(std::lround(h * scale))) : h;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, targetW, targetH);
   glDepthMask(GL_TRUE);
@@ -687,6 +695,12 @@ void Renderer::Impl::beginTarget(const Environment& env, int w, int h) {
 void Renderer::Impl::finishTarget(int w, int h) {
   glViewport(0, 0, w, h);
   if (!scaled) return;
+  keepPicture(targetW, targetH);
+  showPicture(w, h);
+}
+
+// The bottom left `pw` x `ph` pixels of the window's framebuffer into sceneTex, of that size.
+void Renderer::Impl::keepPicture(int pw, int ph) {
   glActiveTexture(GL_TEXTURE0);
   if (!sceneTex) {
     glGenTextures(1, &sceneTex);
@@ -697,16 +711,28 @@ void Renderer::Impl::finishTarget(int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   glBindTexture(GL_TEXTURE_2D, sceneTex);
-  if (sceneW != targetW || sceneH != targetH) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, targetW, targetH, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    sceneW = targetW;
-    sceneH = targetH;
+  if (sceneW != pw || sceneH != ph) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, pw, ph, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    sceneW = pw;
+    sceneH = ph;
   }
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, targetW, targetH);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, pw, ph);
+}
+
+// sceneTex over the whole window, filtered; at the window's own size texel for pixel, read
+// without filtering (one texel a pixel instead of four).
+void Renderer::Impl::showPicture(int w, int h) {
+  glViewport(0, 0, w, h);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneTex);
+  const GLint filter = sceneW == w && sceneH == h ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   stretchProg.use();
+  current = nullptr;
   glUniform1i(stretchTex, 0);
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -786,6 +812,29 @@ void Renderer::Impl::cull(const View& v) {
     (it.translucent ? clear : opaque).push_back(&it);
   }
   drawn = static_cast<int>(opaque.size() + clear.size());
+}
+
+// Everything the world's picture is made from this frame, as bytes: the window and target, the
+// light, the view, the UI's opaque parts, and each gathered thing's mesh, place and look (the
+// culled lists follow from these). Static batches rebuild their meshes in place, so their
+// generation goes in too.
+void Renderer::Impl::keyFor(const Environment& env, const View& v, int w, int h, std::span<const Rect> covered) {
+  key.clear();
+  auto put = [this](const auto& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    key.insert(key.end(), bytes, bytes + sizeof value);
+  };
+  put(w), put(h), put(targetW), put(targetH), put(scaled), put(prepass), put(shadowed);
+  put(env.sky), put(env.ground), put(env.fog), put(env.fogStart), put(env.fogEnd), put(env.sunDirection);
+  put(env.sunColour), put(env.ambient);
+  put(v.viewProj), put(v.light), put(v.eye), put(batches.generation());
+  for (const Rect& r : covered) put(r);
+  for (const Item& it : items) {
+    put(it.mesh), put(it.model), put(it.colour), put(it.uvScale), put(it.uvOffset), put(it.texture);
+    const unsigned char flags = static_cast<unsigned char>(it.unlit | it.castsShadow << 1 | it.translucent << 2 |
+                                                           it.cut << 3 | it.flat << 4 | it.faceted << 5);
+    put(flags);
+  }
 }
 
 void Renderer::Impl::setLitUniforms(const View& v, const Environment& env) {
@@ -905,12 +954,25 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   if (shadowed) shadows.resize(shadowSizeFor(w, h));
   const Scene* scene = world.scene();
   const Environment env = scene ? scene->environment : Environment{};
-  beginTarget(env, w, h);
+  scaled = scale < 0.999f;
+  targetW = scaled ? std::max(1, static_cast<int>(std::lround(w * scale))) : w;
+  targetH = scaled ? std::max(1, static_cast<int>(std::lround(h * scale))) : h;
   const View v = viewOf(world, env, w, h);
   items.clear();
   drawn = 0;
   if (v.camera) gather(world, v);
   cull(v);
+  keyFor(env, v, w, h, covered);
+  const bool still = key == lastKey;
+  std::swap(key, lastKey);
+  reused = still && pictureKept;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (reused) {
+    showPicture(w, h);  // over every pixel: nothing to clear first
+    return;
+  }
+  pictureKept = false;
+  beginTarget(env, w, h);
   if (shadowed) {
     drawShadows(v.light);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -924,6 +986,11 @@ void Renderer::Impl::draw(const World& world, int w, int h, std::span<const Rect
   drawSky(v, env);
   drawTranslucent();
   finishTarget(w, h);
+  // Scaled, sceneTex holds the picture already; at full scale it is copied out once it stands,
+  // unless there is nothing but the sky, which costs less to draw than to copy.
+  const bool worthKeeping = still && !items.empty();
+  if (!scaled && worthKeeping) keepPicture(w, h);
+  pictureKept = scaled || worthKeeping;
 }
 
 // A second, cheap view of what drawWorld gathered: culled to its own short view, unshadowed,

@@ -72,6 +72,10 @@ class Renderer {
   void setDepthPrepass(bool on);
   // The scale the last drawWorld drew at.
   float resolutionScale() const;
+  // Whether the last drawWorld found the world as the frame before left it (the view, the light,
+  // every thing's mesh, place and look, the UI's opaque parts) and showed that frame's picture
+  // again instead of drawing it.
+  bool keptPicture() const;
   // Draw calls and triangles submitted since it was made.
   const DrawCounts& drawCounts() const;
 

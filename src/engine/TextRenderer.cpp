@@ -60,11 +60,13 @@ TextRenderer::~TextRenderer() {
 
 void TextRenderer::setLanguage(std::string_view code) { language_ = &languageOf(code); }
 
+// One byte a texel, the glyphs' coverage in red (a quarter of an RGBA atlas's memory: 4 MB, not
+// 16); the painter draws it as white with that alpha.
 void TextRenderer::clearAtlas() {
-  std::vector<unsigned char> clear(std::size_t(kAtlas) * kAtlas * 4, 0);
+  std::vector<unsigned char> clear(std::size_t(kAtlas) * kAtlas, 0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlas, kAtlas, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, clear.data());
   glyphs_.clear();
   cache_.clear();
   shelfX_ = shelfY_ = shelfH_ = 0;
@@ -90,16 +92,11 @@ const TextRenderer::Slot* TextRenderer::glyph(int font, unsigned index, int px) 
       shelfH_ = 0;
     }
     if (shelfY_ + h > kAtlas || w > kAtlas) return nullptr;  // full: the caller starts the atlas again
-    std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        unsigned char* p = &rgba[(std::size_t(y) * w + x) * 4];
-        p[0] = p[1] = p[2] = 255;
-        p[3] = bm.buffer[y * bm.pitch + x];
-      }
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, bm.pitch);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RED, GL_UNSIGNED_BYTE, bm.buffer);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     s.uv = {float(shelfX_) / kAtlas, float(shelfY_) / kAtlas, float(shelfX_ + w) / kAtlas, float(shelfY_ + h) / kAtlas};
     shelfX_ += w + kPad;
     shelfH_ = std::max(shelfH_, h);
@@ -163,6 +160,7 @@ void TextRenderer::draw(UiPainter& painter, const Rendered& r, float x, float y,
   float top = y + static_cast<float>(r.height);
   UiPainter::Quad q;
   q.texture = atlas_;
+  q.coverage = true;
   q.colour = colour;
   for (const GlyphQuad& g : r.quads) {
     q.rect = {x + g.rect.x, top - g.rect.y - g.rect.h, g.rect.w, g.rect.h};

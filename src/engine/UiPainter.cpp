@@ -55,7 +55,9 @@ out vec4 fragColour;
 void main() {
   vec4 c = vColour;
 #ifdef TEXTURED
-  c *= mix(vec4(1.0), texture(uTex, vUv), vTextured);
+  vec4 t = texture(uTex, vUv);
+  if (vTextured > 1.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  c *= mix(vec4(1.0), t, min(vTextured, 1.0));
 #endif
   vec2 d = vLocal - 0.5;
 #if SHAPE == 1
@@ -186,7 +188,7 @@ void UiPainter::add(const Quad& q, Shape as, bool opaque, glm::vec4 part) {
   v.shape[1] = q.fill;
   v.shape[2] = std::min(q.radius, std::min(q.rect.w, q.rect.h) / 2);
   v.shape[3] = q.degrees * 3.14159265f / 180.0f;
-  v.textured = q.texture ? 1.0f : 0.0f;
+  v.textured = !q.texture ? 0.0f : q.coverage ? 2.0f : 1.0f;
   for (const auto& c : kCorners) {
     v.corner[0] = c[0] ? part.z : part.x, v.corner[1] = c[1] ? part.w : part.y;
     vertices_.push_back(v);

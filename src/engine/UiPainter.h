@@ -24,6 +24,7 @@ class UiPainter {
     glm::vec4 uv{0, 0, 1, 1};  // u0, v0 (top), u1, v1 (bottom)
     Colour colour;
     GLuint texture = 0;  // 0: plain colour
+    bool coverage = false;  // the picture holds only coverage, in red (the text's atlas): white with it as alpha
     Shape shape = Shape::Rect;
     float fill = 1;      // radial: the part of the pie shown, clockwise from the top
     float radius = 0;    // rounded: corner radius in pixels
@@ -60,7 +61,7 @@ class UiPainter {
     float uv[4];
     float colour[4];
     float shape[4];  // shape, fill, radius, turn in radians
-    float textured;
+    float textured;  // 0 plain, 1 a picture, 2 a coverage picture
   };
   void add(const Quad& q, Shape as, bool opaque, glm::vec4 part);
   struct Run {

@@ -255,6 +255,40 @@ TEST_F(DrivingScreens, PausePanelFromItsButtonAndEscapeResumesFromTheFocusedResu
   EXPECT_FALSE(shown("PauseScreen/PausePanel"));
 }
 
+// Paused, the world stands still: its last picture is shown again instead of being drawn each
+// frame. Resumed with the gas pedal held, the car drives on in a picture drawn every frame.
+TEST_F(DrivingScreens, PausedTheStillWorldIsShownAgainAndResumedItIsDrawnEachFrame) {
+  OPEN_OR_SKIP(kSecondSeries);
+  key(SDLK_RETURN);  // START ENGINE
+  frames(2);
+  auto drive = [&](int n) {
+    mouse(SDL_MOUSEBUTTONDOWN, gasPedal());
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+      frames(1);
+      kept += game->lastFrameCost().worldKept > 0;
+    }
+    mouse(SDL_MOUSEBUTTONUP, gasPedal());
+    frames(1);
+    return kept;
+  };
+  Vec3 from = carAt();
+  EXPECT_EQ(drive(40), 0) << "the car drove in a kept picture";
+  ASSERT_GT(glm::distance(carAt(), from), 0.2f) << "the pedal should drive the car";
+  key(SDLK_ESCAPE);
+  frames(1);
+  closeCard();
+  ASSERT_TRUE(shown("PauseScreen/PausePanel"));
+  frames(3);
+  EXPECT_EQ(game->lastFrameCost().worldKept, 1) << "paused, the still world was drawn again";
+  key(SDLK_ESCAPE);
+  frames(1);
+  ASSERT_FALSE(shown("PauseScreen/PausePanel"));
+  from = carAt();
+  EXPECT_EQ(drive(30), 0) << "resumed, the car drove in a kept picture";
+  EXPECT_GT(glm::distance(carAt(), from), 0.2f);
+}
+
 TEST_F(DrivingScreens, AfterAFailureNoDeviceDrivesAndTheFinishCompletesNothing) {
   OPEN_OR_SKIP(kSecondSeries);
   if (!*pad) GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -21,6 +23,7 @@
 #include "engine/GlTextures.h"
 #include "engine/Screenshot.h"
 #include "engine/UiPainter.h"
+#include "platform/Rendering.h"
 
 namespace kovel {
 namespace {
@@ -139,6 +142,60 @@ TEST(Render, CullingKeepsWhatReachesThePicture) {
   // Ground 6 m ahead is in the wall's shadow; ground 40 m ahead is in the sun.
   auto near = f.pixel(160, 172), far = f.pixel(160, 100);
   EXPECT_LT(near.r + 40, far.r) << "the wall behind the camera cast no shadow";
+}
+
+// A world that stands still is drawn once and its picture shown again, the same to the pixel,
+// for one draw instead of the world's, at full scale and smaller; anything that changes the
+// picture is drawn at once, and once it stands again its picture is the one drawn.
+TEST(Render, AStillWorldIsShownAgainUntilSomethingInItChanges) {
+  for (float scale : {1.0f, 0.6f}) {
+    SCOPED_TRACE(scale);
+    ScriptRegistry reg;
+    test::GameFixture f(reg);
+    f.worldScale = scale;
+    // The scene above with a picture that is there: the missing one's line over the UI comes a
+    // frame late.
+    std::string scene = kScene;
+    scene.replace(scene.find("no-such-picture.png"), std::strlen("no-such-picture.png"), "asphalt.png");
+    KOVEL_OPEN_OR_SKIP(f, scene, 320, 180);
+    f.capture();
+    ASSERT_EQ(f.game->lastFrameCost().worldKept, 0) << "the first frame";
+    const long long drawnCalls = f.game->lastFrameCost().drawCalls;
+    const std::vector<unsigned char> first = f.game->captured();
+    f.frames(1);
+    f.capture();
+    ASSERT_EQ(f.game->lastFrameCost().worldKept, 1) << "the still world was drawn again";
+    EXPECT_LT(f.game->lastFrameCost().drawCalls, drawnCalls);
+    EXPECT_TRUE(f.game->captured() == first) << "the picture shown again is not the one drawn";
+
+    World& world = f.game->world();
+    Object &red = *world.find("Red"), &right = *world.find("Right"), &missing = *world.find("Missing");
+    Object& cam = *world.find("Cam");
+    const struct {
+      const char* what;
+      std::function<void(bool)> change;  // true: changed, false: as it was
+    } changes[] = {
+        {"moved", [&](bool on) { red.setPosition(on ? Vec3{0.6f, 1, 6} : Vec3{0, 1, 6}); }},
+        {"recoloured", [&](bool on) { red.get<MeshRenderer>()->material.colour = on ? Colour{1, 1, 0, 1} : Colour{1, 0, 0, 1}; }},
+        {"hidden", [&](bool on) { on ? right.hide() : right.show(); }},
+        {"texture scrolled", [&](bool on) { missing.get<MeshRenderer>()->setTextureOffset(on ? Vec2{0.3f, 0.2f} : Vec2{0}); }},
+        {"camera turned", [&](bool on) { cam.setRotation(on ? glm::angleAxis(0.1f, Vec3{0, 1, 0}) : Quat{1, 0, 0, 0}); }},
+    };
+    for (const auto& c : changes) {
+      SCOPED_TRACE(c.what);
+      c.change(true);
+      f.capture();
+      EXPECT_EQ(f.game->lastFrameCost().worldKept, 0);
+      EXPECT_FALSE(f.game->captured() == first) << "the picture before the change was shown";
+      c.change(false);
+      f.capture();
+      const std::vector<unsigned char> drawn = f.game->captured();
+      f.frames(1);
+      f.capture();
+      EXPECT_EQ(f.game->lastFrameCost().worldKept, 1) << "standing again, it was drawn again";
+      EXPECT_TRUE(f.game->captured() == drawn) << "standing again, the picture shown is not the one drawn";
+    }
+  }
 }
 
 // Still scenery is drawn from merged meshes; one that then moves or hides must not stay behind.
@@ -392,8 +449,10 @@ TEST(Render, FarSceneryLeavesOutOnlyWhatWouldBeUnderTwoPixels) {
     ScriptRegistry reg;
     test::GameFixture f(reg);
     KOVEL_OPEN_OR_SKIP(f, farScenery(fov), 320, 180);
-    f.frames(2);  // the batches are made on the first
+    f.frames(1);  // the batches are made on the first
+    // The second frame is drawn (from the third on, the still world's picture is shown again).
     f.capture();
+    ASSERT_EQ(f.game->lastFrameCost().worldKept, 0) << "the frame counted was not drawn";
     triangles[i++] = f.game->lastFrameCost().triangles;
     if (fov == 1) {
       auto small = f.pixel(160, 90), house = f.pixel(160, 40);
