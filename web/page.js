@@ -24,10 +24,38 @@
   window.kovelReady = false;
   let storageKept = true;
 
-  function say(text) {
-    note.textContent = text;
+  // The page's own notes come from the game's catalogues, in the game's language (its setting,
+  // which at the first start follows ?lang or the browser's language), right to left where that
+  // language is written so. Each is kept as last asked, for a game that has stopped.
+  const notes = {};
+  function noteOf(name) {
+    if (window.kovelReady && Module._kovel_page_note) {
+      const [lang, dir, text] = Module.ccall("kovel_page_note", "string", ["string"], [name]).split("\t");
+      if (text) notes[name] = { lang, dir, text };
+    }
+    return notes[name];
+  }
+  function inLanguage(element, name, before = "") {
+    const n = noteOf(name);
+    if (!n) return false;
+    element.textContent = before ? n.text + " " + before : n.text;
+    element.lang = n.lang;
+    element.dir = n.dir;
+    return true;
+  }
+  // Said before the game runs: said once it does.
+  const waiting = [];
+  let hideNote = 0;
+  function say(name, stays = false) {
+    if (!window.kovelReady) { if (!waiting.includes(name)) waiting.push(name); return; }
+    if (!inLanguage(note, name)) return;
     note.hidden = false;
-    setTimeout(() => { note.hidden = true; }, 8000);
+    note.dataset.note = name;
+    clearTimeout(hideNote);
+    if (!stays) hideNote = setTimeout(() => { note.hidden = true; }, 8000);
+  }
+  function unsay(name) {
+    if (note.dataset.note === name) note.hidden = true;
   }
 
   // The store is copied into IndexedDB after each write; writes that come while a copy is under
@@ -49,7 +77,7 @@
       syncing = false;
       if (err) {
         storageKept = false;
-        say("Progress cannot be kept: this browser refuses the game its storage. The game plays on.");
+        say("storage");
         return;
       }
       window.kovelKept = upTo;
@@ -68,8 +96,7 @@
   function startAgainWithFonts() {
     if (fetchingFonts) return;
     fetchingFonts = true;
-    status.textContent = "日本語のフォントを読み込んでいます…";
-    status.hidden = false;
+    status.hidden = !inLanguage(status, "fetching-font");
     fetchFonts().then(() => {
       localStorage.setItem("kovel.fonts.ja", "1");
       // The language just chosen reaches IndexedDB before the page starts again.
@@ -78,7 +105,7 @@
     }).catch(() => {
       fetchingFonts = false;
       status.hidden = true;
-      say("The Japanese font could not be fetched: the texts stay in English.");
+      say("font");
     });
   }
 
@@ -87,7 +114,13 @@
     arguments: args,
     print: (line) => { output.push(line); console.log(line); },
     printErr: (line) => { output.push(line); console.warn(line); },
-    setStatus: (text) => { status.textContent = text; status.hidden = !text; },
+    // Emscripten's own words for the download ("Downloading data... (3/17)") shown as a share,
+    // which reads in every language.
+    setStatus: (text) => {
+      const m = /\((\d+)\/(\d+)\)/.exec(text);
+      if (m && Number(m[2]) > 0) status.textContent = Math.floor(100 * Number(m[1]) / Number(m[2])) + " %";
+      status.hidden = !m;
+    },
     kovelStored: keep,
     kovelFetchFonts: startAgainWithFonts,
     preRun: [function () {
@@ -112,7 +145,7 @@
       const refused = () => {
         storageKept = false;
         Module.arguments.push("--settings", ":memory:");
-        say("Progress cannot be kept: this browser refuses the game its storage. The game plays on.");
+        say("storage");
       };
       if (!mounted) { refused(); return; }
       addRunDependency("storage");
@@ -129,8 +162,16 @@
       window.kovelReady = true;
       const code = callMain(args);
       if (args.includes("--headless") || args.includes("--timedemo")) window.kovelExited = code;
+      for (const name of ["stopped", "font"]) noteOf(name);
+      waiting.splice(0).forEach((name) => say(name));
+      if (portrait.matches) turned();
+      if (askTilt) tiltButton.hidden = !inLanguage(tiltButton, "tilt");
     },
-    onAbort: (what) => { output.push("aborted: " + what); status.textContent = "The game stopped: " + what; status.hidden = false; },
+    onAbort: (what) => {
+      output.push("aborted: " + what);
+      if (!inLanguage(status, "stopped", String(what))) status.textContent = String(what);
+      status.hidden = false;
+    },
   };
 
   // Phones: full screen and landscape once the engine is started (the press that started it still
@@ -145,8 +186,12 @@
   };
   const pause = () => { if (window.kovelReady && Module._kovel_pause) Module._kovel_pause(); };
   document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); });
+  // Turned to portrait, the lesson pauses and a note asks for landscape until the phone turns back.
   const portrait = matchMedia("(orientation: portrait) and (pointer: coarse)");
-  portrait.addEventListener("change", () => { if (portrait.matches) pause(); });
+  function turned() {
+    if (portrait.matches) { pause(); say("landscape", true); } else unsay("landscape");
+  }
+  portrait.addEventListener("change", turned);
 
   // Tilt steering: the device's motion, sideways along its long side; where the browser asks the
   // player first (a permission), a button asks.
@@ -155,9 +200,10 @@
     if (g && g.y !== null && Module._kovel_tilt) Module._kovel_tilt(g.y);
   };
   const tiltButton = document.getElementById("tilt");
-  if (typeof DeviceMotionEvent !== "undefined" && typeof DeviceMotionEvent.requestPermission === "function" &&
-      matchMedia("(pointer: coarse)").matches) {
-    tiltButton.hidden = false;
+  // The button shows once the game runs, in its language.
+  const askTilt = typeof DeviceMotionEvent !== "undefined" && typeof DeviceMotionEvent.requestPermission === "function" &&
+      matchMedia("(pointer: coarse)").matches;
+  if (askTilt) {
     tiltButton.addEventListener("click", () => {
       DeviceMotionEvent.requestPermission().then((answer) => {
         if (answer === "granted") addEventListener("devicemotion", tilted);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "app/Game.h"
 #include "engine/UiDriveControls.h"
 #include "app/WebPage.h"
+#include "platform/Language.h"
 #include "platform/Object.h"
 #include "platform/UiScreen.h"
 #include "platform/World.h"
@@ -124,6 +126,36 @@ EMSCRIPTEN_KEEPALIVE float kovel_heading() {
 // finished lesson leaves behind.
 EMSCRIPTEN_KEEPALIVE void kovel_autopilot(int on) {
   if (kovel::g_game) kovel::g_game->setAutopilot(on != 0);
+}
+
+// The page's own notes, by the page's name for each, in the game's language.
+struct PageNote {
+  const char* name;
+  const char* text;
+};
+constexpr PageNote kPageNotes[] = {
+    {"storage", N_("Progress cannot be kept: this browser refuses the game its storage. The game plays on.")},
+    {"font", N_("The Japanese font could not be fetched: the texts stay in English.")},
+    {"fetching-font", N_("Fetching the Japanese font...")},
+    {"tilt", N_("Tilt steering")},
+    {"landscape", N_("Turn the phone sideways to drive.")},
+    {"stopped", N_("The game stopped.")},
+};
+
+// "CODE DIRECTION TEXT" (tab-separated: the game's language as the page's lang attribute wants
+// it, "rtl" or "ltr", the note in that language); empty for a name the page does not have.
+EMSCRIPTEN_KEEPALIVE const char* kovel_page_note(const char* name) {
+  using namespace kovel;
+  g_answer.clear();
+  if (!g_game) return g_answer.c_str();
+  for (const PageNote& n : kPageNotes) {
+    if (std::string_view(n.name) != name) continue;
+    const Language& l = languageOf(storedLanguage(g_game->world().settings()));
+    std::string code = l.code;
+    if (auto u = code.find('_'); u != std::string::npos) code[u] = '-';
+    g_answer = code + (l.rightToLeft ? "\trtl\t" : "\tltr\t") + translate(l.code, n.text);
+  }
+  return g_answer.c_str();
 }
 
 // The path of the START ENGINE button shown now, or empty.

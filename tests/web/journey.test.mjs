@@ -1,8 +1,8 @@
 // A player's first visit in the browser, with the mouse, the keyboard and touch: the splash, the
-// menu, lesson 1 started and driven, the pause panel, and what a reload keeps.
+// menu, lesson 1 started and driven to its completion panel, the pause panel, and what a reload keeps.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, open, click, tap, widget, shown, shot, until, waitForTrace, traced, output, dismissHelp } from "./browser.mjs";
+import { serve, launch, open, click, tap, widget, shot, until, waitForTrace, traced, output, dismissHelp } from "./browser.mjs";
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -13,39 +13,99 @@ async function looked(page, name) {
   assert.ok(s.colours > 20, `${name}: the screenshot ${s.file} is blank (${s.colours} colours)`);
 }
 
-// The speedometer's reading, as the trace last showed it (km/h).
-async function speed(page) {
-  const shown = (await output(page)).filter((l) => / text HUD\/Speedometer\/Value /.test(l)).pop();
-  return shown ? Number(shown.split(" ").slice(5)[0]) : 0;
-}
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const pause = (ms) => new Promise((r) => setTimeout(r, Math.max(0, ms)));
 
-// The gas held takes the car past 15 km/h, the brake held stops it; with `turn` held as well
-// (a second key or finger), the car's heading changes on the way.
-async function driveAndStop(page, hold, release) {
-  const heading = () => page.evaluate(() => Module.ccall("kovel_heading", "number", [], []));
-  await hold("gas");
-  await until(page, () => window.kovelOutput.some((l) => / text HUD\/Speedometer\/Value (1[5-9]|[2-9]\d) /.test(l)), 30);
-  const before = await heading();
-  await hold("left");
-  await pause(1500);
-  const turned = Math.abs((await heading()) - before);
-  await release("left");
-  await release("gas");
-  await hold("brake");
-  await until(page, () => / text HUD\/Speedometer\/Value 0 /.test(window.kovelOutput.filter((l) => /Speedometer/.test(l)).pop() || ""), 30);
-  await release("brake");
-  assert.ok(turned > 5, `holding left with the gas turned the car by ${turned.toFixed(1)} degrees only`);
+// A person's hands on the lesson: the watching careful driver says what it would do (at most
+// five times a second), and the hands answer only with keys or fingers down or up, holding each
+// for the share of the next look that its pedal or wheel asks (a tap for a little of the wheel),
+// as the desktop's keyboard driver does. The browser's frames under software WebGL are long and
+// uneven (50 ms, 100 ms and more on a busy machine): a look lasts at least four of the latest
+// frames and a tap at least one and a half, so that no tap falls between two frames. Ends on the
+// completion panel; fails on the failure panel, a script error, or when `seconds` run out.
+// `hands`: hold and release (the gas, the brake, the reverse key, left, right), BACK TO THE ROAD
+// pressed, and for touch, whose brake pedal reverses once the car stands, the BRAKE button tapped
+// where the lesson asks for it.
+async function driveToTheEnd(page, hands, seconds) {
+  const { hold, release, tapBrakeButton } = hands;
+  await page.evaluate(() => {
+    Module.ccall("kovel_watch", null, ["number"], [1]);
+    window.kovelFrames = [];
+    let last = performance.now();
+    const frame = (t) => { window.kovelFrames.push(t - last); last = t; if (window.kovelFrames) requestAnimationFrame(frame); };
+    requestAnimationFrame(frame);
+  });
+  let look = 200, shortest = 60;
+  const share = (amount) => {
+    const ms = Math.round(Math.min(1, Math.max(0, amount)) * look);
+    return ms < shortest ? 0 : ms;
+  };
+  const held = new Set(), end = Date.now() + seconds * 1000;
+  let together = 0, outcome = "";
+  while (Date.now() < end) {
+    // One look: how the lesson stands, the speedometer's reading and what the careful driver would do.
+    const seen = await page.evaluate(() => {
+      const out = window.kovelOutput;
+      let outcome = "";
+      for (let i = window.kovelLooked || 0; i < out.length; ++i) {
+        if (/ show EndScreen\/(Completepanel|Failpanel)$/.test(out[i]) || / error /.test(out[i])) outcome = out[i];
+        else if (/ text HUD\/Speedometer\/Value /.test(out[i])) window.kovelSpeed = Number(out[i].split(" ")[5]);
+      }
+      window.kovelLooked = out.length;
+      const latest = window.kovelFrames.slice(-8);
+      return { outcome, speed: window.kovelSpeed || 0, watched: Module.ccall("kovel_watched", "string", [], []),
+               frame: latest.length ? latest.reduce((a, b) => a + b, 0) / latest.length : 0 };
+    });
+    outcome = seen.outcome;
+    if (outcome) break;
+    look = Math.max(200, 4 * seen.frame);
+    shortest = Math.max(60, 1.5 * seen.frame);
+    const [throttle, brake, steer, brakeButton, wayBack] = seen.watched.split(" ").map(Number);
+    // A learner keeps well under the careful driver's pace, slower still with the wheel turned:
+    // hands that answer a look late must not also be fast.
+    const slowEnough = seen.speed < (Math.abs(steer) > 0.2 ? 8 : 16);
+    // Backing out (the careful driver's throttle below zero): the reverse key, or the brake pedal
+    // held once the car stands.
+    const backing = throttle < -0.1 && seen.speed < 2;
+    const pedal = tapBrakeButton ? (backing ? share(-throttle) : brakeButton || seen.speed < 2 ? 0 : share(brake))
+                                 : brakeButton ? look : share(brake);
+    const want = { gas: brake < 0.1 && slowEnough && !(tapBrakeButton && brakeButton) ? share(throttle) : 0, brake: pedal,
+                   reverse: !tapBrakeButton && backing ? share(-throttle) : 0, right: share(steer), left: share(-steer) };
+    const started = Date.now();
+    for (const [k, ms] of Object.entries(want)) {
+      if (ms > 0 && !held.has(k)) { held.add(k); await hold(k); }
+      if (ms === 0 && held.has(k)) { held.delete(k); await release(k); }
+    }
+    together = Math.max(together, held.size);
+    if (tapBrakeButton && brakeButton) await tapBrakeButton();
+    if (wayBack) await hands.backToTheRoad();
+    // Each key lets go when its share is over, the longest held on into the next look.
+    for (const [k, ms] of Object.entries(want).filter(([, ms]) => ms > 0 && ms < look).sort((a, b) => a[1] - b[1])) {
+      await pause(started + ms - Date.now());
+      held.delete(k);
+      await release(k);
+    }
+    await pause(started + look - Date.now());
+  }
+  for (const k of [...held]) await release(k);
+  const frames = await page.evaluate(() => { const f = window.kovelFrames; window.kovelFrames = null; return f; });
+  await page.evaluate(() => Module.ccall("kovel_watch", null, ["number"], [0]));
+  for (const l of (await output(page)).filter((l) => / fault /.test(l))) console.log("  " + l);
+  const sorted = frames.slice(1).sort((a, b) => a - b);
+  console.log(`  ${frames.length} browser frames, mean ${(sorted.reduce((a, b) => a + b, 0) / sorted.length).toFixed(1)} ms, ` +
+              `99th percentile ${sorted[Math.floor(sorted.length * 0.99)].toFixed(0)} ms; at most ${together} keys or fingers down together`);
+  assert.match(outcome, / show EndScreen\/Completepanel$/, `lesson 1 did not end on its completion panel in ${seconds} s: ${outcome || "still driving"}`);
+  return { together };
 }
 
 function keyboardHands(page) {
-  const keys = { gas: "ArrowUp", brake: "Space", left: "ArrowLeft", right: "ArrowRight" };
-  return [(k) => page.keyboard.down(keys[k]), (k) => page.keyboard.up(keys[k])];
+  const keys = { gas: "ArrowUp", brake: "Space", reverse: "ArrowDown", left: "ArrowLeft", right: "ArrowRight" };
+  return { hold: (k) => page.keyboard.down(keys[k]), release: (k) => page.keyboard.up(keys[k]),
+           backToTheRoad: () => page.keyboard.press("KeyR") };
 }
 
-// Fingers on the on-screen pedals and arrows, several at once, each its own touch point.
+// Fingers on the on-screen pedals and arrows, several at once, each its own touch point that is
+// put down and lifted by itself (a touchMove that leaves a finger out does not lift it).
 async function touchHands(page) {
-  const cdp = await page.createCDPSession();
   const at = await page.evaluate(() => {
     const c = Module.canvas, r = c.getBoundingClientRect(), out = {};
     for (const [i, name] of ["gas", "brake", "left", "right"].entries()) {
@@ -54,18 +114,19 @@ async function touchHands(page) {
     }
     return out;
   });
-  const ids = { gas: 1, brake: 2, left: 3, right: 4 };
-  const down = new Set();
-  const points = () => [...down].map((k) => ({ x: at[k].x, y: at[k].y, id: ids[k] }));
-  const hold = async (k) => {
-    down.add(k);
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points() });
-  };
+  const fingers = new Map();
+  const hold = async (k) => { if (!fingers.has(k)) fingers.set(k, await page.touchscreen.touchStart(at[k].x, at[k].y)); };
   const release = async (k) => {
-    down.delete(k);
-    await cdp.send("Input.dispatchTouchEvent", { type: down.size ? "touchMove" : "touchEnd", touchPoints: points() });
+    const finger = fingers.get(k);
+    fingers.delete(k);
+    await finger?.end();
   };
-  return [hold, release];
+  const tapButton = async (path) => {
+    const at = await widget(page, path, 0.3).catch(() => null);
+    if (at) await page.touchscreen.tap(at.x, at.y);
+  };
+  return { hold, release, tapBrakeButton: () => tapButton("DriveCanvas/ControllerButtons/Brake"),
+           backToTheRoad: () => tapButton("DriveCanvas/ControllerButtons/BackToRoad") };
 }
 
 async function toLessonOne(page, press, name) {
@@ -82,7 +143,7 @@ async function toLessonOne(page, press, name) {
   await waitForTrace(page, "press " + engine, 10);
 }
 
-test("lesson 1 with the mouse and the keyboard: START ENGINE, paused from Escape and the button, driven and stopped", async () => {
+test("lesson 1 with the mouse and the keyboard: START ENGINE, paused from Escape and the button, driven to its completion panel", async () => {
   const page = await browser.newPage();
   await open(page, server.url, "trace&lang=en&size=1280x720");
   await toLessonOne(page, click, "keys");
@@ -95,8 +156,8 @@ test("lesson 1 with the mouse and the keyboard: START ENGINE, paused from Escape
   await click(page, "DriveCanvas/ControllerButtons/Pause", 10);
   await widget(page, "PauseScreen/PausePanel/Resume", 10);
   await click(page, "PauseScreen/PausePanel/Resume", 10);
-  await driveAndStop(page, ...keyboardHands(page));
-  await looked(page, "keys-5-driven");
+  await driveToTheEnd(page, keyboardHands(page), 300);
+  await looked(page, "keys-5-completed");
   const lines = await traced(page);
   assert.deepEqual(lines.filter((l) => l.startsWith("error ")), [], "the game reported errors");
   await page.close();
@@ -148,19 +209,24 @@ test("a reload keeps lesson 2's tile open, the profile's name and the music volu
   await page.close();
 });
 
-test("lesson 1 with touch: START ENGINE tapped, the on-screen pedal and arrow held together", async () => {
+test("lesson 1 with touch: START ENGINE tapped, paused when the page is hidden, driven to its completion panel with fingers on the pedals and arrows", async () => {
   const page = await browser.newPage();
   await page.emulate({ viewport: { width: 1280, height: 720, hasTouch: true, isMobile: false }, userAgent: await browser.userAgent() });
   await open(page, server.url, "trace&lang=en&size=1280x720");
   await toLessonOne(page, tap, "touch");
-  await driveAndStop(page, ...(await touchHands(page)));
-  await looked(page, "touch-4-driven");
   // The page hidden (another app, the phone locked) pauses the lesson.
   await page.evaluate(() => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
     document.dispatchEvent(new Event("visibilitychange"));
   });
   await widget(page, "PauseScreen/PausePanel/Resume", 10);
-  await looked(page, "touch-5-paused-when-hidden");
+  await looked(page, "touch-4-paused-when-hidden");
+  await page.evaluate(() => { delete document.hidden; });
+  await tap(page, "PauseScreen/PausePanel/Resume", 10);
+  await until(page, () => Module.ccall("kovel_widget_centre", "string", ["string"], ["PauseScreen/PausePanel/Resume"]) === "", 10);
+  const { together } = await driveToTheEnd(page, await touchHands(page), 300);
+  assert.ok(together >= 2, "the pedal and an arrow were never held together");
+  await looked(page, "touch-5-completed");
+  assert.deepEqual((await traced(page)).filter((l) => l.startsWith("error ")), [], "the game reported errors");
   await page.close();
 });

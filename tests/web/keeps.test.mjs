@@ -1,5 +1,5 @@
 // What a browser keeps: progress in IndexedDB over a reload, the page itself for playing offline;
-// and the menu in Arabic, written right to left.
+// the menu in Arabic, written right to left; and the page's own notes in the game's language.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { serve, launch, open, click, widget, shown, shot, until, output, dismissHelp } from "./browser.mjs";
@@ -60,16 +60,57 @@ test("a link of the menu opens the shipped page beside the game in a new tab", a
   await page.close();
 });
 
-test("a browser that refuses storage: the game plays on and says once that progress is not kept", async () => {
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => { Object.defineProperty(window, "indexedDB", { value: undefined }); });
-  await open(page, server.url, "trace&lang=en&size=1280x720");
-  const note = await page.$eval("#note", (n) => ({ text: n.textContent, hidden: n.hidden }));
-  assert.equal(note.hidden, false);
-  assert.match(note.text, /Progress cannot be kept/);
-  await click(page, "Canvas/Main/Buttons/Play", 60);
-  await widget(page, "Canvas/levelpanel/Level1", 60);
-  await page.close();
+// The page's own note, in the language of the page's parameter or, without one, the browser's;
+// right to left in Arabic.
+const refusedNotes = [
+  { query: "lang=en", lang: "en", dir: "ltr", text: /^Progress cannot be kept: this browser refuses/ },
+  { query: "lang=ar", lang: "ar", dir: "rtl", text: /^لا يمكن حفظ التقدم/ },
+  { query: "lang=pt-BR", lang: "pt-BR", dir: "ltr", text: /^O progresso não pode ser guardado/ },
+  { browser: "ru-RU", lang: "ru", dir: "ltr", text: /^Прогресс нельзя сохранить/ },
+];
+for (const c of refusedNotes) {
+  test(`a browser that refuses storage: the game plays on and says once, in ${c.lang}, that progress is not kept`, async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument((language) => {
+      Object.defineProperty(window, "indexedDB", { value: undefined });
+      if (language) Object.defineProperty(navigator, "language", { get: () => language });
+    }, c.browser ?? "");
+    await open(page, server.url, `trace&size=1280x720&${c.query ?? ""}`);
+    const note = await page.$eval("#note", (n) => ({ text: n.textContent, hidden: n.hidden, lang: n.lang, dir: n.dir }));
+    assert.equal(note.hidden, false);
+    assert.match(note.text, c.text);
+    assert.equal(note.lang, c.lang);
+    assert.equal(note.dir, c.dir);
+    if (c.dir === "rtl") {
+      // Written from the right: the note stands at the page's right edge.
+      const box = await page.$eval("#note", (n) => { const r = n.getBoundingClientRect(); return { left: r.left, right: innerWidth - r.right }; });
+      assert.ok(box.right < box.left, `the note is not at the right: ${JSON.stringify(box)}`);
+      const s = await shot(page, "arabic-storage-note");
+      assert.ok(s.colours > 20, `the screenshot ${s.file} is blank`);
+    }
+    await click(page, "Canvas/Main/Buttons/Play", 60);
+    await widget(page, "Canvas/levelpanel/Level1", 60);
+    await page.close();
+  });
+}
+
+test("a phone turned to portrait is asked, in the game's stored language, to turn sideways; turned back, the note goes", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  // The first visit in Turkish stores the language; the page's parameter later does not change it.
+  await open(page, server.url, "trace&lang=tr&size=1280x720");
+  await until(page, () => window.kovelOutput.some((l) => l.endsWith(" setting Language tr")), 20);
+  await until(page, () => window.kovelWrites() > 0 && window.kovelKept === window.kovelWrites(), 20);
+  await page.emulate({ viewport: { width: 844, height: 390, isMobile: true, hasTouch: true }, userAgent: await browser.userAgent() });
+  await open(page, server.url, "trace&lang=en");
+  assert.equal(await page.$eval("#note", (n) => n.hidden), true, "a note shows in landscape");
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+  await until(page, () => !document.getElementById("note").hidden, 10);
+  const note = await page.$eval("#note", (n) => ({ text: n.textContent, lang: n.lang }));
+  assert.deepEqual(note, { text: "Sürmek için telefonu yan çevirin.", lang: "tr" });
+  await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true });
+  await until(page, () => document.getElementById("note").hidden, 10);
+  await context.close();
 });
 
 // Last: it stops the server.
