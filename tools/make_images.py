@@ -926,6 +926,9 @@ def build():
         out[f"level_{n + 10}"] = level_badge(n, signs, rim=SECOND_SERIES_RIM)
     import crossing_pictures  # the lessons after the second series draw theirs in modules of their own
     out.update(crossing_pictures.pictures(sys.modules[__name__], signs))
+    import emergency_pictures, passing_pictures
+    out.update(passing_pictures.pictures(sys.modules[__name__], signs))
+    out.update(emergency_pictures.pictures(sys.modules[__name__], signs))
     import signal_pictures
     out.update(signal_pictures.pictures(sys.modules[__name__], signs))
     import limit_pictures

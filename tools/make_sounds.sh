@@ -47,7 +47,8 @@ voice_test_exit_2	At the roundabout, take the second exit.
 voice_test_exit_3	At the roundabout, take the third exit.
 voice_limit	Lower speed limit ahead.
 voice_reverse_bay	Now reverse into the marked bay.
-voice_kerb	Now park at the kerb, behind the parked car."
+voice_kerb	Now park at the kerb, behind the parked car.
+voice_cyclist	Cyclist ahead. Pass only with room."
 # voice_roundabout_left is the ring driven clockwise, on the left: the mirror plays it in place of
 # voice_roundabout; it plays voice_test_right for voice_test_left and the other way round.
 

@@ -21,6 +21,8 @@
 
 #include "driving/Crossing.h"
 #include "driving/RoadGuide.h"
+#include "driving/RoadUser.h"
+#include "driving/RunOut.h"
 #include "driving/LevelController.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -254,7 +256,12 @@ void Autopilot::gather(World& world) {
   lights_.clear();
   cones_.clear();
   crossings_.clear();
+  runOuts_.clear();
+  roadUsers_.clear();
+  passing_ = 0;
   level_->forEach([&](Object& o) {
+    if (o.get<RunOut>()) runOuts_.push_back(o.id());
+    if (o.get<RoadUser>()) roadUsers_.push_back(o.id());
     if (o.get<Crossing>()) {
       float off = 0;
       const float at = track.project(flat(o.position()), &off);
@@ -669,7 +676,8 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   noticeLost(world, f, cc);
 
   // Steering: aim at a point of the route ahead (pursuit of the lane's middle).
-  out.controls.steer = drive::steerTowards(f.pos, f.forward, track.at(f.s + drive::aimDistance(f.speed)),
+  const Pass pass = planPass(world, f.s, f.pos);
+  out.controls.steer = drive::steerTowards(f.pos, f.forward, track.at(f.s + drive::aimDistance(f.speed)) + pass.shift,
                                            cc ? cc->maxSteerDegrees : 32.0f);
 
   // Speed: the cruise, less where the road bends ahead, down to what lets the car stop at the
@@ -685,6 +693,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
   watchLights(world, f, dt);
   watchCrossings(world, f);
   if (auto at = manoeuvres_.stopAt(f.s)) f.consider(*at, 0, Hold::None, 2.0f);
+  f.consider(pass.followAt, 0, Hold::None);
   // Queued before a stop zone with no room to stop inside it behind the car ahead: wait with
   // the nose short of the zone, so that the stop the zone asks for is made inside it, once
   // the car ahead has gone on.
@@ -707,6 +716,7 @@ Autopilot::Answer Autopilot::drive(World& world, float dt) {
     return back;
   }
   drive::pedalsFor(f.target, f.speed, out.controls);
+  emergencyStop(world, out);
   // Asking for power and not moving (against a post, a kerb, a car): it reverses out.
   stuckFor_ = out.controls.throttle >= kAskingPower && std::abs(f.speed) < kNotMoving ? stuckFor_ + dt : 0.0f;
   if (stuckFor_ > kStuckFor && cc && cc->driven()) {

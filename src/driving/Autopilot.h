@@ -116,6 +116,16 @@ class Autopilot {
   void watchLights(World& world, Frame& f, float dt);
   void watchCrossings(World& world, Frame& f);
   void holdAtStops(World& world, const Frame& f, float dt, Answer& out);
+  // The examiner's call to stop at once (AutopilotEmergency.cpp): full brake, the wheel straight.
+  void emergencyStop(World& world, Answer& out) const;
+  // A slow cyclist ahead (AutopilotPassing.cpp): followed at a distance (`followAt`, metres
+  // along the route, huge for none) until the line is broken and no car comes, then passed wide
+  // (`shift`, metres aside from the lane's middle that the car aims).
+  struct Pass {
+    float followAt = 1e9f;
+    Vec2 shift{0};
+  };
+  Pass planPass(World& world, float s, Vec2 pos);
   void signalTurns(const Frame& f, Answer& out);
   // The fastest the speed limits let the car go now (m/s; huge where the level has none);
   // `ahead(d, &dir)` is the route's point `d` metres ahead and its direction.
@@ -149,6 +159,9 @@ class Autopilot {
   std::vector<Car> cars_;
   std::vector<GiveWay> giveWays_;
   std::vector<CrossingAt> crossings_;
+  std::vector<ObjectId> runOuts_;  // the level's emergency stops
+  std::vector<ObjectId> roadUsers_;  // its cyclists and the cars that come the other way
+  ObjectId passing_ = 0;             // the cyclist being passed
   // The stop or give-way the car is held at (a zone by id, or 0 for a give-way point), and how
   // long it has stood there.
   Hold hold_ = Hold::None;

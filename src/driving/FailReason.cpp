@@ -13,6 +13,7 @@ const char* failReasonText(FailReason why) {
     case FailReason::ForbiddenEntry: return N_("You drove where entry is forbidden.");
     case FailReason::CarCrashes: return N_("Too many crashes with other cars.");
     case FailReason::PersonHit: return N_("You hit a person on foot.");
+    case FailReason::CyclistHit: return N_("You hit a cyclist.");
     case FailReason::Unsaid: break;
   }
   return "";
@@ -20,7 +21,8 @@ const char* failReasonText(FailReason why) {
 
 std::span<const FailReason> saidFailReasons() {
   static constexpr FailReason kSaid[] = {FailReason::HealthEmpty, FailReason::OncomingCar, FailReason::ForbiddenEntry,
-                                         FailReason::CarCrashes, FailReason::PersonHit};
+                                         FailReason::CarCrashes, FailReason::PersonHit,
+                                         FailReason::CyclistHit};
   return kSaid;
 }
 

@@ -6,7 +6,7 @@ namespace kovel {
 
 class Object;
 
-enum class FailReason { Unsaid, HealthEmpty, OncomingCar, ForbiddenEntry, CarCrashes, PersonHit };
+enum class FailReason { Unsaid, HealthEmpty, OncomingCar, ForbiddenEntry, CarCrashes, PersonHit, CyclistHit };
 
 // The English sentence (the window translates it as it draws it); empty for Unsaid.
 const char* failReasonText(FailReason why);

@@ -10,7 +10,11 @@
 // wheels off the road (`off-road`), a scrape against a house or a wall (`scrape`) or another car
 // (`scrape-car`), a bend taken too fast (`bend-speed`); from the crossings, not giving way to
 // people at or on one (`crossing`, serious) and touching a person on foot (`pedestrian`,
-// dangerous); from the car's SpeedLimit, speeding (`speeding`, and `speeding-serious`).
+// dangerous); from the car's SpeedLimit, speeding (`speeding`, and `speeding-serious`);
+// from the emergency stop, the brake pressed late after the call (`slow-reaction`)
+// and going past the child without stopping (`no-stop`, serious); from a cyclist passed, too
+// little room beside them (`pass-close`), a pass over a solid centre line (`pass-line`) or with
+// a car coming near (`pass-oncoming`), all serious, and touching the rider (`cyclist`, dangerous).
 //
 // With `signalRules` (the lessons that teach signalling): a turn of the route taken without its
 // way's indicator on as the turn begins (`no-signal`; off a roundabout, `no-signal-exit`), pulling

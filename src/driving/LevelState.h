@@ -24,6 +24,8 @@ inline constexpr const char* kVillage = "Kovel village";
 inline constexpr const char* kCrossings = "Kovel crossings";
 inline constexpr const char* kDrivingTest = "Kovel driving test";
 inline constexpr const char* kParking = "Kovel parking";
+inline constexpr const char* kPassing = "Kovel passing";
+inline constexpr const char* kEmergencyStop = "Kovel emergency stop";
 }  // namespace scenes
 
 // The third series, in playing order: each lesson is played in a scene of its own holding its
@@ -36,7 +38,9 @@ inline constexpr ThirdSeriesLesson kThirdSeries[] = {
     {21, scenes::kSignalling},
     {22, scenes::kVillage},
     {23, scenes::kCrossings},
+    {24, scenes::kPassing},
     {25, scenes::kParking},
+    {26, scenes::kEmergencyStop},
 };
 inline constexpr std::int32_t kSignallingLevel = 21;
 inline constexpr std::int32_t kVillageLevel = 22;
@@ -44,6 +48,8 @@ inline constexpr std::int32_t kCrossingsLevel = 23;
 // The driving test, from the main menu: a level of its own scene, in no series.
 inline constexpr std::int32_t kDrivingTestLevel = 30;
 inline constexpr std::int32_t kParkingLevel = 25;
+inline constexpr std::int32_t kPassingLevel = 24;
+inline constexpr std::int32_t kEmergencyStopLevel = 26;
 
 // The third series' row of `level`, or null for a level of the driving scene.
 inline const ThirdSeriesLesson* thirdSeriesLesson(std::int32_t level) {

@@ -44,15 +44,16 @@ Crossing* Pedestrian::crossingOn(std::size_t from) const {
   return nullptr;
 }
 
-void Pedestrian::swing(float metres) {
-  phase_ = std::fmod(phase_ + metres * 2 * kPi / kStride, 2 * kPi);
-  const float s = std::sin(phase_);
-  Object& self = object();
-  turnAboutX(self.findChild("HipL"), s * kLegSwing);
-  turnAboutX(self.findChild("HipR"), -s * kLegSwing);
-  turnAboutX(self.findChild("ShoulderL"), -s * kArmSwing);
-  turnAboutX(self.findChild("ShoulderR"), s * kArmSwing);
+void swingLimbs(Object& self, float& phase, float metres) {
+  phase = std::fmod(phase + metres * 2 * kPi / Pedestrian::kStride, 2 * kPi);
+  const float s = std::sin(phase);
+  turnAboutX(self.findChild("HipL"), s * Pedestrian::kLegSwing);
+  turnAboutX(self.findChild("HipR"), -s * Pedestrian::kLegSwing);
+  turnAboutX(self.findChild("ShoulderL"), -s * Pedestrian::kArmSwing);
+  turnAboutX(self.findChild("ShoulderR"), s * Pedestrian::kArmSwing);
 }
+
+void Pedestrian::swing(float metres) { swingLimbs(object(), phase_, metres); }
 
 void Pedestrian::arrive() {
   if (state_ == State::Crossing && at_) at_->setOnIt(object().id(), false);
@@ -110,25 +111,28 @@ void Pedestrian::update() {
   swing(walked - travel);
 }
 
-void Pedestrian::onTriggerEnter(Object& other) {
-  if (state_ == State::Down) return;
+bool knockedDownBy(Object& self, Object& other, const char* kind, FailReason why) {
   Object* car = playerCarOf(other);
-  if (!car) return;
+  if (!car) return false;
   const CarController* cc = car->get<CarController>();
-  if (!cc || cc->over()) return;
-  if (at_) {
-    at_->setWaiting(object().id(), false);
-    at_->setOnIt(object().id(), false);
-  }
-  state_ = State::Down;
-  Object& self = object();
+  if (!cc || cc->over()) return false;
   // Knocked over, lying on the road.
   self.setPosition(Vec3(self.position().x, 0.25f, self.position().z));
   self.setRotation(self.rotation() * glm::angleAxis(kPi / 2, Vec3(1, 0, 0)));
   const auto* body = car->get<Body>();
   const float kmh = body ? std::hypot(body->velocity.x, body->velocity.z) * 3.6f : 0.0f;
-  if (FaultLog* log = car->get<FaultLog>()) log->note("pedestrian", {{"speed", kmh}});
-  if (CarRules* rules = car->get<CarRules>()) rules->failLevel(FailReason::PersonHit);
+  if (FaultLog* log = car->get<FaultLog>()) log->note(kind, {{"speed", kmh}});
+  if (CarRules* rules = car->get<CarRules>()) rules->failLevel(why);
+  return true;
+}
+
+void Pedestrian::onTriggerEnter(Object& other) {
+  if (state_ == State::Down || !knockedDownBy(object(), other)) return;
+  if (at_) {
+    at_->setWaiting(object().id(), false);
+    at_->setOnIt(object().id(), false);
+  }
+  state_ = State::Down;
 }
 
 void registerPedestrian(ScriptRegistry& r) {

@@ -8,6 +8,7 @@
 // `pedestrian` and the level fails.
 #include <cstddef>
 
+#include "driving/FailReason.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
 #include "platform/Script.h"
@@ -49,6 +50,15 @@ class Pedestrian : public Script {
   float phase_ = 0;            // rad of the legs' swing
   ObjectId player_ = 0;        // the player's car (tag "Player"), found once
 };
+
+// Swings the legs and arms hung from `person`'s "HipL", "HipR", "ShoulderL" and "ShoulderR" for
+// `metres` more walked; `phase` (rad) is the swing kept between calls.
+void swingLimbs(Object& person, float& phase, float metres);
+// The player's car touching `person`: knocked over onto the road, the dangerous fault `kind`
+// (a person on foot's `pedestrian`) with the car's speed, and the level failed for `why`. False
+// (nothing done) for anything else, or a car whose drive is already over.
+bool knockedDownBy(Object& person, Object& other, const char* kind = "pedestrian",
+                   FailReason why = FailReason::PersonHit);
 
 void registerPedestrian(ScriptRegistry& registry);
 

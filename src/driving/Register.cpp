@@ -12,6 +12,8 @@
 #include "driving/VoiceCaption.h"
 #include "driving/PlayerSteps.h"
 #include "driving/Report.h"
+#include "driving/RoadUser.h"
+#include "driving/RunOut.h"
 #include "driving/LevelController.h"
 #include "platform/ScriptType.h"
 
@@ -154,6 +156,8 @@ void registerDrivingScripts(ScriptRegistry& registry) {
   registerPedestrian(registry);
   registerDrivingTest(registry);
   registerManoeuvre(registry);
+  registerRunOut(registry);
+  registerRoadUser(registry);
   registerSpeedLimit(registry);
 }
 

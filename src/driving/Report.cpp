@@ -16,7 +16,8 @@ namespace {
 int weight(const std::string& kind) {
   if (kind == "red-light" || kind == "no-entry" || kind == "crossing" || kind == "pedestrian" ||
       kind == "speeding-serious" ||
-      kind == "park-car")
+      kind == "park-car" ||
+      kind == "no-stop" || kind == "cyclist" || kind.rfind("pass-", 0) == 0)
     return 3;
   if (kind == "stop-early" || kind == "stop-fast" || kind == "give-way" || kind == "wrong-side") return 2;
   return 1;

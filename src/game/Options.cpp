@@ -1,6 +1,7 @@
 #include "game/Options.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,9 @@ Shared options:
                            1-10 (0 is the first tile), 10-19 the second series, 20 free drive,
                            21 and up the third series, each in a scene of its own
                            (21 the signalling: "kovel-signalling", 22 the village:
-                           "kovel-village", 23 the crossings: "kovel-crossings", 25 the
-                           parking: "kovel-parking"); 30 the driving test
+                           "kovel-village", 23 the crossings: "kovel-crossings", 24 passing:
+                           "kovel-passing", 25 the parking: "kovel-parking", 26 the
+                           emergency stop: "kovel-emergency-stop"); 30 the driving test
                            ("kovel-driving-test")
   --seed N                 the driving test's choice of route (default: a fresh one each test)
   --settings PATH          stored settings file; ":memory:" for a store that is not kept

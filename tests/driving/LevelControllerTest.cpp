@@ -148,13 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Free drive: 21, the third series' first, is not in the driving scene; its set-up sends
         // the player to level selection.
         NextCase{20, 21, scenes::kGameplay, {"hide-top-left", "hide-bottom-left"}},
-        // The third series: each on to the next in its own scene, signalling to the village, the
-        // village to the crossings, the crossings to the parking; the parking, the last of the
-        // series so far, back to level selection.
+        // The third series: each on to the next in its own scene, in level order (signalling, the
+        // village, the crossings, passing, parking, the emergency stop); the emergency stop, the
+        // last of the series so far, back to level selection.
         NextCase{kSignallingLevel, kVillageLevel, scenes::kVillage, {"hide-top-left", "hide-bottom-left"}},
         NextCase{kVillageLevel, kCrossingsLevel, scenes::kCrossings, {"hide-top-left", "hide-bottom-left"}},
-        NextCase{kCrossingsLevel, kParkingLevel, scenes::kParking, {"hide-top-left", "hide-bottom-left"}},
-        NextCase{kParkingLevel, kParkingLevel, scenes::kLevelSelection, {"hide-top-left", "hide-bottom-left"}}),
+        NextCase{kCrossingsLevel, kPassingLevel, scenes::kPassing, {"hide-top-left", "hide-bottom-left"}},
+        NextCase{kPassingLevel, kParkingLevel, scenes::kParking, {"hide-top-left", "hide-bottom-left"}},
+        NextCase{kParkingLevel, kEmergencyStopLevel, scenes::kEmergencyStop, {"hide-top-left", "hide-bottom-left"}},
+        NextCase{kEmergencyStopLevel, kEmergencyStopLevel, scenes::kLevelSelection,
+                 {"hide-top-left", "hide-bottom-left"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.from); });
 
 TEST_F(GameplayTest, NextInFreeDriveEndsInLevelSelection) {

@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotDrive, testing::Combine(testing::R
                          });
 
 // The third series' lessons, each in a scene of its own.
-INSTANTIATE_TEST_SUITE_P(ThirdSeries, AutopilotDrive, testing::Combine(testing::Values(kSignallingLevel, kVillageLevel, kCrossingsLevel, kParkingLevel), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(ThirdSeries, AutopilotDrive, testing::Combine(testing::Values(kSignallingLevel, kVillageLevel, kCrossingsLevel, kPassingLevel, kParkingLevel, kEmergencyStopLevel), testing::Bool()),
                          [](const testing::TestParamInfo<std::tuple<int, bool>>& i) {
                            return "Level" + std::to_string(std::get<0>(i.param)) + (std::get<1>(i.param) ? "Left" : "");
                          });

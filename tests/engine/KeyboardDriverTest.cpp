@@ -184,12 +184,13 @@ TEST_P(KeyboardDriver, FinishesTheLessonWithKeysAlone) {
       if (f.kind == "pull-away" || f.kind.rfind("no-signal", 0) == 0 || f.kind == "signal-on") kinds.push_back(f.kind);
     EXPECT_EQ(kinds, lesson.faults);
   }
-  if (!people.people.empty()) {
-    // It gave way: it stood while someone crossed in front of it, and made no fault at all.
-    EXPECT_TRUE(people.stood) << "never stood for a person crossing";
+  // It gave way: it stood while someone crossed in front of it. A lesson with people, the passing
+  // lesson and the emergency stop (its brake a person's quarter second late) it finishes with no
+  // fault at all.
+  if (!people.people.empty()) EXPECT_TRUE(people.stood) << "never stood for a person crossing";
+  if (!people.people.empty() || lesson.level == kPassingLevel || lesson.level == kEmergencyStopLevel)
     for (std::size_t i = mark; i < g.trace.size(); ++i)
       EXPECT_EQ(g.trace[i].find(" fault "), std::string::npos) << g.trace[i];
-  }
   std::printf("lesson %d with the keys: %.1f s, health %g\n", lesson.level + 1, frame / 60.0,
               g.find("HUD/Healthbar2").get<Image>()->fill());
 }
@@ -200,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(FirstLessons, KeyboardDriver,
                                            Lesson{kSignallingLevel, 240, Hands::Tap, false,
                                                   {"pull-away", "no-signal", "no-signal"}},
                                            Lesson{kVillageLevel, 240, Hands::Tap, true, {}, true},
-                                           Lesson{kParkingLevel, 240}),
+                                           Lesson{kParkingLevel, 240},
+                                           Lesson{kPassingLevel, 240}, Lesson{kEmergencyStopLevel, 240}),
                          [](const ::testing::TestParamInfo<Lesson>& i) {
                            return "Lesson" + std::to_string(i.param.level + 1) +
                                   (i.param.hands == Hands::Hold ? "KeysHeld" : "") + (i.param.signals ? "" : "NoSignals");

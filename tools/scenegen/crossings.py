@@ -31,21 +31,29 @@ SHIRTS = [[0.85, 0.3, 0.2], [0.2, 0.55, 0.35], [0.95, 0.75, 0.2], [0.5, 0.3, 0.7
           [0.9, 0.9, 0.9]]
 
 
-def walker(L, name, start, points, crossings, k, start_within=0.0):
-    """A person: a trigger the size of one (tag "Pedestrian"), a body, a head, and legs and arms
-    hung from hips and shoulders, which the Pedestrian script swings as it walks."""
+def figure(k, scale=1.0):
+    """A person's body, head, and legs and arms hung from hips and shoulders (which the scripts
+    swing as they walk), in the k-th clothes; `scale` makes a child of them."""
     shirt, skin = SHIRTS[k % len(SHIRTS)], SKIN[k % len(SKIN)]
     trousers = DARK if k % 2 == 0 else [0.25, 0.3, 0.45]
 
     def limb(joint, x, y, length, width, colour):
-        return obj(joint, position=[x, y, 0], children=[
-            obj("Limb", position=[0, -length / 2, 0], shape="box", size=[width, length, width],
-                   material=mat(colour))])
+        return obj(joint, position=[x * scale, y * scale, 0], children=[
+            obj("Limb", position=[0, -length * scale / 2, 0], shape="box",
+                size=[width * scale, length * scale, width * scale], material=mat(colour))])
 
-    kids = [obj("Body", position=[0, 0.3, 0], shape="box", size=[0.44, 0.62, 0.26], material=mat(shirt)),
-            obj("Head", position=[0, 0.78, 0], shape="sphere", size=[0.26, 0.28, 0.26], material=mat(skin)),
+    return [obj("Body", position=[0, 0.3 * scale, 0], shape="box", size=[0.44 * scale, 0.62 * scale, 0.26 * scale],
+                material=mat(shirt)),
+            obj("Head", position=[0, 0.78 * scale, 0], shape="sphere", size=[0.26 * scale, 0.28 * scale, 0.26 * scale],
+                material=mat(skin)),
             limb("HipL", -0.11, 0.0, 0.86, 0.16, trousers), limb("HipR", 0.11, 0.0, 0.86, 0.16, trousers),
             limb("ShoulderL", -0.29, 0.56, 0.6, 0.12, shirt), limb("ShoulderR", 0.29, 0.56, 0.6, 0.12, shirt)]
+
+
+def walker(L, name, start, points, crossings, k, start_within=0.0):
+    """A person: a trigger the size of one (tag "Pedestrian") with its figure, which the
+    Pedestrian script walks along its path."""
+    kids = figure(k)
     a, b = start, points[0]
     yaw = math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
     path = L.path(name + "Path")

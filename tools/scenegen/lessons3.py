@@ -2,6 +2,6 @@
 module that lays the lesson out. The game's own table (src/driving/LevelState.h) lists the same
 levels and scenes in the same order."""
 
-from . import crossings, parking, signalling, village
+from . import crossings, emergency, parking, passing, signalling, village
 
-LESSONS = [signalling.LESSON, village.LESSON, crossings.LESSON, parking.LESSON]
+LESSONS = [signalling.LESSON, village.LESSON, crossings.LESSON, passing.LESSON, parking.LESSON, emergency.LESSON]
