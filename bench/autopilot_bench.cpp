@@ -97,10 +97,8 @@ int main(int argc, char** argv) {
   int first = 0, last = kovel::kDrivingTestLevel;
   const bench::Options args(argc, argv,
                             "usage: autopilot_bench [--levels A-B]\n"
-                            "  --levels  the levels played, A-B or one number (0-20; the third series from 21; 20 is
-"
-                            "            free drive, 30 the driving test; default: all of them)
-",
+                            "  --levels  the levels played, A-B or one number (0-20; the third series from 21; 20 is\n"
+                            "            free drive, 30 the driving test; default: all of them)\n",
                             {"levels"});
   if (args.has("levels")) {
     int read = std::sscanf(args.text("levels").c_str(), "%d-%d", &first, &last);
