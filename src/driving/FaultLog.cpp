@@ -40,6 +40,7 @@ constexpr float kBendReach = 10.0f;     // m along the route either side of a be
 constexpr float kPullAwayKmh = 5;       // km/h at which the car has pulled away
 constexpr float kSignalMovingKmh = 7;   // km/h above which the car is driving on, not waiting to turn
 constexpr float kSignalLeftOn = 10;     // s driven with the indicators on and no turn
+constexpr float kSignalAhead = 40;      // m before a turn of the route where its signal is given in good time
 constexpr float kAlongJump = 10;        // m: a larger step along the route is a jump, not driving
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
@@ -282,7 +283,12 @@ void FaultLog::watchSignals(float dt) {
     signalRecorded_ = false;
   }
   signalLastOn_ = stalk.onFor();
-  if (stalk.signal() != Signal::Off && kmh > kSignalMovingKmh) signalMoving_ += dt;
+  // The signal for the route's turn just ahead is given in good time, however long a queue
+  // before the junction keeps it on.
+  const bool forTurnAhead = std::any_of(turns_.begin(), turns_.end(), [&](const SignalledTurn& t) {
+    return t.turn.way == stalk.signal() && t.turn.from >= along && t.turn.from - along < kSignalAhead;
+  });
+  if (stalk.signal() != Signal::Off && kmh > kSignalMovingKmh && !forTurnAhead) signalMoving_ += dt;
   if (signalMoving_ >= kSignalLeftOn && !signalRecorded_) {
     signalRecorded_ = true;
     record("signal-on", {{"seconds", stalk.onFor()}, {"speed", kmh}});

@@ -136,6 +136,16 @@ TEST_F(SignalFaults, AnIndicatorLeftOnIsRecordedOnceAfterTenSecondsOfDriving) {
   EXPECT_GE(f.number("seconds"), 10.0f) << "the time it has been on";
 }
 
+TEST_F(SignalFaults, TheSignalForTheTurnAheadIsNoneLeftOnInASlowQueue) {
+  start(true);
+  stalk().set(Signal::Left);  // out from the kerb
+  drive(0, 5, 6);
+  stalk().set(Signal::Right);  // for the turn at 38 m
+  drive(5, 37, 2.5f);          // nearly 13 s creeping up to it behind slower cars
+  drive(37, 70, 3);
+  EXPECT_EQ(faults(), std::vector<std::string>{});
+}
+
 TEST_F(SignalFaults, WithoutTheRulesTheLessonRecordsNone) {
   start(false);
   drive(0, 38, 6);

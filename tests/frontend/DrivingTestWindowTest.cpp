@@ -82,8 +82,9 @@ TEST_F(DrivingTestWindow, FromTheMenuToADirectionAndTheSheet) {
   ASSERT_TRUE(ended) << "the sheet never came; the car is at " << car.position().x << ", " << car.position().z;
   EXPECT_TRUE(g.traced(from, "fault stop-early"));
   EXPECT_TRUE(g.traced(from, "fault pedestrian"));
+  EXPECT_TRUE(g.traced(from, "fault speeding-serious")) << "full throttle through the town's limit";
   EXPECT_EQ(text("TestScreen/Sheet/Result"), "NOT PASSED");
-  EXPECT_EQ(text("TestScreen/Sheet/Serious"), "Serious faults: 1");
+  EXPECT_EQ(text("TestScreen/Sheet/Serious"), "Serious faults: 2");
   EXPECT_EQ(text("TestScreen/Sheet/Dangerous"), "Dangerous faults: 1");
   EXPECT_FALSE(g.find("EndScreen/Failpanel").shown()) << "the sheet stands in the failure panel's place";
 
