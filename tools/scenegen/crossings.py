@@ -8,7 +8,7 @@ drivers' red). Its row in the third series is `LESSON` (see series3.py).
 import math
 
 from .base import BLACK, DARK, GREEN, LANE, ORANGE, RED, ROAD_W, ROAD_Y, WHITE, along, mat, obj
-from .roadkit import PAST_FINISH, route_path, straight_street
+from .roadkit import PAST_FINISH, Route, pavement, route_path, start_at
 from .series3 import Lesson3
 
 LEVEL = 23
@@ -119,7 +119,14 @@ def crossing(L, name, at, light=None, signals=()):
 
 
 def layout(L):
-    r = straight_street(L, ROAD_LENGTH, PAVEMENT_W)
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(ROAD_LENGTH)
+    L.build(r)
+    start_at(L, r)
+    for side in (-1, 1):
+        L.add(pavement("Pavement%d" % ((side + 1) // 2), [side * (ROAD_W / 2 + PAVEMENT_W / 2), 0, ROAD_LENGTH / 2],
+                          0, ROAD_LENGTH, PAVEMENT_W))
+    L.keepout += [(0, z, 9) for z in range(0, int(ROAD_LENGTH) + 1, 10)]  # no tree on the pavements' far edge
 
     stripes(L, "Zebra", ZEBRA_AT, True)
     beyond = ROAD_W / 2 + PAVEMENT_W + 0.6  # past the pavement, out of the people's way

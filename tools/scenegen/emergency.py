@@ -8,7 +8,7 @@ and the car drives on to the finish. Its row in the third series is `LESSON` (se
 
 from .base import LANE, ROAD_W, mat, obj
 from .crossings import PAVEMENT_W, figure
-from .roadkit import PAST_FINISH, route_path, static_box, straight_street
+from .roadkit import PAST_FINISH, Route, pavement, route_path, start_at, static_box
 from .series3 import Lesson3
 
 LEVEL = 26
@@ -38,7 +38,14 @@ def hedge(L):
 
 
 def layout(L):
-    r = straight_street(L, ROAD_LENGTH, PAVEMENT_W)
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(ROAD_LENGTH)
+    L.build(r)
+    start_at(L, r)
+    for side in (-1, 1):
+        L.add(pavement("Pavement%d" % ((side + 1) // 2), [side * (ROAD_W / 2 + PAVEMENT_W / 2), 0, ROAD_LENGTH / 2],
+                       0, ROAD_LENGTH, PAVEMENT_W))
+    L.keepout += [(0, z, 9) for z in range(0, int(ROAD_LENGTH) + 1, 10)]  # no tree on the pavements' far edge
     hedge(L)
     beyond = ROAD_W / 2 + PAVEMENT_W + 0.6
     L.sign("ChildrenSign", "sign_children.png", [0, 0, RUN_AT - 60], 0, side=-beyond)

@@ -10,7 +10,7 @@ back in well ahead. The cyclist turns off before the finish. Its row in the thir
 
 from .base import CAR_Y, DARK, LANE, ROAD_W, ROAD_Y, WHITE, mat, obj
 from .crossings import PAVEMENT_W, figure
-from .roadkit import PAST_FINISH, route_path, straight_street, traffic_car
+from .roadkit import PAST_FINISH, Route, pavement, route_path, start_at, traffic_car
 from .series3 import Lesson3
 
 LEVEL = 24
@@ -56,7 +56,14 @@ def cyclist(L, name):
 
 
 def layout(L):
-    r = straight_street(L, ROAD_LENGTH, PAVEMENT_W)
+    r = Route("Road", [0, 0, 0], 0)
+    r.straight(ROAD_LENGTH)
+    L.build(r)
+    start_at(L, r)
+    for side in (-1, 1):
+        L.add(pavement("Pavement%d" % ((side + 1) // 2), [side * (ROAD_W / 2 + PAVEMENT_W / 2), 0, ROAD_LENGTH / 2],
+                       0, ROAD_LENGTH, PAVEMENT_W))
+    L.keepout += [(0, z, 9) for z in range(0, int(ROAD_LENGTH) + 1, 10)]  # no tree on the pavements' far edge
     # The solid stretch of the centre line, painted over the road's dashes, and its ends.
     L.add(obj("SolidLine", position=[0, ROAD_Y + 0.035, SOLID_UNTIL / 2], shape="box", size=[0.16, 0.02, SOLID_UNTIL],
               material=mat(WHITE, unlit=True, shadow=False)))

@@ -295,21 +295,6 @@ def start_at(L, r, fwd=6.0):
     L.start = (r.at(0, fwd, LANE, CAR_Y), r.leg_yaw(0))
 
 
-def straight_street(L, length, pavement_w=2.0):
-    """A straight road of `length` metres from the origin with a pavement either side and no tree
-    on the pavements' far edge, the car started on it: the street of the lessons with people on
-    foot. Returns the road's route."""
-    r = Route("Road", [0, 0, 0], 0)
-    r.straight(length)
-    L.build(r)
-    start_at(L, r)
-    for side in (-1, 1):
-        L.add(pavement("Pavement%d" % ((side + 1) // 2), [side * (ROAD_W / 2 + pavement_w / 2), 0, length / 2],
-                       0, length, pavement_w))
-    L.keepout += [(0, z, 9) for z in range(0, int(length) + 1, 10)]
-    return r
-
-
 # ---- the route: the way a level is driven, as points down the middle of the driver's lane ----
 # Turns begin and end this far before and after their tile, so that a right turn's arc is wide
 # enough for the car's steering lock.
